@@ -1,8 +1,9 @@
-// TDM: the connection, the shared datasets with their SQL texts and fields.
+// TDM: the connection, the shared datasets with their statements and fields.
 
 #include "app/DataModule.h"
 
 #include "app/FormParts.h"
+#include "app/sql/Statements.h"
 #include "platform/data/Field.h"
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/SysUtils.h"
@@ -19,11 +20,13 @@ TADOTable* NewTable(TDM* Owner, TADOConnection* Conn, const char* Name, const ch
   return t;
 }
 
-TADOQuery* NewQuery(TDM* Owner, TADOConnection* Conn, const char* Name, std::initializer_list<const char*> Lines) {
+// A query on Conn; Statement, when given, names its text among the program's
+// statements.
+TADOQuery* NewQuery(TDM* Owner, TADOConnection* Conn, const char* Name, const char* Statement) {
   auto* q = new TADOQuery(Owner);
   q->SetName(QString::fromLatin1(Name));
   q->SetConnection(Conn);
-  for (const char* line : Lines) q->SQL()->Add(QString::fromUtf8(line));
+  if (Statement) SetStatement(q, Statement);
   return q;
 }
 
@@ -93,12 +96,7 @@ TDM::TDM(TComponent* AOwner) : TComponent(AOwner) {
 
   // The orders list: line 16 is the filter line (it begins with the filter
   // marker), line 17 the sort line; the grid rewrites them.
-  qMain = NewQuery(this, Conn, "qMain",
-                   {"SELECT", "  m.*,", "  dt.name AS devtype,", "  b.name AS brand,", "  c.name AS client,",
-                    "  c.address AS address,", "  c.phone AS phone,", "  c.phone2 AS phone2,", "  u.name AS user",
-                    "FROM main AS m", "LEFT JOIN users AS u ON m.user_id=u.id",
-                    "LEFT JOIN brand AS b ON m.brand_id=b.id", "LEFT JOIN devtype AS dt ON m.devtype_id=dt.id",
-                    "LEFT JOIN client AS c ON m.client_id=c.id", "WHERE", "1=1 AND 1=1", "ORDER BY id DESC"});
+  qMain = NewQuery(this, Conn, "qMain", "OrdersList");
   qMain->SetInitialFetch(OrdersInitialFetch);
   AddOrderFields(qMain);
   AddFields(qMain, {{"devtype", ftWideString, 250, true},
@@ -109,9 +107,7 @@ TDM::TDM(TComponent* AOwner) : TComponent(AOwner) {
                     {"phone2", ftWideString, 100, true},
                     {"user", ftWideString, 250, true}});
 
-  qStock = NewQuery(this, Conn, "qStock",
-                    {"SELECT", "s.*,", "IF(s.moveIn=1,'Оприходование','Списание') AS move_in,", "u.name AS user",
-                     "FROM stock AS s", "LEFT JOIN users AS u ON s.user_id=u.id"});
+  qStock = NewQuery(this, Conn, "qStock", "StockDocuments");
   AddFields(qStock, {{"id", ftAutoInc},
                      {"date", ftDate},
                      {"moveIn", ftSmallint},
@@ -122,11 +118,11 @@ TDM::TDM(TComponent* AOwner) : TComponent(AOwner) {
                      {"move_in", ftWideString, 13, true},
                      {"user", ftWideString, 250, true}});
 
-  qDevType = NewQuery(this, Conn, "qDevType", {"SELECT * FROM `devtype` WHERE `parent_id` = 0"});
+  qDevType = NewQuery(this, Conn, "qDevType", "TopDeviceTypes");
   AddFields(qDevType, {{"id", ftAutoInc}, {"name", ftWideString, 250}, {"parent_id", ftInteger}});
 
-  qRemove = NewQuery(this, Conn, "qRemove", {});
-  qRequest = NewQuery(this, Conn, "qRequest", {});
+  qRemove = NewQuery(this, Conn, "qRemove", nullptr);
+  qRequest = NewQuery(this, Conn, "qRequest", nullptr);
 
   // The names the lists look up follow every record posted or deleted.
   for (TDataSet* reference : {static_cast<TDataSet*>(tBrand), static_cast<TDataSet*>(tClient)}) {
@@ -147,7 +143,8 @@ TDM::~TDM() {
 
 void TDM::DeleteRow(const String& Table, int Id) {
   qRemove->Close();
-  qRemove->SQL()->SetText(QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE id=") + IntToStr(Id));
+  qRemove->SQL()->SetText(StatementWith("RowById", {{"table", Table.toUtf8().constData()}}));
+  SetParam(qRemove, "id", Id);
   qRemove->Open();
   qRemove->Delete();
   qRemove->Close();

@@ -8,7 +8,7 @@
 //
 // The windows follow two conventions with these datasets:
 //
-//   DM->DeleteRow("main", id);          // "SELECT * FROM main WHERE id=7", its record deleted
+//   DM->DeleteRow("main", id);          // the row opened through qRemove, its record deleted
 //   RequeryAndLocate(DM->tClient, id);  // re-run the list, then stand on that record again
 //
 // The orders list fetches its first screenful at open and the rest when a
@@ -22,6 +22,7 @@
 // that it shows what other workstations added. Closing the order editor
 // reads only that order again (RefreshOrder).
 
+#include "app/Session.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/rtl/Classes.h"
 
@@ -48,8 +49,12 @@ class TDM : public TComponent {
   TADOQuery* qRemove;
   TADOQuery* qRequest;
 
-  // Deletes the row `Id` of `Table` through qRemove: "SELECT * FROM " Table
-  // " WHERE id=" Id is opened, its record deleted, the query closed. A row
+  // Who is signed in.
+  TSession Session;
+
+  // Deletes the row `Id` of `Table` through qRemove: the statement RowById
+  // on Table with the parameter id is opened, its record deleted, the query
+  // closed. Table is one of the program's table names. A row
   // another workstation deleted meanwhile raises the data layer's error for
   // an empty dataset.
   void DeleteRow(const String& Table, int Id);

@@ -1,6 +1,7 @@
 #include "app/FormParts.h"
 
 #include "app/DataModule.h"
+#include "app/sql/Statements.h"
 #include "dbcontrols/DBEditEh.h"
 #include "gridtools/DBLookupComboboxEh.h"
 #include "platform/ado/ADODataSet.h"
@@ -49,18 +50,6 @@ void AddOrderFields(TDataSet* DataSet) {
                       {"warranty", ftInteger}});
 }
 
-void PlaceLabeledEdit(TCustomDBEditEh* Edit, TWinControl* Parent, const char* Name, TDataSource* Source,
-                      const char* Field, const char* Caption, TLabelPositionEh Position, int Spacing) {
-  Edit->SetName(QString::fromLatin1(Name));
-  Edit->SetParent(Parent);
-  Edit->SetDataSource(Source);
-  Edit->SetDataField(QString::fromLatin1(Field));
-  Edit->ControlLabel()->SetCaption(RtlMsg(Caption));
-  Edit->ControlLabel()->SetVisible(true);
-  Edit->ControlLabelLocation()->SetPosition(Position);
-  Edit->ControlLabelLocation()->SetSpacing(Spacing);
-}
-
 void RequirePositiveQuantity(TDataSet* DataSet) {
   if (auto* q = dynamic_cast<TIntegerField*>(DataSet->FindField(QStringLiteral("quantity")))) q->SetMinValue(1);
 }
@@ -69,12 +58,22 @@ void AddQuantityField(TDataSet* DataSet, const char* Name, int Precision) {
   static_cast<TBCDField*>(AddField(DataSet, Name, ftBCD, 0, true))->SetPrecision(Precision);
 }
 
-TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Sql) {
+TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Statement) {
   auto* q = new TADOQuery(Owner);
   q->SetName(QString::fromLatin1(Name));
   q->SetConnection(DM->Conn);
-  if (Sql) q->SQL()->SetText(QString::fromUtf8(Sql));
+  if (Statement) SetStatement(q, Statement);
   return q;
+}
+
+void SetStatement(TADOQuery* Query, const char* Name) {
+  const QStringList lines = StatementLines(Name);
+  Query->SQL()->Clear();
+  for (const String& line : lines) Query->SQL()->Add(line);
+}
+
+void SetParam(TADOQuery* Query, const char* Name, const Variant& Value) {
+  Query->Parameters().ParamByName(QString::fromLatin1(Name))->SetValue(Value);
 }
 
 TDataSource* NewSource(TComponent* Owner, const char* Name, TDataSet* DataSet) {

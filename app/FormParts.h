@@ -3,16 +3,14 @@
 // declared in a table, queries on the shop's connection, data sources, and
 // the one question every edit command asks of its dataset.
 //
-//   qWorks = NewQuery(this, "qWorks", "SELECT ... WHERE w.main_id = :mid");
+//   qWorks = NewQuery(this, "qWorks", "OrderWorks");   // a statement of app/sql/statements.sql
 //   AddFields(qWorks, {{"id", ftAutoInc}, {"price", ftFloat, 0, false, true}});
 //   dsWorks = NewSource(this, "dsWorks", qWorks);
 
-#include "dbcontrols/ControlLabel.h"
 #include "platform/data/DBTypes.h"
 
 #include <initializer_list>
 
-class TCustomDBEditEh;
 class TWinControl;
 
 class TADOQuery;
@@ -36,7 +34,7 @@ struct TFieldSpec {
 TField* AddField(TDataSet* DataSet, const char* Name, TFieldType Type, int Size = 0, bool ReadOnly = false);
 void AddFields(TDataSet* DataSet, std::initializer_list<TFieldSpec> Specs);
 // The thirteen columns of an order (`main`), in the table's order: the first
-// fields of every order statement (SELECT m.*, ...).
+// fields of every statement that reads whole orders.
 void AddOrderFields(TDataSet* DataSet);
 // The quantity of a work or stock line: 1 or more (a quantity of zero or
 // below would turn a line's sum around).
@@ -44,19 +42,13 @@ void RequirePositiveQuantity(TDataSet* DataSet);
 // A read-only whole number the server sums (DECIMAL without decimals).
 void AddQuantityField(TDataSet* DataSet, const char* Name, int Precision);
 
-// Names Edit, puts it on Parent, binds it to Field of Source and shows the
-// label Caption at Position, Spacing pixels away; returns Edit.
-void PlaceLabeledEdit(TCustomDBEditEh* Edit, TWinControl* Parent, const char* Name, TDataSource* Source,
-                      const char* Field, const char* Caption, TLabelPositionEh Position, int Spacing);
-template <typename TEdit>
-TEdit* PlaceLabeledEdit(TEdit* Edit, TWinControl* Parent, const char* Name, TDataSource* Source, const char* Field,
-                        const char* Caption, TLabelPositionEh Position, int Spacing) {
-  PlaceLabeledEdit(static_cast<TCustomDBEditEh*>(Edit), Parent, Name, Source, Field, Caption, Position, Spacing);
-  return Edit;
-}
-
-// A query on the data module's connection; Sql, when given, is its text.
-TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Sql = nullptr);
+// A query on the data module's connection; Statement, when given, names its
+// text among the program's statements (app/sql/statements.sql).
+TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Statement = nullptr);
+// Query's text becomes the program's statement Name, line for line.
+void SetStatement(TADOQuery* Query, const char* Name);
+// The parameter Name of Query takes Value.
+void SetParam(TADOQuery* Query, const char* Name, const Variant& Value);
 TDataSource* NewSource(TComponent* Owner, const char* Name, TDataSet* DataSet);
 
 // The current date and time in whole seconds, as the editors show it and

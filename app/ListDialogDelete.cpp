@@ -7,6 +7,7 @@
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
 #include "app/Main.h"
+#include "app/sql/Statements.h"
 #include "grid/DBGridEh.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
@@ -80,43 +81,44 @@ const TDeleteRule* RuleOf(const String& Table) {
   return nullptr;
 }
 
-String IdList(const std::vector<int>& Ids) {
-  QStringList parts;
-  parts.reserve(int(Ids.size()));
-  for (int id : Ids) parts << QString::number(id);
-  return parts.join(QLatin1Char(','));
+// The statement Name ("ReferenceCount", ...) over Ref: its table and column
+// filled, the form that leaves the rows being deleted out when Ref points
+// into Table itself (a device type and its child deleted together), and its
+// list marker widened to Count ids.
+String ReferenceSql(const char* Name, const TReference& Ref, const String& Table, size_t Count) {
+  const bool self = Table == QLatin1String(Ref.Table);
+  const QByteArray name = (self ? QByteArrayLiteral("Self") : QByteArray()) + Name;
+  return ExpandListMarker(StatementWith(name.constData(), {{"table", Ref.Table}, {"column", Ref.Column}}), "ids",
+                          int(Count));
 }
 
-String Quoted(const char* Name) { return QLatin1Char('`') + QLatin1String(Name) + QLatin1Char('`'); }
-
-// The rows that point at Ids through Ref; the rows being deleted themselves
-// (a device type and its child deleted together) do not count.
-String ReferenceCondition(const TReference& Ref, const String& Table, const String& Ids) {
-  String where = QStringLiteral(" WHERE ") + Quoted(Ref.Column) + QStringLiteral(" IN (") + Ids + QLatin1Char(')');
-  if (Table == QLatin1String(Ref.Table)) where += QStringLiteral(" AND `id` NOT IN (") + Ids + QLatin1Char(')');
-  return where;
-}
-
-// The data module's delete query, for one look-up.
-int ServerCount(const String& Sql) {
+// The data module's delete query over Sql, its list marker taking Ids.
+TADOQuery* OpenWithIds(const String& Sql, const std::vector<int>& Ids) {
   TADOQuery* q = DM->qRemove;
   q->Close();
   q->SQL()->SetText(Sql);
+  const QStringList names = ListMarkerNames("ids", int(Ids.size()));
+  for (int i = 0; i < names.size(); ++i) q->Parameters().ParamByName(names[i])->SetValue(Ids[size_t(i)]);
   q->Open();
+  return q;
+}
+
+// The data module's delete query, for one look-up.
+int ServerCount(const String& Sql, const std::vector<int>& Ids) {
+  TADOQuery* q = OpenWithIds(Sql, Ids);
   auto close = ScopeExit([q] { q->Close(); });
   return q->Fields()[0]->AsInteger();
 }
 
-std::vector<int> ServerIds(const String& Sql) {
-  TADOQuery* q = DM->qRemove;
-  q->Close();
-  q->SQL()->SetText(Sql);
-  q->Open();
+std::vector<int> ServerIds(const String& Sql, const std::vector<int>& Ids) {
+  TADOQuery* q = OpenWithIds(Sql, Ids);
   auto close = ScopeExit([q] { q->Close(); });
   std::vector<int> ids;
   for (q->First(); !q->Eof(); q->Next()) ids.push_back(q->Fields()[0]->AsInteger());
   return ids;
 }
+
+std::vector<Variant> Values(const std::vector<int>& Ids) { return {Ids.begin(), Ids.end()}; }
 
 String UsedLine(const char* What, const char* Table, int Count) {
   return RtlMsg(SUsedPlace, QString::fromUtf8(What), QLatin1String(Table), QString::number(Count), RecordsWord(Count));
@@ -129,45 +131,43 @@ String Refusal(const String& Table, const std::vector<int>& Ids, bool Locking) {
   const TDeleteRule* rule = RuleOf(Table);
   if (!rule || Ids.empty()) return String();
   QStringList lines;
-  if (Table == QLatin1String("users") && fMain && std::count(Ids.begin(), Ids.end(), fMain->user_id) > 0)
+  if (Table == QLatin1String("users") && DM && std::count(Ids.begin(), Ids.end(), DM->Session.UserId()) > 0)
     lines << RtlMsg(SSignedInUser);
-  const String ids = IdList(Ids);
   for (const TReference& ref : rule->UsedBy) {
-    String sql = QStringLiteral("SELECT COUNT(*) FROM ") + Quoted(ref.Table) + ReferenceCondition(ref, Table, ids);
-    if (Locking) sql += QStringLiteral(" LOCK IN SHARE MODE");
-    if (const int n = ServerCount(sql)) lines << UsedLine(ref.What, ref.Table, n);
+    const String sql = ReferenceSql(Locking ? "ReferenceCountLocking" : "ReferenceCount", ref, Table, Ids.size());
+    if (const int n = ServerCount(sql, Ids)) lines << UsedLine(ref.What, ref.Table, n);
   }
   return lines.join(QLatin1Char('\n'));
 }
 
-void Dependents(const String& Table, const String& Ids, QStringList& Lines) {
+void Dependents(const String& Table, const std::vector<int>& Ids, QStringList& Lines) {
   const TDeleteRule* rule = RuleOf(Table);
-  if (!rule) return;
+  if (!rule || Ids.empty()) return;
   for (const TReference& ref : rule->Owns) {
-    const String where = ReferenceCondition(ref, Table, Ids);
-    const std::vector<int> rows = ServerIds(QStringLiteral("SELECT `id` FROM ") + Quoted(ref.Table) + where);
+    const std::vector<int> rows = ServerIds(ReferenceSql("ReferenceIds", ref, Table, Ids.size()), Ids);
     if (rows.empty()) continue;
     Lines << UsedLine(ref.What, ref.Table, int(rows.size()));
-    Dependents(QLatin1String(ref.Table), IdList(rows), Lines);
+    Dependents(QLatin1String(ref.Table), rows, Lines);
   }
 }
 
 // Deletes the rows Ids of Table after the rows they own, deepest first.
 void DeleteRows(TADOConnection* Conn, const String& Table, const std::vector<int>& Ids) {
-  const String ids = IdList(Ids);
+  if (Ids.empty()) return;
   if (const TDeleteRule* rule = RuleOf(Table)) {
     for (const TReference& ref : rule->Owns) {
-      const String where = ReferenceCondition(ref, Table, ids);
       const TDeleteRule* owned = RuleOf(QLatin1String(ref.Table));
       if (owned && !owned->Owns.empty()) {
-        const std::vector<int> rows = ServerIds(QStringLiteral("SELECT `id` FROM ") + Quoted(ref.Table) + where);
+        const std::vector<int> rows = ServerIds(ReferenceSql("ReferenceIds", ref, Table, Ids.size()), Ids);
         if (!rows.empty()) DeleteRows(Conn, QLatin1String(ref.Table), rows);
       } else {
-        Conn->Execute(QStringLiteral("DELETE FROM ") + Quoted(ref.Table) + where);
+        Conn->Execute(ReferenceSql("ReferenceDelete", ref, Table, Ids.size()), Values(Ids));
       }
     }
   }
-  Conn->Execute(QStringLiteral("DELETE FROM `") + Table + QStringLiteral("` WHERE `id` IN (") + ids + QLatin1Char(')'));
+  const QByteArray table = Table.toUtf8();
+  Conn->Execute(ExpandListMarker(StatementWith("DeleteRowsById", {{"table", table.constData()}}), "ids", int(Ids.size())),
+                Values(Ids));
 }
 
 String RefusalMessage(int Count, const String& Places) {
@@ -236,7 +236,7 @@ String DeleteRefusal(const String& Table, const std::vector<int>& Ids) { return 
 
 String DeleteDependents(const String& Table, const std::vector<int>& Ids) {
   QStringList lines;
-  if (!Ids.empty()) Dependents(Table, IdList(Ids), lines);
+  Dependents(Table, Ids, lines);
   return lines.join(QLatin1Char('\n'));
 }
 

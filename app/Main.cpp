@@ -280,9 +280,9 @@ bool TfMain::StartUp() {
     FExitCode = SignInRefused;
     return false;
   }
-  user_id = users->FieldByName(QStringLiteral("id"))->AsInteger();
-  user_name = users->FieldByName(QStringLiteral("name"))->AsString();
-  SetCaption(RtlMsg(SSignedInCaption, Caption(), user_name));
+  DM->Session.SignIn(users->FieldByName(QStringLiteral("id"))->AsInteger(),
+                     users->FieldByName(QStringLiteral("name"))->AsString());
+  SetCaption(RtlMsg(SSignedInCaption, Caption(), DM->Session.UserName()));
   TimingMilestone("signin-accepted");
   TimingAtFirstPaint(gFix->Handle(), "orders-painted", OrdersShown);
   return true;

@@ -45,10 +45,8 @@ class TfMain : public TForm {
   enum TExitCode { ExitNormal = 0, StartFailed = 1, SignInRefused = 2 };
   int ExitCode() const { return FExitCode; }
 
-  // The signed-in user (empty and 0 until sign-in) and the database name.
+  // The database name. The signed-in user is the data module's Session.
   String db;
-  String user_name;
-  int user_id = 0;
 
   // The password hash: MD5 of the text, each UTF-16 unit below 128 as that
   // byte and every other unit as "?" (byte 63), as 32 lower-case hex digits.

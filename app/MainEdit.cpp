@@ -6,6 +6,7 @@
 #include "app/AppConsts.h"
 #include "app/ClientEdit.h"
 #include "app/DataModule.h"
+#include "app/FormKit.h"
 #include "app/FormParts.h"
 #include "app/ListDialog.h"
 #include "app/ListDialogDelete.h"
@@ -43,61 +44,11 @@ TfMainEdit* fMainEdit = nullptr;
 
 namespace {
 
-void SetParam(TADOQuery* Query, const Variant& Value) {
-  Query->Parameters().ParamByName(QStringLiteral("mid"))->SetValue(Value);
-}
-
 // Opens Query for the order Id (closed first).
 void OpenFor(TADOQuery* Query, int Id) {
   Query->Close();
-  SetParam(Query, Id);
+  SetParam(Query, "mid", Id);
   Query->Open();
-}
-
-// A label beside (left of) an edit.
-template <typename TEdit>
-TEdit* Labelled(TEdit* Edit, const char* Caption) {
-  Edit->ControlLabel()->SetCaption(RtlMsg(Caption));
-  Edit->ControlLabel()->SetVisible(true);
-  Edit->ControlLabelLocation()->SetPosition(lpLeftTextBaselineEh);
-  Edit->ControlLabelLocation()->SetSpacing(6);
-  return Edit;
-}
-
-template <typename TEdit>
-TEdit* NewEdit(TComponent* Owner, TWinControl* Parent, const char* Name, TDataSource* Source, const char* Field) {
-  auto* e = new TEdit(Owner);
-  e->SetName(QString::fromLatin1(Name));
-  e->SetParent(Parent);
-  e->SetDataSource(Source);
-  e->SetDataField(QString::fromLatin1(Field));
-  return e;
-}
-
-TGroupBox* NewGroup(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption) {
-  auto* g = new TGroupBox(Owner);
-  g->SetName(QString::fromLatin1(Name));
-  g->SetParent(Parent);
-  g->SetCaption(RtlMsg(Caption));
-  return g;
-}
-
-TPanel* NewPanel(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align) {
-  auto* p = new TPanel(Owner);
-  p->SetName(QString::fromLatin1(Name));
-  p->SetParent(Parent);
-  p->SetAlign(Align);
-  p->SetBevelOuter(bvNone);
-  p->SetCaption(String());
-  return p;
-}
-
-TTabSheet* NewTab(TComponent* Owner, TPageControl* Pages, const char* Name, const char* Caption) {
-  auto* t = new TTabSheet(Owner);
-  t->SetName(QString::fromLatin1(Name));
-  t->SetCaption(RtlMsg(Caption));
-  t->SetPageControl(Pages);
-  return t;
 }
 
 // The SMS button's picture: an envelope.
@@ -124,12 +75,9 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
   SetPosition(poMainFormCenter);
   SetBounds(0, 0, 900, 640);
 
-  qMainEdit = NewQuery(this, "qMainEdit", "SELECT * FROM main WHERE id=:mid");
+  qMainEdit = NewQuery(this, "qMainEdit", "OrderById");
   AddOrderFields(qMainEdit);
-  qWorks = NewQuery(this, "qWorks",
-                    "SELECT w.id, w.main_id, w.fixprice_id, w.price, w.quantity, fp.name AS fixprice, "
-                    "(w.price*w.quantity) AS summa FROM works w LEFT JOIN fixprice fp ON w.fixprice_id=fp.id "
-                    "WHERE w.main_id = :mid");
+  qWorks = NewQuery(this, "qWorks", "OrderWorks");
   AddFields(qWorks, {{"id", ftAutoInc},
                      {"main_id", ftInteger},
                      {"fixprice_id", ftInteger},
@@ -137,10 +85,7 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
                      {"quantity", ftSmallint},
                      {"fixprice", ftWideString, 250, true},
                      {"summa", ftFloat, 0, true, true}});
-  qStockMove = NewQuery(this, "qStockMove",
-                        "SELECT sm.*, (sm.quantity*sm.price) AS summa, v.name, v.vendor, s.main_id FROM stockmove AS "
-                        "sm LEFT JOIN value AS v ON sm.value_id=v.id LEFT JOIN stock AS s ON sm.stock_id=s.id WHERE "
-                        "s.main_id = :mid");
+  qStockMove = NewQuery(this, "qStockMove", "OrderMaterials");
   AddFields(qStockMove, {{"id", ftAutoInc},
                          {"stock_id", ftInteger},
                          {"value_id", ftInteger},
@@ -153,13 +98,7 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
                          {"main_id", ftInteger, 0, true}});
   RequirePositiveQuantity(qWorks);
   RequirePositiveQuantity(qStockMove);
-  qSumma = NewQuery(this, "qSumma",
-                    "SELECT m.id, IF(w.sumWork IS NULL,0,w.sumWork) AS sumWork, IF(sm.sumStock IS NULL,0,sm.sumStock) "
-                    "AS sumStock, (IF(w.sumWork IS NULL,0,w.sumWork)+IF(sm.sumStock IS NULL,0,sm.sumStock)) AS sumAll "
-                    "FROM main AS m LEFT JOIN ( SELECT SUM(w.price*w.quantity) AS sumWork, w.main_id FROM works w "
-                    "GROUP BY w.main_id ) w ON w.main_id=m.id LEFT JOIN ( SELECT SUM(sm.price*sm.quantity) AS "
-                    "sumStock, s.main_id AS main_id FROM stockmove sm LEFT JOIN stock s ON s.id=sm.stock_id GROUP BY "
-                    "s.main_id ) sm ON sm.main_id=m.id WHERE m.id=:mid");
+  qSumma = NewQuery(this, "qSumma", "OrderTotals");
   AddFields(qSumma, {{"id", ftAutoInc},
                      {"sumWork", ftFloat, 0, true, true},
                      {"sumStock", ftFloat, 0, true, true},
@@ -172,9 +111,9 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
                          FormatSettings.CurrencyDecimals);
     };
   }
-  qPhoto = NewQuery(this, "qPhoto", "SELECT * FROM photo WHERE main_id = :mid");
+  qPhoto = NewQuery(this, "qPhoto", "OrderPhotos");
   AddFields(qPhoto, {{"id", ftAutoInc}, {"name", ftWideString, 250}, {"main_id", ftInteger}});
-  qDevType = NewQuery(this, "qDevType", "SELECT * FROM devtype WHERE parent_id=0");
+  qDevType = NewQuery(this, "qDevType", "EditorDeviceTypes");
   AddFields(qDevType, {{"id", ftAutoInc}, {"name", ftWideString, 250}, {"parent_id", ftInteger}});
 
   // The totals follow every line posted.
@@ -234,15 +173,15 @@ void TfMainEdit::BuildTop(TPanel* Top) {
 
   TGroupBox* req = NewGroup(this, left, "gbRequisites", SGroupRequisites);
   req->SetBounds(4, 2, 478, 84);
-  DBEditEh1 = Labelled(NewEdit<TDBEditEh>(this, req, "DBEditEh1", dsMainEdit, "id"), SLabelNumber);
+  DBEditEh1 = Labelled(NewBoundEdit<TDBEditEh>(this, req, "DBEditEh1", dsMainEdit, "id"), SLabelNumber);
   DBEditEh1->SetEnabled(false);
   DBEditEh1->SetBounds(kLeft - 52, 20, 70, 23);
   DBDateTimeEditEh1 =
-      Labelled(NewEdit<TDBDateTimeEditEh>(this, req, "DBDateTimeEditEh1", dsMainEdit, "date"), SLabelIntakeDate);
+      Labelled(NewBoundEdit<TDBDateTimeEditEh>(this, req, "DBDateTimeEditEh1", dsMainEdit, "date"), SLabelIntakeDate);
   DBDateTimeEditEh1->SetKind(dtkCustomEh);
   DBDateTimeEditEh1->SetEditFormat(QStringLiteral("DD/MM/YYYY HH:NN:SS"));
   DBDateTimeEditEh1->SetBounds(296, 20, 172, 23);
-  DBComboBoxEh1 = Labelled(NewEdit<TDBComboBoxEh>(this, req, "DBComboBoxEh1", dsMainEdit, "status"), SLabelStatus);
+  DBComboBoxEh1 = Labelled(NewBoundEdit<TDBComboBoxEh>(this, req, "DBComboBoxEh1", dsMainEdit, "status"), SLabelStatus);
   DBComboBoxEh1->Items()->SetText(RtlMsg(SOrderStatuses));
   DBComboBoxEh1->DropDownBox()->SetRows(8);
   DBComboBoxEh1->SetBounds(kLeft - 52, 50, 410, 23);
@@ -274,10 +213,10 @@ void TfMainEdit::BuildTop(TPanel* Top) {
   plus->SetVisible(true);
   plus->OnClick = [this](TObject* s, bool& handled) { DBLookupComboboxEh3EditButtons0Click(s, handled); };
   DBLookupComboboxEh3->SetShowHint(true);
-  DBEditEh2 = Labelled(NewEdit<TDBEditEh>(this, client, "DBEditEh2", dsClient, "address"), SLabelClientAddress);
+  DBEditEh2 = Labelled(NewBoundEdit<TDBEditEh>(this, client, "DBEditEh2", dsClient, "address"), SLabelClientAddress);
   DBEditEh2->SetBounds(kLeft - 40, 20 + kRow, 398, 23);
   DBEditEh2->SetEnabled(false);
-  DBEditEh3 = Labelled(NewEdit<TDBEditEh>(this, client, "DBEditEh3", dsClient, "phone"), SLabelClientPhone);
+  DBEditEh3 = Labelled(NewBoundEdit<TDBEditEh>(this, client, "DBEditEh3", dsClient, "phone"), SLabelClientPhone);
   DBEditEh3->SetBounds(kLeft - 40, 20 + 2 * kRow, 180, 23);
   DBEditEh3->SetEnabled(false);
 
@@ -295,9 +234,9 @@ void TfMainEdit::BuildTop(TPanel* Top) {
   DBLookupComboboxEh2->SetDataSource(dsMainEdit);
   DBLookupComboboxEh2->SetDataField(QStringLiteral("brand_id"));
   DBLookupComboboxEh2->SetBounds(310, 20, 158, 23);
-  DBEditEh4 = Labelled(NewEdit<TDBEditEh>(this, device, "DBEditEh4", dsMainEdit, "model"), SLabelModel);
+  DBEditEh4 = Labelled(NewBoundEdit<TDBEditEh>(this, device, "DBEditEh4", dsMainEdit, "model"), SLabelModel);
   DBEditEh4->SetBounds(kLeft - 40, 20 + kRow, 398, 23);
-  DBEditEh5 = Labelled(NewEdit<TDBEditEh>(this, device, "DBEditEh5", dsMainEdit, "serial"), SLabelSerial);
+  DBEditEh5 = Labelled(NewBoundEdit<TDBEditEh>(this, device, "DBEditEh5", dsMainEdit, "serial"), SLabelSerial);
   DBEditEh5->SetBounds(kLeft - 40, 20 + 2 * kRow, 398, 23);
 
   auto* split = new TSplitter(this);
@@ -308,7 +247,7 @@ void TfMainEdit::BuildTop(TPanel* Top) {
 
   TGroupBox* defect = NewGroup(this, Top, "gbDefect", SGroupDefect);
   defect->SetAlign(alClient);
-  DBMemoEh1 = NewEdit<TDBMemoEh>(this, defect, "DBMemoEh1", dsMainEdit, "defect");
+  DBMemoEh1 = NewBoundEdit<TDBMemoEh>(this, defect, "DBMemoEh1", dsMainEdit, "defect");
   DBMemoEh1->SetAlign(alClient);
   DBMemoEh1->SetScrollBars(ssVertical);
 }
@@ -366,14 +305,14 @@ void TfMainEdit::BuildLines(TGroupBox* Box) {
   AddGridColumn(gPhoto, {"name", SColFileName, 400});
 
   tsComment = NewTab(this, pcLines, "tsComment", STabComment);
-  DBMemoEh2 = NewEdit<TDBMemoEh>(this, tsComment, "DBMemoEh2", dsMainEdit, "comment");
+  DBMemoEh2 = NewBoundEdit<TDBMemoEh>(this, tsComment, "DBMemoEh2", dsMainEdit, "comment");
   DBMemoEh2->SetAlign(alClient);
   DBMemoEh2->SetScrollBars(ssVertical);
   pcLines->SetActivePage(tsWorks);
 }
 
 void TfMainEdit::BuildBottom(TPanel* Bottom) {
-  DBEditEh6 = Labelled(NewEdit<TDBEditEh>(this, Bottom, "DBEditEh6", dsMainEdit, "warranty"), SLabelWarranty);
+  DBEditEh6 = Labelled(NewBoundEdit<TDBEditEh>(this, Bottom, "DBEditEh6", dsMainEdit, "warranty"), SLabelWarranty);
   DBEditEh6->SetBounds(104, 24, 60, 23);
 
   TGroupBox* totals = NewGroup(this, Bottom, "gbTotals", SGroupTotals);
@@ -432,7 +371,7 @@ void TfMainEdit::OpenNew() {
   OpenFor(qMainEdit, 0);
   qMainEdit->Append();
   qMainEdit->FieldByName(QStringLiteral("date"))->SetAsDateTime(NowToTheSecond());
-  qMainEdit->FieldByName(QStringLiteral("user_id"))->SetAsInteger(fMain->user_id);
+  qMainEdit->FieldByName(QStringLiteral("user_id"))->SetAsInteger(DM->Session.UserId());
   OpenLists(0);
 }
 
@@ -521,7 +460,7 @@ void TfMainEdit::AddLine(TADOQuery* List, TForm* Dialog, const std::function<voi
     }
   }
   // The list shows the order's lines from now on (its id may be new).
-  SetParam(List, order);
+  SetParam(List, "mid", order);
   RequeryAndLocate(List, id);
 }
 
@@ -555,7 +494,7 @@ void TfMainEdit::RequerySumma() {
   // The totals of the order once it has an id (a line added to a new order
   // posted it).
   const int id = OrderId();
-  if (id > 0) SetParam(qSumma, id);
+  if (id > 0) SetParam(qSumma, "mid", id);
   if (qSumma->Active())
     qSumma->Requery();
   else if (id > 0)

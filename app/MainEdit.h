@@ -62,11 +62,11 @@ class TfMainEdit : public TForm {
   ~TfMainEdit() override;
 
   // ---- datasets ----
-  TADOQuery* qMainEdit;   // SELECT * FROM main WHERE id=:mid
+  TADOQuery* qMainEdit;   // the order :mid
   TADOQuery* qWorks;      // the order's works, with the work's name and the line's sum
   TADOQuery* qStockMove;  // the material lines of the order's write-off documents
   TADOQuery* qSumma;      // sumWork, sumStock, sumAll
-  TADOQuery* qPhoto;      // SELECT * FROM photo WHERE main_id = :mid
+  TADOQuery* qPhoto;      // the photos of the order :mid
   TADOQuery* qDevType;    // the top-level device types
   TDataSource* dsMainEdit;
   TDataSource* dsWorks;

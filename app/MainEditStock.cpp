@@ -3,6 +3,7 @@
 #include "app/MainEdit.h"
 
 #include "app/DataModule.h"
+#include "app/FormParts.h"
 #include "app/Main.h"
 #include "app/StockMoveEdit.h"
 #include "platform/ado/ADODataSet.h"
@@ -14,7 +15,8 @@
 int TfMainEdit::addStock(int MainId) {
   TADOQuery* request = DM->qRequest;
   if (request->Active()) request->Close();
-  request->SQL()->SetText(QStringLiteral("SELECT * FROM stock WHERE main_id=") + IntToStr(MainId));
+  SetStatement(request, "OrderStockDocument");
+  SetParam(request, "mid", MainId);
   int id = 0;
   {
     auto close = ScopeExit([request] {
@@ -28,7 +30,7 @@ int TfMainEdit::addStock(int MainId) {
       request->FieldByName(QStringLiteral("date"))->SetAsDateTime(Date());
       request->FieldByName(QStringLiteral("moveIn"))->SetAsInteger(0);
       request->FieldByName(QStringLiteral("main_id"))->SetAsInteger(MainId);
-      request->FieldByName(QStringLiteral("user_id"))->SetAsInteger(fMain->user_id);
+      request->FieldByName(QStringLiteral("user_id"))->SetAsInteger(DM->Session.UserId());
       request->Post();
     } else {
       request->First();

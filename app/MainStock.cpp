@@ -35,7 +35,7 @@ void TfMain::NewStockDocument(int MoveIn) {
       if (Editing(stock)) stock->Cancel();
     });
     stock->FieldByName(QStringLiteral("moveIn"))->SetAsInteger(MoveIn);
-    stock->FieldByName(QStringLiteral("user_id"))->SetAsInteger(user_id);
+    stock->FieldByName(QStringLiteral("user_id"))->SetAsInteger(DM->Session.UserId());
     fStockEdit->OpenLines(0);
     fStockEdit->Execute();
     id = PostedDocument(previous);

@@ -79,16 +79,7 @@ TfReport::TfReport(TComponent* AOwner) : TForm(AOwner) {
   // The period is also applied inside the orders' sums: the server does not
   // carry the outer condition into them and would otherwise add up the
   // works of every order ever taken in before choosing the period's.
-  qKassa = NewQuery(this, "qKassa",
-                    "SELECT t1.*, IF(SUM(sm.quantity*sm.buyPrice) IS NULL,0,SUM(sm.quantity*sm.buyPrice)) AS "
-                    "sm_buyTotal, IF(SUM(sm.quantity*sm.price) IS NULL,0,SUM(sm.quantity*sm.price)) AS sm_total FROM "
-                    "( SELECT m.id, m.date_end, b.name AS brand, m.model, SUM(w.quantity*w.price) AS w_total FROM "
-                    "main AS m LEFT JOIN brand AS b ON b.id=m.brand_id LEFT JOIN works AS w ON w.main_id=m.id WHERE "
-                    "m.date_end BETWEEN STR_TO_DATE(:dfrom, '%Y-%m-%d %H:%i:%s') AND STR_TO_DATE(:dto, '%Y-%m-%d "
-                    "%H:%i:%s') GROUP BY m.id ) AS t1 LEFT JOIN ( SELECT sm.quantity, sm.buyPrice, sm.price, s.main_id AS main_id "
-                    "FROM stockmove AS sm LEFT JOIN stock AS s ON sm.stock_id=s.id ) sm ON sm.main_id=t1.id WHERE "
-                    "date_end BETWEEN STR_TO_DATE(:dfrom, '%Y-%m-%d %H:%i:%s') AND STR_TO_DATE(:dto, '%Y-%m-%d "
-                    "%H:%i:%s') GROUP BY t1.id");
+  qKassa = NewQuery(this, "qKassa", "CashReport");
   AddFields(qKassa, {{"id", ftInteger},
                      {"date_end", ftDateTime},
                      {"brand", ftWideString, 250, true},
@@ -104,8 +95,8 @@ TfReport::TfReport(TComponent* AOwner) : TForm(AOwner) {
 
 void TfReport::OpenKassa() {
   qKassa->Close();
-  qKassa->Parameters().ParamByName(QStringLiteral("dfrom"))->SetValue(PeriodDate(dtpFrom) + RtlMsg(SReportDayStart));
-  qKassa->Parameters().ParamByName(QStringLiteral("dto"))->SetValue(PeriodDate(dtpTo) + RtlMsg(SReportDayEnd));
+  SetParam(qKassa, "dfrom", PeriodDate(dtpFrom) + RtlMsg(SReportDayStart));
+  SetParam(qKassa, "dto", PeriodDate(dtpTo) + RtlMsg(SReportDayEnd));
   qKassa->Open();
 }
 

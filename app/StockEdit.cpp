@@ -4,6 +4,7 @@
 
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
+#include "app/FormKit.h"
 #include "app/FormParts.h"
 #include "app/ListDialog.h"
 #include "app/ListDialogDelete.h"
@@ -26,27 +27,6 @@
 
 TfStockEdit* fStockEdit = nullptr;
 
-namespace {
-
-template <typename TEdit>
-TEdit* NewEdit(TComponent* Owner, TWinControl* Parent, const char* Name, TDataSource* Source, const char* Field,
-               const char* Caption) {
-  return PlaceLabeledEdit(new TEdit(Owner), Parent, Name, Source, Field, Caption, lpLeftTextBaselineEh, 6);
-}
-
-TGroupBox* NewGroup(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption, TAlign Align) {
-  auto* g = new TGroupBox(Owner);
-  g->SetName(QString::fromLatin1(Name));
-  g->SetParent(Parent);
-  g->SetCaption(RtlMsg(Caption));
-  g->SetAlign(Align);
-  return g;
-}
-
-void SetSid(TADOQuery* Lines, int Sid) { Lines->Parameters().ParamByName(QStringLiteral("sid"))->SetValue(Sid); }
-
-}  // namespace
-
 TfStockEdit::TfStockEdit(TComponent* AOwner) : TForm(AOwner) {
   fStockEdit = this;
   SetName(QStringLiteral("fStockEdit"));
@@ -59,9 +39,7 @@ TfStockEdit::TfStockEdit(TComponent* AOwner) : TForm(AOwner) {
   qStockMove = new TADOQuery(this);
   qStockMove->SetName(QStringLiteral("qStockMove"));
   qStockMove->SetConnection(DM->Conn);
-  qStockMove->SQL()->SetText(
-      QStringLiteral("SELECT sm.*, v.name, v.vendor FROM stockmove AS sm LEFT JOIN value AS v ON sm.value_id=v.id "
-                     "WHERE stock_id = :sid"));
+  SetStatement(qStockMove, "StockDocumentLines");
   AddField(qStockMove, "id", ftAutoInc);
   AddField(qStockMove, "stock_id", ftInteger);
   AddField(qStockMove, "value_id", ftInteger);
@@ -103,24 +81,24 @@ TfStockEdit::TfStockEdit(TComponent* AOwner) : TForm(AOwner) {
   TGroupBox* doc = NewGroup(this, this, "gbDocument", SGroupDocument, alTop);
   doc->SetHeight(176);
   constexpr int kLeft = 104;
-  DBDateTimeEditEh1 = NewEdit<TDBDateTimeEditEh>(this, doc, "DBDateTimeEditEh1", dsStock, "date", SLabelDocDate);
+  DBDateTimeEditEh1 = NewLabelledEdit<TDBDateTimeEditEh>(this, doc, "DBDateTimeEditEh1", dsStock, "date", SLabelDocDate);
   DBDateTimeEditEh1->SetKind(dtkDateEh);
   DBDateTimeEditEh1->SetBounds(kLeft, 22, 120, 23);
-  DBEditEh1 = NewEdit<TDBEditEh>(this, doc, "DBEditEh1", dsStock, "id", SLabelDocNumber);
+  DBEditEh1 = NewLabelledEdit<TDBEditEh>(this, doc, "DBEditEh1", dsStock, "id", SLabelDocNumber);
   DBEditEh1->SetEnabled(false);
   DBEditEh1->SetBounds(320, 22, 90, 23);
-  DBEditEh2 = NewEdit<TDBEditEh>(this, doc, "DBEditEh2", dsStock, "move_in", SLabelDocOperation);
+  DBEditEh2 = NewLabelledEdit<TDBEditEh>(this, doc, "DBEditEh2", dsStock, "move_in", SLabelDocOperation);
   DBEditEh2->SetEnabled(false);
   DBEditEh2->SetBounds(500, 22, 160, 23);
-  DBEditEh3 = NewEdit<TDBEditEh>(this, doc, "DBEditEh3", dsStock, "base", SLabelDocBase);
+  DBEditEh3 = NewLabelledEdit<TDBEditEh>(this, doc, "DBEditEh3", dsStock, "base", SLabelDocBase);
   DBEditEh3->SetBounds(kLeft, 52, 556, 23);
-  DBMemoEh1 = NewEdit<TDBMemoEh>(this, doc, "DBMemoEh1", dsStock, "comment", SLabelDocComment);
+  DBMemoEh1 = NewLabelledEdit<TDBMemoEh>(this, doc, "DBMemoEh1", dsStock, "comment", SLabelDocComment);
   DBMemoEh1->SetBounds(kLeft, 82, 556, 52);
   DBMemoEh1->SetScrollBars(ssVertical);
-  DBEditEh4 = NewEdit<TDBEditEh>(this, doc, "DBEditEh4", dsStock, "user", SLabelDocUser);
+  DBEditEh4 = NewLabelledEdit<TDBEditEh>(this, doc, "DBEditEh4", dsStock, "user", SLabelDocUser);
   DBEditEh4->SetEnabled(false);
   DBEditEh4->SetBounds(kLeft, 142, 250, 23);
-  DBEditEh5 = NewEdit<TDBEditEh>(this, doc, "DBEditEh5", dsStock, "main_id", SLabelDocLinked);
+  DBEditEh5 = NewLabelledEdit<TDBEditEh>(this, doc, "DBEditEh5", dsStock, "main_id", SLabelDocLinked);
   DBEditEh5->SetEnabled(false);
   DBEditEh5->SetBounds(500, 142, 90, 23);
 
@@ -153,7 +131,7 @@ int TfStockEdit::DocumentId() const {
 
 void TfStockEdit::OpenLines(int Sid) {
   qStockMove->Close();
-  SetSid(qStockMove, Sid);
+  SetParam(qStockMove, "sid", Sid);
   qStockMove->Open();
 }
 
@@ -205,7 +183,7 @@ void TfStockEdit::tbAddClick(TObject*) {
     }
   }
   // The list shows the document's lines from now on (its number may be new).
-  SetSid(qStockMove, document);
+  SetParam(qStockMove, "sid", document);
   RequeryAndLocate(qStockMove, id);
 }
 

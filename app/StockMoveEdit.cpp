@@ -5,6 +5,7 @@
 
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
+#include "app/FormKit.h"
 #include "app/FormParts.h"
 #include "app/ListDialog.h"
 #include "app/LookupBox.h"
@@ -26,39 +27,6 @@ TfMainStockMoveEdit* fMainStockMoveEdit = nullptr;
 TfStockMoveEdit* fStockMoveEdit = nullptr;
 
 namespace {
-
-// The statement an item's residue comes from: the item, the quantities of
-// its incoming and of its write-off lines, and their difference. The item
-// is also named inside both sums: the server does not carry the outer
-// condition into them and would otherwise add up every line of the stock
-// (seconds over a million lines) to show one item.
-constexpr char kResiduesSql[] =
-    "SELECT v.*, IF(tIn.quantityIn IS NULL,0,tIn.quantityIn) AS quantityIn, IF(tOut.quantityOut IS "
-    "NULL,0,tOut.quantityOut) AS quantityOut, (IF(tIn.quantityIn IS NULL,0,tIn.quantityIn) - IF(tOut.quantityOut IS "
-    "NULL,0,tOut.quantityOut)) AS total FROM value AS v LEFT JOIN ( SELECT tIn.quantityIn, tIn.value_id FROM ( SELECT "
-    "SUM(quantity) AS quantityIn, sm.value_id AS value_id FROM stockmove sm LEFT JOIN stock s ON s.id=sm.stock_id "
-    "WHERE s.moveIn=1 AND sm.value_id=:vid GROUP BY sm.value_id ) tIn ) tIn ON tIn.value_id=v.id LEFT JOIN ( SELECT "
-    "tOut.quantityOut, "
-    "tOut.value_id FROM ( SELECT SUM(quantity) AS quantityOut, sm.value_id AS value_id FROM stockmove sm LEFT JOIN "
-    "stock s ON s.id=sm.stock_id WHERE s.moveIn=0 AND sm.value_id=:vid GROUP BY sm.value_id ) tOut ) AS tOut ON "
-    "tOut.value_id=v.id WHERE "
-    "v.id=:vid";
-
-constexpr char kMainHistorySql[] =
-    "SELECT sm.*, s.moveIn, IF(s.moveIn=1,'Оприходование','Списание') AS move_in, v.name, v.vendor FROM stockmove AS "
-    "sm LEFT JOIN stock AS s ON sm.stock_id=s.id LEFT JOIN value AS v ON sm.value_id=v.id WHERE sm.value_id = :vid";
-
-constexpr char kHistorySql[] =
-    "SELECT sm.*, s.moveIn, v.name, v.vendor FROM stockmove AS sm LEFT JOIN stock AS s ON sm.stock_id=s.id LEFT JOIN "
-    "value AS v ON sm.value_id=v.id WHERE sm.value_id = :vid";
-
-TGroupBox* NewGroup(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption) {
-  auto* g = new TGroupBox(Owner);
-  g->SetName(QString::fromLatin1(Name));
-  g->SetParent(Parent);
-  g->SetCaption(Caption ? RtlMsg(Caption) : String());
-  return g;
-}
 
 // Reads the dialog's item list once its window has painted: the read comes
 // after the paint (on the next turn of the event loop), so that the dialog
@@ -85,14 +53,14 @@ TDBEditEh* NewEdit(TComponent* Owner, TWinControl* Parent, const char* Name, TDa
 
 }  // namespace
 
-TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const char* HistorySql, bool CalcOperation)
+TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const char* HistoryStatement, bool CalcOperation)
     : TForm(AOwner) {
   SetupFixedDialog(this, Name, SCaptionStockMoveEdit, 680, 470);
 
   DataSource1 = NewSource(this, "DataSource1", nullptr);
   dsValue = NewSource(this, "dsValue", DM->tValue);
 
-  qStockMove = NewQuery(this, "qStockMove", HistorySql);
+  qStockMove = NewQuery(this, "qStockMove", HistoryStatement);
   AddField(qStockMove, "id", ftAutoInc);
   AddField(qStockMove, "stock_id", ftInteger);
   AddField(qStockMove, "value_id", ftInteger);
@@ -110,7 +78,7 @@ TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const
       DataSet->FieldByName(QStringLiteral("move_in"))->SetAsString(RtlMsg(in ? SMoveInText : SMoveOutText));
     };
 
-  qResidues = NewQuery(this, "qResidues", kResiduesSql);
+  qResidues = NewQuery(this, "qResidues", "ItemResidue");
   AddField(qResidues, "id", ftAutoInc);
   AddField(qResidues, "deviceType_id", ftInteger);
   AddField(qResidues, "vendor", ftWideString, 50);
@@ -224,7 +192,7 @@ void TfStockMoveDialog::ShowItem(const Variant& ValueId) {
   qResidues->Close();
   if (ValueId.IsNull() || ValueId.IsEmpty()) return;
   for (TADOQuery* q : {qStockMove, qResidues}) {
-    q->Parameters().ParamByName(QStringLiteral("vid"))->SetValue(ValueId);
+    SetParam(q, "vid", ValueId);
     q->Open();
   }
 }
@@ -241,7 +209,7 @@ void TfStockMoveDialog::DBLookupComboboxEh1Change(TObject*) {
 }
 
 TfMainStockMoveEdit::TfMainStockMoveEdit(TComponent* AOwner)
-    : TfStockMoveDialog(AOwner, "fMainStockMoveEdit", kMainHistorySql, false) {
+    : TfStockMoveDialog(AOwner, "fMainStockMoveEdit", "ItemHistoryNamed", false) {
   fMainStockMoveEdit = this;
 }
 
@@ -249,7 +217,7 @@ TfMainStockMoveEdit::~TfMainStockMoveEdit() {
   if (fMainStockMoveEdit == this) fMainStockMoveEdit = nullptr;
 }
 
-TfStockMoveEdit::TfStockMoveEdit(TComponent* AOwner) : TfStockMoveDialog(AOwner, "fStockMoveEdit", kHistorySql, true) {
+TfStockMoveEdit::TfStockMoveEdit(TComponent* AOwner) : TfStockMoveDialog(AOwner, "fStockMoveEdit", "ItemHistory", true) {
   fStockMoveEdit = this;
 }
 

@@ -73,9 +73,9 @@ class TfStockMoveDialog : public TForm {
   void ListAllItems();
 
  protected:
-  // Builds the dialog; HistorySql is the history statement, and with
+  // Builds the dialog; HistoryStatement names the history statement, and with
   // CalcOperation the operation column move_in is a calculated field.
-  TfStockMoveDialog(TComponent* AOwner, const char* Name, const char* HistorySql, bool CalcOperation);
+  TfStockMoveDialog(TComponent* AOwner, const char* Name, const char* HistoryStatement, bool CalcOperation);
 
  private:
   // The item whose history and residue are open (FItemShown).

@@ -9,6 +9,7 @@
 #include "app/ListDialogDelete.h"
 #include "app/Main.h"
 #include "app/ValueEdit.h"
+#include "app/sql/Statements.h"
 #include "grid/DBGridEh.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/Field.h"
@@ -22,50 +23,19 @@
 #include "platform/ui/std/TreeView.h"
 
 #include <cstdint>
+#include <vector>
 
 TfValue* fValue = nullptr;
 
 namespace {
 
-// The items with their residues; lines 1 to 35 of the SQL text.
-constexpr const char* kValueSql[] = {
-    "SELECT v.*,",
-    "IF(tIn.quantityIn IS NULL,0,tIn.quantityIn) AS quantityIn,",
-    "IF(tOut.quantityOut IS NULL,0,tOut.quantityOut) AS quantityOut,",
-    "(IF(tIn.quantityIn IS NULL,0,tIn.quantityIn) -",
-    "IF(tOut.quantityOut IS NULL,0,tOut.quantityOut)) AS total",
-    "FROM value AS v",
-    "LEFT JOIN (",
-    "SELECT",
-    "tIn.quantityIn,",
-    "tIn.value_id",
-    "FROM (",
-    "SELECT",
-    "SUM(quantity) AS quantityIn,",
-    "sm.value_id AS value_id",
-    "FROM stockmove sm",
-    "LEFT JOIN stock s ON s.id=sm.stock_id",
-    "WHERE s.moveIn=1",
-    "GROUP BY sm.value_id",
-    ") tIn",
-    ") tIn ON tIn.value_id=v.id",
-    "LEFT JOIN (",
-    "SELECT",
-    "tOut.quantityOut,",
-    "tOut.value_id",
-    "FROM (",
-    "SELECT",
-    "SUM(quantity) AS quantityOut,",
-    "sm.value_id AS value_id",
-    "FROM stockmove sm",
-    "LEFT JOIN stock s ON s.id=sm.stock_id",
-    "WHERE s.moveIn=0",
-    "GROUP BY sm.value_id",
-    ") tOut",
-    ") AS tOut",
-    "ON tOut.value_id=v.id",
-};
-static_assert(std::size(kValueSql) == 35);
+// The ids of a comma-separated list ("5,7,8"), as getChildren writes them.
+std::vector<int> IdsOf(const String& List) {
+  std::vector<int> ids;
+  for (const String& part : List.split(QLatin1Char(','), Qt::SkipEmptyParts)) ids.push_back(part.toInt());
+  return ids;
+}
+
 
 // The picture of every tree node in the shared image list.
 constexpr int kTypeImage = 12;
@@ -89,7 +59,7 @@ TfValue::TfValue(TComponent* AOwner) : TForm(AOwner) {
 
   qValue = NewQuery(this, "qValue");
   qValue->SetCursorType(ctStatic);
-  for (const char* line : kValueSql) qValue->SQL()->Add(QString::fromLatin1(line));
+  SetStatement(qValue, "ItemsWithResidues");
   while (qValue->SQL()->Count() < SqlLines) qValue->SQL()->Add(String());
   AddField(qValue, "id", ftAutoInc);
   AddField(qValue, "deviceType_id", ftInteger);
@@ -99,8 +69,7 @@ TfValue::TfValue(TComponent* AOwner) : TForm(AOwner) {
   AddQuantityField(qValue, "quantityIn", 32);
   AddQuantityField(qValue, "quantityOut", 32);
   AddQuantityField(qValue, "total", 33);
-  qDevType = NewQuery(this, "qDevType");
-  qDevType->SQL()->SetText(QStringLiteral("SELECT * FROM devtype WHERE parent_id = :pid"));
+  qDevType = NewQuery(this, "qDevType", "DeviceTypesOfParent");
   qRequest = NewQuery(this, "qRequest");
   dsValue = new TDataSource(this);
   dsValue->SetName(QStringLiteral("dsValue"));
@@ -171,7 +140,7 @@ void TfValue::RebuildTree() {
 
 void TfValue::ExpandLevel(TTreeNode* Node) {
   qDevType->Close();
-  qDevType->Parameters().ParamByName(QStringLiteral("pid"))->SetValue(NodeId(Node));
+  SetParam(qDevType, "pid", NodeId(Node));
   qDevType->Open();
   auto close = ScopeExit([this] { qDevType->Close(); });
   TTreeNodes* nodes = TV->Items();
@@ -197,7 +166,7 @@ void TfValue::TVExpanding(TObject*, TTreeNode* Node, bool&) {
 
 String TfValue::getChildren(const String& List) {
   if (qRequest->Active()) qRequest->Close();
-  qRequest->SQL()->SetText(QStringLiteral("SELECT * FROM devtype WHERE parent_id IN(") + List + QLatin1Char(')'));
+  qRequest->SQL()->SetText(StatementWithIds("DeviceTypesOfParents", "ids", IdsOf(List)));
   qRequest->Open();
   auto close = ScopeExit([this] { qRequest->Close(); });
   String ids;
@@ -214,7 +183,7 @@ void TfValue::TVDblClick(TObject*) {
   String ids = IntToStr(id) + getChildren(IntToStr(id));
   ids += getChildren(ids);
   qValue->Close();
-  qValue->SQL()->SetStrings(FilterLine, QStringLiteral("WHERE deviceType_id IN(") + ids + QLatin1Char(')'));
+  qValue->SQL()->SetStrings(FilterLine, StatementWithIds("ItemsOfDeviceTypesFilter", "ids", IdsOf(ids)));
   qValue->Open();
 }
 

@@ -8,9 +8,9 @@
 // placeholder child (no text, no data) so that it shows an expand button;
 // expanding it reads its children from the server once. A double click on
 // a type filters the items by the type and the two levels below it by
-// rewriting the filter line of qValue's SQL text:
-//
-//   line 38: WHERE deviceType_id IN(3,5,7,5,7,8)   // 3 -> {5, 7}, 5 -> {8}
+// rewriting the filter line of qValue's SQL text (line 38) with the
+// statement ItemsOfDeviceTypesFilter and the ids written out: for type 3
+// with children 5 and 7, and 8 under 5, its list reads 3,5,7,5,7,8.
 //
 // "Показать всё" (the tree's menu) empties the line and rebuilds the tree.
 // The filter line lives with the window: reopening the catalogue keeps it,

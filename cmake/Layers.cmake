@@ -21,7 +21,8 @@ set(QUORVEL_LAYERS
   "scriptui: script platform_ui"
   "report: script platform_data platform_paper"
   "preview: report platform_ui platform_print"
-  "app: gridtools preview scriptui platform_dbstd platform_print"
+  "app_sql: platform_rtl"
+  "app: app_sql gridtools preview scriptui platform_dbstd platform_print"
   # Test support: fixtures over the layer they test.
   "quorvel_test_rtl: platform_rtl"
   "quorvel_test_data: platform_data"

@@ -1,5 +1,6 @@
 #include "bench/app/AppBenchSupport.h"
 
+#include "app/DataModule.h"
 #include "app/Login.h"
 #include "app/Main.h"
 #include "app/Program.h"
@@ -108,8 +109,8 @@ bool TQuorvelSession::Start(const String& Db) {
   });
   signIn.start();
   fMain->Show();
-  for (int i = 0; i < 200 && fMain->user_id == 0; ++i) QTest::qWait(10);
-  if (fMain->user_id == 0 || !QTest::qWaitForWindowExposed(fMain->Handle()->windowHandle())) {
+  for (int i = 0; i < 200 && DM->Session.UserId() == 0; ++i) QTest::qWait(10);
+  if (DM->Session.UserId() == 0 || !QTest::qWaitForWindowExposed(fMain->Handle()->windowHandle())) {
     std::fprintf(stderr, "%s: the program did not sign in\n", FBench);
     return false;
   }

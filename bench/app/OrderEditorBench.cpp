@@ -24,6 +24,7 @@
 #include "app/Login.h"
 #include "app/Main.h"
 #include "app/MainEdit.h"
+#include "app/sql/Statements.h"
 #include "app/Program.h"
 #include "bench/app/AppBenchSupport.h"
 #include "bench/support/BenchSupport.h"
@@ -73,20 +74,14 @@ QByteArray BigOrderSql() {
   return sql;
 }
 
-const char* const kEditorStatements =
-    "SELECT * FROM main WHERE id=@m;"
-    "SELECT sm.*, (sm.quantity*sm.price) AS summa, v.name, v.vendor, s.main_id FROM stockmove AS sm LEFT JOIN value "
-    "AS v ON sm.value_id=v.id LEFT JOIN stock AS s ON sm.stock_id=s.id WHERE s.main_id = @m;"
-    "SELECT w.id, w.main_id, w.fixprice_id, w.price, w.quantity, fp.name AS fixprice, (w.price*w.quantity) AS summa "
-    "FROM works w LEFT JOIN fixprice fp ON w.fixprice_id=fp.id WHERE w.main_id = @m;"
-    "SELECT m.id, IF(w.sumWork IS NULL,0,w.sumWork) AS sumWork, IF(sm.sumStock IS NULL,0,sm.sumStock) AS sumStock, "
-    "(IF(w.sumWork IS NULL,0,w.sumWork)+IF(sm.sumStock IS NULL,0,sm.sumStock)) AS sumAll FROM main AS m LEFT JOIN ( "
-    "SELECT SUM(w.price*w.quantity) AS sumWork, w.main_id FROM works w GROUP BY w.main_id ) w ON w.main_id=m.id LEFT "
-    "JOIN ( SELECT SUM(sm.price*sm.quantity) AS sumStock, s.main_id AS main_id FROM stockmove sm LEFT JOIN stock s ON "
-    "s.id=sm.stock_id GROUP BY s.main_id ) sm ON sm.main_id=m.id WHERE m.id=@m;"
-    "SELECT * FROM photo WHERE main_id = @m;"
-    "SELECT * FROM fixprice;"
-    "SELECT * FROM devtype WHERE parent_id=0;";
+// The statements the editor runs as it opens, the program's own, for the
+// mariadb client with the order in @m; the price list is the editor's table.
+QString EditorStatements() {
+  QString sql;
+  for (const char* name : {"OrderById", "OrderMaterials", "OrderWorks", "OrderTotals", "OrderPhotos"})
+    sql += StatementText(name).replace(QStringLiteral(":mid"), QStringLiteral("@m")) + QLatin1Char(';');
+  return sql + QStringLiteral("SELECT * FROM fixprice;") + StatementText("EditorDeviceTypes") + QLatin1Char(';');
+}
 
 // One double click on the current order: the milliseconds to the editor's
 // first paint; -1 when it did not open. Closed: the milliseconds from the
@@ -159,7 +154,7 @@ int Run() {
   fMainEdit->Handle()->installEventFilter(&watch);
 
   const QStringList clientArgs = ClientArgs(s, db)
-                                 << QStringLiteral("SET @m=%1;").arg(big) + QString::fromUtf8(kEditorStatements);
+                                 << QStringLiteral("SET @m=%1;").arg(big) + EditorStatements();
   std::vector<double> ours, peer, closing;
   int failures = 0;
   for (int r = 0; r < runs; ++r) {

@@ -17,6 +17,7 @@
 //
 //   app_bench [runs]          (default 5)
 
+#include "app/sql/Statements.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/OrdersFill.h"
 #include "tests/support/db/TestServer.h"
@@ -41,11 +42,8 @@
 
 namespace {
 
-const char* const kOrdersQuery =
-    "SELECT m.*, dt.name AS devtype, b.name AS brand, c.name AS client, c.address AS address, c.phone AS phone,"
-    " c.phone2 AS phone2, u.name AS user FROM main AS m LEFT JOIN users AS u ON m.user_id=u.id"
-    " LEFT JOIN brand AS b ON m.brand_id=b.id LEFT JOIN devtype AS dt ON m.devtype_id=dt.id"
-    " LEFT JOIN client AS c ON m.client_id=c.id WHERE 1=1 AND 1=1 ORDER BY id DESC";
+// The program's own orders query, as the peer client runs it.
+QString OrdersQuery() { return StatementLines("OrdersList").join(QLatin1Char(' ')); }
 
 const TestServer& Server() {
   static const TestServer server;
@@ -204,7 +202,7 @@ int main(int argc, char** argv) {
   const std::vector<QString> clientArgs = {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"),
                                            QStringLiteral("-h") + s.Host, QStringLiteral("-P%1").arg(s.Port),
                                            QStringLiteral("-uroot"), QStringLiteral("--default-character-set=utf8mb4"),
-                                           db, QStringLiteral("-e"), QString::fromLatin1(kOrdersQuery)};
+                                           db, QStringLiteral("-e"), OrdersQuery()};
 
   std::vector<double> ours, peer;
   int failures = 0;

@@ -17,6 +17,7 @@
 // nothing is measured; a database that cannot be made or filled fails the
 // program.
 
+#include "app/sql/Statements.h"
 #include "grid/DBGridEh.h"
 #include "gridtools/ADOFeatures.h"
 #include "gridtools/SQLTextRewrite.h"
@@ -42,18 +43,7 @@
 namespace filterrow_bench {
 
 // The application's orders query: the filter marker line and the sort line.
-String OrdersSQL() {
-  return QStringList{QStringLiteral("SELECT"), QStringLiteral("  m.*,"), QStringLiteral("  dt.name AS devtype,"),
-                     QStringLiteral("  b.name AS brand,"), QStringLiteral("  c.name AS client,"),
-                     QStringLiteral("  c.address AS address,"), QStringLiteral("  c.phone AS phone,"),
-                     QStringLiteral("  c.phone2 AS phone2,"), QStringLiteral("  u.name AS user"),
-                     QStringLiteral("FROM main AS m"), QStringLiteral("LEFT JOIN users AS u ON m.user_id=u.id"),
-                     QStringLiteral("LEFT JOIN brand AS b ON m.brand_id=b.id"),
-                     QStringLiteral("LEFT JOIN devtype AS dt ON m.devtype_id=dt.id"),
-                     QStringLiteral("LEFT JOIN client AS c ON m.client_id=c.id"), QStringLiteral("WHERE"),
-                     QStringLiteral("1=1 AND 1=1"), QStringLiteral("ORDER BY id DESC")}
-      .join(QStringLiteral("\r\n"));
-}
+String OrdersSQL() { return StatementLines("OrdersList").join(QStringLiteral("\r\n")); }
 
 double Median(std::vector<double> V) {
   if (V.empty()) return -1;

@@ -58,58 +58,46 @@ TEST(ADOQueryOpen, EveryFixedTextOfTheApplication) {
        "user_id:Integer move_in:WideString:13 user:WideString:250",
        6},
       {"DM.qDevType",
-       AppSql::Lines({"SELECT * FROM `devtype` WHERE `parent_id` = 0"}),
+       AppSql::Of("TopDeviceTypes"),
        {},
        "id:AutoInc name:WideString:250 parent_id:Integer",
        4},
-      {"qMainEdit", AppSql::Lines({"SELECT * FROM main WHERE id=:mid"}), {{"mid", 1}}, mainFields, 1},
+      {"qMainEdit", AppSql::Of("OrderById"), {{"mid", 1}}, mainFields, 1},
       {"qWorks",
-       AppSql::Lines({"SELECT w.id, w.main_id, w.fixprice_id, w.price, w.quantity, fp.name AS fixprice, "
-                      "(w.price*w.quantity) AS summa FROM works w LEFT JOIN fixprice fp ON w.fixprice_id=fp.id "
-                      "WHERE w.main_id = :mid"}),
+       AppSql::Of("OrderWorks"),
        {{"mid", 1}},
        "id:AutoInc main_id:Integer fixprice_id:Integer price:Float quantity:Smallint fixprice:WideString:250 "
        "summa:Float",
        2},
       {"qSumma",
-       AppSql::Lines({"SELECT m.id, IF(w.sumWork IS NULL,0,w.sumWork) AS sumWork, IF(sm.sumStock IS NULL,0,"
-                      "sm.sumStock) AS sumStock, (IF(w.sumWork IS NULL,0,w.sumWork)+IF(sm.sumStock IS NULL,0,"
-                      "sm.sumStock)) AS sumAll FROM main AS m LEFT JOIN ( SELECT SUM(w.price*w.quantity) AS sumWork, "
-                      "w.main_id FROM works w GROUP BY w.main_id ) w ON w.main_id=m.id LEFT JOIN ( SELECT "
-                      "SUM(sm.price*sm.quantity) AS sumStock, s.main_id AS main_id FROM stockmove sm LEFT JOIN stock "
-                      "s ON s.id=sm.stock_id GROUP BY s.main_id ) sm ON sm.main_id=m.id WHERE m.id=:mid"}),
+       AppSql::Of("OrderTotals"),
        {{"mid", 1}},
        "id:AutoInc sumWork:Float sumStock:Float sumAll:Float",
        1},
       {"editor qDevType",
-       AppSql::Lines({"SELECT * FROM devtype WHERE parent_id=0"}),
+       AppSql::Of("EditorDeviceTypes"),
        {},
        "id:AutoInc name:WideString:250 parent_id:Integer",
        4},
       {"qPhoto",
-       AppSql::Lines({"SELECT * FROM photo WHERE main_id = :mid"}),
+       AppSql::Of("OrderPhotos"),
        {{"mid", 1}},
        "id:AutoInc name:WideString:250 main_id:Integer",
        2},
       {"order materials",
-       AppSql::Lines({"SELECT sm.*, (sm.quantity*sm.price) AS summa, v.name, v.vendor, s.main_id FROM stockmove "
-                      "AS sm LEFT JOIN value AS v ON sm.value_id=v.id LEFT JOIN stock AS s ON sm.stock_id=s.id WHERE "
-                      "s.main_id = :mid"}),
+       AppSql::Of("OrderMaterials"),
        {{"mid", 1}},
        "id:AutoInc stock_id:Integer value_id:Integer quantity:Integer buyPrice:Float price:Float summa:Float "
        "name:WideString:250 vendor:WideString:50 main_id:Integer",
        1},
       {"document lines",
-       AppSql::Lines({"SELECT sm.*, v.name, v.vendor FROM stockmove AS sm LEFT JOIN value AS v ON "
-                      "sm.value_id=v.id WHERE stock_id = :sid"}),
+       AppSql::Of("StockDocumentLines"),
        {{"sid", 1}},
        "id:AutoInc stock_id:Integer value_id:Integer quantity:Integer buyPrice:Float price:Float "
        "name:WideString:250 vendor:WideString:50",
        4},
       {"item history",
-       AppSql::Lines({"SELECT sm.*, s.moveIn, IF(s.moveIn=1,'Оприходование','Списание') AS move_in, v.name, "
-                      "v.vendor FROM stockmove AS sm LEFT JOIN stock AS s ON sm.stock_id=s.id LEFT JOIN value AS v "
-                      "ON sm.value_id=v.id WHERE sm.value_id = :vid"}),
+       AppSql::Of("ItemHistoryNamed"),
        {{"vid", 1}},
        "id:AutoInc stock_id:Integer value_id:Integer quantity:Integer buyPrice:Float price:Float moveIn:Smallint "
        "move_in:WideString:13 name:WideString:250 vendor:WideString:50",
@@ -121,26 +109,23 @@ TEST(ADOQueryOpen, EveryFixedTextOfTheApplication) {
        "quantityIn:FMTBcd quantityOut:FMTBcd total:FMTBcd",
        10},
       {"qResidues",
-       AppSql::Value().mid(0, 35) << QStringLiteral(" WHERE v.id=:vid"),
+       AppSql::Of("ItemResidue"),
        {{"vid", 1}},
        "id:AutoInc deviceType_id:Integer vendor:WideString:50 name:WideString:250 isFolder:Smallint "
        "quantityIn:FMTBcd quantityOut:FMTBcd total:FMTBcd",
        1},
       {"catalogue qDevType",
-       AppSql::Lines({"SELECT * FROM devtype WHERE parent_id = :pid"}),
+       AppSql::Of("DeviceTypesOfParent"),
        {{"pid", 5}},
        "id:AutoInc name:WideString:250 parent_id:Integer",
        3},
       {"catalogue qRequest",
-       AppSql::Lines({"SELECT * FROM devtype WHERE parent_id IN(1,2)"}),
+       {StatementWithIds("DeviceTypesOfParents", "ids", {1, 2})},
        {},
        "id:AutoInc name:WideString:250 parent_id:Integer",
        4},
       {"qInReport",
-       AppSql::Lines({"SELECT m.*, u.name AS user, c.name AS client, c.phone AS phone, b.name AS brand, dt.name AS "
-                      "devtype FROM main AS m LEFT JOIN users AS u ON m.user_id=u.id LEFT JOIN client AS c ON "
-                      "m.client_id=c.id LEFT JOIN brand AS b ON m.brand_id=b.id LEFT JOIN devtype AS dt ON "
-                      "m.devtype_id=dt.id WHERE m.id = :mid"}),
+       AppSql::Of("PrintedOrder"),
        {{"mid", 1}},
        "id:AutoInc date:DateTime brand_id:Integer devtype_id:Integer status:WideString:50 client_id:Integer "
        "model:WideString:150 serial:WideString:150 user_id:Integer date_end:DateTime defect:WideMemo "
@@ -148,12 +133,7 @@ TEST(ADOQueryOpen, EveryFixedTextOfTheApplication) {
        "brand:WideString:250 devtype:WideString:250",
        1},
       {"qOutReport",
-       AppSql::Lines({"SELECT fp.name AS name, w.price AS price, w.quantity AS quantity, w.main_id AS main_id, "
-                      "(w.quantity*w.price) AS total FROM works w LEFT JOIN fixprice AS fp ON fp.id = w.fixprice_id "
-                      "WHERE w.main_id = :vmid UNION ALL SELECT v.name AS name, sm.price AS price, sm.quantity AS "
-                      "quantity, s.main_id AS main_id, (sm.quantity*sm.price) AS total FROM stockmove sm LEFT JOIN "
-                      "stock AS s ON sm.stock_id=s.id LEFT JOIN value AS v ON sm.value_id=v.id WHERE s.main_id = "
-                      ":smid"}),
+       AppSql::Of("PrintedOrderLines"),
        {{"vmid", 1}, {"smid", 1}},
        "name:WideString:250 price:Float quantity:Integer main_id:Integer total:Float",
        3},

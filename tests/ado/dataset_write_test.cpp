@@ -41,8 +41,7 @@ TEST_F(ADOWrite, AppendThroughTheStockJoinInsertsOneRowAndReadsBackItsId) {
   // The id is there at once: the order editor's write-off document uses it
   // for its lines before any re-query.
   auto lines =
-      Query(AppSql::Lines({"SELECT sm.*, v.name, v.vendor FROM stockmove AS sm LEFT JOIN value AS v ON "
-                           "sm.value_id=v.id WHERE stock_id = :sid"}));
+      Query(AppSql::Of("StockDocumentLines"));
   lines->Parameters().ParamByName(QStringLiteral("sid"))->SetValue(F(*q, "id")->Value());
   lines->Open();
   lines->Append();
@@ -189,7 +188,7 @@ TEST_F(ADOWrite, RequeryShowsRowsOfAnotherConnection) {
   EXPECT_EQ(F(*w, "fixprice_id")->AsInteger(), 5);
   // A parameter never given a value selects nothing (the editor opens its
   // order query so before the first order is chosen).
-  auto e = Query(AppSql::Lines({"SELECT * FROM main WHERE id=:mid"}));
+  auto e = Query(AppSql::Of("OrderById"));
   e->Open();
   EXPECT_EQ(e->RecordCount(), 0);
 }

@@ -127,7 +127,7 @@ void AppTest::Start(const String& UserName, const String& Password, int Button) 
 
 void AppTest::SignIn(const String& UserName, const String& Password) {
   Start(UserName, Password, mrOk);
-  ASSERT_GT(fMain->user_id, 0) << "not signed in";
+  ASSERT_GT(DM->Session.UserId(), 0) << "not signed in";
   ASSERT_EQ(fMain->ExitCode(), TfMain::ExitNormal);
   // The user's hand finds the main window shown and active.
   ASSERT_TRUE(UiTest::ShowAndActivate(fMain));

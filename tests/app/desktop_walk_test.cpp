@@ -81,7 +81,7 @@ TEST_F(DesktopWalk, ASignInByKeysChoosesTheUserInTheUserBox) {
   UiTest::ProcessEvents();
   EXPECT_TRUE(typed);
   EXPECT_EQ("Иванов Иван", shown.toStdString());
-  EXPECT_EQ(ServerInt(QStringLiteral("SELECT id FROM users WHERE name='Иванов Иван'")), fMain->user_id);
+  EXPECT_EQ(ServerInt(QStringLiteral("SELECT id FROM users WHERE name='Иванов Иван'")), DM->Session.UserId());
   EXPECT_EQ(TfMain::ExitNormal, fMain->ExitCode());
 }
 

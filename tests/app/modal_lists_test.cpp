@@ -136,7 +136,7 @@ TEST_F(ModalLists, TheSignInUserListTakesTheMouse) {
   fMain->Show();
   UiTest::ProcessEvents();
   EXPECT_TRUE(answer->Ran);
-  EXPECT_EQ(fMain->user_id, ivanov);
+  EXPECT_EQ(DM->Session.UserId(), ivanov);
 }
 
 TEST_F(ModalLists, TheOrderEditorsListsTakeTheMouse) {

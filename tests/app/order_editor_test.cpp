@@ -86,7 +86,7 @@ TEST_F(OrderEditor, ANewOrderStartsEmptyAndIsPostedWithTheUserAndTheClock) {
         EXPECT_TRUE(fMainEdit->qSumma->IsEmpty());
         for (TDBText* sum : {fMainEdit->lSumWork, fMainEdit->lSumStock, fMainEdit->lSumAll})
           EXPECT_EQ(FloatToStrF(0.0, ffCurrency, 15, FormatSettings.CurrencyDecimals), sum->Caption());
-        EXPECT_EQ(fMain->user_id, fMainEdit->qMainEdit->FieldByName(QStringLiteral("user_id"))->AsInteger());
+        EXPECT_EQ(DM->Session.UserId(), fMainEdit->qMainEdit->FieldByName(QStringLiteral("user_id"))->AsInteger());
         EXPECT_EQ("05.03.2017 14:07:09", fMainEdit->DBDateTimeEditEh1->Text().toStdString());
         EXPECT_FALSE(fMainEdit->SmsButton()->Visible());
         // The client by the first letters of the name, and Enter moves on

@@ -28,7 +28,7 @@ TEST_F(Startup, WithoutConfigIniTheDefaultsAreUsedAndTheStartEndsCleanly) {
   Start(String(), String(), mrCancel);
   EXPECT_FALSE(fLogin->Visible()) << "no sign-in without the database";
   EXPECT_EQ(TfMain::StartFailed, fMain->ExitCode());
-  EXPECT_EQ(0, fMain->user_id);
+  EXPECT_EQ(0, DM->Session.UserId());
   EXPECT_EQ("Quorvel", fMain->Caption().toStdString());
   EXPECT_EQ(TRect(10, 10, 810, 610), fMain->BoundsRect());
   EXPECT_EQ("morwick", fMain->db.toStdString());
@@ -118,7 +118,7 @@ TEST_F(Startup, SignInAnswers) {
     if (*c.Message) Dialogs->Answer(IDOK);
     Start(QString::fromUtf8(c.User), QString::fromUtf8(c.Password), c.Button);
     EXPECT_EQ(c.ExitCode, fMain->ExitCode());
-    EXPECT_EQ(c.UserId, fMain->user_id);
+    EXPECT_EQ(c.UserId, DM->Session.UserId());
     if (*c.Message) {
       ASSERT_EQ(1u, Dialogs->History().size());
       EXPECT_EQ(c.Message, Dialogs->History()[0].Text.toStdString());
@@ -139,7 +139,7 @@ TEST_F(Startup, ADatasetThatCannotOpenEndsTheStart) {
   Start(String(), String(), mrCancel);
   EXPECT_FALSE(fLogin->Visible()) << "no sign-in without the database";
   EXPECT_EQ(TfMain::StartFailed, fMain->ExitCode());
-  EXPECT_EQ(0, fMain->user_id);
+  EXPECT_EQ(0, DM->Session.UserId());
   EXPECT_FALSE(fMain->Visible());
   ASSERT_EQ(1u, Dialogs->History().size());
   EXPECT_EQ("Ошибка", Dialogs->History()[0].Caption.toStdString());

@@ -162,7 +162,7 @@ TEST_F(Stock, TheFirstMaterialMakesTheOrdersWriteOffDocumentAndLaterOnesReuseIt)
   // last line deleted leaves it.
   EXPECT_EQ(documents + 1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stock")));
   EXPECT_EQ(
-      QStringLiteral("1\t0\t%1\tNULL").arg(fMain->user_id).toStdString(),
+      QStringLiteral("1\t0\t%1\tNULL").arg(DM->Session.UserId()).toStdString(),
       Text(QStringLiteral("SELECT date=CURDATE(), moveIn, user_id, base FROM stock WHERE main_id=8")).toStdString());
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stockmove WHERE stock_id IS NULL")));
   // The documents of other orders are untouched (the line's main_id is the
@@ -268,7 +268,7 @@ TEST_F(Stock, ANewIncomingDocumentIsNumberedByItsFirstLineAndListedAfterOk) {
       },
       [] { Walk::Click(fMain->ToolButton22); });
   ASSERT_GT(document, before);
-  EXPECT_EQ(QStringLiteral("1\t%1\tНакладная № 8\tNULL\tNULL").arg(fMain->user_id).toStdString(),
+  EXPECT_EQ(QStringLiteral("1\t%1\tНакладная № 8\tNULL\tNULL").arg(DM->Session.UserId()).toStdString(),
             Text(QStringLiteral("SELECT moveIn, user_id, base, date, main_id FROM stock WHERE id=%1").arg(document))
                 .toStdString());
   EXPECT_EQ(document, Id(DM->qStock)) << "the list stands on the new document";

@@ -4,6 +4,7 @@
 // rows of a hand-written WHERE and ORDER BY; hostile filter texts stay
 // values of their conditions.
 
+#include "app/sql/Statements.h"
 #include "gridfilter/ColumnFilterText.h"
 #include "grid/DBGridEh.h"
 #include "grid/InplaceFilterEdit.h"
@@ -33,25 +34,7 @@ namespace {
 
 // The orders query of the application, line by line: line 16 is the filter
 // line, line 17 the sort line.
-QStringList OrdersSQL() {
-  return {QStringLiteral("SELECT"),
-          QStringLiteral("  m.*,"),
-          QStringLiteral("  dt.name AS devtype,"),
-          QStringLiteral("  b.name AS brand,"),
-          QStringLiteral("  c.name AS client,"),
-          QStringLiteral("  c.address AS address,"),
-          QStringLiteral("  c.phone AS phone,"),
-          QStringLiteral("  c.phone2 AS phone2,"),
-          QStringLiteral("  u.name AS user"),
-          QStringLiteral("FROM main AS m"),
-          QStringLiteral("LEFT JOIN users AS u ON m.user_id=u.id"),
-          QStringLiteral("LEFT JOIN brand AS b ON m.brand_id=b.id"),
-          QStringLiteral("LEFT JOIN devtype AS dt ON m.devtype_id=dt.id"),
-          QStringLiteral("LEFT JOIN client AS c ON m.client_id=c.id"),
-          QStringLiteral("WHERE"),
-          QStringLiteral("1=1 AND 1=1"),
-          QStringLiteral("ORDER BY id DESC")};
-}
+QStringList OrdersSQL() { return StatementLines("OrdersList"); }
 
 // The orders grid of the application: its columns, the dates filtering on
 // their own fields, the device type, brand and client through their lookup

@@ -8,6 +8,7 @@
 // Prints each step and exits with 0 when every check held. The walk runs
 // over the orders list's own query (OrdersListSql: the orders joined with
 // their clients, brands, device types and masters).
+#include "app/sql/Statements.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "platform/ui/Forms.h"
@@ -32,26 +33,7 @@ String Count(const TestServer& Server, const String& Db, const char* Sql) {
 
 }  // namespace
 
-String OrdersListSql() {
-  return QStringLiteral(
-      "SELECT\n"
-      "  m.*,\n"
-      "  dt.name AS devtype,\n"
-      "  b.name AS brand,\n"
-      "  c.name AS client,\n"
-      "  c.address AS address,\n"
-      "  c.phone AS phone,\n"
-      "  c.phone2 AS phone2,\n"
-      "  u.name AS user\n"
-      "FROM main AS m\n"
-      "LEFT JOIN users AS u ON m.user_id=u.id\n"
-      "LEFT JOIN brand AS b ON m.brand_id=b.id\n"
-      "LEFT JOIN devtype AS dt ON m.devtype_id=dt.id\n"
-      "LEFT JOIN client AS c ON m.client_id=c.id\n"
-      "WHERE\n"
-      "1=1 AND 1=1\n"
-      "ORDER BY id DESC");
-}
+String OrdersListSql() { return StatementText("OrdersList"); }
 
 int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDataSet* Orders,
                            const TestServer& Server, const String& Db, const QString& Dir) {

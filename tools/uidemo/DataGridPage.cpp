@@ -32,6 +32,7 @@
 // layout back when the window closes. A double click on a title border fits
 // the column to its values. --layoutwalk DIR walks that over two runs of the
 // program (DataGridLayoutWalk.cpp).
+#include "app/sql/Statements.h"
 #include "grid/DBGridEh.h"
 #include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhFindDlg.h"
@@ -95,28 +96,15 @@ void SetLabels(TDataSet* DataSet) {
 }
 
 // The orders query of the application, line by line, with the price of each
-// order's works: the filter line (it begins with the filter marker) and the
-// ORDER BY line are lines of their own, which sorting and filtering rewrite.
+// order's works after its last column: the filter line (it begins with the
+// filter marker) and the ORDER BY line are lines of their own, which sorting
+// and filtering rewrite.
 String OrdersSQL() {
-  return QStringList{QStringLiteral("SELECT"),
-                     QStringLiteral("  m.*,"),
-                     QStringLiteral("  dt.name AS devtype,"),
-                     QStringLiteral("  b.name AS brand,"),
-                     QStringLiteral("  c.name AS client,"),
-                     QStringLiteral("  c.address AS address,"),
-                     QStringLiteral("  c.phone AS phone,"),
-                     QStringLiteral("  c.phone2 AS phone2,"),
-                     QStringLiteral("  u.name AS user,"),
-                     QStringLiteral("  (SELECT SUM(w.price*w.quantity) FROM works AS w WHERE w.main_id=m.id) AS total"),
-                     QStringLiteral("FROM main AS m"),
-                     QStringLiteral("LEFT JOIN users AS u ON m.user_id=u.id"),
-                     QStringLiteral("LEFT JOIN brand AS b ON m.brand_id=b.id"),
-                     QStringLiteral("LEFT JOIN devtype AS dt ON m.devtype_id=dt.id"),
-                     QStringLiteral("LEFT JOIN client AS c ON m.client_id=c.id"),
-                     QStringLiteral("WHERE"),
-                     QStringLiteral("1=1 AND 1=1"),
-                     QStringLiteral("ORDER BY id DESC")}
-      .join(QStringLiteral("\r\n"));
+  QStringList lines = StatementLines("OrdersList");
+  const int from = int(lines.indexOf(QStringLiteral("FROM main AS m")));
+  lines[from - 1] += QLatin1Char(',');
+  lines.insert(from, QStringLiteral("  (SELECT SUM(w.price*w.quantity) FROM works AS w WHERE w.main_id=m.id) AS total"));
+  return lines.join(QStringLiteral("\r\n"));
 }
 
 // The same columns in memory, for a machine without the server.

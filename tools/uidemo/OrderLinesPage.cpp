@@ -17,6 +17,7 @@
 //                                        changed cell; DIR/list.png shows the
 //                                        open list. Exits with 0 when every
 //                                        check held.
+#include "app/sql/Statements.h"
 #include "controls/EditButtonControl.h"
 #include "dbcontrols/EditButtonsBox.h"
 #include "grid/DBGridColumns.h"
@@ -111,12 +112,9 @@ int RunOrderLinesPage(QApplication& app, const QStringList& args) {
   auto* conn = new TADOConnection(form);
   conn->SetLoginPrompt(false);
   conn->SetConnectionString(ADOConnectionString(server.Settings(db)));
-  TADOQuery* works =
-      NewQuery(form, conn,
-               QStringLiteral("SELECT w.id, w.main_id, w.fixprice_id, w.price, w.quantity, fp.name AS fixprice, "
-                              "(w.price*w.quantity) AS summa FROM works w LEFT JOIN fixprice fp ON w.fixprice_id=fp.id "
-                              "WHERE w.main_id = %1 ORDER BY w.id")
-                   .arg(mid));
+  // The order editor's own works statement, in the order the lines were added.
+  TADOQuery* works = NewQuery(form, conn, StatementText("OrderWorks") + QStringLiteral(" ORDER BY w.id"));
+  works->Parameters().ParamByName(QStringLiteral("mid"))->SetValue(mid.toInt());
   TADOQuery* prices = NewQuery(form, conn, QStringLiteral("SELECT id, name FROM fixprice ORDER BY name"));
   TADOQuery* materials =
       NewQuery(form, conn,
