@@ -549,7 +549,7 @@ void TfrxXMLSerializer::Resolve(TfrxComponent* Obj, TfrxComponentDescription& Ba
     bool walked = true;
     for (qsizetype dot = fullName.indexOf(QLatin1Char('.')); dot >= 0; dot = fullName.indexOf(QLatin1Char('.'), from)) {
       PPropInfo p = AttributePropInfo(target->ClassType(), fullName.mid(from, dot - from));
-      auto* sub = p && p->Kind() == tkClass ? As<TPersistent>(GetObjectProp(target, p)) : nullptr;
+      auto* sub = p && p->Kind() == tkClass ? AsClass<TPersistent>(GetObjectProp(target, p)) : nullptr;
       if (!sub) {
         walked = false;
         break;
@@ -560,7 +560,7 @@ void TfrxXMLSerializer::Resolve(TfrxComponent* Obj, TfrxComponentDescription& Ba
     }
     a.TargetClass = target->ClassType();
     const String name = from > 0 ? fullName.mid(from) : fullName;
-    auto* component = As<TfrxComponent>(target);
+    auto* component = AsClass<TfrxComponent>(target);
     try {
       if (!walked) {
         a.Kind = TfrxResolvedAttribute::kText;
@@ -578,9 +578,9 @@ void TfrxXMLSerializer::Resolve(TfrxComponent* Obj, TfrxComponentDescription& Ba
         }
       } else if (name == QLatin1StringView("PropData")) {
         a.Kind = TfrxResolvedAttribute::kText;
-      } else if (As<TfrxReport>(target) && name.compare(QLatin1StringView("Name"), Qt::CaseInsensitive) == 0) {
+      } else if (AsClass<TfrxReport>(target) && name.compare(QLatin1StringView("Name"), Qt::CaseInsensitive) == 0) {
         a.Kind = TfrxResolvedAttribute::kSkip;
-      } else if (name == QLatin1StringView("Text") && As<TStrings>(target)) {
+      } else if (name == QLatin1StringView("Text") && AsClass<TStrings>(target)) {
         a.Kind = TfrxResolvedAttribute::kOwnLines;
         a.Text = frxXMLToStr(value);
       } else if (name == QLatin1StringView("Text") && component && component->TextLines()) {
