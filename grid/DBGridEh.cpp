@@ -3,6 +3,7 @@
 #include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridInplaceEdit.h"
@@ -26,7 +27,8 @@ TRect OverturnUpRect(const TRect& ARect) {
 
 // ---- construction --------------------------------------------------------------------------
 
-TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwner) {
+TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
+    : TCustomDBAxisGridEh(AOwner), FGroupRows(std::make_unique<TDBGridGroupRowsEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };
@@ -40,9 +42,6 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwne
   FTreeViewParams = std::make_unique<TGridTreeViewParamsEh>(this);
   FSearchPanel = std::make_unique<TDBGridSearchPanelEh>(this);
   FEmptyDataInfo = std::make_unique<TGridEmptyDataInfoEh>(this);
-  FDataGrouping = std::make_unique<TDBGridEhDataGroupsEh>(this);
-  FGroupRowParams = std::make_unique<TGroupRowParamsEh>();
-  FGroupFooterParams = std::make_unique<TGroupFooterParamsEh>();
   FPopupMenuParams = std::make_unique<TDBGridEhPopupMenuParams>(this);
   FIndicatorTitle = std::make_unique<TDBGridEhIndicatorTitle>(this);
   FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(this);
@@ -62,7 +61,7 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwne
   FTitleRowHeight = GetAutoTitleHeight();
 }
 
-void TCustomDBGridEh::SetDataGrouping(TDBGridEhDataGroupsEh* Value) { FDataGrouping->Assign(Value); }
+void TCustomDBGridEh::SetDataGrouping(TDBGridEhDataGroupsEh* Value) { FGroupRows->FDataGrouping->Assign(Value); }
 
 TCustomDBGridEh::~TCustomDBGridEh() {
   ForgetHighlightSubstrs(this);

@@ -149,6 +149,7 @@ class TRowDetailPanelControlEh;
 class TGridRowPanelEh;
 class TGridDataGroupLevelEh;
 class TDBGridKeptPositionEh;
+class TDBGridGroupRowsEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
@@ -285,7 +286,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
   // ---- grouping ----
   // The grouping settings (grid/DBGridEhDataGroups.h); setting copies them.
-  TDBGridEhDataGroupsEh* DataGrouping() const { return FDataGrouping.get(); }
+  TDBGridEhDataGroupsEh* DataGrouping() const;
   void SetDataGrouping(TDBGridEhDataGroupsEh* Value);
   RTL_PUBLISH(DataGrouping)
 
@@ -297,7 +298,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void DrawTopOutBoundaryData(const TRect& ARect) override;
   virtual void DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGridEhDataGroupLevelEh* GroupLevel);
   // The box pressed with the mouse (an active level position; -1 none).
-  int PressedDataGroupLevelIdx() const { return FPressedDataGroupLevelIdx; }
+  int PressedDataGroupLevelIdx() const;
   // The panel and the mouse (DBGridEhGroupPanelMouse.cpp). Positions of
   // boxes and drops are positions among the active levels.
   virtual void MouseDownInOutBoundary(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -319,11 +320,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool InGroupPanel(int Y);
   // Starts dragging a column's title into the panel, as a moved title
   // entering it does.
-  void StartGroupPanelColumnMoving(TColumnEh* Column, TShiftState Shift, int X, int Y) {
-    FGroupMovingColumn = Column;
-    FGroupDataMovingIndex = -1;
-    StartGroupPanelTitleMovingMode(Shift, X, Y);
-  }
+  void StartGroupPanelColumnMoving(TColumnEh* Column, TShiftState Shift, int X, int Y);
 
   // ---- parameter objects ----
   TDBGridLineParamsEh* GridLineParams() const;
@@ -447,6 +444,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // row is a node of the group tree's flat list and the current row is a
   // node.
   bool DataGroupsActive() const;
+  // The grouped rows' state (grid/DBGridEhGroupRows.h).
+  TDBGridGroupRowsEh* GroupRows() const { return FGroupRows.get(); }
   // The flat list changed: the rows follow it, the current node stays when
   // it is still a row (else the current record's row or its shown group).
   virtual void DataGroupsVisibleChanged();
@@ -454,7 +453,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TGroupDataTreeNodeEh* InstantReadCurDataNode() const;
   // The node of data row DataRow while grouping works; nullptr.
   TGroupDataTreeNodeEh* GroupFlatNode(int DataRow) const;
-  TGroupDataTreeNodeEh* CurGroupDataNode() const { return FCurGroupDataNode; }
+  TGroupDataTreeNodeEh* CurGroupDataNode() const;
   // Makes a node current. CheckSetCurGroupDataNode gives way to its
   // outermost collapsed ancestor (nullptr clears); SetCurGroupDataNode
   // opens every ancestor. The dataset moves to the node's record.
@@ -470,8 +469,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // at either end (GroupListBof, GroupListEof); Down past a last record row
   // with NewOnEof adds a record at the end of its group. The distance moved.
   int DataGroupsMoveBy(int Distance, bool NewOnEof);
-  bool GroupListBof() const { return FCurGroupDataListBof; }
-  bool GroupListEof() const { return FCurGroupDataListEof; }
+  bool GroupListBof() const;
+  bool GroupListEof() const;
   // The keys of a group row and a footer row: true when taken.
   virtual bool KeyDownInGroupDataNode(Word& Key, TShiftState Shift);
   virtual bool KeyDownInGroupFooterNode(Word& Key, TShiftState Shift);
@@ -520,7 +519,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool CheckIndicatorColWidthChanged();
   // The extra indent of the first visible column (group levels; none
   // without grouping).
-  int ExtraFirstColumnWidth() const { return FExtraFirstColumnWidth; }
+  int ExtraFirstColumnWidth() const;
   void SetExtraFirstColumnWidth();
   // A column width as a grid cell width (the first visible column gets the
   // extra indent; a hidden column 0) and back.
@@ -1606,6 +1605,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void AutoFitColumns();
   void SetRowCountAndFooters(int NewRowCount);
 
+  // ---- the feature parts (each in its own header), made first and freed
+  // last ----
+  TOwnedPtr<TDBGridGroupRowsEh> FGroupRows;
+  // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
   TDBGridEhIndicatorOptions FIndicatorOptions{gioShowRowIndicatorEh};
@@ -1665,13 +1668,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FSumListRecalcing = false;
   TOwnedPtr<TDBGridEhSumList> FSumList;
   TOwnedPtr<TSTDBGridEhFilter> FSTFilter;
-  TOwnedPtr<TDBGridEhDataGroupsEh> FDataGrouping;
   int FNewRowHeight = 0;
   int FRowLines = 0;
   int FStdDefaultTextHeight = 13;
   int FContraColCount = 0;
-  int FExtraFirstColumnWidth = 0;
-  int FPressedDataGroupLevelIdx = -1;
   // ---- grouped rows ----
   // The view number of a grouped row's record (-1: none) and its node.
   int GroupRowViewNo(int DataRow, TGroupDataTreeNodeEh*& Node);
@@ -1683,17 +1683,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
                           TCellAreaTypeEh CellAreaType);
   // The borders a group row draws itself.
   bool GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType);
-  TGroupDataTreeNodeEh* FCurGroupDataNode = nullptr;
-  bool FCurGroupDataListBof = false;
-  bool FCurGroupDataListEof = false;
-  bool FInternalUpdatingDatasetPos = false;
-  // A column is leaving: the rows follow the levels at the collection's
-  // own layout afterwards.
-  bool FGroupColumnDeleting = false;
-  // A node is being made current: the rows do not follow the record yet.
-  bool FSelectingGroupNode = false;
-  int FGroupDataMovingIndex = -1;
-  TColumnEh* FGroupMovingColumn = nullptr;
   // The panel's share of the mouse: true when it took the event.
   bool GroupPanelMouseMove(TShiftState Shift, int X, int Y);
   bool GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -1705,10 +1694,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The current node follows the current record unless it already stands
   // on it.
   void SyncCurGroupDataNode();
-  std::vector<TGroupDataTreeNodeEh*> FInstantReadNodes;
-  std::vector<TGroupDataTreeNodeEh*> FDrawnGroupList;
-  TOwnedPtr<TGroupRowParamsEh> FGroupRowParams;
-  TOwnedPtr<TGroupFooterParamsEh> FGroupFooterParams;
   bool FDefaultRowChanged = false;
   // Search filter: the text, the selection it started with, the dataset
   // whose record filter the grid took over, with its own handler and
@@ -1758,7 +1743,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FInplaceSearchTimerActive = false;
   // ---- housekeeping, menus and hints ----
   int FFrozenCols = 0;
-  TPopupMenu* FGroupFooterPopupMenu = nullptr;
   TOwnedPtr<TFont> FHintFont;
   TGridToolTipsWindowEh* FToolTipsWindow = nullptr;
   std::shared_ptr<QTimer> FHintTimer;

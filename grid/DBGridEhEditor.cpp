@@ -5,6 +5,7 @@
 #include "controls/ColorFunctions.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -67,7 +68,7 @@ TRect TCustomDBGridEh::CellEditRect(int ACol, int ARow) {
   // Grouped records: the first column's indent of the group levels, and the
   // data line under a record row.
   if (DataGroupsActive() && InstantReadRecordCount() > 0 && VisibleColumnCount() > 0 && ACol == DataToRawColumn(0)) {
-    r.Left += FExtraFirstColumnWidth;
+    r.Left += FGroupRows->FExtraFirstColumnWidth;
     if (ARow >= FTitleOffset && FOptions.Contains(dgRowLines)) r.Bottom -= GridLineWidth();
   }
   // The sign strip of the first column and the data part above an open panel.
@@ -102,14 +103,14 @@ void TCustomDBGridEh::CancelEditing() {
   if (!ds) return;
   // An untouched record added at the end of its group: the move to the
   // record before it drops it, and the grouping follows to that record.
-  TGroupDataTreeNodeEh* node = DataGroupsActive() ? FCurGroupDataNode : nullptr;
+  TGroupDataTreeNodeEh* node = DataGroupsActive() ? FGroupRows->FCurGroupDataNode : nullptr;
   TGroupDataTreeNodeEh* group = node ? node->ParentNode() : nullptr;
   if (ds->State() == dsInsert && !ds->Modified() && group && group->DataItemCount() > 0 &&
       group->DataItem(group->DataItemCount() - 1) == node) {
-    if (FInternalUpdatingDatasetPos) return;
-    FInternalUpdatingDatasetPos = true;
+    if (FGroupRows->FInternalUpdatingDatasetPos) return;
+    FGroupRows->FInternalUpdatingDatasetPos = true;
     const auto follow = ScopeExit([this] {
-      FInternalUpdatingDatasetPos = false;
+      FGroupRows->FInternalUpdatingDatasetPos = false;
       if (FIntMemTable) DataGroupsGotoRecordViewNo(FIntMemTable->GetCurrentRecordViewNo(), true);
     });
     ds->Prior();
@@ -119,14 +120,14 @@ void TCustomDBGridEh::CancelEditing() {
 }
 
 bool TCustomDBGridEh::GetEof() {
-  if (DataGroupsActive()) return FCurGroupDataListEof;
+  if (DataGroupsActive()) return FGroupRows->FCurGroupDataListEof;
   TDataSet* ds = LinkDataSet();
   if (!ds) return false;
   return ds->Eof() || (ds->State() == dsInsert && ds->ActiveBookmarkFlag() == bfEOF);
 }
 
 bool TCustomDBGridEh::GetBof() {
-  if (DataGroupsActive()) return FCurGroupDataListBof;
+  if (DataGroupsActive()) return FGroupRows->FCurGroupDataListBof;
   TDataSet* ds = LinkDataSet();
   return ds && ds->Bof();
 }

@@ -5,6 +5,7 @@
 #include "controls/DatasetFieldValueList.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "grid/InplaceFilterEdit.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/Lists.h"
@@ -170,7 +171,7 @@ void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
   TRect r = CellEditRect(DataToRawColumn(FFilterCol), FTitleOffset - 1);
   // The first column's filter cell spans the group levels' indent and the
   // detail sign's strip.
-  if (FFilterCol == 0 && DataGroupsActive() && InstantReadRecordCount() > 0) r.Left -= FExtraFirstColumnWidth;
+  if (FFilterCol == 0 && DataGroupsActive() && InstantReadRecordCount() > 0) r.Left -= FGroupRows->FExtraFirstColumnWidth;
   if (FFilterCol == 0 && RowDetailPanelActive()) r.Left -= 18;
   r.Left += 1;
   if (column->STFilter()->InFilterListBox()) {

@@ -5,7 +5,7 @@
 // there too. The shared move line marks where the drop lands; dropping a
 // title adds a level, dropping a box moves its level.
 //
-// The drag positions (FPressedDataGroupLevelIdx, FGroupDataMovingIndex and
+// The drag positions (FGroupRows->FPressedDataGroupLevelIdx, FGroupRows->FGroupDataMovingIndex and
 // the drop index) are positions among the active levels; they become
 // collection positions only when a level's Index is set, so a level without
 // a column never makes another level move.
@@ -13,6 +13,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupPanelButton.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -137,7 +138,7 @@ void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Sh
   bool button = column->Title()->TitleButton();
   CheckTitleButton(column->Index() + FIndicatorOffset, button);
   if (!button || ComponentState().Contains(csDesigning)) {
-    FGroupDataMovingIndex = k;
+    FGroupRows->FGroupDataMovingIndex = k;
     StartGroupPanelTitleMovingMode(Shift, X, Y);
     return;
   }
@@ -146,7 +147,7 @@ void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Sh
   FPressed = true;
   FPressedCol = -1;
   FPressedDataCol = column->Index();
-  FPressedDataGroupLevelIdx = k;
+  FGroupRows->FPressedDataGroupLevelIdx = k;
   FPressedPos = TPoint(X, Y);
   FDBGridEhState = dgsGroupPanelTitleDown;
   InvalidateGridGroupPanel(*this);
@@ -180,8 +181,8 @@ void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, in
   // Out of the panel the drag becomes a drag of the column among the
   // titles: a dragged box gives its level up and its column shows again
   // where it was, a title that passed through the panel goes on as it came.
-  TColumnEh* column = std::exchange(FGroupMovingColumn, nullptr);
-  const int moving = std::exchange(FGroupDataMovingIndex, -1);
+  TColumnEh* column = std::exchange(FGroupRows->FGroupMovingColumn, nullptr);
+  const int moving = std::exchange(FGroupRows->FGroupDataMovingIndex, -1);
   GetMoveLineEh()->Hide();
   FDBGridEhState = dgsNormal;
   InvalidateGridGroupPanel(*this);
@@ -210,19 +211,19 @@ void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, in
 
 // In row-panel mode a box or a title dragged out of the panel becomes a
 // drag of its title in the row panel. A box keeps its level while it is
-// dragged (FGroupDataMovingIndex); the drop in the panel shows its column
+// dragged (FGroupRows->FGroupDataMovingIndex); the drop in the panel shows its column
 // there and the level goes (StopRowPanelTitleCellDrag).
 void TCustomDBGridEh::DragGroupPanelTitleOntoRowPanel(TShiftState Shift, int X, int Y) {
-  TColumnEh* column = std::exchange(FGroupMovingColumn, nullptr);
+  TColumnEh* column = std::exchange(FGroupRows->FGroupMovingColumn, nullptr);
   GetMoveLineEh()->Hide();
   FDBGridEhState = dgsNormal;
   InvalidateGridGroupPanel(*this);
-  if (FGroupDataMovingIndex >= 0) {
-    TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), FGroupDataMovingIndex);
+  if (FGroupRows->FGroupDataMovingIndex >= 0) {
+    TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), FGroupRows->FGroupDataMovingIndex);
     column = level ? level->GridColumn() : nullptr;
   }
   if (!column || !FOptionsEh.Contains(dghColumnMove)) {
-    FGroupDataMovingIndex = -1;
+    FGroupRows->FGroupDataMovingIndex = -1;
     if (MouseCapture()) SetMouseCapture(false);
     return;
   }
@@ -243,8 +244,8 @@ void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, b
   GetMoveLineEh()->Hide();
   FDBGridEhState = dgsNormal;
   if (MouseCapture()) SetMouseCapture(false);
-  TColumnEh* movedColumn = std::exchange(FGroupMovingColumn, nullptr);
-  const int moving = std::exchange(FGroupDataMovingIndex, -1);
+  TColumnEh* movedColumn = std::exchange(FGroupRows->FGroupMovingColumn, nullptr);
+  const int moving = std::exchange(FGroupRows->FGroupDataMovingIndex, -1);
   InvalidateGridGroupPanel(*this);
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   if (!IsAccept) {
@@ -292,12 +293,12 @@ void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, b
 }
 
 void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y) {
-  const int k = FPressedDataGroupLevelIdx;
+  const int k = FGroupRows->FPressedDataGroupLevelIdx;
   const bool pressed = FPressed && GroupPanelBoxAt(X, Y) == k;
   FTracking = false;
   FPressed = false;
   FDBGridEhState = dgsNormal;
-  FPressedDataGroupLevelIdx = -1;
+  FGroupRows->FPressedDataGroupLevelIdx = -1;
   if (MouseCapture()) SetMouseCapture(false);
   InvalidateGridGroupPanel(*this);
   TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), k);
@@ -307,7 +308,7 @@ void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y)
   // Toggling re-sorts the level's groups; the groups stay, so the current
   // row stays or gives way to its nearest shown ancestor.
   level->SetSortOrder(level->SortOrder() == soAscEh ? soDescEh : soAscEh);
-  CheckSetCurGroupDataNode(FCurGroupDataNode, false);
+  CheckSetCurGroupDataNode(FGroupRows->FCurGroupDataNode, false);
   Invalidate();
 }
 
@@ -315,7 +316,7 @@ bool TCustomDBGridEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
   if (FDBGridEhState == dgsGroupPanelTitleDown) {
     if (std::abs(X - FPressedPos.X) > PanelDragThreshold || std::abs(Y - FPressedPos.Y) > PanelDragThreshold) {
       FTracking = false;
-      FGroupDataMovingIndex = FPressedDataGroupLevelIdx;
+      FGroupRows->FGroupDataMovingIndex = FGroupRows->FPressedDataGroupLevelIdx;
       StartGroupPanelTitleMovingMode(Shift, X, Y);
     }
     return true;
@@ -329,8 +330,8 @@ bool TCustomDBGridEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
     const int dataCol = RawToDataColumn(MoveIndex());
     TColumnEh* column = VisibleColumn(dataCol);
     if (!column) return false;
-    FGroupMovingColumn = column;
-    FGroupDataMovingIndex = -1;
+    FGroupRows->FGroupMovingColumn = column;
+    FGroupRows->FGroupDataMovingIndex = -1;
     StartGroupPanelTitleMovingMode(Shift, X, Y);
     return true;
   }
@@ -359,11 +360,11 @@ bool TCustomDBGridEh::GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, 
 void TCustomDBGridEh::CancelGroupPanelMode() {
   if (FDBGridEhState == dgsGroupPanelTitleMoving) {
     GetMoveLineEh()->Hide();
-    FGroupMovingColumn = nullptr;
-    FGroupDataMovingIndex = -1;
+    FGroupRows->FGroupMovingColumn = nullptr;
+    FGroupRows->FGroupDataMovingIndex = -1;
   }
   if (FDBGridEhState == dgsGroupPanelTitleDown || FDBGridEhState == dgsGroupPanelTitleMoving) {
-    FPressedDataGroupLevelIdx = -1;
+    FGroupRows->FPressedDataGroupLevelIdx = -1;
     InvalidateGridGroupPanel(*this);
   }
 }

@@ -7,6 +7,7 @@
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhTreeKeys.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridGroupDataTree.h"
@@ -346,8 +347,8 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);  // OnKeyDown may change the key
   if (Key == 0) return;
   // The keys of a grouped grid's group and footer rows.
-  if (DataGroupsActive() && FCurGroupDataNode && FCurGroupDataNode->NodeType() != dntDataSetRecordEh) {
-    const bool taken = FCurGroupDataNode->NodeType() == dntDataGroupEh ? KeyDownInGroupDataNode(Key, Shift)
+  if (DataGroupsActive() && FGroupRows->FCurGroupDataNode && FGroupRows->FCurGroupDataNode->NodeType() != dntDataSetRecordEh) {
+    const bool taken = FGroupRows->FCurGroupDataNode->NodeType() == dntDataGroupEh ? KeyDownInGroupDataNode(Key, Shift)
                                                                        : KeyDownInGroupFooterNode(Key, Shift);
     if (taken) {
       Key = 0;

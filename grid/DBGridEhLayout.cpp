@@ -6,6 +6,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "grid/GridConsts.h"
 #include "grid/InplaceFilterEdit.h"
 #include "grid/RowDetailPanel.h"
@@ -108,7 +109,7 @@ void TCustomDBGridEh::InternalLayout() {
     if (cols->Items(i)->Visible()) VisibleAxisBars()->Add(cols->Items(i));
   if (FSelection->SelectionType() == gstColumns) FSelection->Columns()->Refresh();
   // The group footers keep one item per column.
-  FDataGrouping->GridColumnsChanged();
+  FGroupRows->FDataGrouping->GridColumnsChanged();
   SetExtraFirstColumnWidth();
 
   const TValueRestorer syncing(FSyncing, true);
@@ -207,7 +208,7 @@ void TCustomDBGridEh::AutoFitColumns() {
     available = std::max(0, std::max(GridClientWidth(), MinAutoFitWidth()) - fixed);
     if (FIndicatorOffset > 0) available -= CalcIndicatorColWidth();
     if (colLines) available -= visible + (FIndicatorOffset > 0 ? 1 : 0);
-    available = std::max(0, available - FExtraFirstColumnWidth);
+    available = std::max(0, available - FGroupRows->FExtraFirstColumnWidth);
     bool refused = false;
     for (int c = 0; c < visible; ++c) {
       TColumnEh* col = VisibleColumn(c);
@@ -236,12 +237,12 @@ void TCustomDBGridEh::AutoFitColumns() {
 
 int TCustomDBGridEh::ColWidthToCellWidth(TColumnEh* Column, int AWidth) {
   if (!Column || !Column->Visible()) return 0;
-  if (VisibleColumnCount() > 0 && VisibleColumn(0) == Column) AWidth += FExtraFirstColumnWidth;
+  if (VisibleColumnCount() > 0 && VisibleColumn(0) == Column) AWidth += FGroupRows->FExtraFirstColumnWidth;
   return AWidth;
 }
 
 int TCustomDBGridEh::ColumnWidthToCellColWidth(TColumnEh* Column, int AWidth) {
-  if (Column && VisibleColumnCount() > 0 && VisibleColumn(0) == Column) return AWidth - FExtraFirstColumnWidth;
+  if (Column && VisibleColumnCount() > 0 && VisibleColumn(0) == Column) return AWidth - FGroupRows->FExtraFirstColumnWidth;
   return AWidth;
 }
 
@@ -281,7 +282,7 @@ void TCustomDBGridEh::Loaded() {
   FSumList->SetDataSet(LinkDataSet());
   FSumList->Loaded();
   // The group levels name their columns: bound now that the columns are.
-  FDataGrouping->ResetGroupLevelNames();
+  FGroupRows->FDataGrouping->ResetGroupLevelNames();
 }
 
 void TCustomDBGridEh::DefineProperties(TFiler* Filer) {
@@ -308,7 +309,7 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
   if (FIndicatorTitle) FIndicatorTitle->Forget(AComponent);
   if (FRowDetailPanel) FRowDetailPanel->Forget(AComponent);
   if (static_cast<TComponent*>(FRowDetailPanelControl) == AComponent) FRowDetailPanelControl = nullptr;
-  if (static_cast<TComponent*>(FGroupFooterPopupMenu) == AComponent) FGroupFooterPopupMenu = nullptr;
+  if (static_cast<TComponent*>(FGroupRows->FGroupFooterPopupMenu) == AComponent) FGroupRows->FGroupFooterPopupMenu = nullptr;
   if (static_cast<TComponent*>(FToolTipsWindow) == AComponent) FToolTipsWindow = nullptr;
   if (FLastDataSet && static_cast<TComponent*>(FLastDataSet) == AComponent) {
     // The dataset goes with the grid's record filter: nothing to give back.
@@ -333,9 +334,9 @@ void TCustomDBGridEh::ColumnDeleting(TAxisBarEh* Item) {
     FFilterEditMode = false;
   }
   std::erase(FSortMarkedColumns, col);
-  if (FDataGrouping) {
-    const TValueRestorer deleting(FGroupColumnDeleting, true);
-    FDataGrouping->ColumnDeleting(col);
+  if (FGroupRows->FDataGrouping) {
+    const TValueRestorer deleting(FGroupRows->FGroupColumnDeleting, true);
+    FGroupRows->FDataGrouping->ColumnDeleting(col);
   }
   if (FSelection) FSelection->Columns()->ColumnGone(col);
   if (FSearchFilterSelection) FSearchFilterSelection->Columns()->ColumnGone(col);

@@ -6,6 +6,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -58,7 +59,7 @@ void TCustomDBGridEh::InstantReadRecordEnter(int DataRowNum) {
     TGroupDataTreeNodeEh* node = nullptr;
     const int viewNo = DataGroupsActive() ? GroupRowViewNo(DataRowNum, node) : DataRowNum;
     FIntMemTable->InstantReadEnter(viewNo);
-    FInstantReadNodes.push_back(node);
+    FGroupRows->FInstantReadNodes.push_back(node);
   } else {
     // The buffer index itself is kept: the link counts from its first record.
     TDataSet* ds = LinkDataSet();
@@ -72,7 +73,7 @@ void TCustomDBGridEh::InstantReadRecordEnter(int DataRowNum) {
 void TCustomDBGridEh::InstantReadRecordLeave() {
   if (FIntMemTable) {
     FIntMemTable->InstantReadLeave();
-    if (!FInstantReadNodes.empty()) FInstantReadNodes.pop_back();
+    if (!FGroupRows->FInstantReadNodes.empty()) FGroupRows->FInstantReadNodes.pop_back();
   } else if (FOldActiveRecord >= 0 && LinkDataSet())
     LinkDataSet()->SetActiveRecordIndex(FOldActiveRecord);
   FOldActiveRecord = -1;
@@ -81,13 +82,13 @@ void TCustomDBGridEh::InstantReadRecordLeave() {
 int TCustomDBGridEh::InstantReadRecordCount() {
   TDataSet* ds = LinkDataSet();
   if (FIntMemTable && ds && ds->Active())
-    return DataGroupsActive() ? FDataGrouping->GroupDataTree()->FlatVisibleCount() : FIntMemTable->GetViewRecordCount();
+    return DataGroupsActive() ? FGroupRows->FDataGrouping->GroupDataTree()->FlatVisibleCount() : FIntMemTable->GetViewRecordCount();
   return DataLink()->Active() ? DataLink()->RecordCount() : 0;
 }
 
 int TCustomDBGridEh::CurrentDataRowNum() {
   if (DataGroupsActive())
-    return FCurGroupDataNode ? FDataGrouping->GroupDataTree()->IndexOfVisibleNode(FCurGroupDataNode) : -1;
+    return FGroupRows->FCurGroupDataNode ? FGroupRows->FDataGrouping->GroupDataTree()->IndexOfVisibleNode(FGroupRows->FCurGroupDataNode) : -1;
   if (FIntMemTable) return FIntMemTable->GetCurrentRecordViewNo();
   return DataLink()->Active() ? DataLink()->ActiveRecord() : -1;
 }
@@ -95,7 +96,7 @@ int TCustomDBGridEh::CurrentDataRowNum() {
 bool TCustomDBGridEh::IsCurrentRow(int DataRowNum) {
   TDataSet* ds = LinkDataSet();
   if (!DataLink()->Active() || !ds || ds->IsEmpty()) return false;
-  if (DataGroupsActive()) return FCurGroupDataNode && GroupFlatNode(DataRowNum) == FCurGroupDataNode;
+  if (DataGroupsActive()) return FGroupRows->FCurGroupDataNode && GroupFlatNode(DataRowNum) == FGroupRows->FCurGroupDataNode;
   return DataRowNum == CurrentDataRowNum();
 }
 
@@ -182,9 +183,9 @@ void TCustomDBGridEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int 
   for (int i = 0; i < columns->Count(); ++i)
     if (auto* column = dynamic_cast<TColumnEh*>(columns->Items(i))) column->MTViewDataEvent(RowNum, Event, OldRowNum);
   const int top = FTitleOffset;
-  if (FDataGrouping->IsGroupingWorks()) {
+  if (FGroupRows->FDataGrouping->IsGroupingWorks()) {
     // The group tree follows the view first; its rows are the grid's.
-    FDataGrouping->ViewDataEvent(RowNum, Event, OldRowNum);
+    FGroupRows->FDataGrouping->ViewDataEvent(RowNum, Event, OldRowNum);
     if (DataGroupsActive() && !ComponentState().Contains(csLoading)) {
       DataGroupsVisibleChanged();
       return;

@@ -7,6 +7,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhGlobals.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhRes.h"
 #include "grid/DBGridEhSigns.h"
 #include "platform/data/DataSet.h"
@@ -108,7 +109,7 @@ void TCustomDBGridEh::Paint() {
     return;
   }
   ClearPainted(HeadTree());
-  FDrawnGroupList.clear();
+  FGroupRows->FDrawnGroupList.clear();
   FSelection->KeepRowAnswer(true);
   const auto forget = ScopeExit([this] { FSelection->KeepRowAnswer(false); });
   FPaintPass.TightRows = Font()->Metrics().height() >= StdDefaultRowHeight() - 1;

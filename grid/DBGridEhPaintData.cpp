@@ -7,6 +7,7 @@
 #include "grid/AxisBarEditButtons.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridParams.h"
 #include "grid/GridHighlightSubstrs.h"
 #include "grouping/GridGroupDataTree.h"
@@ -111,12 +112,12 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   const TGridCoord cell = GridCoord(ACol, ARow), areaCell = GridCoord(AreaCol, AreaRow);
   // The first column of a tree view begins with the tree area.
   TRect dataRect = ARect;
-  if (AreaCol == 0 && FExtraFirstColumnWidth > 0 && DataGroupsActive()) {
+  if (AreaCol == 0 && FGroupRows->FExtraFirstColumnWidth > 0 && DataGroupsActive()) {
     // A record row of a grouped grid begins with its groups' indent.
     if (TGroupDataTreeNodeEh* node = InstantReadCurDataNode())
       DrawGroupDataArea(ACol, ARow, AreaCol, AreaRow, node->Level(), AState, dataRect, the3D,
                         !(IsCurrentRow(AreaRow) && RowDetailPanelVisible()));
-    dataRect.Left = std::min(dataRect.Right, dataRect.Left + FExtraFirstColumnWidth);
+    dataRect.Left = std::min(dataRect.Right, dataRect.Left + FGroupRows->FExtraFirstColumnWidth);
     C->Font()->Assign(column->Font());
     C->Font()->SetColor(GetDefaultActualColumnFontColor(column, AState));
   }

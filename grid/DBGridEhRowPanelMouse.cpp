@@ -7,6 +7,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
@@ -304,7 +305,7 @@ void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) {
     GetMoveLineEh()->Hide();
     GetDragBoxEh()->Hide();
     FRowPanelMouse = TRowPanelMouseEh();
-    if (FGroupDataMovingIndex >= 0)
+    if (FGroupRows->FGroupDataMovingIndex >= 0)
       StartGroupPanelTitleMovingMode(Shift, X, Y);
     else
       StartGroupPanelColumnMoving(dragged, Shift, X, Y);
@@ -441,7 +442,7 @@ void TCustomDBGridEh::StopRowPanelTitleCellDrag(TShiftState, int, int, bool IsAc
   GetDragBoxEh()->Hide();
   const TRowPanelMouseEh m = FRowPanelMouse;
   FRowPanelMouse.Mode = TRowPanelMouseEh::None;
-  const int groupLevel = std::exchange(FGroupDataMovingIndex, -1);
+  const int groupLevel = std::exchange(FGroupRows->FGroupDataMovingIndex, -1);
   if (!IsAccept || m.Column < 0 || m.Column >= Columns()->Count()) return;
   TDBGridColumnsEh* cols = Columns();
   TColumnEh* dragged = Column(m.Column);

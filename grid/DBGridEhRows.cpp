@@ -4,6 +4,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -158,7 +159,7 @@ void TCustomDBGridEh::UpdateAllGridDataRowHeights() {
   const TValueRestorer syncing(FSyncing, true);
   if (DataGroupsActive()) {
     // Group and footer rows measure themselves again.
-    FDataGrouping->GroupDataTree()->UpdateAllDataRowHeights();
+    FGroupRows->FDataGrouping->GroupDataTree()->UpdateAllDataRowHeights();
     UpdateGroupRowHeights();
     return;
   }
