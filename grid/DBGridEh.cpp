@@ -6,6 +6,7 @@
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhNavigatorPanel.h"
+#include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "grid/GridHighlightSubstrs.h"
 #include "grid/GridRowPanel.h"
@@ -28,7 +29,8 @@ TRect OverturnUpRect(const TRect& ARect) {
 // ---- construction --------------------------------------------------------------------------
 
 TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
-    : TCustomDBAxisGridEh(AOwner), FGroupRows(std::make_unique<TDBGridGroupRowsEh>(*this)) {
+    : TCustomDBAxisGridEh(AOwner), FGroupRows(std::make_unique<TDBGridGroupRowsEh>(*this)),
+      FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };
@@ -45,7 +47,6 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
   FPopupMenuParams = std::make_unique<TDBGridEhPopupMenuParams>(this);
   FIndicatorTitle = std::make_unique<TDBGridEhIndicatorTitle>(this);
   FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(this);
-  FGridRowPanel = std::make_unique<TGridRowPanelEh>(this);
   FKeptPosition = std::make_unique<TDBGridKeptPositionEh>();
   FRowDetailPanelControl = new TRowDetailPanelControlEh(this);
   FRowDetailPanelControl->SetName(QStringLiteral("RowDetailData"));

@@ -150,6 +150,8 @@ class TGridRowPanelEh;
 class TGridDataGroupLevelEh;
 class TDBGridKeptPositionEh;
 class TDBGridGroupRowsEh;
+class TDBGridRowPanelViewEh;
+struct TDBGridRowPanelMouseEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
@@ -1169,7 +1171,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- end of the row detail panel ----
 
   // ---- the row panel (GridRowPanel.cpp, DBGridEhRowPanelPaint.cpp, grid/GridRowPanel.h) ----
-  TGridRowPanelEh* RowPanel() const { return FGridRowPanel.get(); }
+  TGridRowPanelEh* RowPanel() const;
+  // The row panel's state (grid/DBGridEhRowPanelView.h).
+  TDBGridRowPanelViewEh* RowPanelView() const { return FRowPanelView.get(); }
   // Copies Active (nothing while loading switches the mode on).
   void SetRowPanel(TGridRowPanelEh* Value);
   RTL_PUBLISH(RowPanel)
@@ -1192,15 +1196,15 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Makes Column the current one inside the panel.
   void SetColInRowPanel(TColumnEh* Column);
   TColumnEh* InRowPanelColumn();
-  int InRowPanelCol() const { return FInRowPanelCol; }
+  int InRowPanelCol() const;
   // The column under a point of the panel (title or data placement), or
   // nullptr; the second also gives its rectangle.
   TColumnEh* GetColumnInRowPanelAtPos(TPoint P, bool IsTitle);
   TColumnEh* GetCellRectInRowPanelAtPos(TPoint P, TRect& R, bool IncludeLines);
-  int GridMasterCellWidth() const { return FGridMasterCellWidth; }
+  int GridMasterCellWidth() const;
   // A title is being dragged to another place in the panel.
-  bool RowPanelTitleDragging() const { return FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging; }
-  int GridMasterCellHeight() const { return FGridMasterCellHeight; }
+  bool RowPanelTitleDragging() const;
+  int GridMasterCellHeight() const;
   // One title, data or footer row drawn as a panel.
   virtual void DrawTitleAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                    TGridDrawState AState, TCellAreaTypeEh CellAreaType);
@@ -1240,18 +1244,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void StopRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, bool IsAccept);
   // Shows the move line at the target place.
   void DrawMoveLineOrTitleCell(bool IsDrawLine);
-  // The state of one mouse operation in the panel.
-  struct TRowPanelMouseEh {
-    enum { None, TitlePressed, TitleDragging, ColSizing, LineSizing } Mode = None;
-    int Column = -1;
-    TPoint Down;
-    int ToMoveColumnIndex = -1;
-    int ToMoveInRowLinePos = 0;
-    TRect DragCellRect;
-    TPoint TopLeftCellOffset;
-    // The last mouse point of a drag: timer 1 goes on from it.
-    TPoint LastMouse;
-  };
+  // The state of one mouse operation in the panel (grid/DBGridEhRowPanelView.h).
+  using TRowPanelMouseEh = TDBGridRowPanelMouseEh;
   // Timer 1 while a title is dragged past the grid's edge: the panel
   // scrolls on (true: the tick was the drag's).
   bool RowPanelDragTimer();
@@ -1262,7 +1256,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // held at the press, only the sized cell's (its width for a line height,
   // its height for a width), since only that cell changes.
   void GetDrawSizingLineBound(int& StartPos, int& StopPos) override;
-  const TRowPanelMouseEh& RowPanelMouse() const { return FRowPanelMouse; }
+  const TRowPanelMouseEh& RowPanelMouse() const;
   // Keys and the editor in the panel (GridRowPanelNavigation.cpp): arrows
   // between the panel's cells (cell-to-cell navigation), the editor over the
   // current column's data cell, the hint cell under a point.
@@ -1278,18 +1272,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ARect (the master cell) becomes the title or data cell of the column
   // under CursorPos, which AColumn gets; false when there is none.
   bool RowPanelHintCell(TPoint CursorPos, bool IsTitle, TColumnEh*& AColumn, TRect& ARect);
-
- private:
-  TOwnedPtr<TGridRowPanelEh> FGridRowPanel;
-  int FInRowPanelCol = 0;
-  int FGridMasterCellWidth = 0;
-  int FGridMasterCellHeight = 0;
-  bool FRowPanelRelayouting = false;
-  TRowPanelMouseEh FRowPanelMouse;
-  int FInplaceColInRowPanel = -1;
-  int FInplaceRowInRowPanel = -1;
-  // The column Up and Down started from, kept while they step.
-  int FUpDownBaseColumn = -1;
 
  public:
   // ---- end of the row panel ----
@@ -1608,6 +1590,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- the feature parts (each in its own header), made first and freed
   // last ----
   TOwnedPtr<TDBGridGroupRowsEh> FGroupRows;
+  TOwnedPtr<TDBGridRowPanelViewEh> FRowPanelView;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();

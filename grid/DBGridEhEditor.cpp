@@ -6,6 +6,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -32,8 +33,8 @@ void TCustomDBGridEh::HideEditor() {
   // In a row panel the editor is placed afresh at its next showing.
   if (RowPanelActive()) {
     if (Row() < RowCount() && Col() < ColCount()) InvalidateCell(Col(), Row());
-    FInplaceColInRowPanel = -1;
-    FInplaceRowInRowPanel = -1;
+    FRowPanelView->FInplaceColInRowPanel = -1;
+    FRowPanelView->FInplaceRowInRowPanel = -1;
   }
 }
 
@@ -55,8 +56,8 @@ void TCustomDBGridEh::UpdateEdit() {
 
 void TCustomDBGridEh::UpdateText() {
   // A row panel's editor holds the text of the panel cell it was placed on.
-  if (RowPanelActive() && FInRowPanelCol != -1 && FInplaceRowInRowPanel != -1 && InplaceEditor()) {
-    SetEditText(FInRowPanelCol, FInplaceRowInRowPanel, InplaceEditor()->Text());
+  if (RowPanelActive() && FRowPanelView->FInRowPanelCol != -1 && FRowPanelView->FInplaceRowInRowPanel != -1 && InplaceEditor()) {
+    SetEditText(FRowPanelView->FInRowPanelCol, FRowPanelView->FInplaceRowInRowPanel, InplaceEditor()->Text());
     return;
   }
   TCustomDBAxisGridEh::UpdateText();

@@ -8,6 +8,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridEhTreeKeys.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridGroupDataTree.h"
@@ -208,7 +209,7 @@ void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
   }
   if (rect) FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), true);
   StopInplaceSearch();
-  FUpDownBaseColumn = SelectedIndex();
+  FRowPanelView->FUpDownBaseColumn = SelectedIndex();
 }
 
 bool TCustomDBGridEh::DeletePrompt() {
