@@ -7,6 +7,7 @@
 #include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhRowPanelView.h"
+#include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "grid/GridHighlightSubstrs.h"
 #include "grid/GridRowPanel.h"
@@ -30,7 +31,8 @@ TRect OverturnUpRect(const TRect& ARect) {
 
 TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
     : TCustomDBAxisGridEh(AOwner), FGroupRows(std::make_unique<TDBGridGroupRowsEh>(*this)),
-      FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this)) {
+      FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this)),
+      FSearchState(std::make_unique<TDBGridSearchStateEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };
@@ -70,7 +72,7 @@ TCustomDBGridEh::~TCustomDBGridEh() {
   ReturnSearchPanelFilter();
   // The search panel goes while the grid is whole; the navigator lets go
   // of it first.
-  if (TDBGridSearchPanelControlEh* c = std::exchange(FSearchPanelControl, nullptr)) {
+  if (TDBGridSearchPanelControlEh* c = std::exchange(FSearchState->FSearchPanelControl, nullptr)) {
     TDBGridEhScrollBarPanelControl* p = NavigatorScrollBarPanel();
     if (p && p->ExtraPanel() && p->ExtraPanel()->SearchPanelControl() == c)
       p->ExtraPanel()->SetSearchPanelControl(nullptr);
@@ -298,8 +300,8 @@ void TCustomDBGridEh::SetExtendVertLinesOption(bool Value) {
 }
 
 void TCustomDBGridEh::SetSearchEditorMode(bool Value) {
-  if (FSearchEditorMode == Value) return;
-  FSearchEditorMode = Value;
+  if (FSearchState->FSearchEditorMode == Value) return;
+  FSearchState->FSearchEditorMode = Value;
   SearchPanel()->SetInternalActive(Value);
   if (SearchPanel()->Active()) SearchPanel()->SetFoundColumnIndex(GetSelectedIndex());
 }
@@ -340,7 +342,7 @@ bool TCustomDBGridEh::CanEditShow() {
 
 bool TCustomDBGridEh::AcquireFocus() {
   if (Focused()) return true;
-  return TCustomDBAxisGridEh::AcquireFocus() || (FSearchEditorMode && SearchPanelEditorFocused());
+  return TCustomDBAxisGridEh::AcquireFocus() || (FSearchState->FSearchEditorMode && SearchPanelEditorFocused());
 }
 
 void TCustomDBGridEh::GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Background, TGridDrawState State) {

@@ -151,6 +151,7 @@ class TGridDataGroupLevelEh;
 class TDBGridKeptPositionEh;
 class TDBGridGroupRowsEh;
 class TDBGridRowPanelViewEh;
+class TDBGridSearchStateEh;
 struct TDBGridRowPanelMouseEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
@@ -875,7 +876,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // horizontal scroll bar (splHorzScrollBarExtraPanelEh) or left hidden
   // (splExternal, where a form places a control of its own).
   void UpdateSearchPanel() override;
-  bool SearchEditorMode() override { return FSearchEditorMode; }
+  bool SearchEditorMode() override;
   void SetSearchEditorMode(bool Value) override;
   int SearchPanelControlHeight() override;
   bool SearchPanelEditorFocused() override;
@@ -911,8 +912,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // back when the filter is cleared or the grid leaves the dataset.
   void SetSearchFilter(const String& FilterStr) override;
   void ClearSearchFilter() override;
-  const String& SearchFilter() const { return FSearchFilter; }
-  bool SearchFilterActive() const { return FLastDataSet != nullptr; }
+  const String& SearchFilter() const;
+  bool SearchFilterActive() const;
+  // The search panel's and filter's state (grid/DBGridEhSearchState.h).
+  TDBGridSearchStateEh* SearchState() const { return FSearchState.get(); }
   void SearchFilterEvent(TDataSet* DataSet, bool& Accept);
   void ReturnSearchPanelFilter();
   void CheckReturnSearchPanelFilter();
@@ -1591,6 +1594,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // last ----
   TOwnedPtr<TDBGridGroupRowsEh> FGroupRows;
   TOwnedPtr<TDBGridRowPanelViewEh> FRowPanelView;
+  TOwnedPtr<TDBGridSearchStateEh> FSearchState;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
@@ -1618,9 +1622,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FAutoFitColWidths = false;
   bool FSelfChangingTitleFont = false;
   bool FSelfChangingFooterFont = false;
-  bool FSearchEditorMode = false;
-  TDBGridSearchPanelControlEh* FSearchPanelControl = nullptr;
-  bool FUpdatingSearchPanel = false;
   bool FSyncing = false;
   bool FSortMarking = false;
   bool FColDragAllowed = false;
@@ -1678,15 +1679,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // on it.
   void SyncCurGroupDataNode();
   bool FDefaultRowChanged = false;
-  // Search filter: the text, the selection it started with, the dataset
-  // whose record filter the grid took over, with its own handler and
-  // Filtered setting.
-  String FSearchFilter;
   TOwnedPtr<TDBGridEhSelection> FSelection;
-  TOwnedPtr<TDBGridEhSelection> FSearchFilterSelection;
-  TDataSet* FLastDataSet = nullptr;
-  TFilterRecordEvent FLastFilterPanelEvent;
-  bool FLastFiltered = false;
   // ---- end of layout, rows, search and sorting state ----
 
   // ---- drawing state ----

@@ -7,6 +7,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhSearchState.h"
 #include "grid/GridConsts.h"
 #include "grid/InplaceFilterEdit.h"
 #include "grid/RowDetailPanel.h"
@@ -311,10 +312,10 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
   if (static_cast<TComponent*>(FRowDetailPanelControl) == AComponent) FRowDetailPanelControl = nullptr;
   if (static_cast<TComponent*>(FGroupRows->FGroupFooterPopupMenu) == AComponent) FGroupRows->FGroupFooterPopupMenu = nullptr;
   if (static_cast<TComponent*>(FToolTipsWindow) == AComponent) FToolTipsWindow = nullptr;
-  if (FLastDataSet && static_cast<TComponent*>(FLastDataSet) == AComponent) {
+  if (FSearchState->FLastDataSet && static_cast<TComponent*>(FSearchState->FLastDataSet) == AComponent) {
     // The dataset goes with the grid's record filter: nothing to give back.
-    FLastDataSet = nullptr;
-    FLastFilterPanelEvent = nullptr;
+    FSearchState->FLastDataSet = nullptr;
+    FSearchState->FLastFilterPanelEvent = nullptr;
   }
   if (FSumList && static_cast<TComponent*>(FSumList->DataSet()) == AComponent) LayoutChanged();
   if (FIntMemTableDataSet && static_cast<TComponent*>(FIntMemTableDataSet) == AComponent) {
@@ -339,7 +340,7 @@ void TCustomDBGridEh::ColumnDeleting(TAxisBarEh* Item) {
     FGroupRows->FDataGrouping->ColumnDeleting(col);
   }
   if (FSelection) FSelection->Columns()->ColumnGone(col);
-  if (FSearchFilterSelection) FSearchFilterSelection->Columns()->ColumnGone(col);
+  if (FSearchState->FSearchFilterSelection) FSearchState->FSearchFilterSelection->Columns()->ColumnGone(col);
 }
 
 void TCustomDBGridEh::InvalidateEditor() { TCustomDBAxisGridEh::InvalidateEditor(); }

@@ -9,6 +9,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhRowMoving.h"
+#include "grid/DBGridEhSearchState.h"
 #include "grid/GridConsts.h"
 #include "grid/InplaceFilterEdit.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -94,7 +95,7 @@ bool TCustomDBGridEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 // ---- the press ----------------------------------------------------------------------------
 
 void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (FSearchEditorMode) SetSearchEditorMode(false);
+  if (FSearchState->FSearchEditorMode) SetSearchEditorMode(false);
   if (Button == mbRight) SetMouseCapture(true);
   FStartShiftState = Shift;
   if (Button == mbLeft) FStartShiftState.Include(ssLeft);

@@ -5,24 +5,25 @@
 #include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhSearchState.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 
 void TCustomDBGridEh::SetSearchFilter(const String& FilterStr) {
-  FSearchFilter = FilterStr;
-  if (!FSearchFilterSelection) FSearchFilterSelection = std::make_unique<TDBGridEhSelection>();
-  FSearchFilterSelection->AssignAsBaseRef(FSelection.get());
+  FSearchState->FSearchFilter = FilterStr;
+  if (!FSearchState->FSearchFilterSelection) FSearchState->FSearchFilterSelection = std::make_unique<TDBGridEhSelection>();
+  FSearchState->FSearchFilterSelection->AssignAsBaseRef(FSelection.get());
   if (FSelection->SelectionType() == gstRecordBookmarks || FSelection->SelectionType() == gstRectangle)
     FSelection->Clear();
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = link->Active() ? LinkDataSet() : nullptr;
   if (ds) {
-    if (FLastDataSet != ds) {
+    if (FSearchState->FLastDataSet != ds) {
       CheckReturnSearchPanelFilter();
-      FLastFilterPanelEvent = ds->OnFilterRecord();
-      FLastFiltered = ds->Filtered();
-      FLastDataSet = ds;
+      FSearchState->FLastFilterPanelEvent = ds->OnFilterRecord();
+      FSearchState->FLastFiltered = ds->Filtered();
+      FSearchState->FLastDataSet = ds;
       ds->FreeNotification(this);
       ds->SetOnFilterRecord([this](TDataSet* DataSet, bool& Accept) { SearchFilterEvent(DataSet, Accept); });
     }
@@ -39,21 +40,21 @@ void TCustomDBGridEh::SetSearchFilter(const String& FilterStr) {
 
 void TCustomDBGridEh::ClearSearchFilter() {
   ReturnSearchPanelFilter();
-  FSearchFilter.clear();
-  if (FSearchFilterSelection) FSearchFilterSelection->Clear();
+  FSearchState->FSearchFilter.clear();
+  if (FSearchState->FSearchFilterSelection) FSearchState->FSearchFilterSelection->Clear();
   if (FSumList->Active()) FSumList->RecalcAll();
 }
 
 void TCustomDBGridEh::ReturnSearchPanelFilter() {
-  TDataSet* ds = FLastDataSet;
+  TDataSet* ds = FSearchState->FLastDataSet;
   if (!ds) return;
-  FLastDataSet = nullptr;
-  TFilterRecordEvent own = std::move(FLastFilterPanelEvent);
-  FLastFilterPanelEvent = nullptr;
+  FSearchState->FLastDataSet = nullptr;
+  TFilterRecordEvent own = std::move(FSearchState->FLastFilterPanelEvent);
+  FSearchState->FLastFilterPanelEvent = nullptr;
   if (ds->ComponentState().Contains(csDestroying)) return;
   if (!ds->Active()) {
     ds->SetOnFilterRecord(own);
-    ds->SetFiltered(FLastFiltered);
+    ds->SetFiltered(FSearchState->FLastFiltered);
     return;
   }
   // The dataset's own handler and Filtered come back as they were before
@@ -61,12 +62,12 @@ void TCustomDBGridEh::ReturnSearchPanelFilter() {
   TControlsDisabled quiet(ds);
   ds->SetFiltered(false);
   ds->SetOnFilterRecord(own);
-  if (FLastFiltered) ds->SetFiltered(true);
+  if (FSearchState->FLastFiltered) ds->SetFiltered(true);
 }
 
 void TCustomDBGridEh::CheckReturnSearchPanelFilter() {
-  if (!FLastDataSet) return;
-  if (FLastDataSet != LinkDataSet() || !FLastDataSet->Active()) ReturnSearchPanelFilter();
+  if (!FSearchState->FLastDataSet) return;
+  if (FSearchState->FLastDataSet != LinkDataSet() || !FSearchState->FLastDataSet->Active()) ReturnSearchPanelFilter();
 }
 
 namespace {
@@ -89,12 +90,12 @@ String SearchFilterColumnText(TColumnEh* Column, TDataSet* ds) {
 
 void TCustomDBGridEh::SearchFilterEvent(TDataSet* DataSet, bool& Accept) {
   // The dataset's own filter, when it was on, decides first.
-  if (FLastFilterPanelEvent && FLastFiltered) {
-    FLastFilterPanelEvent(DataSet, Accept);
+  if (FSearchState->FLastFilterPanelEvent && FSearchState->FLastFiltered) {
+    FSearchState->FLastFilterPanelEvent(DataSet, Accept);
     if (!Accept) return;
   }
   Accept = false;
-  TDBGridEhSelection* sel = FSearchFilterSelection.get();
+  TDBGridEhSelection* sel = FSearchState->FSearchFilterSelection.get();
   // Rows selected when the search started: only they are searched.
   if (sel && sel->SelectionType() == gstRecordBookmarks && sel->Rows()->IndexOf(DataSet->Bookmark()) < 0) return;
   std::vector<TColumnEh*> columns;
@@ -103,7 +104,7 @@ void TCustomDBGridEh::SearchFilterEvent(TDataSet* DataSet, bool& Accept) {
   } else {
     for (int c = 0; c < VisibleColumnCount(); ++c) columns.push_back(VisibleColumn(c));
   }
-  const String pattern = AnsiUpperCase(FSearchFilter);
+  const String pattern = AnsiUpperCase(FSearchState->FSearchFilter);
   for (TColumnEh* col : columns) {
     const String text = AnsiUpperCase(SearchFilterColumnText(col, LinkDataSet()));
     if (pattern.isEmpty() ? text.isEmpty() : text.contains(pattern)) {
@@ -112,3 +113,13 @@ void TCustomDBGridEh::SearchFilterEvent(TDataSet* DataSet, bool& Accept) {
     }
   }
 }
+
+bool TCustomDBGridEh::SearchEditorMode() { return FSearchState->FSearchEditorMode; }
+const String& TCustomDBGridEh::SearchFilter() const { return FSearchState->FSearchFilter; }
+bool TCustomDBGridEh::SearchFilterActive() const { return FSearchState->FLastDataSet != nullptr; }
+
+// ---- the part ----
+
+TDBGridSearchStateEh::TDBGridSearchStateEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+
+TDBGridSearchStateEh::~TDBGridSearchStateEh() = default;
