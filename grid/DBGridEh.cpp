@@ -5,6 +5,7 @@
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhKeptPosition.h"
+#include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridEhSearchState.h"
@@ -32,7 +33,8 @@ TRect OverturnUpRect(const TRect& ARect) {
 TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
     : TCustomDBAxisGridEh(AOwner), FGroupRows(std::make_unique<TDBGridGroupRowsEh>(*this)),
       FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this)),
-      FSearchState(std::make_unique<TDBGridSearchStateEh>(*this)) {
+      FSearchState(std::make_unique<TDBGridSearchStateEh>(*this)),
+      FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };

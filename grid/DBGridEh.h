@@ -152,6 +152,7 @@ class TDBGridKeptPositionEh;
 class TDBGridGroupRowsEh;
 class TDBGridRowPanelViewEh;
 class TDBGridSearchStateEh;
+class TDBGridMemTableModeEh;
 struct TDBGridRowPanelMouseEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
@@ -382,8 +383,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // With a dataset that offers IMemTableEh the grid shows every record of
   // the table's view as a row and reads rows without moving the cursor;
   // TryUseMemTableInt false keeps it in the dataset mode.
-  bool TryUseMemTableInt() const { return FTryUseMemTableInt; }
+  bool TryUseMemTableInt() const;
   void SetTryUseMemTableInt(bool Value);
+  // The in-memory mode's state (grid/DBGridEhMemTableMode.h).
+  TDBGridMemTableModeEh* MemTableMode() const { return FMemTableMode.get(); }
   RTL_PUBLISH(TryUseMemTableInt, .Default(true))
   // Takes up the dataset's table, or leaves it (when the link's activity
   // changes and when a component goes).
@@ -405,7 +408,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The data row of the current record (-1: none).
   int CurrentDataRowNum();
   // The grid's search filter registered with the table (0: none).
-  int MemTableFilterHandle() const { return FFilterObj; }
+  int MemTableFilterHandle() const;
   // The width of the tree area of the record being read: 18 per level in a
   // tree view, 0 otherwise.
   int GetCellTreeElmentsAreaWidth() override;
@@ -1384,7 +1387,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ExtendedScrolling).
   bool RecordViewScrolling();
   // Registers the grid's search filter with the table (0 takes it away).
-  void SetMemTableFilterHandle(int Value) { FFilterObj = Value; }
+  void SetMemTableFilterHandle(int Value);
   // Stops hearing the table and takes the grid's search filter from it.
   void LeaveIMemTable();
   void InvalidateEditor() override;
@@ -1595,6 +1598,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridGroupRowsEh> FGroupRows;
   TOwnedPtr<TDBGridRowPanelViewEh> FRowPanelView;
   TOwnedPtr<TDBGridSearchStateEh> FSearchState;
+  TOwnedPtr<TDBGridMemTableModeEh> FMemTableMode;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
@@ -1605,12 +1609,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   std::vector<TColumnEh*> FSortMarkedColumns;
   int FIndicatorOffset = 1;
   int FTitleOffset = 1;
-  bool FTryUseMemTableInt = true;
-  TDataSet* FIntMemTableDataSet = nullptr;
-  int FOldActiveRecord = -1;
-  bool FFetchingRecords = false;
-  bool FWholeGridChanged = false;
-  int FFilterObj = 0;
   int FFooterRowCount = 0;
   int FDataRowHeight = 18;
   TColumnEh* FInTitleFilterListboxColumn = nullptr;

@@ -7,6 +7,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhSearchState.h"
 #include "grid/GridConsts.h"
 #include "grid/InplaceFilterEdit.h"
@@ -318,11 +319,11 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
     FSearchState->FLastFilterPanelEvent = nullptr;
   }
   if (FSumList && static_cast<TComponent*>(FSumList->DataSet()) == AComponent) LayoutChanged();
-  if (FIntMemTableDataSet && static_cast<TComponent*>(FIntMemTableDataSet) == AComponent) {
+  if (FMemTableMode->FIntMemTableDataSet && static_cast<TComponent*>(FMemTableMode->FIntMemTableDataSet) == AComponent) {
     // The table goes with its dataset, and its receivers and filters with it.
     FIntMemTable = nullptr;
-    FIntMemTableDataSet = nullptr;
-    FFilterObj = 0;
+    FMemTableMode->FIntMemTableDataSet = nullptr;
+    FMemTableMode->FFilterObj = 0;
   }
 }
 

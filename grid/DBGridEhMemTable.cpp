@@ -7,6 +7,7 @@
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhMemTableMode.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -15,8 +16,8 @@
 #include <utility>
 
 void TCustomDBGridEh::SetTryUseMemTableInt(bool Value) {
-  if (FTryUseMemTableInt == Value) return;
-  FTryUseMemTableInt = Value;
+  if (FMemTableMode->FTryUseMemTableInt == Value) return;
+  FMemTableMode->FTryUseMemTableInt = Value;
   CheckIMemTable();
   if (!ComponentState().Contains(csLoading)) UpdateRowCount();
 }
@@ -25,12 +26,12 @@ void TCustomDBGridEh::CheckIMemTable() {
   IMemTableEh* old = FIntMemTable;
   IMemTableEh* table = nullptr;
   TDataSet* ds = LinkDataSet();
-  if (FTryUseMemTableInt && DataLink()->Active() && ds && !ds->ComponentState().Contains(csDestroying))
+  if (FMemTableMode->FTryUseMemTableInt && DataLink()->Active() && ds && !ds->ComponentState().Contains(csDestroying))
     table = dynamic_cast<IMemTableEh*>(ds);
   if (table == old) return;
   LeaveIMemTable();
   FIntMemTable = table;
-  FIntMemTableDataSet = table ? ds : nullptr;
+  FMemTableMode->FIntMemTableDataSet = table ? ds : nullptr;
   if (!table) return;
   table->RegisterEventReceiver(this);
   MTViewDataEvent(-1, mtViewDataChangedEh, -1);
@@ -38,11 +39,11 @@ void TCustomDBGridEh::CheckIMemTable() {
 
 void TCustomDBGridEh::LeaveIMemTable() {
   IMemTableEh* old = FIntMemTable;
-  TDataSet* oldDataSet = FIntMemTableDataSet;
+  TDataSet* oldDataSet = FMemTableMode->FIntMemTableDataSet;
   FIntMemTable = nullptr;
-  FIntMemTableDataSet = nullptr;
-  FOldActiveRecord = -1;
-  const int filter = std::exchange(FFilterObj, 0);
+  FMemTableMode->FIntMemTableDataSet = nullptr;
+  FMemTableMode->FOldActiveRecord = -1;
+  const int filter = std::exchange(FMemTableMode->FFilterObj, 0);
   // A dataset being destroyed drops its receivers and filters itself.
   if (!old || !oldDataSet || oldDataSet->ComponentState().Contains(csDestroying)) return;
   old->UnregisterEventReceiver(this);
@@ -53,7 +54,7 @@ void TCustomDBGridEh::LeaveIMemTable() {
 
 void TCustomDBGridEh::InstantReadRecordEnter(int DataRowNum) {
   if (FIntMemTable) {
-    FOldActiveRecord = FIntMemTable->GetCurrentRecordViewNo();
+    FMemTableMode->FOldActiveRecord = FIntMemTable->GetCurrentRecordViewNo();
     // A grouped row reads the record its node stands on; the nodes of
     // nested reads are stacked.
     TGroupDataTreeNodeEh* node = nullptr;
@@ -66,7 +67,7 @@ void TCustomDBGridEh::InstantReadRecordEnter(int DataRowNum) {
     if (!ds) return;
     const int saved = ds->ActiveRecordIndex();
     DataLink()->SetActiveRecord(DataRowNum);
-    FOldActiveRecord = saved;
+    FMemTableMode->FOldActiveRecord = saved;
   }
 }
 
@@ -74,9 +75,9 @@ void TCustomDBGridEh::InstantReadRecordLeave() {
   if (FIntMemTable) {
     FIntMemTable->InstantReadLeave();
     if (!FGroupRows->FInstantReadNodes.empty()) FGroupRows->FInstantReadNodes.pop_back();
-  } else if (FOldActiveRecord >= 0 && LinkDataSet())
-    LinkDataSet()->SetActiveRecordIndex(FOldActiveRecord);
-  FOldActiveRecord = -1;
+  } else if (FMemTableMode->FOldActiveRecord >= 0 && LinkDataSet())
+    LinkDataSet()->SetActiveRecordIndex(FMemTableMode->FOldActiveRecord);
+  FMemTableMode->FOldActiveRecord = -1;
 }
 
 int TCustomDBGridEh::InstantReadRecordCount() {
@@ -151,7 +152,7 @@ void TCustomDBGridEh::MTScroll(int Distance) {
     MoveColRow(col, target, false, true);
     InvalidateEditor();
     InvalidateRow(target);
-  } else if (!FFetchingRecords) {
+  } else if (!FMemTableMode->FFetchingRecords) {
     const TValueRestorer syncing(FSyncing, true);
     MoveColRow(col, target, false, true);
   }
@@ -161,8 +162,8 @@ void TCustomDBGridEh::MTScroll(int Distance) {
 }
 
 void TCustomDBGridEh::FetchRecordsInView() {
-  if (FFetchingRecords || !HandleAllocated() || !FIntMemTable) return;
-  const TValueRestorer fetching(FFetchingRecords, true);
+  if (FMemTableMode->FFetchingRecords || !HandleAllocated() || !FIntMemTable) return;
+  const TValueRestorer fetching(FMemTableMode->FFetchingRecords, true);
   TGridAxisDataEh* axis = VertAxis();
   const Int64 rowsEnd = Int64(axis->FixedBoundary()) + axis->RolLen() - axis->RolStartVisPos();
   const int line = FOptions.Contains(dgRowLines) ? GridLineWidth() : 0;
@@ -196,7 +197,7 @@ void TCustomDBGridEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int 
     case mtRowDeletedEh:
     case mtRowMovedEh:
     case mtViewDataChangedEh: {
-      const TValueRestorer whole(FWholeGridChanged, Event == mtViewDataChangedEh || FWholeGridChanged);
+      const TValueRestorer whole(FMemTableMode->FWholeGridChanged, Event == mtViewDataChangedEh || FMemTableMode->FWholeGridChanged);
       if (ComponentState().Contains(csLoading)) break;
       UpdateRowCount();
       if (FOptionsEh.Contains(dghAutoFitRowHeight)) UpdateAllGridDataRowHeights();
@@ -222,3 +223,7 @@ void TCustomDBGridEh::LookupStateChanged(TAxisBarEh* AxisBar) {
     lookup->ResetLookupValues(-1);
   Invalidate();
 }
+
+bool TCustomDBGridEh::TryUseMemTableInt() const { return FMemTableMode->FTryUseMemTableInt; }
+int TCustomDBGridEh::MemTableFilterHandle() const { return FMemTableMode->FFilterObj; }
+void TCustomDBGridEh::SetMemTableFilterHandle(int Value) { FMemTableMode->FFilterObj = Value; }

@@ -3,6 +3,7 @@
 // and its hit test (grid/RowDetailPanel.h).
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhMemTableMode.h"
 #include "grid/RowDetailPanel.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
@@ -207,7 +208,7 @@ void TCustomDBGridEh::UpdateRowDetailPanel() {
     w->SetVisible(false);
     if (state.Contains(csDesigning) && !panel->FActive) w->SetBounds(0, 0, 0, 0);
   }
-  if (!FWholeGridChanged && rowIsData) UpdateDataRowHeight(dataRow);
+  if (!FMemTableMode->FWholeGridChanged && rowIsData) UpdateDataRowHeight(dataRow);
 }
 
 void TCustomDBGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
