@@ -8,6 +8,7 @@
 #include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhRowPanelView.h"
+#include "grid/DBGridEhToolTips.h"
 #include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "grid/GridHighlightSubstrs.h"
@@ -34,7 +35,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
     : TCustomDBAxisGridEh(AOwner), FGroupRows(std::make_unique<TDBGridGroupRowsEh>(*this)),
       FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this)),
       FSearchState(std::make_unique<TDBGridSearchStateEh>(*this)),
-      FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this)) {
+      FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this)),
+      FToolTips(std::make_unique<TDBGridToolTipsEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };

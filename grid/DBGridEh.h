@@ -153,6 +153,7 @@ class TDBGridGroupRowsEh;
 class TDBGridRowPanelViewEh;
 class TDBGridSearchStateEh;
 class TDBGridMemTableModeEh;
+class TDBGridToolTipsEh;
 struct TDBGridRowPanelMouseEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
@@ -1093,7 +1094,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The font of the tool tips (made on first use).
   TFont* HintFont();
   // The tool-tip window while it exists.
-  TGridToolTipsWindowEh* ToolTipsWindow() const { return FToolTipsWindow; }
+  TGridToolTipsWindowEh* ToolTipsWindow() const;
+  // The hints' state (grid/DBGridEhToolTips.h).
+  TDBGridToolTipsEh* ToolTips() const { return FToolTips.get(); }
   void CancelToolTip();
   void CMHintShow(TMessage& Message) override;
   void WMSetCursor(TMessage& Message) override;
@@ -1599,6 +1602,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridRowPanelViewEh> FRowPanelView;
   TOwnedPtr<TDBGridSearchStateEh> FSearchState;
   TOwnedPtr<TDBGridMemTableModeEh> FMemTableMode;
+  TOwnedPtr<TDBGridToolTipsEh> FToolTips;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
@@ -1717,11 +1721,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FInplaceSearchTimerActive = false;
   // ---- housekeeping, menus and hints ----
   int FFrozenCols = 0;
-  TOwnedPtr<TFont> FHintFont;
-  TGridToolTipsWindowEh* FToolTipsWindow = nullptr;
-  std::shared_ptr<QTimer> FHintTimer;
-  TGridCoord FHintCell{-1, -1};
-  TRect FHintCursorRect;
   bool FSkipShortCutChar = false;
   void HintMouseMove(int X, int Y);
   void ShowCellHint();

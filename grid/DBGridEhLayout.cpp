@@ -9,6 +9,7 @@
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhSearchState.h"
+#include "grid/DBGridEhToolTips.h"
 #include "grid/GridConsts.h"
 #include "grid/InplaceFilterEdit.h"
 #include "grid/RowDetailPanel.h"
@@ -312,7 +313,7 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
   if (FRowDetailPanel) FRowDetailPanel->Forget(AComponent);
   if (static_cast<TComponent*>(FRowDetailPanelControl) == AComponent) FRowDetailPanelControl = nullptr;
   if (static_cast<TComponent*>(FGroupRows->FGroupFooterPopupMenu) == AComponent) FGroupRows->FGroupFooterPopupMenu = nullptr;
-  if (static_cast<TComponent*>(FToolTipsWindow) == AComponent) FToolTipsWindow = nullptr;
+  if (static_cast<TComponent*>(FToolTips->FToolTipsWindow) == AComponent) FToolTips->FToolTipsWindow = nullptr;
   if (FSearchState->FLastDataSet && static_cast<TComponent*>(FSearchState->FLastDataSet) == AComponent) {
     // The dataset goes with the grid's record filter: nothing to give back.
     FSearchState->FLastDataSet = nullptr;
