@@ -7,6 +7,7 @@
 #include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhNavigatorPanel.h"
+#include "grid/DBGridEhRowDetail.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridEhToolTips.h"
 #include "grid/DBGridEhSearchState.h"
@@ -36,7 +37,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
       FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this)),
       FSearchState(std::make_unique<TDBGridSearchStateEh>(*this)),
       FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this)),
-      FToolTips(std::make_unique<TDBGridToolTipsEh>(*this)) {
+      FToolTips(std::make_unique<TDBGridToolTipsEh>(*this)),
+      FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };
@@ -52,13 +54,13 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
   FEmptyDataInfo = std::make_unique<TGridEmptyDataInfoEh>(this);
   FPopupMenuParams = std::make_unique<TDBGridEhPopupMenuParams>(this);
   FIndicatorTitle = std::make_unique<TDBGridEhIndicatorTitle>(this);
-  FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(this);
+  FRowDetail->FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(this);
   FKeptPosition = std::make_unique<TDBGridKeptPositionEh>();
-  FRowDetailPanelControl = new TRowDetailPanelControlEh(this);
-  FRowDetailPanelControl->SetName(QStringLiteral("RowDetailData"));
-  FRowDetailPanelControl->SetSettings(FRowDetailPanel.get());
-  FRowDetailPanelControl->SetVisible(false);
-  FRowDetailPanelControl->SetParent(this);
+  FRowDetail->FRowDetailPanelControl = new TRowDetailPanelControlEh(this);
+  FRowDetail->FRowDetailPanelControl->SetName(QStringLiteral("RowDetailData"));
+  FRowDetail->FRowDetailPanelControl->SetSettings(FRowDetail->FRowDetailPanel.get());
+  FRowDetail->FRowDetailPanelControl->SetVisible(false);
+  FRowDetail->FRowDetailPanelControl->SetParent(this);
   // The line parameters and the background of the data grid's kind.
   RecreateLookObjects();
   FSelection = std::make_unique<TDBGridEhSelection>(this);
@@ -564,7 +566,7 @@ void TCustomDBGridEh::Resize() {
 }
 
 void TCustomDBGridEh::GetChildren(const TGetChildProc& Proc, TComponent*) {
-  if (FRowDetailPanelControl) Proc(FRowDetailPanelControl);
+  if (FRowDetail->FRowDetailPanelControl) Proc(FRowDetail->FRowDetailPanelControl);
 }
 
 void TCustomDBGridEh::ReadState(TReader* Reader) {
@@ -581,8 +583,8 @@ void TCustomDBGridEh::ReadState(TReader* Reader) {
   };
   Reader->OnCreateComponent = [&](TReader* R, TClass ComponentClass, TComponent*& Component) {
     if (ComponentClass && ComponentClass->InheritsFrom(TRowDetailPanelControlEh::StaticClass()) &&
-        FRowDetailPanelControl) {
-      Component = FRowDetailPanelControl;
+        FRowDetail->FRowDetailPanelControl) {
+      Component = FRowDetail->FRowDetailPanelControl;
       return;
     }
     if (create) create(R, ComponentClass, Component);

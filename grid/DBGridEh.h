@@ -154,6 +154,7 @@ class TDBGridRowPanelViewEh;
 class TDBGridSearchStateEh;
 class TDBGridMemTableModeEh;
 class TDBGridToolTipsEh;
+class TDBGridRowDetailEh;
 struct TDBGridRowPanelMouseEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
@@ -1129,11 +1130,13 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
   // ---- the row detail panel (DBGridEhRowDetail.cpp, grid/RowDetailPanel.h) ----
   // The settings; setting copies their Active.
-  TRowDetailPanelEh* RowDetailPanel() const { return FRowDetailPanel.get(); }
+  TRowDetailPanelEh* RowDetailPanel() const;
+  // The row detail panel's state (grid/DBGridEhRowDetail.h).
+  TDBGridRowDetailEh* RowDetail() const { return FRowDetail.get(); }
   void SetRowDetailPanel(TRowDetailPanelEh* Value);
   RTL_PUBLISH(RowDetailPanel)
   // The window "RowDetailData" that holds the application's controls.
-  TRowDetailPanelControlEh* RowDetailPanelControl() const { return FRowDetailPanelControl; }
+  TRowDetailPanelControlEh* RowDetailPanelControl() const;
   virtual bool RowDetailPanelActive();
   virtual bool RowDetailPanelVisible();
   // Opens or closes the panel under the current row: opening needs an active
@@ -1169,12 +1172,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // opened for (or the dataset is inactive or empty).
   void CheckRowDetailPanelRecord();
   void RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) override;
-
- private:
-  TOwnedPtr<TRowDetailPanelEh> FRowDetailPanel;
-  TRowDetailPanelControlEh* FRowDetailPanelControl = nullptr;
-  TBookmark FRowDetailPanelBookmark;
-  bool FRowDetailPanelUpdating = false;
 
  public:
   // ---- end of the row detail panel ----
@@ -1603,6 +1600,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridSearchStateEh> FSearchState;
   TOwnedPtr<TDBGridMemTableModeEh> FMemTableMode;
   TOwnedPtr<TDBGridToolTipsEh> FToolTips;
+  TOwnedPtr<TDBGridRowDetailEh> FRowDetail;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();

@@ -8,6 +8,7 @@
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhMemTableMode.h"
+#include "grid/DBGridEhRowDetail.h"
 #include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridEhToolTips.h"
 #include "grid/GridConsts.h"
@@ -310,8 +311,8 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
   if (FFilterEdit && static_cast<TComponent*>(FFilterEdit) == AComponent) FFilterEdit = nullptr;
   if (FTitleParams) FTitleParams->Forget(AComponent);
   if (FIndicatorTitle) FIndicatorTitle->Forget(AComponent);
-  if (FRowDetailPanel) FRowDetailPanel->Forget(AComponent);
-  if (static_cast<TComponent*>(FRowDetailPanelControl) == AComponent) FRowDetailPanelControl = nullptr;
+  if (FRowDetail->FRowDetailPanel) FRowDetail->FRowDetailPanel->Forget(AComponent);
+  if (static_cast<TComponent*>(FRowDetail->FRowDetailPanelControl) == AComponent) FRowDetail->FRowDetailPanelControl = nullptr;
   if (static_cast<TComponent*>(FGroupRows->FGroupFooterPopupMenu) == AComponent) FGroupRows->FGroupFooterPopupMenu = nullptr;
   if (static_cast<TComponent*>(FToolTips->FToolTipsWindow) == AComponent) FToolTips->FToolTipsWindow = nullptr;
   if (FSearchState->FLastDataSet && static_cast<TComponent*>(FSearchState->FLastDataSet) == AComponent) {

@@ -4,6 +4,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhMemTableMode.h"
+#include "grid/DBGridEhRowDetail.h"
 #include "grid/RowDetailPanel.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
@@ -48,14 +49,14 @@ bool PanelHoldsFocus(TControl* Grid, TWinControl* Panel) {
 
 }  // namespace
 
-void TCustomDBGridEh::SetRowDetailPanel(TRowDetailPanelEh* Value) { FRowDetailPanel->Assign(Value); }
+void TCustomDBGridEh::SetRowDetailPanel(TRowDetailPanelEh* Value) { FRowDetail->FRowDetailPanel->Assign(Value); }
 
-bool TCustomDBGridEh::RowDetailPanelActive() { return FRowDetailPanel && FRowDetailPanel->Active(); }
+bool TCustomDBGridEh::RowDetailPanelActive() { return FRowDetail->FRowDetailPanel && FRowDetail->FRowDetailPanel->Active(); }
 
-bool TCustomDBGridEh::RowDetailPanelVisible() { return FRowDetailPanel && FRowDetailPanel->FVisible; }
+bool TCustomDBGridEh::RowDetailPanelVisible() { return FRowDetail->FRowDetailPanel && FRowDetail->FRowDetailPanel->FVisible; }
 
 void TCustomDBGridEh::SetRowDetailPanelVisible(bool Value) {
-  TRowDetailPanelEh* panel = FRowDetailPanel.get();
+  TRowDetailPanelEh* panel = FRowDetail->FRowDetailPanel.get();
   if (!panel || panel->FVisible == Value) return;
   const bool destroying = ComponentState().Contains(csDestroying);
   TAxisGridDataLinkEh* link = DataLink();
@@ -77,8 +78,8 @@ void TCustomDBGridEh::SetRowDetailPanelVisible(bool Value) {
   if (!canProceed) return;
   panel->FVisible = Value;
   panel->FRowExtent = 0;
-  FRowDetailPanelBookmark = Value && ds ? ds->Bookmark() : TBookmark();
-  if (!Value && PanelHoldsFocus(this, FRowDetailPanelControl) && CanFocus()) SetFocus();
+  FRowDetail->FRowDetailPanelBookmark = Value && ds ? ds->Bookmark() : TBookmark();
+  if (!Value && PanelHoldsFocus(this, FRowDetail->FRowDetailPanelControl) && CanFocus()) SetFocus();
   UpdateRowDetailPanel();
   if (destroying || !HandleAllocated()) return;
   if (Value) {
@@ -107,28 +108,28 @@ void TCustomDBGridEh::CheckRowDetailPanelRecord() {
   if (!RowDetailPanelVisible()) return;
   TDataSet* ds = LinkDataSet();
   const bool same = DataLink()->Active() && ds && !ds->IsEmpty() && ds->State() != dsInsert &&
-                    ds->CompareBookmarks(ds->Bookmark(), FRowDetailPanelBookmark) == 0;
+                    ds->CompareBookmarks(ds->Bookmark(), FRowDetail->FRowDetailPanelBookmark) == 0;
   if (!same) SetRowDetailPanelVisible(false);
   // Closing was refused: the panel stays with the record now current.
-  if (RowDetailPanelVisible() && ds && DataLink()->Active()) FRowDetailPanelBookmark = ds->Bookmark();
+  if (RowDetailPanelVisible() && ds && DataLink()->Active()) FRowDetail->FRowDetailPanelBookmark = ds->Bookmark();
 }
 
 void TCustomDBGridEh::FocusRowDetailPanel() {
-  if (!RowDetailPanelVisible() || !FRowDetailPanelControl || !FRowDetailPanelControl->Visible()) return;
+  if (!RowDetailPanelVisible() || !FRowDetail->FRowDetailPanelControl || !FRowDetail->FRowDetailPanelControl->Visible()) return;
   const TComponentState state = ComponentState();
   TWinControl* target = nullptr;
-  TWinControl* active = FRowDetailPanel->ActiveControl();
+  TWinControl* active = FRowDetail->FRowDetailPanel->ActiveControl();
   if (active && !state.Contains(csLoading) && !state.Contains(csDesigning) && active->CanFocus())
     target = active;
   else
-    target = FRowDetailPanelControl->FindNextControl(nullptr, true, true, false);
+    target = FRowDetail->FRowDetailPanelControl->FindNextControl(nullptr, true, true, false);
   if (target && target->CanFocus()) target->SetFocus();
 }
 
 int TCustomDBGridEh::RowDetailPanelRowExtent(int DataRowNum) {
-  if (!RowDetailPanelActive() || !RowDetailPanelVisible() || !FRowDetailPanelControl) return 0;
-  if (!FRowDetailPanelControl->Visible() || !IsCurrentRow(DataRowNum)) return 0;
-  return FRowDetailPanel->FRowExtent;
+  if (!RowDetailPanelActive() || !RowDetailPanelVisible() || !FRowDetail->FRowDetailPanelControl) return 0;
+  if (!FRowDetail->FRowDetailPanelControl->Visible() || !IsCurrentRow(DataRowNum)) return 0;
+  return FRowDetail->FRowDetailPanel->FRowExtent;
 }
 
 void TCustomDBGridEh::RowDetailPanelCellRect(int ARow, TRect& ARect) {
@@ -139,12 +140,12 @@ void TCustomDBGridEh::RowDetailPanelCellRect(int ARow, TRect& ARect) {
 }
 
 void TCustomDBGridEh::UpdateRowDetailPanel() {
-  TRowDetailPanelControlEh* w = FRowDetailPanelControl;
-  TRowDetailPanelEh* panel = FRowDetailPanel.get();
-  if (!w || !panel || FRowDetailPanelUpdating || !HandleAllocated()) return;
+  TRowDetailPanelControlEh* w = FRowDetail->FRowDetailPanelControl;
+  TRowDetailPanelEh* panel = FRowDetail->FRowDetailPanel.get();
+  if (!w || !panel || FRowDetail->FRowDetailPanelUpdating || !HandleAllocated()) return;
   const TComponentState state = ComponentState();
   if (state.Contains(csDestroying)) return;
-  const TValueRestorer updating(FRowDetailPanelUpdating, true);
+  const TValueRestorer updating(FRowDetail->FRowDetailPanelUpdating, true);
   TGridAxisDataEh* v = VertAxis();
   TGridAxisDataEh* h = HorzAxis();
   const int row = Row();
@@ -267,3 +268,13 @@ bool TCustomDBGridEh::CheckDataCellMouseDownInRowDetailSign(TMouseButton, int, i
   const int start = GetCellTreeElmentsAreaWidth() + ExtraFirstColumnWidth();
   return InCellX >= start && InCellX < start + DetailSignWidth && InCellX < CellRect.Width();
 }
+
+TRowDetailPanelEh* TCustomDBGridEh::RowDetailPanel() const { return FRowDetail->FRowDetailPanel.get(); }
+
+TRowDetailPanelControlEh* TCustomDBGridEh::RowDetailPanelControl() const { return FRowDetail->FRowDetailPanelControl; }
+
+// ---- the part ----
+
+TDBGridRowDetailEh::TDBGridRowDetailEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+
+TDBGridRowDetailEh::~TDBGridRowDetailEh() = default;
