@@ -3,6 +3,7 @@
 #include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhMemTableMode.h"
@@ -38,12 +39,13 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
       FSearchState(std::make_unique<TDBGridSearchStateEh>(*this)),
       FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this)),
       FToolTips(std::make_unique<TDBGridToolTipsEh>(*this)),
-      FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this)) {
+      FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this)),
+      FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };
   FSumList->OnAfterRecalcAll = [this](TObject* Sender) { SumListAfterRecalcAll(Sender); };
-  FSTFilter = std::make_unique<TSTDBGridEhFilter>(this);
+  FFiltersView->FSTFilter = std::make_unique<TSTDBGridEhFilter>(this);
   FStyle = DBGridEhDefaultStyle();
   FStyle->AddChangeNotification(this);
   FTitleParams = std::make_unique<TDBGridTitleParamsEh>(this);
@@ -87,8 +89,8 @@ TCustomDBGridEh::~TCustomDBGridEh() {
   LeaveIMemTable();
   Destroying();
   // The filter editor goes with the grid: nothing it holds is read now.
-  FFilterEditMode = false;
-  if (FFilterEdit) HideFilterEditor(false);
+  FFiltersView->FFilterEditMode = false;
+  if (FFiltersView->FFilterEdit) HideFilterEditor(false);
   if (FStyle) FStyle->RemoveChangeNotification(this);
   if (FCenter) FCenter->RemoveChangeNotification(this);
   FSortMarkedColumns.clear();
@@ -328,7 +330,7 @@ bool TCustomDBGridEh::CanEditModifyColumn(int Index) {
   return c && c->CanModify(false) && FOptions.Contains(dgEditing);
 }
 
-bool TCustomDBGridEh::CanEditorMode() { return FOptions.Contains(dgAlwaysShowEditor) && !FFilterEditMode; }
+bool TCustomDBGridEh::CanEditorMode() { return FOptions.Contains(dgAlwaysShowEditor) && !FFiltersView->FFilterEditMode; }
 
 bool TCustomDBGridEh::CanEditModify() {
   TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
@@ -493,7 +495,7 @@ TSTFilterDefaultOperatorEh TCustomDBGridEh::GetSTFilterDefaultOperator(TBaseColu
 
 void TCustomDBGridEh::GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const {
   State.DataSet = LinkDataSet();
-  State.FilterLocal = FSTFilter->Local();
+  State.FilterLocal = FFiltersView->FSTFilter->Local();
   State.SortLocal = SortLocal();
   AddColumnFiltersToFeaturesState(Columns(), State);
   // In marking order; a column whose marker has gone is left out, so the

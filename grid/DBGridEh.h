@@ -155,6 +155,7 @@ class TDBGridSearchStateEh;
 class TDBGridMemTableModeEh;
 class TDBGridToolTipsEh;
 class TDBGridRowDetailEh;
+class TDBGridFiltersViewEh;
 struct TDBGridRowPanelMouseEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
@@ -765,8 +766,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
   // ---- filters ----
   // The filter-row settings.
-  TSTDBGridEhFilter* STFilter() const { return FSTFilter.get(); }
-  void SetSTFilter(TSTDBGridEhFilter* Value) { FSTFilter->Assign(Value); }
+  TSTDBGridEhFilter* STFilter() const;
+  void SetSTFilter(TSTDBGridEhFilter* Value);
+  // The filter row's and in-title filter's state (grid/DBGridEhFiltersView.h).
+  TDBGridFiltersViewEh* FiltersView() const { return FFiltersView.get(); }
   RTL_PUBLISH(STFilter)
   // Hands the column filters to the behaviour object (and through it to the
   // dataset's features).
@@ -782,10 +785,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Whether the filter row may be edited in visible column DataCol: a
   // visible filter row under the titles and a column with a visible filter.
   virtual bool CanFilterCol(int DataCol);
-  bool FilterEditMode() const { return FFilterEditMode; }
-  int FilterCol() const { return FFilterCol; }
+  bool FilterEditMode() const;
+  int FilterCol() const;
   // The filter row's editor (nullptr until the first edit).
-  TInplaceFilterEditEh* FilterEdit() const { return FFilterEdit; }
+  TInplaceFilterEditEh* FilterEdit() const;
   // Editing the filter cell of visible column DataCol starts: the editor
   // floats over the cell with the column's filter text.
   virtual void StartEditFilter(int DataCol);
@@ -817,7 +820,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   RTL_EVENT(TDBGridEhFillSTFilterListValuesEvent, OnFillSTFilterListValues)
 
   // ---- ISTFilterGridEh ----
-  TSTDBGridEhFilter* GridSTFilter() override { return FSTFilter.get(); }
+  TSTDBGridEhFilter* GridSTFilter() override;
   // A lookup or key-field column: fdoEqual; else the behaviour object's
   // operator for the value type.
   TSTFilterDefaultOperatorEh GetSTFilterDefaultOperator(TBaseColumnEh* Column,
@@ -1122,11 +1125,11 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Does nothing: a caller that closes the in-title list through it leaves the
   // drop-down form to close itself, as it does on the press outside it.
   void InTitleFilterListboxCloseUp(bool Accept) {}
-  bool InTitleFilterListboxVisible() const { return FInTitleFilterListboxVisible; }
+  bool InTitleFilterListboxVisible() const;
   // The group level whose panel box opened the open list (nullptr: a
   // title's list, or none); its sort commands sort that level.
   TGridDataGroupLevelEh* InTitleFilterListboxGroupLevel() const;
-  TColumnEh* InTitleFilterListboxColumn() const { return FInTitleFilterListboxColumn; }
+  TColumnEh* InTitleFilterListboxColumn() const;
 
   // ---- the row detail panel (DBGridEhRowDetail.cpp, grid/RowDetailPanel.h) ----
   // The settings; setting copies their Active.
@@ -1601,6 +1604,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridMemTableModeEh> FMemTableMode;
   TOwnedPtr<TDBGridToolTipsEh> FToolTips;
   TOwnedPtr<TDBGridRowDetailEh> FRowDetail;
+  TOwnedPtr<TDBGridFiltersViewEh> FFiltersView;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
@@ -1613,8 +1617,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int FTitleOffset = 1;
   int FFooterRowCount = 0;
   int FDataRowHeight = 18;
-  TColumnEh* FInTitleFilterListboxColumn = nullptr;
-  bool FInTitleFilterListboxVisible = false;
   int FTitleRowHeight = 20;
   int FStdDefaultRowHeight = 18;
   int FRecNoTextWidth = 0;
@@ -1651,7 +1653,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int FLastSelectedIndex = -1;
   bool FSumListRecalcing = false;
   TOwnedPtr<TDBGridEhSumList> FSumList;
-  TOwnedPtr<TSTDBGridEhFilter> FSTFilter;
   int FNewRowHeight = 0;
   int FRowLines = 0;
   int FStdDefaultTextHeight = 13;
@@ -1723,12 +1724,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void HintMouseMove(int X, int Y);
   void ShowCellHint();
   String FCompleteKeyPress;
-  bool FFilterEditMode = false;
-  int FFilterCol = -1;
-  // The filter row's editor (owned as a component) and a text error
-  // waiting to be shown.
-  TInplaceFilterEditEh* FFilterEdit = nullptr;
-  std::shared_ptr<bool> FFilterErrorPending = std::make_shared<bool>(false);
   virtual TInplaceFilterEditEh* CreateFilterEditor();
   virtual void UpdateFilterEditProps(int DataCol);
   void OnFilterKeyPress(TObject* Sender, QChar& Key);

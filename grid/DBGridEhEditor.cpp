@@ -5,6 +5,7 @@
 #include "controls/ColorFunctions.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridInplaceEdit.h"
@@ -24,7 +25,7 @@ TInplaceEdit* TCustomDBGridEh::CreateEditor() { return new TDBGridInplaceEdit(th
 // ---- the editor ---------------------------------------------------------------------------
 
 void TCustomDBGridEh::ShowEditor() {
-  if (FFilterEditMode) StopEditFilter();
+  if (FFiltersView->FFilterEditMode) StopEditFilter();
   TCustomDBAxisGridEh::ShowEditor();
 }
 
@@ -39,7 +40,7 @@ void TCustomDBGridEh::HideEditor() {
 }
 
 void TCustomDBGridEh::UpdateEditorMode() {
-  if (!FOptions.Contains(dgAlwaysShowEditor) || FFilterEditMode || ComponentState().Contains(csDestroying))
+  if (!FOptions.Contains(dgAlwaysShowEditor) || FFiltersView->FFilterEditMode || ComponentState().Contains(csDestroying))
     HideEditor();
   else
     ShowEditor();
@@ -157,7 +158,7 @@ bool TCustomDBGridEh::CheckTitleCellFilterButtonPos(TPoint MousePos, const TRect
 TDBGridEhState TCustomDBGridEh::GetMouseHitCellState(TGridCoord Cell, TPoint MousePos, const TRect& CellRect,
                                                      TColumnEh* Column, TRect& StateRect) {
   if (!FOptions.Contains(dgTitles) || Cell.Y != 0 || Cell.X < FIndicatorOffset || !Column) return dgsNormal;
-  if (!FSTFilter->Visible() || FSTFilter->Location() != stflInTitleFilterEh || !Column->STFilter()->Visible())
+  if (!FFiltersView->FSTFilter->Visible() || FFiltersView->FSTFilter->Location() != stflInTitleFilterEh || !Column->STFilter()->Visible())
     return dgsNormal;
   const TRect rect = IsUseMultiTitle() ? TitleLeafRect(Column, CellRect) : CellRect;
   return CheckTitleCellFilterButtonPos(MousePos, rect, Column, StateRect) ? dgsTitleFilterButtonDown : dgsNormal;
@@ -196,7 +197,7 @@ void TCustomDBGridEh::InplaceEditKeyDown(TControl* Control, Word& Key, TShiftSta
     if (i == From) return;
     while (i >= 0 && i < count && !CanFilterCol(i)) i += dir;
     if (i < 0 || i >= count) return;
-    FFilterCol = i;
+    FFiltersView->FFilterCol = i;
     StartEditFilter(i);
   };
   const bool ctrl = Shift.Contains(ssCtrl);
@@ -204,7 +205,7 @@ void TCustomDBGridEh::InplaceEditKeyDown(TControl* Control, Word& Key, TShiftSta
   switch (Key) {
     case VK_TAB:
       if (!FOptions.Contains(dgTabs)) return;
-      step(FFilterCol, !Shift.Contains(ssShift));
+      step(FFiltersView->FFilterCol, !Shift.Contains(ssShift));
       break;
     case VK_END:
       if (!ctrl && !rightSide) return;
@@ -218,7 +219,7 @@ void TCustomDBGridEh::InplaceEditKeyDown(TControl* Control, Word& Key, TShiftSta
       if (ctrl)
         step(-1, true);
       else if (leftSide)
-        step(FFilterCol, false);
+        step(FFiltersView->FFilterCol, false);
       else
         return;
       break;
@@ -226,7 +227,7 @@ void TCustomDBGridEh::InplaceEditKeyDown(TControl* Control, Word& Key, TShiftSta
       if (ctrl)
         step(count, false);
       else if (rightSide)
-        step(FFilterCol, true);
+        step(FFiltersView->FFilterCol, true);
       else
         return;
       break;
@@ -236,7 +237,7 @@ void TCustomDBGridEh::InplaceEditKeyDown(TControl* Control, Word& Key, TShiftSta
     case VK_DOWN: {
       const bool ctrlOnly = (Shift * TShiftState{ssShift, ssCtrl, ssAlt}) == TShiftState{ssCtrl};
       if (!(noShift || ctrlOnly) || !DataLink()->Active()) return;
-      if (TColumnEh* column = VisibleColumn(FFilterCol)) SetSelectedIndex(column->Index());
+      if (TColumnEh* column = VisibleColumn(FFiltersView->FFilterCol)) SetSelectedIndex(column->Index());
       if (!ctrl) MoveBy(-DataLink()->ActiveRecord());
       StopEditFilter();
       break;

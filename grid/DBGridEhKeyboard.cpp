@@ -7,6 +7,7 @@
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridEhTreeKeys.h"
@@ -203,7 +204,7 @@ void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
     }
     if (InplaceEditor()) InplaceEditor()->ForgetReadOnlyState();
     const TAxisBarEhType kind = Column(DataCol)->GetBarType();
-    if (kind != ctCheckboxes && kind != ctKeyImageList && FOptions.Contains(dgAlwaysShowEditor) && !FFilterEditMode)
+    if (kind != ctCheckboxes && kind != ctKeyImageList && FOptions.Contains(dgAlwaysShowEditor) && !FFiltersView->FFilterEditMode)
       ShowEditor();
     ColEnter();
   }
@@ -361,15 +362,15 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   TDataSet* ds = LinkDataSet();
 
   // The filter row under the titles: Up on the first record (or Ctrl+Up).
-  if (Key == VK_UP && FSTFilter->Visible() && FSTFilter->Location() == stflUnderTitleFilterEh && link->Active() && ds &&
+  if (Key == VK_UP && FFiltersView->FSTFilter->Visible() && FFiltersView->FSTFilter->Location() == stflUnderTitleFilterEh && link->Active() && ds &&
       (ds->Bof() || (ds->IsSequenced() && ds->RecNo() == 1) || Shift.Contains(ssCtrl))) {
     int col = RawToDataColumn(Col());
     if (FOptions.Contains(dgRowSelect)) {
       const int firstShown = RawToDataColumn(std::max(LeftCol(), FIndicatorOffset));
       const int lastShown = RawToDataColumn(std::max(LastFullVisibleCol(), FIndicatorOffset));
-      col = FFilterCol < firstShown || FFilterCol > lastShown ? firstShown : FFilterCol;
+      col = FFiltersView->FFilterCol < firstShown || FFiltersView->FFilterCol > lastShown ? firstShown : FFiltersView->FFilterCol;
       while (col < VisibleColumnCount() && !CanFilterCol(col)) ++col;
-      FFilterCol = col;
+      FFiltersView->FFilterCol = col;
     }
     if (col >= 0 && col < VisibleColumnCount()) StartEditFilter(col);
     Key = 0;
@@ -390,8 +391,8 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   TColumnEh* current = SelectedIndex() >= 0 && SelectedIndex() < Columns()->Count() ? Column(SelectedIndex()) : nullptr;
 
   // The shortcuts, the first that matches.
-  if (shortCut == DBGridEhShowInTitleFilterBox && FSTFilter->Visible() &&
-      FSTFilter->Location() == stflInTitleFilterEh && current && current->STFilter()->Visible()) {
+  if (shortCut == DBGridEhShowInTitleFilterBox && FFiltersView->FSTFilter->Visible() &&
+      FFiltersView->FSTFilter->Location() == stflInTitleFilterEh && current && current->STFilter()->Visible()) {
     InTitleFilterListboxDropDown(current);
   } else if (SearchPanel()->Enabled() && shortCut == SearchPanel()->ShortCut()) {
     SetSearchEditorMode(true);
@@ -649,7 +650,7 @@ void TCustomDBGridEh::WMChar(TMessage& Message) {
   // DEL comes with the Delete key; it is no character to type.
   const bool printable = ch.unicode() >= 32 && ch.unicode() != 127;
   const bool backspace = ch.unicode() == 8;
-  if (FFilterEditMode && (printable || backspace)) ShowFilterEditorChar(ch);
+  if (FFiltersView->FFilterEditMode && (printable || backspace)) ShowFilterEditorChar(ch);
 
   const TAxisBarEhType kind = current ? current->GetBarType() : ctCommon;
   if (ch == QLatin1Char(' ') && (kind == ctCheckboxes || kind == ctKeyImageList) && !FOptions.Contains(dgRowSelect)) {

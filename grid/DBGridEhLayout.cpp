@@ -6,6 +6,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhRowDetail.h"
@@ -168,11 +169,11 @@ void TCustomDBGridEh::InternalLayout() {
   }
   SetColumnAttributes();
   UpdateFooterRowHeights();
-  FSTFilter->UpdateInplaceEditorButtonHeight();
+  FFiltersView->FSTFilter->UpdateInplaceEditorButtonHeight();
   UpdateRowCount();
   UpdateActive();
   InvalidateGrid();
-  if (FFilterEditMode) UpdateFilterEdit(false);
+  if (FFiltersView->FFilterEditMode) UpdateFilterEdit(false);
   if (RowPanelActive()) LayoutRowPanel();
   if (RowDetailPanelActive()) UpdateRowDetailPanel();
 }
@@ -308,7 +309,7 @@ void TCustomDBGridEh::DefineProperties(TFiler* Filer) {
 void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomDBAxisGridEh::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (FFilterEdit && static_cast<TComponent*>(FFilterEdit) == AComponent) FFilterEdit = nullptr;
+  if (FFiltersView->FFilterEdit && static_cast<TComponent*>(FFiltersView->FFilterEdit) == AComponent) FFiltersView->FFilterEdit = nullptr;
   if (FTitleParams) FTitleParams->Forget(AComponent);
   if (FIndicatorTitle) FIndicatorTitle->Forget(AComponent);
   if (FRowDetail->FRowDetailPanel) FRowDetail->FRowDetailPanel->Forget(AComponent);
@@ -333,9 +334,9 @@ void TCustomDBGridEh::ColumnDeleting(TAxisBarEh* Item) {
   TCustomDBAxisGridEh::ColumnDeleting(Item);
   auto* col = static_cast<TColumnEh*>(Item);
   // The column whose filter is being edited goes: its text is not read.
-  if (FFilterEdit && FFilterEdit->Column() == col) {
+  if (FFiltersView->FFilterEdit && FFiltersView->FFilterEdit->Column() == col) {
     HideFilterEditor(false);
-    FFilterEditMode = false;
+    FFiltersView->FFilterEditMode = false;
   }
   std::erase(FSortMarkedColumns, col);
   if (FGroupRows->FDataGrouping) {

@@ -8,6 +8,7 @@
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhRowMoving.h"
 #include "grid/DBGridEhSearchState.h"
 #include "grid/GridConsts.h"
@@ -120,7 +121,7 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   TCellAreaTypeEh area;
   int areaCol = 0, areaRow = 0;
   if (valid) area = GetCellAreaType(cell.X, cell.Y, areaCol, areaRow);
-  if (valid && FFilterEditMode && area.VertType == vctDataEh) StopEditFilter();
+  if (valid && FFiltersView->FFilterEditMode && area.VertType == vctDataEh) StopEditFilter();
   // A press in a filter cell edits it.
   if (valid && Button == mbLeft && !Shift.Contains(ssDouble) && cell.X >= FIndicatorOffset &&
       CheckCellFilter(cell.X, cell.Y, TPoint(X, Y)) && CanFilterCol(RawToDataColumn(cell.X))) {
@@ -650,8 +651,8 @@ void TCustomDBGridEh::TitleButtonReleased(int ACol, TShiftState Shift) {
 void TCustomDBGridEh::WMSetFocus(TMessage& Message) {
   if (FOptions.Contains(dgRowSelect) && Row() < RowCount()) InvalidateRow(Row());
   TCustomDBAxisGridEh::WMSetFocus(Message);
-  const bool fromEditor = FFilterEdit && FFilterEdit->TakeFocusLostToGrid();
-  if (!fromEditor && FFilterEditMode && FilterEditVisible() && FFilterEdit->CanFocus()) FFilterEdit->SetFocus();
+  const bool fromEditor = FFiltersView->FFilterEdit && FFiltersView->FFilterEdit->TakeFocusLostToGrid();
+  if (!fromEditor && FFiltersView->FFilterEditMode && FilterEditVisible() && FFiltersView->FFilterEdit->CanFocus()) FFiltersView->FFilterEdit->SetFocus();
 }
 
 void TCustomDBGridEh::WMKillFocus(TMessage& Message) {

@@ -3,6 +3,7 @@
 // and its hit test (grid/RowDetailPanel.h).
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhRowDetail.h"
 #include "grid/RowDetailPanel.h"
@@ -217,7 +218,7 @@ void TCustomDBGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
   // Scrolling over the records of an in-memory table brings new rows into
   // view; the filter editor follows its cell.
   if (RecordViewScrolling()) FetchRecordsInView();
-  if (FFilterEditMode) UpdateFilterEdit(false);
+  if (FFiltersView->FFilterEditMode) UpdateFilterEdit(false);
   if (OnTopLeftChanged) OnTopLeftChanged(this);
   if (RowDetailPanelVisible()) UpdateRowDetailPanel();
 }
