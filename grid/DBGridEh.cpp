@@ -6,6 +6,7 @@
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhKeptPosition.h"
+#include "grid/DBGridEhLoadingMode.h"
 #include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhRowDetail.h"
@@ -40,7 +41,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
       FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this)),
       FToolTips(std::make_unique<TDBGridToolTipsEh>(*this)),
       FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this)),
-      FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this)) {
+      FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this)),
+      FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };

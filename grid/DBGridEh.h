@@ -156,6 +156,7 @@ class TDBGridMemTableModeEh;
 class TDBGridToolTipsEh;
 class TDBGridRowDetailEh;
 class TDBGridFiltersViewEh;
+class TDBGridLoadingModeEh;
 struct TDBGridRowPanelMouseEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
@@ -738,8 +739,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // -1 takes the look's (300 ms in, 500 ms out); 0 shows it at once.
   void StartLoadingStatus(const String& LoadingCaption = String(), int RenderDuration = -1);
   void FinishLoadingStatus(int RenderDuration = -1);
-  bool ShowingLoadingMode() const { return FShowingLoadingMode; }
-  const String& LoadingModeText() const { return FLoadingModeText; }
+  bool ShowingLoadingMode() const;
+  const String& LoadingModeText() const;
+  // The loading status' state (grid/DBGridEhLoadingMode.h).
+  TDBGridLoadingModeEh* LoadingMode() const { return FLoadingMode.get(); }
   // Draws the cell the default way: an OnAdvDrawDataCell handler that sets
   // Processed takes the drawing over.
   RTL_EVENT(TDBGridEhAdvDrawDataCellEvent, OnAdvDrawDataCell)
@@ -1605,6 +1608,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridToolTipsEh> FToolTips;
   TOwnedPtr<TDBGridRowDetailEh> FRowDetail;
   TOwnedPtr<TDBGridFiltersViewEh> FFiltersView;
+  TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
@@ -1694,10 +1698,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // upper line this paint has already cleared.
   std::unordered_map<const TColumnEh*, std::vector<bool>> FCheckedDuplicates;
   TDBGridPaintPassEh FPaintPass;
-  bool FShowingLoadingMode = false;
-  int FLoadingModeCallCount = 0;
-  String FLoadingModeText;
-  TOwnedPtr<TBitmap> FLoadingModeBitmap;
   // ---- end of drawing state ----
 
   // ---- selection and keyboard state ----

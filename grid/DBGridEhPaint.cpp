@@ -8,6 +8,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhLoadingMode.h"
 #include "grid/DBGridEhRes.h"
 #include "grid/DBGridEhSigns.h"
 #include "platform/data/DataSet.h"
@@ -104,8 +105,8 @@ String RecNoIndicatorText(int RecNo, int Step, int RecordCount, bool Current, bo
 // ---- the paint pass --------------------------------------------------------------------------
 
 void TCustomDBGridEh::Paint() {
-  if (FShowingLoadingMode && FLoadingModeBitmap) {
-    PaintCanvas()->Draw(0, 0, FLoadingModeBitmap.get());
+  if (FLoadingMode->FShowingLoadingMode && FLoadingMode->FLoadingModeBitmap) {
+    PaintCanvas()->Draw(0, 0, FLoadingMode->FLoadingModeBitmap.get());
     return;
   }
   ClearPainted(HeadTree());
@@ -459,28 +460,28 @@ constexpr int FinishLoadingStatusRenderDuration = 500;
 
 QImage TCustomDBGridEh::GridImage() {
   TBitmap bmp(std::max(1, ClientWidth()), std::max(1, ClientHeight()));
-  const TValueRestorer showing(FShowingLoadingMode, false);
+  const TValueRestorer showing(FLoadingMode->FShowingLoadingMode, false);
   PaintTo(bmp.Canvas());
   return bmp.ToImage();
 }
 
 void TCustomDBGridEh::StartLoadingStatus(const String& LoadingCaption, int RenderDuration) {
-  FLoadingModeText = LoadingCaption.isEmpty() ? QStringLiteral("Loading...") : LoadingCaption;
-  const bool first = FLoadingModeCallCount <= 0;
-  ++FLoadingModeCallCount;
-  if (!first && FShowingLoadingMode) return;
-  if (FLoadingModeCallCount != 1) return;
+  FLoadingMode->FLoadingModeText = LoadingCaption.isEmpty() ? QStringLiteral("Loading...") : LoadingCaption;
+  const bool first = FLoadingMode->FLoadingModeCallCount <= 0;
+  ++FLoadingMode->FLoadingModeCallCount;
+  if (!first && FLoadingMode->FShowingLoadingMode) return;
+  if (FLoadingMode->FLoadingModeCallCount != 1) return;
   PaintLoadingMode(RenderDuration < 0 ? StartLoadingStatusRenderDuration : RenderDuration);
-  FShowingLoadingMode = true;
+  FLoadingMode->FShowingLoadingMode = true;
   Invalidate();
 }
 
 void TCustomDBGridEh::FinishLoadingStatus(int RenderDuration) {
-  --FLoadingModeCallCount;
-  if (FLoadingModeCallCount != 0 || !FShowingLoadingMode) return;
+  --FLoadingMode->FLoadingModeCallCount;
+  if (FLoadingMode->FLoadingModeCallCount != 0 || !FLoadingMode->FShowingLoadingMode) return;
   UnpaintLoadingMode(RenderDuration < 0 ? FinishLoadingStatusRenderDuration : RenderDuration);
-  FShowingLoadingMode = false;
-  FLoadingModeBitmap.reset();
+  FLoadingMode->FShowingLoadingMode = false;
+  FLoadingMode->FLoadingModeBitmap.reset();
   Invalidate();
   UpdateScrollBars();
 }
@@ -500,27 +501,27 @@ void TCustomDBGridEh::PaintLoadingMode(int RenderDuration) {
     p->setOpacity(1.0);
   }
   C->Font()->Assign(Font());
-  const TSize ext = C->TextExtent(FLoadingModeText);
+  const TSize ext = C->TextExtent(FLoadingMode->FLoadingModeText);
   TRect box = Bounds((w - ext.cx) / 2, (h - ext.cy - 2) / 2, ext.cx, ext.cy + 2);
   box.Inflate(5, 5);
   C->Brush()->SetColor(Color());
   C->FillRect(box);
-  WriteTextEh(C, box, false, 0, 0, FLoadingModeText, taCenter, tlCenter, false, false, 0, 0, UseRightToLeftReading(),
+  WriteTextEh(C, box, false, 0, 0, FLoadingMode->FLoadingModeText, taCenter, tlCenter, false, false, 0, 0, UseRightToLeftReading(),
               true);
   TRect frame = box;
   frame.Inflate(1, 1);
   C->Brush()->SetColor(ApproximateColor(Font()->Color(), Color(), 128));
   C->FrameRect(frame);
   const QImage target = picture->ToImage();
-  FLoadingModeBitmap = std::move(picture);
+  FLoadingMode->FLoadingModeBitmap = std::move(picture);
   CrossFade(gridImage, target, RenderDuration);
-  FLoadingModeBitmap = std::make_unique<TBitmap>(w, h);
-  FLoadingModeBitmap->Canvas()->DrawImage(TRect(0, 0, w, h), target);
+  FLoadingMode->FLoadingModeBitmap = std::make_unique<TBitmap>(w, h);
+  FLoadingMode->FLoadingModeBitmap->Canvas()->DrawImage(TRect(0, 0, w, h), target);
 }
 
 void TCustomDBGridEh::UnpaintLoadingMode(int RenderDuration) {
-  if (!FLoadingModeBitmap) return;
-  const QImage from = FLoadingModeBitmap->ToImage();
+  if (!FLoadingMode->FLoadingModeBitmap) return;
+  const QImage from = FLoadingMode->FLoadingModeBitmap->ToImage();
   const QImage to = GridImage();
   CrossFade(from, to, RenderDuration);
 }
@@ -532,8 +533,8 @@ void TCustomDBGridEh::UnpaintLoadingMode(int RenderDuration) {
 void TCustomDBGridEh::CrossFade(const QImage& From, const QImage& To, int Duration) {
   if (Duration <= 0 || !HandleAllocated() || !Showing()) return;
   const int w = From.width(), h = From.height();
-  const bool wasShowing = FShowingLoadingMode;
-  const auto restore = ScopeExit([&] { FShowingLoadingMode = wasShowing; });
+  const bool wasShowing = FLoadingMode->FShowingLoadingMode;
+  const auto restore = ScopeExit([&] { FLoadingMode->FShowingLoadingMode = wasShowing; });
   QElapsedTimer clock;
   clock.start();
   int step = 1, done = 0;
@@ -550,8 +551,8 @@ void TCustomDBGridEh::CrossFade(const QImage& From, const QImage& To, int Durati
       p->setOpacity(a);
       p->drawImage(0, 0, To);
     }
-    FLoadingModeBitmap = std::move(frame);
-    FShowingLoadingMode = true;
+    FLoadingMode->FLoadingModeBitmap = std::move(frame);
+    FLoadingMode->FShowingLoadingMode = true;
     Repaint();
     ++done;
     QEventLoop loop;
@@ -560,3 +561,12 @@ void TCustomDBGridEh::CrossFade(const QImage& From, const QImage& To, int Durati
     step += std::max(1, int(std::lround(double(clock.elapsed()) / done)));
   }
 }
+
+bool TCustomDBGridEh::ShowingLoadingMode() const { return FLoadingMode->FShowingLoadingMode; }
+const String& TCustomDBGridEh::LoadingModeText() const { return FLoadingMode->FLoadingModeText; }
+
+// ---- the loading status' part ----
+
+TDBGridLoadingModeEh::TDBGridLoadingModeEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+
+TDBGridLoadingModeEh::~TDBGridLoadingModeEh() = default;
