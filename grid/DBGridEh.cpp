@@ -5,6 +5,7 @@
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhIncSearch.h"
 #include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhLoadingMode.h"
 #include "grid/DBGridEhMemTableMode.h"
@@ -42,7 +43,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
       FToolTips(std::make_unique<TDBGridToolTipsEh>(*this)),
       FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this)),
       FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this)),
-      FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this)) {
+      FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this)),
+      FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };
@@ -336,7 +338,7 @@ bool TCustomDBGridEh::CanEditorMode() { return FOptions.Contains(dgAlwaysShowEdi
 
 bool TCustomDBGridEh::CanEditModify() {
   TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
-  if ((c && c->GetBarType() == ctCheckboxes) || FInplaceSearching) return false;
+  if ((c && c->GetBarType() == ctCheckboxes) || FIncSearch->FInplaceSearching) return false;
   return CanEditModifyText();
 }
 
@@ -345,7 +347,7 @@ bool TCustomDBGridEh::CanEditShow() {
   if (FSelection->SelectionType() != gstNon && FOptionsEh.Contains(dghClearSelection) &&
       FAllowedSelections.Contains(gstRectangle))
     return false;
-  if (FInplaceSearching) return false;
+  if (FIncSearch->FInplaceSearching) return false;
   TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
   return !c || c->GetBarType() != ctCheckboxes;
 }

@@ -157,6 +157,7 @@ class TDBGridToolTipsEh;
 class TDBGridRowDetailEh;
 class TDBGridFiltersViewEh;
 class TDBGridLoadingModeEh;
+class TDBGridIncSearchEh;
 struct TDBGridRowPanelMouseEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
@@ -995,8 +996,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
   // ---- steps the grid's search, find dialog, filter row, detail panel and
   // previous-record copy supply (each does nothing here) ----
-  bool InplaceSearching() const { return FInplaceSearching; }
-  const String& InplaceSearchText() const { return FInplaceSearchText; }
+  bool InplaceSearching() const;
+  const String& InplaceSearchText() const;
   // ---- incremental search (DBGridEhIncSearch.cpp) ----
   // One step: the search text plus ss is looked for from the beginning of
   // the current column's cells (Direction); found, the grid moves there and
@@ -1004,14 +1005,16 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // nothing is dropped. TimeOut < 0: the search has no time-out.
   virtual void StartInplaceSearch(const String& ss, int TimeOut, TLocateTextDirectionEh Direction);
   virtual void StopInplaceSearch();
-  // Timer 2 ends the search FInplaceSearchTimeOut ms after the last step.
+  // Timer 2 ends the search InplaceSearchTimeOut ms after the last step.
   virtual void StartInplaceSearchTimer();
   virtual void StopInplaceSearchTimer();
-  bool InplaceSearchTimerActive() const { return FInplaceSearchTimerActive; }
+  bool InplaceSearchTimerActive() const;
   // The column searched: the first visible one with dgRowSelect, else the
   // selected one.
   TColumnEh* InplaceSearchColumn();
-  int InplaceSearchTimeOut() const { return FInplaceSearchTimeOut; }
+  int InplaceSearchTimeOut() const;
+  // The incremental search's state (grid/DBGridEhIncSearch.h).
+  TDBGridIncSearchEh* IncSearch() const { return FIncSearch.get(); }
   // A search step is running (its own record moves do not end the search).
   bool InplaceSearchStepping();
   virtual bool IsFindDialogShowAsModal() { return true; }
@@ -1427,10 +1430,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void CheckTitleButton(int ACol, bool& Enabled);
 
   // The incremental search keeps its state here.
-  void SetInplaceSearchState(bool Searching, const String& Text) {
-    FInplaceSearching = Searching;
-    FInplaceSearchText = Text;
-  }
+  void SetInplaceSearchState(bool Searching, const String& Text);
   // Keyboard and mouse.
   friend class TDBGridInplaceEdit;
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -1609,6 +1609,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridRowDetailEh> FRowDetail;
   TOwnedPtr<TDBGridFiltersViewEh> FFiltersView;
   TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
+  TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
@@ -1714,10 +1715,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FSelecting = false;
   TBookmark FSelectionAnchor;
   bool FSelectionAnchorSelected = false;
-  bool FInplaceSearching = false;
-  String FInplaceSearchText;
-  int FInplaceSearchTimeOut = 1500;
-  bool FInplaceSearchTimerActive = false;
   // ---- housekeeping, menus and hints ----
   int FFrozenCols = 0;
   bool FSkipShortCutChar = false;

@@ -5,6 +5,7 @@
 // (DBGridEh.h). The keys that drive it are the grid's keyboard handling.
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhIncSearch.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -57,8 +58,8 @@ bool TCustomDBGridEh::InplaceSearchStepping() {
 void TCustomDBGridEh::StartInplaceSearch(const String& ss, int TimeOut, TLocateTextDirectionEh Direction) {
   if (!DataLink()->Active()) return;
   const TValueRestorer stepping(FirstMatchOf(this, true)->Stepping, true);
-  String text = FInplaceSearchText + ss;
-  const String oldText = FInplaceSearchText;
+  String text = FIncSearch->FInplaceSearchText + ss;
+  const String oldText = FIncSearch->FInplaceSearchText;
   bool found = false;
   if (!text.isEmpty()) {
     TPaintLock paint(this);
@@ -100,18 +101,18 @@ void TCustomDBGridEh::StartInplaceSearch(const String& ss, int TimeOut, TLocateT
     }
   }
   HideEditor();
-  FInplaceSearching = true;
-  FInplaceSearchText = found ? text : oldText;
+  FIncSearch->FInplaceSearching = true;
+  FIncSearch->FInplaceSearchText = found ? text : oldText;
   Invalidate();
-  FInplaceSearchTimeOut = TimeOut;
+  FIncSearch->FInplaceSearchTimeOut = TimeOut;
   StartInplaceSearchTimer();
 }
 
 void TCustomDBGridEh::StopInplaceSearch() {
-  if (!FInplaceSearching) return;
+  if (!FIncSearch->FInplaceSearching) return;
   StopInplaceSearchTimer();
-  FInplaceSearching = false;
-  FInplaceSearchText.clear();
+  FIncSearch->FInplaceSearching = false;
+  FIncSearch->FInplaceSearchText.clear();
   if (TInplaceSearchFirstMatch* first = FirstMatchOf(this, false)) first->Text.clear();
   Invalidate();
   if (FOptions.Contains(dgAlwaysShowEditor) && CanEditorMode()) ShowEditor();
@@ -119,13 +120,23 @@ void TCustomDBGridEh::StopInplaceSearch() {
 
 void TCustomDBGridEh::StartInplaceSearchTimer() {
   StopInplaceSearchTimer();
-  if (FInplaceSearchTimeOut < 0) return;
-  if (HandleAllocated()) SetTimer(Handle(), InplaceSearchTimerId, UINT(FInplaceSearchTimeOut));
-  FInplaceSearchTimerActive = true;
+  if (FIncSearch->FInplaceSearchTimeOut < 0) return;
+  if (HandleAllocated()) SetTimer(Handle(), InplaceSearchTimerId, UINT(FIncSearch->FInplaceSearchTimeOut));
+  FIncSearch->FInplaceSearchTimerActive = true;
 }
 
 void TCustomDBGridEh::StopInplaceSearchTimer() {
-  if (!FInplaceSearchTimerActive) return;
+  if (!FIncSearch->FInplaceSearchTimerActive) return;
   if (HandleAllocated()) KillTimer(Handle(), InplaceSearchTimerId);
-  FInplaceSearchTimerActive = false;
+  FIncSearch->FInplaceSearchTimerActive = false;
+}
+
+bool TCustomDBGridEh::InplaceSearching() const { return FIncSearch->FInplaceSearching; }
+const String& TCustomDBGridEh::InplaceSearchText() const { return FIncSearch->FInplaceSearchText; }
+bool TCustomDBGridEh::InplaceSearchTimerActive() const { return FIncSearch->FInplaceSearchTimerActive; }
+int TCustomDBGridEh::InplaceSearchTimeOut() const { return FIncSearch->FInplaceSearchTimeOut; }
+
+void TCustomDBGridEh::SetInplaceSearchState(bool Searching, const String& Text) {
+  FIncSearch->FInplaceSearching = Searching;
+  FIncSearch->FInplaceSearchText = Text;
 }

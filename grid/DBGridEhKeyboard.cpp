@@ -9,6 +9,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhIncSearch.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridEhTreeKeys.h"
 #include "grid/GridConsts.h"
@@ -399,7 +400,7 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   } else if (shortCut == DBGridEhSetValueFromPrevRecordKey) {
     SetValueFromPrevRecord();
   } else if (shortCut == DBGridEhInplaceSearchKey && FOptionsEh.Contains(dghIncSearch)) {
-    if (FInplaceSearching && FOptionsEh.Contains(dghDialogFind) && DBGridEhFindDialogKey == DBGridEhInplaceSearchKey) {
+    if (FIncSearch->FInplaceSearching && FOptionsEh.Contains(dghDialogFind) && DBGridEhFindDialogKey == DBGridEhInplaceSearchKey) {
       StopInplaceSearch();
       ExecuteFindDialog(String(), String(), IsFindDialogShowAsModal());
     } else {
@@ -407,21 +408,21 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
     }
   } else if (shortCut == DBGridEhFindDialogKey && FOptionsEh.Contains(dghDialogFind)) {
     ExecuteFindDialog(String(), String(), IsFindDialogShowAsModal());
-  } else if (FInplaceSearching) {
+  } else if (FIncSearch->FInplaceSearching) {
     const bool plain = (Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty();
     if (plain && (Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_F2)) {
       StopInplaceSearch();
     } else if (plain && Key == VK_BACK) {
-      if (!FInplaceSearchText.isEmpty()) {
-        const bool pair = FInplaceSearchText.size() >= 2 && FInplaceSearchText.back().isLowSurrogate();
-        FInplaceSearchText.chop(pair ? 2 : 1);
+      if (!FIncSearch->FInplaceSearchText.isEmpty()) {
+        const bool pair = FIncSearch->FInplaceSearchText.size() >= 2 && FIncSearch->FInplaceSearchText.back().isLowSurrogate();
+        FIncSearch->FInplaceSearchText.chop(pair ? 2 : 1);
       }
       InvalidateRow(Row());
       StartInplaceSearchTimer();
     } else if (shortCut == DBGridEhInplaceSearchNextKey) {
-      StartInplaceSearch(String(), FInplaceSearchTimeOut, ltdDownEh);
+      StartInplaceSearch(String(), FIncSearch->FInplaceSearchTimeOut, ltdDownEh);
     } else if (shortCut == DBGridEhInplaceSearchPriorKey) {
-      StartInplaceSearch(String(), FInplaceSearchTimeOut, ltdUpEh);
+      StartInplaceSearch(String(), FIncSearch->FInplaceSearchTimeOut, ltdUpEh);
     }
   }
 
@@ -488,8 +489,8 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
           FBookmarks->SelectAll();
         break;
       case 'V':
-        if (FInplaceSearching)
-          StartInplaceSearch(Clipboard()->AsText(), FInplaceSearchTimeOut, ltdAllEh);
+        if (FIncSearch->FInplaceSearching)
+          StartInplaceSearch(Clipboard()->AsText(), FIncSearch->FInplaceSearchTimeOut, ltdAllEh);
         else if (CheckPasteAction() && EditActions().Contains(geaPasteEh))
           EditActionProc(DBGridEhDoPasteActionProc);
         break;
@@ -577,8 +578,8 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
         break;
       case VK_INSERT:
         if (shift) {
-          if (FInplaceSearching)
-            StartInplaceSearch(Clipboard()->AsText(), FInplaceSearchTimeOut, ltdAllEh);
+          if (FIncSearch->FInplaceSearching)
+            StartInplaceSearch(Clipboard()->AsText(), FIncSearch->FInplaceSearchTimeOut, ltdAllEh);
           else if (CheckPasteAction() && EditActions().Contains(geaPasteEh))
             EditActionProc(DBGridEhDoPasteActionProc);
         } else if (ds->CanModify() && !ReadOnly() && FOptions.Contains(dgEditing)) {
@@ -624,11 +625,11 @@ void TCustomDBGridEh::KeyPress(QChar& Key) {
   TCustomDBAxisGridEh::KeyPress(Key);
   const bool preferSearch =
       FOptionsEh.Contains(dghPreferIncSearch) && !FOptions.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible();
-  if (!FInplaceSearching && !preferSearch) return;
+  if (!FIncSearch->FInplaceSearching && !preferSearch) return;
   TDataSet* ds = LinkDataSet();
   if (Key.unicode() > 31 && DataLink()->Active() && ds && !IsEditState(ds->State())) {
-    if (FInplaceSearching)
-      StartInplaceSearch(FCompleteKeyPress, FInplaceSearchTimeOut, ltdAllEh);
+    if (FIncSearch->FInplaceSearching)
+      StartInplaceSearch(FCompleteKeyPress, FIncSearch->FInplaceSearchTimeOut, ltdAllEh);
     else
       StartInplaceSearch(FCompleteKeyPress, DBGridEhInplaceSearchTimeOut, ltdAllEh);
     Key = QChar();
@@ -669,7 +670,7 @@ void TCustomDBGridEh::WMChar(TMessage& Message) {
   const bool preferSearch =
       FOptionsEh.Contains(dghPreferIncSearch) && !FOptions.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible();
   const bool cannotEdit = FOptionsEh.Contains(dghIncSearch) && !CanEditModifyColumn(SelectedIndex());
-  if ((FInplaceSearching || cannotEdit || preferSearch) && (printable || backspace) && ds &&
+  if ((FIncSearch->FInplaceSearching || cannotEdit || preferSearch) && (printable || backspace) && ds &&
       !IsEditState(ds->State())) {
     DoKeyPress(Message);
     return;

@@ -8,6 +8,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhIncSearch.h"
 #include "grid/DBGridParams.h"
 #include "grid/GridHighlightSubstrs.h"
 #include "grouping/GridGroupDataTree.h"
@@ -264,9 +265,9 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
             HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), item->Text(), P->Alignment(), RGB(255, 255, 150),
                              false, clWindowText);
         // The typed part of an incremental search in the current cell.
-        if (FInplaceSearching && !FInplaceSearchText.isEmpty() && !wrap && Cell.Y == Row() &&
+        if (FIncSearch->FInplaceSearching && !FIncSearch->FInplaceSearchText.isEmpty() && !wrap && Cell.Y == Row() &&
             Column == InplaceSearchColumn())
-          HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), FInplaceSearchText, P->Alignment(),
+          HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), FIncSearch->FInplaceSearchText, P->Alignment(),
                            DBGridEhInplaceSearchColor, true, DBGridEhInplaceSearchTextColor);
         break;
       }
