@@ -8,6 +8,7 @@
 #include "grid/DBGridEhIncSearch.h"
 #include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhLoadingMode.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhRowDetail.h"
@@ -44,7 +45,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
       FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this)),
       FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this)),
       FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this)),
-      FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)) {
+      FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)),
+      FMouseState(std::make_unique<TDBGridMouseStateEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };
@@ -418,7 +420,7 @@ void TCustomDBGridEh::ColumnMoved(int FromIndex, int ToIndex) {
 
 bool TCustomDBGridEh::CheckBeginColumnDrag(int& Origin, int& Destination, TPoint MousePt) {
   // A press on a title waits: a click sorts, a drag moves (MouseMove).
-  return FColDragAllowed && Origin >= FIndicatorOffset;
+  return FMouseState->FColDragAllowed && Origin >= FIndicatorOffset;
 }
 
 bool TCustomDBGridEh::EndColumnDrag(int& Origin, int& Destination, TPoint MousePt) {

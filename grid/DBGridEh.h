@@ -158,6 +158,7 @@ class TDBGridRowDetailEh;
 class TDBGridFiltersViewEh;
 class TDBGridLoadingModeEh;
 class TDBGridIncSearchEh;
+class TDBGridMouseStateEh;
 struct TDBGridRowPanelMouseEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
@@ -225,17 +226,6 @@ using TDBGridEhDataGroupGetGroupFooterParamsEvent =
 
 // A rectangle turned a quarter turn about its top-left corner.
 TRect OverturnUpRect(const TRect& ARect);
-
-// A frozen column sized by the mouse: the border's position, its distance
-// from the mouse, the column; the sizing line as the paint pass draws it.
-struct TDBGridFrozenSizingEh {
-  int Index = -1;
-  int Pos = 0;
-  int Ofs = 0;
-  bool LineShown = false;
-  int LinePos = 0;
-  int LineLen = 0;
-};
 
 // What the data grid's paint pass notes for itself and for what follows.
 struct TDBGridPaintPassEh {
@@ -584,7 +574,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The edit button under an in-cell point: -1 none, 0 the column's own
   // button (the filter button in a title), n the n-th edit button.
   int GetEditButtonIndexAt(int ACol, int ARow, TColumnEh* Column, int InCellX, int InCellY);
-  int HotTrackEditButton() const { return FHotTrackEditButton; }
+  int HotTrackEditButton() const;
+  // The state of the mouse operation (grid/DBGridEhMouseState.h).
+  TDBGridMouseStateEh* MouseState() const { return FMouseState.get(); }
   // Frozen-column sizing: the zone of the border of a frozen column in the
   // title rows (dgsColSizing), with the column's grid index, the border's
   // position and its distance from X.
@@ -1610,6 +1602,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridFiltersViewEh> FFiltersView;
   TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
   TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
+  TOwnedPtr<TDBGridMouseStateEh> FMouseState;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
@@ -1631,30 +1624,14 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FSelfChangingFooterFont = false;
   bool FSyncing = false;
   bool FSortMarking = false;
-  bool FColDragAllowed = false;
   bool FInColWidthsChanged = false;
   TDBGridEhState FDBGridEhState = dgsNormal;
-  // ---- mouse state ----
-  bool FTracking = false;
-  bool FDataTracking = false;
-  bool FIndicatorPressed = false;
-  bool FSelectedCellPressed = false;
-  bool FLiveColSizing = false;
-  TShiftState FStartShiftState;
-  TShiftState FMouseShift;
-  TPoint FMoveMousePos;
-  int FHotTrackEditButton = -1;
-  TDBGridFrozenSizingEh FFrozenSizing;
   // Draws the frozen-column sizing line in the paint pass.
   void PaintFrozenSizingLine();
   // The kept position (grid/DBGridEhKeptPosition.h).
   TOwnedPtr<TDBGridKeptPositionEh> FKeptPosition;
   // The record drag while one runs (DBGridEhRowMoving.cpp).
   std::shared_ptr<TDataRowMoveEh> FRowMove;
-  bool FPressed = false;
-  int FPressedCol = -1;
-  int FPressedDataCol = -1;
-  TPoint FPressedPos;
   int FLastSelectedIndex = -1;
   bool FSumListRecalcing = false;
   TOwnedPtr<TDBGridEhSumList> FSumList;

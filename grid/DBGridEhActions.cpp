@@ -6,6 +6,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhKeptPosition.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
@@ -150,7 +151,7 @@ void TCustomDBGridEh::TimerScroll() {
     distanceX = p.X - data.Right;
   }
   distance = std::max(distance, distanceX);
-  const bool selecting = FStartShiftState.Contains(ssLeft);
+  const bool selecting = FMouseState->FStartShiftState.Contains(ssLeft);
   if (delta == 0 && deltaX == 0) {
     StopTimer();
     return;
@@ -162,7 +163,7 @@ void TCustomDBGridEh::TimerScroll() {
     const bool rect = FDBGridEhState == dgsRectSelecting;
     const bool rows = FDBGridEhState == dgsRowSelecting;
     if (delta != 0 && !rect && step > 0) DoSelection(selecting, delta * step, false, rows);
-    if (deltaX != 0 && FDataTracking) {
+    if (deltaX != 0 && FMouseState->FDataTracking) {
       if (deltaX < 0 && LeftCol() > FixedColCount())
         SetLeftCol(LeftCol() - 1);
       else if (deltaX > 0 && LastFullVisibleCol() < ColCount() - 1)

@@ -129,7 +129,7 @@ void TCustomDBGridEh::HideFilterEdit() { HideFilterEditor(!ComponentState().Cont
 void TCustomDBGridEh::HideFilterEditor(bool StoreText) {
   if (!FFiltersView->FFilterEdit) return;
   const bool shown = FFiltersView->FFilterEdit->Visible();
-  // The editor's own column: a layout may have moved FFiltersView->FFilterCol's meaning.
+  // The editor's own column: a layout may have moved FFilterCol's meaning.
   TColumnEh* column = FFiltersView->FFilterEdit->Column();
   FFiltersView->FFilterEdit->SetColumn(nullptr);
   const bool destroying = ComponentState().Contains(csDestroying);

@@ -7,6 +7,7 @@
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupPanelButton.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridDataGroups.h"
 #include "platform/ui/Canvas.h"
@@ -133,7 +134,7 @@ void TCustomDBGridEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGrid
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   const int levelIdx = GroupLevel->ActiveIndex();
   TDBGirdDrawTitleStateEh ts;
-  ts.Down = FDBGridEhState == dgsGroupPanelTitleDown && FPressed && FGroupRows->FPressedDataGroupLevelIdx == levelIdx;
+  ts.Down = FDBGridEhState == dgsGroupPanelTitleDown && FMouseState->FPressed && FGroupRows->FPressedDataGroupLevelIdx == levelIdx;
   ts.The3DRect = FOptionsEh.Contains(dghFixed3D);
   ts.DrawByThemes = ThemesEnabled() && TitleParams()->GetActualFillStyle() == cfstThemedEh;
   ts.DrawByThemesOverLines = ts.DrawByThemes && FStyle && FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh;

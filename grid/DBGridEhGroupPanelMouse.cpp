@@ -5,7 +5,7 @@
 // there too. The shared move line marks where the drop lands; dropping a
 // title adds a level, dropping a box moves its level.
 //
-// The drag positions (FGroupRows->FPressedDataGroupLevelIdx, FGroupRows->FGroupDataMovingIndex and
+// The drag positions (FPressedDataGroupLevelIdx, FGroupDataMovingIndex and
 // the drop index) are positions among the active levels; they become
 // collection positions only when a level's Index is set, so a level without
 // a column never makes another level move.
@@ -14,6 +14,7 @@
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupPanelButton.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -143,20 +144,20 @@ void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Sh
     return;
   }
   if (!MouseCapture()) SetMouseCapture(true);
-  FTracking = true;
-  FPressed = true;
-  FPressedCol = -1;
-  FPressedDataCol = column->Index();
+  FMouseState->FTracking = true;
+  FMouseState->FPressed = true;
+  FMouseState->FPressedCol = -1;
+  FMouseState->FPressedDataCol = column->Index();
   FGroupRows->FPressedDataGroupLevelIdx = k;
-  FPressedPos = TPoint(X, Y);
+  FMouseState->FPressedPos = TPoint(X, Y);
   FDBGridEhState = dgsGroupPanelTitleDown;
   InvalidateGridGroupPanel(*this);
 }
 
 void TCustomDBGridEh::StartGroupPanelTitleMovingMode(TShiftState, int X, int Y) {
   TCustomDBAxisGridEh::CancelMode();
-  FTracking = false;
-  FPressed = false;
+  FMouseState->FTracking = false;
+  FMouseState->FPressed = false;
   TPoint pos;
   int size = 0, index = 0;
   GetGroupMoveLineInfo(X, Y, pos, size, index);
@@ -204,14 +205,14 @@ void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, in
   }
   if (!MouseCapture()) SetMouseCapture(true);
   int origin = visibleIndex + FIndicatorOffset, dest = origin;
-  const TValueRestorer allowed(FColDragAllowed, true);
+  const TValueRestorer allowed(FMouseState->FColDragAllowed, true);
   if (CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) StartColMoving(origin, X, Y);
   (void)Shift;
 }
 
 // In row-panel mode a box or a title dragged out of the panel becomes a
 // drag of its title in the row panel. A box keeps its level while it is
-// dragged (FGroupRows->FGroupDataMovingIndex); the drop in the panel shows its column
+// dragged (FGroupDataMovingIndex); the drop in the panel shows its column
 // there and the level goes (StopRowPanelTitleCellDrag).
 void TCustomDBGridEh::DragGroupPanelTitleOntoRowPanel(TShiftState Shift, int X, int Y) {
   TColumnEh* column = std::exchange(FGroupRows->FGroupMovingColumn, nullptr);
@@ -294,9 +295,9 @@ void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, b
 
 void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y) {
   const int k = FGroupRows->FPressedDataGroupLevelIdx;
-  const bool pressed = FPressed && GroupPanelBoxAt(X, Y) == k;
-  FTracking = false;
-  FPressed = false;
+  const bool pressed = FMouseState->FPressed && GroupPanelBoxAt(X, Y) == k;
+  FMouseState->FTracking = false;
+  FMouseState->FPressed = false;
   FDBGridEhState = dgsNormal;
   FGroupRows->FPressedDataGroupLevelIdx = -1;
   if (MouseCapture()) SetMouseCapture(false);
@@ -314,8 +315,8 @@ void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y)
 
 bool TCustomDBGridEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
   if (FDBGridEhState == dgsGroupPanelTitleDown) {
-    if (std::abs(X - FPressedPos.X) > PanelDragThreshold || std::abs(Y - FPressedPos.Y) > PanelDragThreshold) {
-      FTracking = false;
+    if (std::abs(X - FMouseState->FPressedPos.X) > PanelDragThreshold || std::abs(Y - FMouseState->FPressedPos.Y) > PanelDragThreshold) {
+      FMouseState->FTracking = false;
       FGroupRows->FGroupDataMovingIndex = FGroupRows->FPressedDataGroupLevelIdx;
       StartGroupPanelTitleMovingMode(Shift, X, Y);
     }

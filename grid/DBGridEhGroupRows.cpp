@@ -1,6 +1,6 @@
 // The data grid's rows while grouping works: every data row is a node of the
 // group data tree's flat list (a group row, a record row or a group footer
-// row), the current row is a node (FGroupRows->FCurGroupDataNode) and the dataset stands
+// row), the current row is a node (FCurGroupDataNode) and the dataset stands
 // on the record of that node: a record's own, a group's first one, or the
 // last record before a footer.
 #include "grid/AxisGridDataLink.h"

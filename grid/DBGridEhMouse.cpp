@@ -9,6 +9,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhFiltersView.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhRowMoving.h"
 #include "grid/DBGridEhSearchState.h"
 #include "grid/GridConsts.h"
@@ -98,12 +99,12 @@ bool TCustomDBGridEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FSearchState->FSearchEditorMode) SetSearchEditorMode(false);
   if (Button == mbRight) SetMouseCapture(true);
-  FStartShiftState = Shift;
-  if (Button == mbLeft) FStartShiftState.Include(ssLeft);
-  FMouseShift = Shift;
-  FSelectedCellPressed = false;
-  FColDragAllowed = false;
-  FPressedDataCol = -1;
+  FMouseState->FStartShiftState = Shift;
+  if (Button == mbLeft) FMouseState->FStartShiftState.Include(ssLeft);
+  FMouseState->FMouseShift = Shift;
+  FMouseState->FSelectedCellPressed = false;
+  FMouseState->FColDragAllowed = false;
+  FMouseState->FPressedDataCol = -1;
   SetPressedCell(GridCoord(-1, -1));
   SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
   if (!AcquireFocus()) {
@@ -165,16 +166,16 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     CalcFrozenSizingState(X, Y, frozen, index, pos, ofs);
     if (frozen == dgsColSizing && Button == mbLeft) {
       FDBGridEhState = dgsColSizing;
-      FFrozenSizing.Index = index;
-      FFrozenSizing.Pos = pos;
-      FFrozenSizing.Ofs = ofs;
-      FLiveColSizing = FOptionsEh.Contains(dghTraceColSizing) && !ComponentState().Contains(csDesigning);
-      if (!FLiveColSizing) DrawSizingLineEx(0, DataRect().Bottom);
+      FMouseState->FFrozenSizing.Index = index;
+      FMouseState->FFrozenSizing.Pos = pos;
+      FMouseState->FFrozenSizing.Ofs = ofs;
+      FMouseState->FLiveColSizing = FOptionsEh.Contains(dghTraceColSizing) && !ComponentState().Contains(csDesigning);
+      if (!FMouseState->FLiveColSizing) DrawSizingLineEx(0, DataRect().Bottom);
       SetMouseCapture(true);
       TCustomControlEh::MouseDown(Button, Shift, X, Y);
       return;
     }
-    FLiveColSizing = Button == mbLeft && FOptionsEh.Contains(dghTraceColSizing) &&
+    FMouseState->FLiveColSizing = Button == mbLeft && FOptionsEh.Contains(dghTraceColSizing) &&
                      !ComponentState().Contains(csDesigning) && CheckSizingState(X, Y) == gsColSizingEh;
     // The base grid takes the press; live sizing keeps its line away.
     TCustomDBAxisGridEh::MouseDown(Button, Shift, X, Y);
@@ -220,12 +221,12 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         CheckTitleButton(cell.X, button);
         if (button || TCustomGridEh::Options().Contains(goColMovingEh)) {
           SetMouseCapture(true);
-          FTracking = true;
+          FMouseState->FTracking = true;
           FDBGridEhState = dgsTitleDown;
-          FPressedCol = cell.X;
-          FPressedDataCol = RawToDataColumn(cell.X);
-          FPressedPos = TPoint(X, Y);
-          FPressed = true;
+          FMouseState->FPressedCol = cell.X;
+          FMouseState->FPressedDataCol = RawToDataColumn(cell.X);
+          FMouseState->FPressedPos = TPoint(X, Y);
+          FMouseState->FPressed = true;
           InvalidateCell(cell.X, cell.Y);
           TCustomControlEh::MouseDown(Button, Shift, X, Y);
           return;
@@ -286,7 +287,7 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
   // A press on a selected cell may start a drag of the grid.
   if (DragMode() == dmAutomatic && Button == mbLeft && !shift && column && ds &&
       FSelection->SelectionType() != gstNon && FSelection->DataCellSelected(column->Index(), ds->Bookmark())) {
-    FSelectedCellPressed = true;
+    FMouseState->FSelectedCellPressed = true;
     TCustomControlEh::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -295,8 +296,8 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
   const bool canRows = CanSelectType(gstRecordBookmarks);
   const bool rowCheckboxes = FIndicatorOptions.Contains(gioShowRowselCheckboxesEh);
   if (!(multi && rowSelect) && !inIndicator) {
-    FTracking = true;
-    FDataTracking = true;
+    FMouseState->FTracking = true;
+    FMouseState->FDataTracking = true;
     if (!ctrl && !shift && clearSel) {
       const bool keep =
           Button == mbRight && column && ds && FSelection->DataCellSelected(column->Index(), ds->Bookmark());
@@ -333,8 +334,8 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
       FBookmarks->SetCurrentRowSelected(true);
     }
     if ((rowSelect || !canRect || inIndicator) && MouseCapture() && ds) {
-      FIndicatorPressed = true;
-      FTracking = true;
+      FMouseState->FIndicatorPressed = true;
+      FMouseState->FTracking = true;
       FSelecting = true;
       FSelectionAnchor = ds->Bookmark();
       FSelectionAnchorSelected = !FBookmarks->CurrentRowSelected();
@@ -383,24 +384,24 @@ int WidthFromBorder(TGridAxisDataEh* A, int Index, int Pos) {
 }  // namespace
 
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
-  FMoveMousePos = TPoint(X, Y);
+  FMouseState->FMoveMousePos = TPoint(X, Y);
   if (GroupPanelMouseMove(Shift, X, Y)) return;
   if (RowPanelMouseMove(Shift, X, Y)) return;
-  if (FSelectedCellPressed) {
-    FSelectedCellPressed = false;
+  if (FMouseState->FSelectedCellPressed) {
+    FMouseState->FSelectedCellPressed = false;
     BeginDrag(true);
     return;
   }
-  if (FDBGridEhState == dgsTitleDown && FPressedCol >= FIndicatorOffset) {
-    const TPoint down = FPressedPos;
+  if (FDBGridEhState == dgsTitleDown && FMouseState->FPressedCol >= FIndicatorOffset) {
+    const TPoint down = FMouseState->FPressedPos;
     if (TCustomGridEh::Options().Contains(goColMovingEh) && FOptionsEh.Contains(dghColumnMove) &&
         (std::abs(X - down.X) > TitleDragThreshold || std::abs(Y - down.Y) > TitleDragThreshold)) {
       // The press becomes a column drag.
-      const int pressed = FPressedCol;
+      const int pressed = FMouseState->FPressedCol;
       StopTracking();
       SetMouseCapture(true);
       Canvas()->Pen()->SetColor(clSilver);
-      const TValueRestorer allowed(FColDragAllowed, true);
+      const TValueRestorer allowed(FMouseState->FColDragAllowed, true);
       int origin = pressed, dest = pressed;
       if (CheckBeginColumnDrag(origin, dest, down)) StartColMoving(origin, down.X, down.Y);
     } else {
@@ -411,7 +412,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
     TrackButton(X, Y);
   }
 
-  if (FIndicatorPressed || FDataTracking || FDBGridEhState == dgsRectSelecting) {
+  if (FMouseState->FIndicatorPressed || FMouseState->FDataTracking || FDBGridEhState == dgsRectSelecting) {
     TAxisGridDataLinkEh* link = DataLink();
     const TRect data = DataRect();
     if (link->Active() && !data.IsEmpty()) {
@@ -423,7 +424,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
         const bool select = Shift.Contains(ssLeft) && !(TPoint(X, Y) == DownMousePos());
         DoSelection(select, c.Y - FTitleOffset - CurrentDataRowNum(), false, !rect);
       }
-      if (FDataTracking && X >= data.Left && X < data.Right && c.X >= FIndicatorOffset && c.X != Col()) {
+      if (FMouseState->FDataTracking && X >= data.Left && X < data.Right && c.X >= FIndicatorOffset && c.X != Col()) {
         TColumnEh* column = VisibleColumn(RawToDataColumn(c.X));
         if (column) {
           MoveCol(column->Index(), c.X > Col() ? 1 : -1, CanSelectType(gstRectangle));
@@ -434,7 +435,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
       }
     }
     SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
-    FMouseShift = Shift;
+    FMouseState->FMouseShift = Shift;
     if (!data.Contains(TPoint(X, Y)))
       TimerScroll();
     else
@@ -459,20 +460,20 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
   }
   if (FDBGridEhState == dgsColSizing) {
     // A frozen column's border.
-    if (FLiveColSizing) {
-      FFrozenSizing.Pos = FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
-      SetColWidths(FFrozenSizing.Index,
-                   std::max(1, WidthFromBorder(HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos)));
+    if (FMouseState->FLiveColSizing) {
+      FMouseState->FFrozenSizing.Pos = FMouseState->FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
+      SetColWidths(FMouseState->FFrozenSizing.Index,
+                   std::max(1, WidthFromBorder(HorzAxis(), FMouseState->FFrozenSizing.Index, FMouseState->FFrozenSizing.Pos)));
     } else {
       DrawSizingLineEx(0, DataRect().Bottom);
-      FFrozenSizing.Pos = FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
+      FMouseState->FFrozenSizing.Pos = FMouseState->FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
       DrawSizingLineEx(0, DataRect().Bottom);
     }
     TCustomControlEh::MouseMove(Shift, X, Y);
     return;
   }
 
-  if (FLiveColSizing && GridState() == gsColSizingEh) {
+  if (FMouseState->FLiveColSizing && GridState() == gsColSizingEh) {
     // The base grid follows the border (its line stays away); the column
     // takes the width at once.
     TCustomDBAxisGridEh::MouseMove(Shift, X, Y);
@@ -512,42 +513,42 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 
   if (FDBGridEhState == dgsColSizing) {
     // A frozen column's border.
-    if (!FLiveColSizing) {
+    if (!FMouseState->FLiveColSizing) {
       DrawSizingLineEx(0, DataRect().Bottom);
-      const int width = WidthFromBorder(HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos);
-      if (FFrozenSizing.Index >= FIndicatorOffset && width > 1) SetColWidths(FFrozenSizing.Index, width);
+      const int width = WidthFromBorder(HorzAxis(), FMouseState->FFrozenSizing.Index, FMouseState->FFrozenSizing.Pos);
+      if (FMouseState->FFrozenSizing.Index >= FIndicatorOffset && width > 1) SetColWidths(FMouseState->FFrozenSizing.Index, width);
     }
-    FLiveColSizing = false;
+    FMouseState->FLiveColSizing = false;
     FDBGridEhState = dgsNormal;
-    FFrozenSizing.Index = -1;
+    FMouseState->FFrozenSizing.Index = -1;
     SetMouseCapture(false);
     TCustomControlEh::MouseUp(Button, Shift, X, Y);
     return;
   }
 
   if (FDBGridEhState == dgsRowMoving) EndRowMoving(X, Y, true);
-  if (FSelectedCellPressed) {
+  if (FMouseState->FSelectedCellPressed) {
     // A press on a selected cell that started no drag: a click.
-    FSelectedCellPressed = false;
+    FMouseState->FSelectedCellPressed = false;
     if (Shift.Contains(ssCtrl) && FOptions.Contains(dgRowSelect))
       FBookmarks->SetCurrentRowSelected(!FBookmarks->CurrentRowSelected());
     else
       CheckClearSelection();
-  } else if (FLiveColSizing && GridState() == gsColSizingEh) {
-    FLiveColSizing = false;
+  } else if (FMouseState->FLiveColSizing && GridState() == gsColSizingEh) {
+    FMouseState->FLiveColSizing = false;
     SetGridState(gsNormalEh);
     UpdateScrollBars();
     TCustomControlEh::MouseUp(Button, Shift, X, Y);
     return;
   }
-  FLiveColSizing = false;
+  FMouseState->FLiveColSizing = false;
 
   if (FDBGridEhState == dgsTitleDown) TrackButton(X, Y);
   const TDBGridEhState state = FDBGridEhState;
   const TGridStateEh gridState = GridState();
   const bool titleTracked = state == dgsTitleDown;
-  const bool counted = titleTracked && FPressed && Button == mbLeft;
-  const int pressedCol = FPressedCol;
+  const bool counted = titleTracked && FMouseState->FPressed && Button == mbLeft;
+  const int pressedCol = FMouseState->FPressedCol;
   FSelecting = false;
 
   // Everything the press started ends before anything is reported: a title
@@ -579,10 +580,10 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 }
 
 void TCustomDBGridEh::StopMouseTracking() {
-  const bool timer = FIndicatorPressed || FDataTracking || IsSelectingState(FDBGridEhState);
-  FIndicatorPressed = false;
-  FDataTracking = false;
-  FTracking = false;
+  const bool timer = FMouseState->FIndicatorPressed || FMouseState->FDataTracking || IsSelectingState(FDBGridEhState);
+  FMouseState->FIndicatorPressed = false;
+  FMouseState->FDataTracking = false;
+  FMouseState->FTracking = false;
   if (FDBGridEhState == dgsTitleDown) {
     TrackButton(-1, -1);
     StopTracking();
@@ -594,9 +595,9 @@ void TCustomDBGridEh::StopMouseTracking() {
 
 void TCustomDBGridEh::CancelMode() {
   if (FDBGridEhState == dgsRowMoving) EndRowMoving(-1, -1, false);
-  if (FDBGridEhState == dgsColSizing && !FLiveColSizing && FFrozenSizing.LineShown) DrawSizingLineEx(0, 0);
-  FLiveColSizing = false;
-  FSelectedCellPressed = false;
+  if (FDBGridEhState == dgsColSizing && !FMouseState->FLiveColSizing && FMouseState->FFrozenSizing.LineShown) DrawSizingLineEx(0, 0);
+  FMouseState->FLiveColSizing = false;
+  FMouseState->FSelectedCellPressed = false;
   CancelGroupPanelMode();
   StopMouseTracking();
   FDBGridEhState = dgsNormal;
@@ -609,27 +610,27 @@ void TCustomDBGridEh::TrackButton(int X, int Y) {
   const TGridCoord c = MouseCoord(X, Y);
   const bool inClient = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight();
   bool over = false;
-  if (FPressedCol >= 0 && FPressedCol < FIndicatorOffset) {
+  if (FMouseState->FPressedCol >= 0 && FMouseState->FPressedCol < FIndicatorOffset) {
     // The indicator's title cell.
-    over = inClient && c.X == FPressedCol && c.Y == 0;
+    over = inClient && c.X == FMouseState->FPressedCol && c.Y == 0;
   } else {
-    TColumnEh* col = c.X == FPressedCol ? VisibleColumn(RawToDataColumn(c.X)) : nullptr;
+    TColumnEh* col = c.X == FMouseState->FPressedCol ? VisibleColumn(RawToDataColumn(c.X)) : nullptr;
     over = inClient && c.Y >= 0 && c.Y < GetTitleRows() && col &&
            TitleLeafRect(col, CellRect(c.X, c.Y)).Contains(TPoint(X, Y));
   }
-  if (over == FPressed) return;
-  FPressed = over;
+  if (over == FMouseState->FPressed) return;
+  FMouseState->FPressed = over;
   for (int r = 0; r < FTitleOffset; ++r) InvalidateRow(r);
 }
 
 void TCustomDBGridEh::StopTracking() {
-  FTracking = false;
+  FMouseState->FTracking = false;
   if (FDBGridEhState != dgsTitleDown) return;
-  const int col = FPressedCol;
+  const int col = FMouseState->FPressedCol;
   FDBGridEhState = dgsNormal;
-  FPressed = false;
-  FPressedCol = -1;
-  FPressedDataCol = -1;
+  FMouseState->FPressed = false;
+  FMouseState->FPressedCol = -1;
+  FMouseState->FPressedDataCol = -1;
   if (col >= 0 && col < ColCount())
     for (int r = 0; r < FTitleOffset; ++r) InvalidateCell(col, r);
 }
@@ -694,11 +695,11 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButt
       if (!MouseCapture()) return;
       const TRect cell = CellRect(Cell.X, Cell.Y);
       FDBGridEhState = dgsTitleDown;
-      FTracking = true;
-      FPressedCol = Cell.X;
-      FPressedDataCol = -1;
-      FPressedPos = TPoint(cell.Left + X, cell.Top + Y);
-      TrackButton(FPressedPos.X, FPressedPos.Y);
+      FMouseState->FTracking = true;
+      FMouseState->FPressedCol = Cell.X;
+      FMouseState->FPressedDataCol = -1;
+      FMouseState->FPressedPos = TPoint(cell.Left + X, cell.Top + Y);
+      TrackButton(FMouseState->FPressedPos.X, FMouseState->FPressedPos.Y);
       return;
     }
     FIndicatorTitle->SetDown(true);
@@ -811,30 +812,30 @@ bool TCustomDBGridEh::FrozenSizing(int X, int Y) {
 
 void TCustomDBGridEh::DrawSizingLine() {
   // Live sizing shows the column itself instead of the line.
-  if (FLiveColSizing) return;
+  if (FMouseState->FLiveColSizing) return;
   TCustomDBAxisGridEh::DrawSizingLine();
 }
 
 void TCustomDBGridEh::DrawSizingLineEx(int HorzLen, int VertLen) {
   // The line is state of the grid, drawn by the paint pass (inverting the
   // pixels under it); the same call again takes it away.
-  const int pos = UseRightToLeftAlignment() ? ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
-  if (FFrozenSizing.LineShown) {
-    FFrozenSizing.LineShown = false;
-    if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(pos, 0, pos + 1, FFrozenSizing.LineLen));
+  const int pos = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos : FMouseState->FFrozenSizing.LinePos;
+  if (FMouseState->FFrozenSizing.LineShown) {
+    FMouseState->FFrozenSizing.LineShown = false;
+    if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(pos, 0, pos + 1, FMouseState->FFrozenSizing.LineLen));
     return;
   }
-  FFrozenSizing.LineShown = true;
-  FFrozenSizing.LinePos = FFrozenSizing.Pos;
-  FFrozenSizing.LineLen = std::max(VertLen, 0);
-  const int at = UseRightToLeftAlignment() ? ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
-  if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(at, 0, at + 1, FFrozenSizing.LineLen));
+  FMouseState->FFrozenSizing.LineShown = true;
+  FMouseState->FFrozenSizing.LinePos = FMouseState->FFrozenSizing.Pos;
+  FMouseState->FFrozenSizing.LineLen = std::max(VertLen, 0);
+  const int at = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos : FMouseState->FFrozenSizing.LinePos;
+  if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(at, 0, at + 1, FMouseState->FFrozenSizing.LineLen));
 }
 
 void TCustomDBGridEh::PaintFrozenSizingLine() {
-  if (!FFrozenSizing.LineShown) return;
-  const int at = UseRightToLeftAlignment() ? ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
-  const TRect r(at, 0, at + 1, FFrozenSizing.LineLen);
+  if (!FMouseState->FFrozenSizing.LineShown) return;
+  const int at = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos : FMouseState->FFrozenSizing.LinePos;
+  const TRect r(at, 0, at + 1, FMouseState->FFrozenSizing.LineLen);
   TCanvasPainter painter(PaintCanvas());
   if (!painter) return;
   painter->save();
@@ -888,8 +889,8 @@ void TCustomDBGridEh::UpdateHotTackInfo(int X, int Y) {
     if (TColumnEh* column = VisibleColumn(RawToDataColumn(hot.X)))
       button = GetEditButtonIndexAt(hot.X, hot.Y, column, HotTrackInCellPos().X, HotTrackInCellPos().Y);
   }
-  if (button != FHotTrackEditButton) {
-    FHotTrackEditButton = button;
+  if (button != FMouseState->FHotTrackEditButton) {
+    FMouseState->FHotTrackEditButton = button;
     if (inGrid(hot)) InvalidateCell(hot.X, hot.Y);
   }
   // A highlighted hot row repaints whole when the mouse changes rows.
@@ -918,9 +919,11 @@ void TCustomDBGridEh::WMTimer(TMessage& Message) {
     return;
   }
   if (Message.WParam == 1 && TimerActive() &&
-      (FIndicatorPressed || FDataTracking || IsSelectingState(FDBGridEhState))) {
+      (FMouseState->FIndicatorPressed || FMouseState->FDataTracking || IsSelectingState(FDBGridEhState))) {
     TimerScroll();
     return;
   }
   TCustomDBAxisGridEh::WMTimer(Message);
 }
+
+int TCustomDBGridEh::HotTrackEditButton() const { return FMouseState->FHotTrackEditButton; }

@@ -9,6 +9,7 @@
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhLoadingMode.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhRes.h"
 #include "grid/DBGridEhSigns.h"
 #include "platform/data/DataSet.h"
@@ -257,7 +258,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
     brush = TitleParams()->Color();
     state.FillStyle = TitleParams()->GetActualFillStyle();
     state.Pressed =
-        (FPressed && FDBGridEhState == dgsTitleDown && FPressedCol == ACol) || (ARow == 0 && FIndicatorTitle->Down());
+        (FMouseState->FPressed && FDBGridEhState == dgsTitleDown && FMouseState->FPressedCol == ACol) || (ARow == 0 && FIndicatorTitle->Down());
     state.VertBorderInFillStyle = state.HorzBorderInFillStyle = TitleParams()->BorderInFillStyle();
     if (TitleParams()->SecondColorStored()) state.StartGradientColor = TitleParams()->SecondColor();
     // A wholly selected grid shows its indicator title in the highlight, as

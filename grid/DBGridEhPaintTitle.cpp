@@ -8,6 +8,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhFiltersView.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhSigns.h"
 #include "grid/GridLineParams.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -59,8 +60,8 @@ void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, int AreaCol, int AreaRow
     if (ts.The3DRect && !ts.DrawByThemes) DrawEdgeEh(C, ARect, false, false, true, true, Flat());
     return;
   }
-  ts.Down = FPressedDataCol == AreaCol && FPressed && FDBGridEhState == dgsTitleDown;
-  if (FDBGridEhState == dgsTitleDown && FPressed && FPressedCol == ACol) ts.Down = true;
+  ts.Down = FMouseState->FPressedDataCol == AreaCol && FMouseState->FPressed && FDBGridEhState == dgsTitleDown;
+  if (FDBGridEhState == dgsTitleDown && FMouseState->FPressed && FMouseState->FPressedCol == ACol) ts.Down = true;
 
   // With multi-level titles the column's own part is the leaf's, and the
   // upper levels are drawn once per paint.

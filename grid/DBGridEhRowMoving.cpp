@@ -3,6 +3,7 @@
 // the shared move line shows where they will land, timer 1 scrolls the view
 // while the mouse is past the data, and the drop moves them through
 // OnMoveRecords or DefaultMoveDataRows.
+#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhRowMoving.h"
 #include "controls/GridDragWindows.h"
 #include "grid/AxisGridDataLink.h"
@@ -80,7 +81,7 @@ bool TCustomDBGridEh::CheckBeginRowMoving(int MouseX, int MouseY, bool CheckInOn
     m.LeftBounds = CalcLeftMoveLine(cell.Y, TPoint(MouseX, MouseY), m.RowDestLevel);
     DrawDataRowMove(m.LeftBounds, ClientWidth());
     ResetTimer(kRowMovingInterval);
-    FTracking = true;
+    FMouseState->FTracking = true;
     SetMouseCapture(true);
   }
   return true;
@@ -209,7 +210,7 @@ void TCustomDBGridEh::EndRowMoving(int X, int Y, bool Accept) {
   StopTimer();
   HideDataRowMove();
   FDBGridEhState = dgsNormal;
-  FTracking = false;
+  FMouseState->FTracking = false;
   SetMouseCapture(false);
   if (!Accept || !FRowMove) return;
   TDataRowMoveEh& m = *FRowMove;

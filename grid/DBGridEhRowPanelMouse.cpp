@@ -8,6 +8,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -77,7 +78,7 @@ void TCustomDBGridEh::MouseDownInTitleRowPanel(TMouseButton Button, TShiftState 
   const TPoint o = MasterOrigin(this, 0);
   TColumnEh* column = GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true);
   if (!column) return;
-  FPressedDataCol = column->Index();
+  FMouseState->FPressedDataCol = column->Index();
   FRowPanelView->FRowPanelMouse.Mode = TRowPanelMouseEh::TitlePressed;
   FRowPanelView->FRowPanelMouse.Column = column->Index();
   FRowPanelView->FRowPanelMouse.Down = TPoint(X, Y);
@@ -103,7 +104,7 @@ void TCustomDBGridEh::MouseDownInDataRowPanel(TMouseButton Button, TShiftState S
     return;
   }
   if (column) {
-    FPressedDataCol = column->Index();
+    FMouseState->FPressedDataCol = column->Index();
     SetColInRowPanel(column);
   }
   InvalidateRow(Row());
@@ -281,7 +282,7 @@ void TCustomDBGridEh::StartRowPanelTitleCellDrag(TShiftState, int X, int Y, int 
 void TCustomDBGridEh::StartRowPanelTitleCellDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) {
   if (ColumnIndex < 0 || ColumnIndex >= Columns()->Count()) return;
   TColumnEh* column = Column(ColumnIndex);
-  FPressedDataCol = ColumnIndex;
+  FMouseState->FPressedDataCol = ColumnIndex;
   FRowPanelView->FRowPanelMouse.Mode = TRowPanelMouseEh::TitleDragging;
   FRowPanelView->FRowPanelMouse.Column = ColumnIndex;
   FRowPanelView->FRowPanelMouse.Down = TPoint(X, Y);
@@ -382,7 +383,7 @@ bool TCustomDBGridEh::RowPanelDragTimer() {
 
 void TCustomDBGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
   TCustomDBAxisGridEh::GetDrawSizingLineBound(StartPos, StopPos);
-  if (!RowPanelActive() || !FStartShiftState.Contains(ssShift)) return;
+  if (!RowPanelActive() || !FMouseState->FStartShiftState.Contains(ssShift)) return;
   const bool panelSizing =
       FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing || FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing;
   const int index = panelSizing ? FRowPanelView->FRowPanelMouse.Column : SizingIndex();
@@ -407,7 +408,7 @@ void TCustomDBGridEh::ShowRowPanelSizingLine(int X, int Y) {
   const bool vert = FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing;
   int start = 0;
   int stop = vert ? ClientHeight() : std::min(ClientWidth(), CellRect(FIndicatorOffset, 0).Right);
-  if (FStartShiftState.Contains(ssShift)) GetDrawSizingLineBound(start, stop);
+  if (FMouseState->FStartShiftState.Contains(ssShift)) GetDrawSizingLineBound(start, stop);
   const TPoint at = vert ? TPoint(X, start) : TPoint(start, Y);
   const int size = std::max(1, stop - start);
   TGridMoveLineEh* ml = GetMoveLineEh();
