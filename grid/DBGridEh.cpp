@@ -13,6 +13,7 @@
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhRowDetail.h"
 #include "grid/DBGridEhRowPanelView.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhToolTips.h"
 #include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridInplaceEdit.h"
@@ -46,7 +47,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
       FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this)),
       FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this)),
       FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)),
-      FMouseState(std::make_unique<TDBGridMouseStateEh>(*this)) {
+      FMouseState(std::make_unique<TDBGridMouseStateEh>(*this)),
+      FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };
@@ -71,8 +73,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
   FRowDetail->FRowDetailPanelControl->SetParent(this);
   // The line parameters and the background of the data grid's kind.
   RecreateLookObjects();
-  FSelection = std::make_unique<TDBGridEhSelection>(this);
-  FBookmarks = std::make_unique<TBookmarkListEh>(this);
+  FSelectionModel->FSelection = std::make_unique<TDBGridEhSelection>(this);
+  FSelectionModel->FBookmarks = std::make_unique<TBookmarkListEh>(this);
   ResetOptions(FOptions);
   FStdDefaultRowHeight = FDataRowHeight = CalcStdDefaultRowHeight();
   FTitleRowHeight = GetAutoTitleHeight();
@@ -346,8 +348,8 @@ bool TCustomDBGridEh::CanEditModify() {
 
 bool TCustomDBGridEh::CanEditShow() {
   if (!TCustomDBAxisGridEh::CanEditShow()) return false;
-  if (FSelection->SelectionType() != gstNon && FOptionsEh.Contains(dghClearSelection) &&
-      FAllowedSelections.Contains(gstRectangle))
+  if (FSelectionModel->FSelection->SelectionType() != gstNon && FOptionsEh.Contains(dghClearSelection) &&
+      FSelectionModel->FAllowedSelections.Contains(gstRectangle))
     return false;
   if (FIncSearch->FInplaceSearching) return false;
   TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
@@ -366,10 +368,10 @@ void TCustomDBGridEh::GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Ba
 bool TCustomDBGridEh::IsSelectionActive() { return Focused() || TCustomDBAxisGridEh::IsSelectionActive(); }
 
 bool TCustomDBGridEh::DataCellMultiSelected(int DataCol) {
-  if (FSelection->SelectionType() == gstNon || !DataLink()->Active()) return false;
+  if (FSelectionModel->FSelection->SelectionType() == gstNon || !DataLink()->Active()) return false;
   TDataSet* ds = LinkDataSet();
   TColumnEh* column = VisibleColumn(DataCol);
-  return ds && column && FSelection->DataCellSelected(column->Index(), ds->Bookmark());
+  return ds && column && FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark());
 }
 
 bool TCustomDBGridEh::HighlightDataCellColor(const TGridCoord& DataCell, const String& Value, TGridDrawState AState,

@@ -159,6 +159,7 @@ class TDBGridFiltersViewEh;
 class TDBGridLoadingModeEh;
 class TDBGridIncSearchEh;
 class TDBGridMouseStateEh;
+class TDBGridSelectionModelEh;
 struct TDBGridRowPanelMouseEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
@@ -928,12 +929,14 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
   // ---- selection and keyboard (DBGridEhKeyboard.cpp, DBGridEhSelection.h) ----
   // What is selected: records, a rectangle, columns or everything.
-  TDBGridEhSelection* Selection() const { return FSelection.get(); }
+  TDBGridEhSelection* Selection() const;
+  // The selection model's state (grid/DBGridEhSelectionModel.h).
+  TDBGridSelectionModelEh* SelectionModel() const { return FSelectionModel.get(); }
   // The selected records (the selection's record list).
-  TBookmarkListEh* SelectedRows() const { return FBookmarks.get(); }
+  TBookmarkListEh* SelectedRows() const;
   // The shapes the user may select (all four by default); a current
   // selection of a shape no longer allowed is cleared.
-  TDBGridEhAllowedSelections AllowedSelections() const { return FAllowedSelections; }
+  TDBGridEhAllowedSelections AllowedSelections() const;
   void SetAllowedSelections(TDBGridEhAllowedSelections Value);
   RTL_PUBLISH(AllowedSelections,
               .Default(TDBGridEhAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll}))
@@ -1603,6 +1606,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
   TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
   TOwnedPtr<TDBGridMouseStateEh> FMouseState;
+  TOwnedPtr<TDBGridSelectionModelEh> FSelectionModel;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
@@ -1662,7 +1666,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // on it.
   void SyncCurGroupDataNode();
   bool FDefaultRowChanged = false;
-  TOwnedPtr<TDBGridEhSelection> FSelection;
   // ---- end of layout, rows, search and sorting state ----
 
   // ---- drawing state ----
@@ -1686,12 +1689,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void EditActionProc(const TDBGridEhEditActionProc& Proc);
   // Ctrl+Delete: the current record or the selected ones, after the prompt.
   void DeleteFromKeyboard();
-  TOwnedPtr<TBookmarkListEh> FBookmarks;
-  TDBGridEhAllowedSelections FAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
-  bool FAntiSelection = false;
-  bool FSelecting = false;
-  TBookmark FSelectionAnchor;
-  bool FSelectionAnchorSelected = false;
   // ---- housekeeping, menus and hints ----
   int FFrozenCols = 0;
   bool FSkipShortCutChar = false;

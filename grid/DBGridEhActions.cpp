@@ -8,6 +8,7 @@
 #include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhScrollBar.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
 #include "platform/ui/std/StdActns.h"
@@ -63,7 +64,7 @@ bool TCustomDBGridEh::ExecuteAction(TBasicAction* Action) {
   if (dynamic_cast<TEditCut*>(Action)) return EditActions().Contains(geaCutEh) && CheckCutAction() && CutAction();
   if (dynamic_cast<TEditSelectAll*>(Action)) {
     if (!EditActions().Contains(geaSelectAllEh) || !CheckSelectAllAction()) return false;
-    FSelection->SelectAll();
+    FSelectionModel->FSelection->SelectAll();
     return true;
   }
   if (dynamic_cast<TEditDelete*>(Action))
@@ -130,7 +131,7 @@ void TCustomDBGridEh::TimerScroll() {
       StopTimer();
       return;
     }
-    if (TColumnEh* column = VisibleColumn(RawToDataColumn(target))) FSelection->Columns()->SelectShift(column);
+    if (TColumnEh* column = VisibleColumn(RawToDataColumn(target))) FSelectionModel->FSelection->Columns()->SelectShift(column);
     ResetTimer(ScrollInterval(std::max(0, 200 - 10 * pixels)));
     return;
   }
@@ -175,7 +176,7 @@ void TCustomDBGridEh::TimerScroll() {
       int column = SelectedIndex();
       if (deltaX < 0 && LeftCol() == FixedColCount())
         if (TColumnEh* first = VisibleColumn(0)) column = first->Index();
-      FSelection->Rect()->Select(column, ds->Bookmark(), true);
+      FSelectionModel->FSelection->Rect()->Select(column, ds->Bookmark(), true);
     }
   }
   if (!PaintLocked()) Update();

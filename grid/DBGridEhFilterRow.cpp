@@ -7,6 +7,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "grid/InplaceFilterEdit.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/Lists.h"
@@ -56,7 +57,7 @@ TInplaceFilterEditEh* TCustomDBGridEh::CreateFilterEditor() { return new TInplac
 bool TCustomDBGridEh::FilterEditVisible() { return FFiltersView->FFilterEdit && FFiltersView->FFilterEdit->Visible(); }
 
 bool TCustomDBGridEh::CanFilterEditShow() {
-  return FFiltersView->FFilterEditMode && !(FOptionsEh.Contains(dghClearSelection) && FSelection->SelectionType() != gstNon);
+  return FFiltersView->FFilterEditMode && !(FOptionsEh.Contains(dghClearSelection) && FSelectionModel->FSelection->SelectionType() != gstNon);
 }
 
 void TCustomDBGridEh::SetFilterEditMode(bool Value) {

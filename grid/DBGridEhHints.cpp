@@ -11,6 +11,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBAxisGridInplaceEdit.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhToolTips.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/Forms.h"
@@ -461,7 +462,7 @@ bool TCustomDBGridEh::ColSelectionCursorShown(int X, int Y) {
 bool TCustomDBGridEh::RowSelectionCursorShown(int X, int Y) {
   if (!DataLink()->Active() || !FOptions.Contains(dgMultiSelect) || FIndicatorOffset == 0) return false;
   TDataSet* ds = DataLink()->DataSet();
-  if (!ds || ds->IsEmpty() || !FAllowedSelections.Contains(gstRecordBookmarks) ||
+  if (!ds || ds->IsEmpty() || !FSelectionModel->FAllowedSelections.Contains(gstRecordBookmarks) ||
       FIndicatorOptions.Contains(gioShowRowselCheckboxesEh))
     return false;
   const TGridCoord cell = MouseCoord(X, Y);

@@ -11,6 +11,7 @@
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhIncSearch.h"
 #include "grid/DBGridEhRowPanelView.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhTreeKeys.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridGroupDataTree.h"
@@ -37,31 +38,31 @@ int Sign(int Value) { return Value < 0 ? -1 : (Value > 0 ? 1 : 0); }
 
 bool TCustomDBGridEh::CanSelectType(TDBGridEhSelectionType Type) {
   if (Type == gstNon) return true;
-  if (!FOptions.Contains(dgMultiSelect) || !FAllowedSelections.Contains(Type)) return false;
+  if (!FOptions.Contains(dgMultiSelect) || !FSelectionModel->FAllowedSelections.Contains(Type)) return false;
   if (Type == gstRectangle || Type == gstColumns) return !FOptions.Contains(dgRowSelect);
   return true;
 }
 
 void TCustomDBGridEh::SetAllowedSelections(TDBGridEhAllowedSelections Value) {
-  FAllowedSelections = Value;
-  const TDBGridEhSelectionType t = FSelection->SelectionType();
-  if (t != gstNon && !Value.Contains(t)) FSelection->Clear();
+  FSelectionModel->FAllowedSelections = Value;
+  const TDBGridEhSelectionType t = FSelectionModel->FSelection->SelectionType();
+  if (t != gstNon && !Value.Contains(t)) FSelectionModel->FSelection->Clear();
 }
 
 bool TCustomDBGridEh::DataCellSelected(int DataCol, const TBookmark& Bookmark) {
-  return FSelection->DataCellSelected(DataCol, Bookmark);
+  return FSelectionModel->FSelection->DataCellSelected(DataCol, Bookmark);
 }
 
 bool TCustomDBGridEh::CellIsMultiSelected(int ACol, int ARow, int DataCol, const TBookmark& Bookmark) {
-  const TDBGridEhSelectionType t = FSelection->SelectionType();
+  const TDBGridEhSelectionType t = FSelectionModel->FSelection->SelectionType();
   if (t == gstAll) return true;
   if (t == gstNon || !DataLink()->Active()) return false;
   int areaCol = 0, areaRow = 0;
   const TCellAreaTypeEh area = GetCellAreaType(ACol, ARow, areaCol, areaRow);
   if (area.HorzType == hctIndicatorEh)
-    return area.VertType == vctDataEh && t == gstRecordBookmarks && FSelection->DataCellSelected(-1, Bookmark);
-  if (area.VertType == vctDataEh) return FSelection->DataCellSelected(DataCol, Bookmark);
-  return t == gstColumns && FSelection->DataCellSelected(DataCol, Bookmark);
+    return area.VertType == vctDataEh && t == gstRecordBookmarks && FSelectionModel->FSelection->DataCellSelected(-1, Bookmark);
+  if (area.VertType == vctDataEh) return FSelectionModel->FSelection->DataCellSelected(DataCol, Bookmark);
+  return t == gstColumns && FSelectionModel->FSelection->DataCellSelected(DataCol, Bookmark);
 }
 
 void TCustomDBGridEh::SelectionChanged() {
@@ -71,10 +72,10 @@ void TCustomDBGridEh::SelectionChanged() {
 }
 
 void TCustomDBGridEh::ClearSelection() {
-  if (FOptions.Contains(dgMultiSelect)) FBookmarks->Clear();
-  FSelecting = false;
-  if (FSelection->SelectionType() != gstNon) {
-    FSelection->Clear();
+  if (FOptions.Contains(dgMultiSelect)) FSelectionModel->FBookmarks->Clear();
+  FSelectionModel->FSelecting = false;
+  if (FSelectionModel->FSelection->SelectionType() != gstNon) {
+    FSelectionModel->FSelection->Clear();
     Invalidate();
     if (InplaceEditorVisible()) InplaceEditor()->Invalidate();
   }
@@ -82,7 +83,7 @@ void TCustomDBGridEh::ClearSelection() {
 
 void TCustomDBGridEh::CheckClearSelection() {
   if (FOptionsEh.Contains(dghClearSelection)) ClearSelection();
-  FSelecting = false;
+  FSelectionModel->FSelecting = false;
 }
 
 int TCustomDBGridEh::ColumnIndexToGridCol(int Index) {
@@ -108,25 +109,25 @@ void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection,
         if (FOptions.Contains(dgMultiSelect) && link->Active() && ds) {
           if (!Select) {
             CheckClearSelection();
-          } else if (FSelecting) {
-            const int side = FSelectionAnchor.isEmpty() ? 0 : ds->CompareBookmarks(ds->Bookmark(), FSelectionAnchor);
+          } else if (FSelectionModel->FSelecting) {
+            const int side = FSelectionModel->FSelectionAnchor.isEmpty() ? 0 : ds->CompareBookmarks(ds->Bookmark(), FSelectionModel->FSelectionAnchor);
             // A step back towards the anchor takes the current record out
             // (or gives it the anchor's former state).
             if ((side > 0 && step < 0) || (side < 0 && step > 0)) {
-              FBookmarks->SetCurrentRowSelected(FAntiSelection && FSelectionAnchorSelected);
+              FSelectionModel->FBookmarks->SetCurrentRowSelected(FSelectionModel->FAntiSelection && FSelectionModel->FSelectionAnchorSelected);
             } else {
               markNew = true;
             }
           } else {
-            FSelectionAnchor = ds->Bookmark();
-            FSelectionAnchorSelected = FBookmarks->CurrentRowSelected();
-            FBookmarks->SetCurrentRowSelected(FAntiSelection ? !FSelectionAnchorSelected : true);
-            FSelecting = true;
+            FSelectionModel->FSelectionAnchor = ds->Bookmark();
+            FSelectionModel->FSelectionAnchorSelected = FSelectionModel->FBookmarks->CurrentRowSelected();
+            FSelectionModel->FBookmarks->SetCurrentRowSelected(FSelectionModel->FAntiSelection ? !FSelectionModel->FSelectionAnchorSelected : true);
+            FSelectionModel->FSelecting = true;
             markNew = true;
           }
         }
         if (MoveBy(step) == 0) break;
-        if (markNew) FBookmarks->SetCurrentRowSelected(FAntiSelection ? !FSelectionAnchorSelected : true);
+        if (markNew) FSelectionModel->FBookmarks->SetCurrentRowSelected(FSelectionModel->FAntiSelection ? !FSelectionModel->FSelectionAnchorSelected : true);
         if (!MaxDirection) Direction -= step;
       }
     }
@@ -147,12 +148,12 @@ void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection,
       if (Select) {
         BeginUpdate();
         const auto done = ScopeExit([this] { EndUpdate(); });
-        if (FSelection->SelectionType() != gstRectangle) {
-          FSelection->Clear();
-          FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), false);
+        if (FSelectionModel->FSelection->SelectionType() != gstRectangle) {
+          FSelectionModel->FSelection->Clear();
+          FSelectionModel->FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), false);
         }
         move();
-        FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), true);
+        FSelectionModel->FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), true);
       } else {
         move();
       }
@@ -175,9 +176,9 @@ void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = LinkDataSet();
   const bool rect = Select && !FOptions.Contains(dgRowSelect) && CanSelectType(gstRectangle) && ds && link->Active();
-  if (rect && FSelection->SelectionType() != gstRectangle) {
-    FSelection->Clear();
-    FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), false);
+  if (rect && FSelectionModel->FSelection->SelectionType() != gstRectangle) {
+    FSelectionModel->FSelection->Clear();
+    FSelectionModel->FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), false);
   }
   link->UpdateRecord();
   const int count = Columns()->Count();
@@ -209,13 +210,13 @@ void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
       ShowEditor();
     ColEnter();
   }
-  if (rect) FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), true);
+  if (rect) FSelectionModel->FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), true);
   StopInplaceSearch();
   FRowPanelView->FUpDownBaseColumn = SelectedIndex();
 }
 
 bool TCustomDBGridEh::DeletePrompt() {
-  const String text = RtlMsg(FBookmarks->Count() >= 2 ? SDeleteMultipleRecordsQuestion : SDeleteRecordQuestion);
+  const String text = RtlMsg(FSelectionModel->FBookmarks->Count() >= 2 ? SDeleteMultipleRecordsQuestion : SDeleteRecordQuestion);
   if (!FOptions.Contains(dgConfirmDelete)) return true;
   const HWND focused = GetFocus();
   const auto back = ScopeExit([focused] {
@@ -240,7 +241,7 @@ bool TCustomDBGridEh::CheckCutAction() { return CheckCopyAction() && CheckDelete
 bool TCustomDBGridEh::CheckDeleteAction() {
   TDataSet* ds = LinkDataSet();
   if (!DataLink()->Active() || ReadOnly() || !ds || ds->IsEmpty() || !ds->CanModify()) return false;
-  switch (FSelection->SelectionType()) {
+  switch (FSelectionModel->FSelection->SelectionType()) {
     case gstRecordBookmarks:
     case gstAll: return AllowedOperations().Contains(alopDeleteEh);
     case gstRectangle:
@@ -252,7 +253,7 @@ bool TCustomDBGridEh::CheckDeleteAction() {
 
 bool TCustomDBGridEh::CheckSelectAllAction() {
   TDataSet* ds = LinkDataSet();
-  return DataLink()->Active() && ds && !ds->IsEmpty() && FAllowedSelections.Contains(gstAll);
+  return DataLink()->Active() && ds && !ds->IsEmpty() && FSelectionModel->FAllowedSelections.Contains(gstAll);
 }
 
 void TCustomDBGridEh::EditActionProc(const TDBGridEhEditActionProc& Proc) {
@@ -261,11 +262,11 @@ void TCustomDBGridEh::EditActionProc(const TDBGridEhEditActionProc& Proc) {
 
 void TCustomDBGridEh::DeleteFromKeyboard() {
   TDataSet* ds = LinkDataSet();
-  if (!EditActions().Contains(geaDeleteEh) || FSelection->SelectionType() == gstNon) {
+  if (!EditActions().Contains(geaDeleteEh) || FSelectionModel->FSelection->SelectionType() == gstNon) {
     if (ReadOnly() || !ds || ds->IsEmpty() || !ds->CanModify() || !AllowedOperations().Contains(alopDeleteEh)) return;
     if (!DeletePrompt()) return;
-    if (FBookmarks->Count() > 0)
-      FBookmarks->Delete();
+    if (FSelectionModel->FBookmarks->Count() > 0)
+      FSelectionModel->FBookmarks->Delete();
     else
       ds->Delete();
   } else if (CheckDeleteAction()) {
@@ -297,7 +298,7 @@ void TCustomDBGridEh::NextRow(bool Select, TShiftState Shift) {
     if (GetEof()) return;
     ds->Cancel();
   } else if (Shift.Contains(ssShift)) {
-    DoSelection(Select, 1, false, !FAllowedSelections.Contains(gstRectangle));
+    DoSelection(Select, 1, false, !FSelectionModel->FAllowedSelections.Contains(gstRectangle));
   } else {
     DoSelection(false, 1, false, true);
   }
@@ -316,7 +317,7 @@ void TCustomDBGridEh::PriorRow(bool Select, TShiftState Shift) {
   if (ds->State() == dsInsert && !ds->Modified() && !DataLink()->IsModified() && GetEof()) {
     ds->Cancel();
   } else if (Shift.Contains(ssShift)) {
-    DoSelection(Select, -1, false, !FAllowedSelections.Contains(gstRectangle));
+    DoSelection(Select, -1, false, !FSelectionModel->FAllowedSelections.Contains(gstRectangle));
   } else {
     DoSelection(false, -1, false, true);
   }
@@ -346,7 +347,7 @@ void TCustomDBGridEh::TabStep(bool GoForward) {
 // ---- KeyDown -----------------------------------------------------------------------------------
 
 void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
-  FAntiSelection = Shift.Contains(ssCtrl) || !FOptionsEh.Contains(dghClearSelection);
+  FSelectionModel->FAntiSelection = Shift.Contains(ssCtrl) || !FOptionsEh.Contains(dghClearSelection);
   TWinControl::KeyDown(Key, Shift);  // OnKeyDown may change the key
   if (Key == 0) return;
   // The keys of a grouped grid's group and footer rows.
@@ -484,9 +485,9 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
       case 'A':
         if ((Shift * TShiftState{ssShift, ssCtrl, ssAlt}) != TShiftState{ssCtrl}) break;
         if (CheckSelectAllAction() && EditActions().Contains(geaSelectAllEh))
-          FSelection->SelectAll();
-        else if (FAllowedSelections.Contains(gstRecordBookmarks))
-          FBookmarks->SelectAll();
+          FSelectionModel->FSelection->SelectAll();
+        else if (FSelectionModel->FAllowedSelections.Contains(gstRecordBookmarks))
+          FSelectionModel->FBookmarks->SelectAll();
         break;
       case 'V':
         if (FIncSearch->FInplaceSearching)
@@ -501,7 +502,7 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
     }
   } else {
     const int page = VisibleDataRowCount();
-    const bool rowOnly = !FAllowedSelections.Contains(gstRectangle);
+    const bool rowOnly = !FSelectionModel->FAllowedSelections.Contains(gstRectangle);
     switch (Key) {
       case VK_TAB:
         if (!Shift.Contains(ssAlt)) TabStep(!shift);
@@ -696,3 +697,14 @@ void TCustomDBGridEh::EditingChanged() {
   if (FOptions.Contains(dgIndicator) && FPaintPass.SelRow >= 0 && FPaintPass.SelRow < RowCount())
     InvalidateCell(0, FPaintPass.SelRow);
 }
+
+TBookmarkListEh* TCustomDBGridEh::SelectedRows() const { return FSelectionModel->FBookmarks.get(); }
+TDBGridEhAllowedSelections TCustomDBGridEh::AllowedSelections() const { return FSelectionModel->FAllowedSelections; }
+
+TDBGridEhSelection* TCustomDBGridEh::Selection() const { return FSelectionModel->FSelection.get(); }
+
+// ---- the selection model's part ----
+
+TDBGridSelectionModelEh::TDBGridSelectionModelEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+
+TDBGridSelectionModelEh::~TDBGridSelectionModelEh() = default;

@@ -11,6 +11,7 @@
 #include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhRowDetail.h"
 #include "grid/DBGridEhSearchState.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhToolTips.h"
 #include "grid/GridConsts.h"
 #include "grid/InplaceFilterEdit.h"
@@ -112,7 +113,7 @@ void TCustomDBGridEh::InternalLayout() {
   TDBGridColumnsEh* cols = Columns();
   for (int i = 0; i < cols->Count(); ++i)
     if (cols->Items(i)->Visible()) VisibleAxisBars()->Add(cols->Items(i));
-  if (FSelection->SelectionType() == gstColumns) FSelection->Columns()->Refresh();
+  if (FSelectionModel->FSelection->SelectionType() == gstColumns) FSelectionModel->FSelection->Columns()->Refresh();
   // The group footers keep one item per column.
   FGroupRows->FDataGrouping->GridColumnsChanged();
   SetExtraFirstColumnWidth();
@@ -343,7 +344,7 @@ void TCustomDBGridEh::ColumnDeleting(TAxisBarEh* Item) {
     const TValueRestorer deleting(FGroupRows->FGroupColumnDeleting, true);
     FGroupRows->FDataGrouping->ColumnDeleting(col);
   }
-  if (FSelection) FSelection->Columns()->ColumnGone(col);
+  if (FSelectionModel->FSelection) FSelectionModel->FSelection->Columns()->ColumnGone(col);
   if (FSearchState->FSearchFilterSelection) FSearchState->FSearchFilterSelection->Columns()->ColumnGone(col);
 }
 
@@ -356,8 +357,8 @@ void TCustomDBGridEh::LinkActive(bool Value) {
   CheckReturnSearchPanelFilter();
   if (ComponentState().Contains(csDestroying)) return;
   // The selection belongs to the records the link showed.
-  FSelection->LinkActive(Value);
-  FSelecting = false;
+  FSelectionModel->FSelection->LinkActive(Value);
+  FSelectionModel->FSelecting = false;
   TCustomDBAxisGridEh::LinkActive(Value);
   CheckIMemTable();
   CheckRowDetailPanelRecord();

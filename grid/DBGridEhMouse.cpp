@@ -12,6 +12,7 @@
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhRowMoving.h"
 #include "grid/DBGridEhSearchState.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "grid/GridConsts.h"
 #include "grid/InplaceFilterEdit.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -195,11 +196,11 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     SetMouseCapture(true);
     ResetTimer(ColSelectingInterval);
     if (Shift.Contains(ssShift)) {
-      FSelection->Columns()->SelectShift(column);
+      FSelectionModel->FSelection->Columns()->SelectShift(column);
     } else if (Shift.Contains(ssCtrl)) {
-      FSelection->Columns()->InvertSelect(column);
+      FSelectionModel->FSelection->Columns()->InvertSelect(column);
     } else {
-      FSelection->Columns()->Select(column, false);
+      FSelectionModel->FSelection->Columns()->Select(column, false);
       Invalidate();
     }
     TCustomControlEh::MouseDown(Button, Shift, X, Y);
@@ -286,7 +287,7 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
 
   // A press on a selected cell may start a drag of the grid.
   if (DragMode() == dmAutomatic && Button == mbLeft && !shift && column && ds &&
-      FSelection->SelectionType() != gstNon && FSelection->DataCellSelected(column->Index(), ds->Bookmark())) {
+      FSelectionModel->FSelection->SelectionType() != gstNon && FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark())) {
     FMouseState->FSelectedCellPressed = true;
     TCustomControlEh::MouseDown(Button, Shift, X, Y);
     return;
@@ -300,46 +301,46 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
     FMouseState->FDataTracking = true;
     if (!ctrl && !shift && clearSel) {
       const bool keep =
-          Button == mbRight && column && ds && FSelection->DataCellSelected(column->Index(), ds->Bookmark());
+          Button == mbRight && column && ds && FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark());
       if (!keep) CheckClearSelection();
     }
     if (canRect && Button == mbLeft && column && ds && !ds->IsEmpty()) {
       if (shift) {
-        if (FSelection->SelectionType() != gstRectangle) {
-          TDBGridEhSelectionRect* rect = FSelection->Rect();
+        if (FSelectionModel->FSelection->SelectionType() != gstRectangle) {
+          TDBGridEhSelectionRect* rect = FSelectionModel->FSelection->Rect();
           TColumnEh* old = oldCur.X >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(oldCur.X)) : nullptr;
           const int oldCol = old ? old->Index() : column->Index();
-          FSelection->Clear();
+          FSelectionModel->FSelection->Clear();
           rect->Select(oldCol, oldBookmark, false);
         }
-        FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
+        FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
       } else {
-        if (clearSel) FSelection->Clear();
+        if (clearSel) FSelectionModel->FSelection->Clear();
         // The pressed cell anchors the rectangle a drag makes.
-        if (FSelection->SelectionType() == gstNon) FSelection->Rect()->Select(column->Index(), ds->Bookmark(), false);
+        if (FSelectionModel->FSelection->SelectionType() == gstNon) FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), false);
       }
       FDBGridEhState = dgsRectSelecting;
     }
   }
   if (canRows && ((rowSelect && !rowCheckboxes) || inIndicator || (!canRect && !rowCheckboxes))) {
-    FSelecting = false;
+    FSelectionModel->FSelecting = false;
     if (shift && Cell.Y - FTitleOffset != CurrentDataRowNum()) {
       // Every record from the current one to the pressed one joins.
-      FAntiSelection = false;
+      FSelectionModel->FAntiSelection = false;
       DoSelection(true, Cell.Y - FTitleOffset - CurrentDataRowNum(), false, true);
     } else if (Button == mbLeft && (ctrl || !clearSel || rowCheckboxes)) {
-      FBookmarks->SetCurrentRowSelected(!FBookmarks->CurrentRowSelected());
+      FSelectionModel->FBookmarks->SetCurrentRowSelected(!FSelectionModel->FBookmarks->CurrentRowSelected());
     } else if (Button == mbLeft) {
-      if (clearSel) FBookmarks->Clear();
-      FBookmarks->SetCurrentRowSelected(true);
+      if (clearSel) FSelectionModel->FBookmarks->Clear();
+      FSelectionModel->FBookmarks->SetCurrentRowSelected(true);
     }
     if ((rowSelect || !canRect || inIndicator) && MouseCapture() && ds) {
       FMouseState->FIndicatorPressed = true;
       FMouseState->FTracking = true;
-      FSelecting = true;
-      FSelectionAnchor = ds->Bookmark();
-      FSelectionAnchorSelected = !FBookmarks->CurrentRowSelected();
-      FAntiSelection = ctrl || !clearSel || rowCheckboxes;
+      FSelectionModel->FSelecting = true;
+      FSelectionModel->FSelectionAnchor = ds->Bookmark();
+      FSelectionModel->FSelectionAnchorSelected = !FSelectionModel->FBookmarks->CurrentRowSelected();
+      FSelectionModel->FAntiSelection = ctrl || !clearSel || rowCheckboxes;
       FDBGridEhState = dgsRowSelecting;
     }
   }
@@ -429,7 +430,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
         if (column) {
           MoveCol(column->Index(), c.X > Col() ? 1 : -1, CanSelectType(gstRectangle));
           if (rect) {
-            if (TDataSet* ds = LinkDataSet()) FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
+            if (TDataSet* ds = LinkDataSet()) FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
           }
         }
       }
@@ -446,7 +447,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
     const TRect data = DataRect();
     const TGridCoord c = MouseCoord(X, Y);
     if (X >= data.Left && X < data.Right && c.X >= FIndicatorOffset) {
-      if (TColumnEh* column = VisibleColumn(RawToDataColumn(c.X))) FSelection->Columns()->SelectShift(column);
+      if (TColumnEh* column = VisibleColumn(RawToDataColumn(c.X))) FSelectionModel->FSelection->Columns()->SelectShift(column);
     } else {
       SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
       TimerScroll();
@@ -531,7 +532,7 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     // A press on a selected cell that started no drag: a click.
     FMouseState->FSelectedCellPressed = false;
     if (Shift.Contains(ssCtrl) && FOptions.Contains(dgRowSelect))
-      FBookmarks->SetCurrentRowSelected(!FBookmarks->CurrentRowSelected());
+      FSelectionModel->FBookmarks->SetCurrentRowSelected(!FSelectionModel->FBookmarks->CurrentRowSelected());
     else
       CheckClearSelection();
   } else if (FMouseState->FLiveColSizing && GridState() == gsColSizingEh) {
@@ -549,7 +550,7 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
   const bool titleTracked = state == dgsTitleDown;
   const bool counted = titleTracked && FMouseState->FPressed && Button == mbLeft;
   const int pressedCol = FMouseState->FPressedCol;
-  FSelecting = false;
+  FSelectionModel->FSelecting = false;
 
   // Everything the press started ends before anything is reported: a title
   // click that fails leaves no capture, timer or pressed title behind.
@@ -719,14 +720,14 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButt
     return;
   }
   if (!FOptions.Contains(dgMultiSelect) || !DataLink()->Active()) return;
-  if (!FAllowedSelections.Contains(gstRecordBookmarks) && !FAllowedSelections.Contains(gstAll)) return;
-  if (FSelection->SelectionType() != gstNon) {
-    FSelection->Clear();
+  if (!FSelectionModel->FAllowedSelections.Contains(gstRecordBookmarks) && !FSelectionModel->FAllowedSelections.Contains(gstAll)) return;
+  if (FSelectionModel->FSelection->SelectionType() != gstNon) {
+    FSelectionModel->FSelection->Clear();
     Invalidate();
-  } else if (FAllowedSelections.Contains(gstAll)) {
-    FSelection->SelectAll();
+  } else if (FSelectionModel->FAllowedSelections.Contains(gstAll)) {
+    FSelectionModel->FSelection->SelectAll();
   } else {
-    FBookmarks->SelectAll();
+    FSelectionModel->FBookmarks->SelectAll();
   }
 }
 

@@ -11,6 +11,7 @@
 #include "grid/DBGridEhLoadingMode.h"
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhRes.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhSigns.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -112,8 +113,8 @@ void TCustomDBGridEh::Paint() {
   }
   ClearPainted(HeadTree());
   FGroupRows->FDrawnGroupList.clear();
-  FSelection->KeepRowAnswer(true);
-  const auto forget = ScopeExit([this] { FSelection->KeepRowAnswer(false); });
+  FSelectionModel->FSelection->KeepRowAnswer(true);
+  const auto forget = ScopeExit([this] { FSelectionModel->FSelection->KeepRowAnswer(false); });
   FPaintPass.TightRows = Font()->Metrics().height() >= StdDefaultRowHeight() - 1;
   FCheckedDuplicates.clear();
   const int rows = DataLink()->Active() ? DataLink()->RecordCount() : 0;

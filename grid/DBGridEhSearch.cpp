@@ -6,6 +6,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhSearchState.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -13,9 +14,9 @@
 void TCustomDBGridEh::SetSearchFilter(const String& FilterStr) {
   FSearchState->FSearchFilter = FilterStr;
   if (!FSearchState->FSearchFilterSelection) FSearchState->FSearchFilterSelection = std::make_unique<TDBGridEhSelection>();
-  FSearchState->FSearchFilterSelection->AssignAsBaseRef(FSelection.get());
-  if (FSelection->SelectionType() == gstRecordBookmarks || FSelection->SelectionType() == gstRectangle)
-    FSelection->Clear();
+  FSearchState->FSearchFilterSelection->AssignAsBaseRef(FSelectionModel->FSelection.get());
+  if (FSelectionModel->FSelection->SelectionType() == gstRecordBookmarks || FSelectionModel->FSelection->SelectionType() == gstRectangle)
+    FSelectionModel->FSelection->Clear();
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = link->Active() ? LinkDataSet() : nullptr;
   if (ds) {
