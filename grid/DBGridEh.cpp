@@ -9,6 +9,7 @@
 #include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhLoadingMode.h"
 #include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhMultiTitle.h"
 #include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhRowDetail.h"
@@ -48,7 +49,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
       FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this)),
       FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)),
       FMouseState(std::make_unique<TDBGridMouseStateEh>(*this)),
-      FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(*this)) {
+      FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(*this)),
+      FMultiTitle(std::make_unique<TDBGridMultiTitleEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };

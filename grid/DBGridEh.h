@@ -160,6 +160,7 @@ class TDBGridLoadingModeEh;
 class TDBGridIncSearchEh;
 class TDBGridMouseStateEh;
 class TDBGridSelectionModelEh;
+class TDBGridMultiTitleEh;
 struct TDBGridRowPanelMouseEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
@@ -1328,7 +1329,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool IsUseMultiTitle();
   // The root of the title tree (owned by the grid) and a column's leaf
   // (nullptr while the tree is not built).
-  THeadTreeNode* HeadTree() const { return FHeadTree.get(); }
+  THeadTreeNode* HeadTree() const;
+  // The multi-level titles' state (grid/DBGridEhMultiTitle.h).
+  TDBGridMultiTitleEh* MultiTitle() const { return FMultiTitle.get(); }
   THeadTreeNode* ColumnLeaf(TColumnEh* Column) const;
   // The part of a title cell that belongs to the column itself: with
   // multi-level titles the leaf's lower part, otherwise the whole cell.
@@ -1338,7 +1341,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // One entry per column of Columns (visible or not), in collection order,
   // with the column's leaf; filled by the layout while multi-level titles
   // are in use.
-  const std::vector<LeafCol>& LeafFieldArr() const { return FLeafFieldArr; }
+  const std::vector<LeafCol>& LeafFieldArr() const;
   // ---- end of multi-level titles ----
 
   void SetDataSource(TDataSource* Value) override;
@@ -1607,6 +1610,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
   TOwnedPtr<TDBGridMouseStateEh> FMouseState;
   TOwnedPtr<TDBGridSelectionModelEh> FSelectionModel;
+  TOwnedPtr<TDBGridMultiTitleEh> FMultiTitle;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
@@ -1709,9 +1713,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- end of selection and keyboard state ----
 
   // ---- multi-level title state ----
-  friend class THeadTreeNode;  // CreateFieldTree fills FLeafFieldArr
-  TOwnedPtr<THeadTreeNode> FHeadTree = std::make_unique<THeadTreeNode>(QStringLiteral("Root"), 10, 0);
-  std::vector<LeafCol> FLeafFieldArr;
   void DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState State);
   // ---- end of multi-level title state ----
 };
