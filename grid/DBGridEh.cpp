@@ -10,6 +10,7 @@
 #include "grid/DBGridEhLoadingMode.h"
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhMultiTitle.h"
+#include "grid/DBGridEhPaintState.h"
 #include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhRowDetail.h"
@@ -50,7 +51,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
       FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)),
       FMouseState(std::make_unique<TDBGridMouseStateEh>(*this)),
       FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(*this)),
-      FMultiTitle(std::make_unique<TDBGridMultiTitleEh>(*this)) {
+      FMultiTitle(std::make_unique<TDBGridMultiTitleEh>(*this)),
+      FPaintState(std::make_unique<TDBGridPaintStateEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };

@@ -123,7 +123,6 @@
 #include "platform/data/MemTableEh.h"
 #include "platform/rtl/OwnedPtr.h"
 
-#include <unordered_map>
 
 class QTimer;
 class TBasicAction;
@@ -161,6 +160,7 @@ class TDBGridIncSearchEh;
 class TDBGridMouseStateEh;
 class TDBGridSelectionModelEh;
 class TDBGridMultiTitleEh;
+class TDBGridPaintStateEh;
 struct TDBGridRowPanelMouseEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
@@ -228,15 +228,6 @@ using TDBGridEhDataGroupGetGroupFooterParamsEvent =
 
 // A rectangle turned a quarter turn about its top-left corner.
 TRect OverturnUpRect(const TRect& ARect);
-
-// What the data grid's paint pass notes for itself and for what follows.
-struct TDBGridPaintPassEh {
-  // The row whose indicator shows the current record (-1: none drawn yet).
-  int SelRow = -1;
-  // The grid's text fills its rows (the text height is at least the
-  // standard row height - 1): the text insets lose a pixel.
-  bool TightRows = false;
-};
 
 class TCustomDBGridEh : public TCustomDBAxisGridEh,
                         public IDBGridParamsHostEh,
@@ -720,13 +711,15 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TCellAreaTypeEh GetCellAreaType(int ACol, int ARow, int& AreaCol, int& AreaRow);
   // Alternating row colours of a sequenced dataset: each reads as the
   // grid's Color until it is set, and is stored only once set.
-  TColor EvenRowColor() const { return FEvenRowColorStored ? FEvenRowColor : Color(); }
+  TColor EvenRowColor() const;
   void SetEvenRowColor(TColor Value);
-  bool IsEvenRowColorStored() const { return FEvenRowColorStored; }
+  bool IsEvenRowColorStored() const;
   RTL_PUBLISH(EvenRowColor, .Stored(&TCustomDBGridEh::IsEvenRowColorStored))
-  TColor OddRowColor() const { return FOddRowColorStored ? FOddRowColor : Color(); }
+  TColor OddRowColor() const;
   void SetOddRowColor(TColor Value);
-  bool IsOddRowColorStored() const { return FOddRowColorStored; }
+  bool IsOddRowColorStored() const;
+  // The drawing's state (grid/DBGridEhPaintState.h).
+  TDBGridPaintStateEh* PaintState() const { return FPaintState.get(); }
   RTL_PUBLISH(OddRowColor, .Stored(&TCustomDBGridEh::IsOddRowColorStored))
   RTL_PROPERTY(TEditButtonsShowOptionsEh, EditButtonsShowOptions, TEditButtonsShowOptionsEh(), Invalidate())
   // The dimmed picture shown while the grid's owner loads data; the calls
@@ -1611,6 +1604,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridMouseStateEh> FMouseState;
   TOwnedPtr<TDBGridSelectionModelEh> FSelectionModel;
   TOwnedPtr<TDBGridMultiTitleEh> FMultiTitle;
+  TOwnedPtr<TDBGridPaintStateEh> FPaintState;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
@@ -1675,14 +1669,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- drawing state ----
   void CrossFade(const QImage& From, const QImage& To, int Duration);
   QImage GridImage();
-  TColor FEvenRowColor = clWindow;
-  TColor FOddRowColor = clWindow;
-  bool FEvenRowColorStored = false;
-  bool FOddRowColorStored = false;
-  // Per column that hides duplicates: the data row positions (+1) whose
-  // upper line this paint has already cleared.
-  std::unordered_map<const TColumnEh*, std::vector<bool>> FCheckedDuplicates;
-  TDBGridPaintPassEh FPaintPass;
   // ---- end of drawing state ----
 
   // ---- selection and keyboard state ----

@@ -10,6 +10,7 @@
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhIncSearch.h"
+#include "grid/DBGridEhPaintState.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhTreeKeys.h"
@@ -694,8 +695,8 @@ String TCustomDBGridEh::GetEditMask(int ACol, int ARow) {
 
 void TCustomDBGridEh::EditingChanged() {
   TCustomDBAxisGridEh::EditingChanged();
-  if (FOptions.Contains(dgIndicator) && FPaintPass.SelRow >= 0 && FPaintPass.SelRow < RowCount())
-    InvalidateCell(0, FPaintPass.SelRow);
+  if (FOptions.Contains(dgIndicator) && FPaintState->FPaintPass.SelRow >= 0 && FPaintState->FPaintPass.SelRow < RowCount())
+    InvalidateCell(0, FPaintState->FPaintPass.SelRow);
 }
 
 TBookmarkListEh* TCustomDBGridEh::SelectedRows() const { return FSelectionModel->FBookmarks.get(); }

@@ -10,6 +10,7 @@
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhLoadingMode.h"
 #include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhPaintState.h"
 #include "grid/DBGridEhRes.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhSigns.h"
@@ -115,11 +116,11 @@ void TCustomDBGridEh::Paint() {
   FGroupRows->FDrawnGroupList.clear();
   FSelectionModel->FSelection->KeepRowAnswer(true);
   const auto forget = ScopeExit([this] { FSelectionModel->FSelection->KeepRowAnswer(false); });
-  FPaintPass.TightRows = Font()->Metrics().height() >= StdDefaultRowHeight() - 1;
-  FCheckedDuplicates.clear();
+  FPaintState->FPaintPass.TightRows = Font()->Metrics().height() >= StdDefaultRowHeight() - 1;
+  FPaintState->FCheckedDuplicates.clear();
   const int rows = DataLink()->Active() ? DataLink()->RecordCount() : 0;
   for (int i = 0; i < VisibleColumnCount(); ++i)
-    if (TColumnEh* c = VisibleColumn(i); c && c->HideDuplicates()) FCheckedDuplicates[c].assign(rows + 2, false);
+    if (TColumnEh* c = VisibleColumn(i); c && c->HideDuplicates()) FPaintState->FCheckedDuplicates[c].assign(rows + 2, false);
   TCustomDBAxisGridEh::Paint();
   if (EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
   PaintFrozenSizingLine();
@@ -325,7 +326,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
       const TRect place(cell.Right - indWidth - indOffset, cell.Top, cell.Right - indOffset, cell.Bottom);
       PaintRowIndicator(C, place, kind, IsCustomStyleActive(), InternalFixedColor(), InternalFixedFontColor());
     }
-    if (current) FPaintPass.SelRow = FTitleOffset + AreaRow;
+    if (current) FPaintState->FPaintPass.SelRow = FTitleOffset + AreaRow;
     int boxesWidth = 0;
     if (FIndicatorOptions.Contains(gioShowRowselCheckboxesEh)) {
       boxesWidth = DefaultCheckBoxWidth() + 4;
@@ -373,15 +374,15 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
 
 void TCustomDBGridEh::SetEvenRowColor(TColor Value) {
   const bool changed = Value != EvenRowColor();
-  FEvenRowColor = Value;
-  FEvenRowColorStored = true;
+  FPaintState->FEvenRowColor = Value;
+  FPaintState->FEvenRowColorStored = true;
   if (changed) Invalidate();
 }
 
 void TCustomDBGridEh::SetOddRowColor(TColor Value) {
   const bool changed = Value != OddRowColor();
-  FOddRowColor = Value;
-  FOddRowColorStored = true;
+  FPaintState->FOddRowColor = Value;
+  FPaintState->FOddRowColorStored = true;
   if (changed) Invalidate();
 }
 
@@ -572,3 +573,8 @@ const String& TCustomDBGridEh::LoadingModeText() const { return FLoadingMode->FL
 TDBGridLoadingModeEh::TDBGridLoadingModeEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
 
 TDBGridLoadingModeEh::~TDBGridLoadingModeEh() = default;
+
+TColor TCustomDBGridEh::EvenRowColor() const { return FPaintState->FEvenRowColorStored ? FPaintState->FEvenRowColor : Color(); }
+bool TCustomDBGridEh::IsEvenRowColorStored() const { return FPaintState->FEvenRowColorStored; }
+TColor TCustomDBGridEh::OddRowColor() const { return FPaintState->FOddRowColorStored ? FPaintState->FOddRowColor : Color(); }
+bool TCustomDBGridEh::IsOddRowColorStored() const { return FPaintState->FOddRowColorStored; }

@@ -9,6 +9,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhIncSearch.h"
+#include "grid/DBGridEhPaintState.h"
 #include "grid/DBGridParams.h"
 #include "grid/GridHighlightSubstrs.h"
 #include "grouping/GridGroupDataTree.h"
@@ -105,7 +106,7 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   P->SetDrawCellByThemes(false);
   P->SetXFrameOffs(the3D ? 1 : 2);
   int yOffs = P->XFrameOffs() - (Flat() ? 1 : 0);
-  if (yOffs > 0 && FPaintPass.TightRows) --yOffs;
+  if (yOffs > 0 && FPaintState->FPaintPass.TightRows) --yOffs;
   P->SetYFrameOffs(std::max(0, yOffs));
   column->GetColCellParams(false, P);
 
@@ -185,7 +186,7 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   int yOffs = std::min(xOffs, 2);
   if (Flat()) --yOffs;
   if (the3D) --yOffs;
-  if (FPaintPass.TightRows) --yOffs;
+  if (FPaintState->FPaintPass.TightRows) --yOffs;
   yOffs = std::max(0, yOffs);
   const int lineWidth = Flat() && !ThemesEnabled() ? 1 : 0;
 
@@ -209,7 +210,7 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   // value, and the line between the two takes the cell's colour.
   bool clearUpper = false, clearLower = false;
   if (Column->HideDuplicates() && !P->BlankCell()) {
-    std::vector<bool>& checked = FCheckedDuplicates[Column];
+    std::vector<bool>& checked = FPaintState->FCheckedDuplicates[Column];
     const int rows = DataLink()->RecordCount();
     if (int(checked.size()) < rows + 2) checked.resize(rows + 2, false);
     const int pos = AreaCell.Y + 1;
