@@ -146,7 +146,8 @@ void TCustomDBGridEh::SetColumnAttributes() {
     FRecNoTextWidth = w;
   }
   if (RowPanelActive() && FIndicatorOffset < FullColCount())
-    SetColWidths(FIndicatorOffset, FRowPanelView->FGridMasterCellWidth + (FOptions.Contains(dgColLines) ? GridLineWidth() : 0));
+    SetColWidths(FIndicatorOffset,
+                 FRowPanelView->FGridMasterCellWidth + (FOptions.Contains(dgColLines) ? GridLineWidth() : 0));
 }
 
 namespace {

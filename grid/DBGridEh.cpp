@@ -8,16 +8,16 @@
 #include "grid/DBGridEhIncSearch.h"
 #include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhLoadingMode.h"
+#include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhMultiTitle.h"
-#include "grid/DBGridEhPaintState.h"
-#include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhNavigatorPanel.h"
+#include "grid/DBGridEhPaintState.h"
 #include "grid/DBGridEhRowDetail.h"
 #include "grid/DBGridEhRowPanelView.h"
+#include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhToolTips.h"
-#include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "grid/GridHighlightSubstrs.h"
 #include "grid/GridRowPanel.h"
@@ -40,7 +40,8 @@ TRect OverturnUpRect(const TRect& ARect) {
 // ---- construction --------------------------------------------------------------------------
 
 TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
-    : TCustomDBAxisGridEh(AOwner), FGroupRows(std::make_unique<TDBGridGroupRowsEh>(*this)),
+    : TCustomDBAxisGridEh(AOwner),
+      FGroupRows(std::make_unique<TDBGridGroupRowsEh>(*this)),
       FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this)),
       FSearchState(std::make_unique<TDBGridSearchStateEh>(*this)),
       FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this)),
@@ -342,7 +343,9 @@ bool TCustomDBGridEh::CanEditModifyColumn(int Index) {
   return c && c->CanModify(false) && FOptions.Contains(dgEditing);
 }
 
-bool TCustomDBGridEh::CanEditorMode() { return FOptions.Contains(dgAlwaysShowEditor) && !FFiltersView->FFilterEditMode; }
+bool TCustomDBGridEh::CanEditorMode() {
+  return FOptions.Contains(dgAlwaysShowEditor) && !FFiltersView->FFilterEditMode;
+}
 
 bool TCustomDBGridEh::CanEditModify() {
   TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));

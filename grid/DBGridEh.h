@@ -123,7 +123,6 @@
 #include "platform/data/MemTableEh.h"
 #include "platform/rtl/OwnedPtr.h"
 
-
 class QTimer;
 class TBasicAction;
 class TGridDataGroupFooterColumnItemEh;

@@ -131,7 +131,8 @@ void TCustomDBGridEh::TimerScroll() {
       StopTimer();
       return;
     }
-    if (TColumnEh* column = VisibleColumn(RawToDataColumn(target))) FSelectionModel->FSelection->Columns()->SelectShift(column);
+    if (TColumnEh* column = VisibleColumn(RawToDataColumn(target)))
+      FSelectionModel->FSelection->Columns()->SelectShift(column);
     ResetTimer(ScrollInterval(std::max(0, 200 - 10 * pixels)));
     return;
   }

@@ -40,7 +40,8 @@ void TCustomDBGridEh::HideEditor() {
 }
 
 void TCustomDBGridEh::UpdateEditorMode() {
-  if (!FOptions.Contains(dgAlwaysShowEditor) || FFiltersView->FFilterEditMode || ComponentState().Contains(csDestroying))
+  if (!FOptions.Contains(dgAlwaysShowEditor) || FFiltersView->FFilterEditMode ||
+      ComponentState().Contains(csDestroying))
     HideEditor();
   else
     ShowEditor();
@@ -57,7 +58,8 @@ void TCustomDBGridEh::UpdateEdit() {
 
 void TCustomDBGridEh::UpdateText() {
   // A row panel's editor holds the text of the panel cell it was placed on.
-  if (RowPanelActive() && FRowPanelView->FInRowPanelCol != -1 && FRowPanelView->FInplaceRowInRowPanel != -1 && InplaceEditor()) {
+  if (RowPanelActive() && FRowPanelView->FInRowPanelCol != -1 && FRowPanelView->FInplaceRowInRowPanel != -1 &&
+      InplaceEditor()) {
     SetEditText(FRowPanelView->FInRowPanelCol, FRowPanelView->FInplaceRowInRowPanel, InplaceEditor()->Text());
     return;
   }
@@ -158,7 +160,8 @@ bool TCustomDBGridEh::CheckTitleCellFilterButtonPos(TPoint MousePos, const TRect
 TDBGridEhState TCustomDBGridEh::GetMouseHitCellState(TGridCoord Cell, TPoint MousePos, const TRect& CellRect,
                                                      TColumnEh* Column, TRect& StateRect) {
   if (!FOptions.Contains(dgTitles) || Cell.Y != 0 || Cell.X < FIndicatorOffset || !Column) return dgsNormal;
-  if (!FFiltersView->FSTFilter->Visible() || FFiltersView->FSTFilter->Location() != stflInTitleFilterEh || !Column->STFilter()->Visible())
+  if (!FFiltersView->FSTFilter->Visible() || FFiltersView->FSTFilter->Location() != stflInTitleFilterEh ||
+      !Column->STFilter()->Visible())
     return dgsNormal;
   const TRect rect = IsUseMultiTitle() ? TitleLeafRect(Column, CellRect) : CellRect;
   return CheckTitleCellFilterButtonPos(MousePos, rect, Column, StateRect) ? dgsTitleFilterButtonDown : dgsNormal;

@@ -57,7 +57,8 @@ TInplaceFilterEditEh* TCustomDBGridEh::CreateFilterEditor() { return new TInplac
 bool TCustomDBGridEh::FilterEditVisible() { return FFiltersView->FFilterEdit && FFiltersView->FFilterEdit->Visible(); }
 
 bool TCustomDBGridEh::CanFilterEditShow() {
-  return FFiltersView->FFilterEditMode && !(FOptionsEh.Contains(dghClearSelection) && FSelectionModel->FSelection->SelectionType() != gstNon);
+  return FFiltersView->FFilterEditMode &&
+         !(FOptionsEh.Contains(dghClearSelection) && FSelectionModel->FSelection->SelectionType() != gstNon);
 }
 
 void TCustomDBGridEh::SetFilterEditMode(bool Value) {
@@ -69,7 +70,9 @@ void TCustomDBGridEh::SetFilterEditMode(bool Value) {
 }
 
 void TCustomDBGridEh::StartEditFilter(int DataCol) {
-  if (!FFiltersView->FSTFilter->Visible() || !CanFilterCol(DataCol) || FFiltersView->FSTFilter->Location() != stflUnderTitleFilterEh) return;
+  if (!FFiltersView->FSTFilter->Visible() || !CanFilterCol(DataCol) ||
+      FFiltersView->FSTFilter->Location() != stflUnderTitleFilterEh)
+    return;
   if (DataLink()->Active()) LinkDataSet()->CheckBrowseMode();
   if (!FFiltersView->FFilterEdit) {
     FFiltersView->FFilterEdit = CreateFilterEditor();
@@ -163,8 +166,8 @@ void TCustomDBGridEh::ReportFilterError(const Exception& E) {
 
 void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
   if (FFiltersView->FSTFilter->UpdateCount() > 0) return;
-  if (!FFiltersView->FSTFilter->Visible() || FFiltersView->FSTFilter->Location() != stflUnderTitleFilterEh || !CanFilterCol(FFiltersView->FFilterCol) ||
-      !FFiltersView->FFilterEditMode) {
+  if (!FFiltersView->FSTFilter->Visible() || FFiltersView->FSTFilter->Location() != stflUnderTitleFilterEh ||
+      !CanFilterCol(FFiltersView->FFilterCol) || !FFiltersView->FFilterEditMode) {
     SetFilterEditMode(false);
     return;
   }
@@ -173,7 +176,8 @@ void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
   TRect r = CellEditRect(DataToRawColumn(FFiltersView->FFilterCol), FTitleOffset - 1);
   // The first column's filter cell spans the group levels' indent and the
   // detail sign's strip.
-  if (FFiltersView->FFilterCol == 0 && DataGroupsActive() && InstantReadRecordCount() > 0) r.Left -= FGroupRows->FExtraFirstColumnWidth;
+  if (FFiltersView->FFilterCol == 0 && DataGroupsActive() && InstantReadRecordCount() > 0)
+    r.Left -= FGroupRows->FExtraFirstColumnWidth;
   if (FFiltersView->FFilterCol == 0 && RowDetailPanelActive()) r.Left -= 18;
   r.Left += 1;
   if (column->STFilter()->InFilterListBox()) {
@@ -191,7 +195,8 @@ void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
   if (UpdateData) FFiltersView->FFilterEdit->SetBoundsRect(TRect(0, 0, 0, 0));
   if (HandleAllocated() && FFiltersView->FFilterEditMode && !SearchEditorMode()) {
     FFiltersView->FFilterEdit->SetVisible(true);
-    if (Showing() && FFiltersView->FFilterEdit->CanFocus() && !FFiltersView->FFilterEdit->Focused()) FFiltersView->FFilterEdit->SetFocus();
+    if (Showing() && FFiltersView->FFilterEdit->CanFocus() && !FFiltersView->FFilterEdit->Focused())
+      FFiltersView->FFilterEdit->SetFocus();
   }
   if (UpdateData) {
     UpdateFilterEditProps(FFiltersView->FFilterCol);
@@ -210,7 +215,8 @@ TComponent* TCustomDBGridEh::GetRestoreStateControl() {
 }
 
 void TCustomDBGridEh::CMDeferLayout(TMessage& Message) {
-  TColumnEh* column = FFiltersView->FFilterEdit && FFiltersView->FFilterEditMode ? FFiltersView->FFilterEdit->Column() : nullptr;
+  TColumnEh* column =
+      FFiltersView->FFilterEdit && FFiltersView->FFilterEditMode ? FFiltersView->FFilterEdit->Column() : nullptr;
   if (Message.WParam == 0 || !column) {
     TCustomDBAxisGridEh::CMDeferLayout(Message);
     return;
@@ -239,7 +245,8 @@ void TCustomDBGridEh::UpdateFilterEditProps(int DataCol) {
     FFiltersView->FFilterEdit->SetKeyDisplayText(filter->GetOperand1(), filter->ExpressionStr());
   else
     FFiltersView->FFilterEdit->SetText(filter->ExpressionStr());
-  FFiltersView->FFilterEdit->DropDownBox()->SetWidth(filter->DropDownListWidth() > 0 ? filter->DropDownListWidth() : 100);
+  FFiltersView->FFilterEdit->DropDownBox()->SetWidth(filter->DropDownListWidth() > 0 ? filter->DropDownListWidth()
+                                                                                     : 100);
   FFiltersView->FFilterEdit->DropDownBox()->SetRows(filter->DropDownListRows() > 0 ? filter->DropDownListRows() : 17);
 }
 
@@ -280,7 +287,8 @@ void TCustomDBGridEh::OnFilterGetItemsList(TObject*) {
   TColumnEh* column = VisibleColumn(FFiltersView->FFilterCol);
   if (!column || !FFiltersView->FFilterEdit) return;
   int width = FFiltersView->FFilterEdit->DropDownBox()->Width();
-  LoadPopupListboxFilterValues(column->STFilter(), FFiltersView->FFilterEdit->Items(), width, FFiltersView->FFilterEdit->GetPopupListbox());
+  LoadPopupListboxFilterValues(column->STFilter(), FFiltersView->FFilterEdit->Items(), width,
+                               FFiltersView->FFilterEdit->GetPopupListbox());
   FFiltersView->FFilterEdit->DropDownBox()->SetWidth(width);
   column->STFilter()->UpdateValuesCheckingStateFromFilter(FFiltersView->FFilterEdit->Items(),
                                                           column->STFilter()->ListValuesCheckingState());

@@ -40,7 +40,8 @@ int TCustomDBGridEh::DataGroupsMoveBy(int Distance, bool NewOnEof) {
     FGroupRows->FCurGroupDataListEof = true;
     return 0;
   }
-  const int curPos = std::max(0, FGroupRows->FCurGroupDataNode ? tree->IndexOfVisibleNode(FGroupRows->FCurGroupDataNode) : 0);
+  const int curPos =
+      std::max(0, FGroupRows->FCurGroupDataNode ? tree->IndexOfVisibleNode(FGroupRows->FCurGroupDataNode) : 0);
   if (Distance <= 0) {
     if (curPos + Distance < 0) {
       FGroupRows->FCurGroupDataListBof = true;
@@ -121,7 +122,8 @@ void TCustomDBGridEh::GroupTabStep(bool GoForward, bool FromFooter) {
     }
   }
   DataGroupsMoveBy(GoForward ? 1 : -1, false);
-  if (FGroupRows->FCurGroupDataNode && FGroupRows->FCurGroupDataNode->NodeType() == dntDataGroupEh && !FromFooter) return;
+  if (FGroupRows->FCurGroupDataNode && FGroupRows->FCurGroupDataNode->NodeType() == dntDataGroupEh && !FromFooter)
+    return;
   TColumnEh* tab = GoForward ? columns->GetFirstTabColumn() : columns->GetLastTabColumn();
   if (tab) SetSelectedIndex(tab->Index());
 }

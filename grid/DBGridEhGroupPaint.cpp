@@ -183,7 +183,9 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
     if (bottomLine) Fill(C, bottomColor, TRect(ARect.Left, r.Bottom, ARect.Right, ARect.Bottom));
     return;
   }
-  if (std::find(FGroupRows->FDrawnGroupList.begin(), FGroupRows->FDrawnGroupList.end(), node) != FGroupRows->FDrawnGroupList.end()) return;
+  if (std::find(FGroupRows->FDrawnGroupList.begin(), FGroupRows->FDrawnGroupList.end(), node) !=
+      FGroupRows->FDrawnGroupList.end())
+    return;
   FGroupRows->FDrawnGroupList.push_back(node);
   const String caption = level ? level->GetGroupRowText(node) : node->DisplayValue();
 

@@ -315,7 +315,8 @@ void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y)
 
 bool TCustomDBGridEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
   if (FDBGridEhState == dgsGroupPanelTitleDown) {
-    if (std::abs(X - FMouseState->FPressedPos.X) > PanelDragThreshold || std::abs(Y - FMouseState->FPressedPos.Y) > PanelDragThreshold) {
+    if (std::abs(X - FMouseState->FPressedPos.X) > PanelDragThreshold ||
+        std::abs(Y - FMouseState->FPressedPos.Y) > PanelDragThreshold) {
       FMouseState->FTracking = false;
       FGroupRows->FGroupDataMovingIndex = FGroupRows->FPressedDataGroupLevelIdx;
       StartGroupPanelTitleMovingMode(Shift, X, Y);

@@ -3,10 +3,10 @@
 // row), the current row is a node (FCurGroupDataNode) and the dataset stands
 // on the record of that node: a record's own, a group's first one, or the
 // last record before a footer.
+#include "grid/DBGridEhGroupRows.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
-#include "grid/DBGridEhGroupRows.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -36,8 +36,8 @@ bool TCustomDBGridEh::DataGroupsActive() const {
   // Every cell of a paint asks: the cheap settings first, and the grid's own
   // table stands for the dataset's interface that the settings' check would
   // look up again.
-  return FIntMemTable && FGroupRows->FDataGrouping && FGroupRows->FDataGrouping->Active() && FGroupRows->FDataGrouping->ActiveGroupLevelsCount() > 0 &&
-         DataLink() && DataLink()->Active();
+  return FIntMemTable && FGroupRows->FDataGrouping && FGroupRows->FDataGrouping->Active() &&
+         FGroupRows->FDataGrouping->ActiveGroupLevelsCount() > 0 && DataLink() && DataLink()->Active();
 }
 
 TGroupDataTreeNodeEh* TCustomDBGridEh::InstantReadCurDataNode() const {
@@ -62,7 +62,8 @@ void TCustomDBGridEh::SetExtraFirstColumnWidth() {
   if (levels == 0)
     FGroupRows->FExtraFirstColumnWidth = 0;
   else
-    FGroupRows->FExtraFirstColumnWidth = FGroupRows->FDataGrouping->ShiftFolldataGroupRow() ? levels * 18 : levels * 18 - 18;
+    FGroupRows->FExtraFirstColumnWidth =
+        FGroupRows->FDataGrouping->ShiftFolldataGroupRow() ? levels * 18 : levels * 18 - 18;
 }
 
 void TCustomDBGridEh::DataGroupsVisibleChanged() {
@@ -70,7 +71,8 @@ void TCustomDBGridEh::DataGroupsVisibleChanged() {
   // The current node may be gone with the list: it stays when it is still
   // a row, else the current record's row (or its shown group) takes over.
   TGridGroupDataTreeEh* tree = FGroupRows->FDataGrouping->GroupDataTree();
-  if (FGroupRows->FCurGroupDataNode && (!DataGroupsActive() || tree->IndexOfVisibleNode(FGroupRows->FCurGroupDataNode) < 0)) {
+  if (FGroupRows->FCurGroupDataNode &&
+      (!DataGroupsActive() || tree->IndexOfVisibleNode(FGroupRows->FCurGroupDataNode) < 0)) {
     FGroupRows->FCurGroupDataNode = nullptr;
     if (DataGroupsActive() && LinkDataSet() && LinkDataSet()->Active()) {
       {

@@ -392,7 +392,8 @@ void TCustomDBGridEh::CancelToolTip() {
 
 void TCustomDBGridEh::HintMouseMove(int X, int Y) {
   const TPoint p(X, Y);
-  if (FToolTips->FToolTipsWindow && FToolTips->FToolTipsWindow->Visible() && FToolTips->FHintCursorRect.Contains(p)) return;
+  if (FToolTips->FToolTipsWindow && FToolTips->FToolTipsWindow->Visible() && FToolTips->FHintCursorRect.Contains(p))
+    return;
   const TGridCoord cell = MouseCoord(X, Y);
   const bool shown = FToolTips->FToolTipsWindow && FToolTips->FToolTipsWindow->Visible();
   if (!shown && cell.X == FToolTips->FHintCell.X && cell.Y == FToolTips->FHintCell.Y) return;
@@ -429,8 +430,8 @@ void TCustomDBGridEh::ShowCellHint() {
   if (!GetCellHintInfo(p, info)) return;
   if (!FToolTips->FToolTipsWindow) FToolTips->FToolTipsWindow = new TGridToolTipsWindowEh(this);
   FToolTips->FToolTipsWindow->SetColor(info.HintColor);
-  TRect r = FToolTips->FToolTipsWindow->CalcHintRect(info.HintMaxWidth > 0 ? info.HintMaxWidth : Screen->Width(), info.HintStr,
-                                          info.HintFont);
+  TRect r = FToolTips->FToolTipsWindow->CalcHintRect(info.HintMaxWidth > 0 ? info.HintMaxWidth : Screen->Width(),
+                                                     info.HintStr, info.HintFont);
   const TPoint screen = ClientToScreen(info.HintPos);
   r.Offset(screen.X, screen.Y);
   FToolTips->FHintCursorRect = info.CursorRect;
@@ -488,8 +489,7 @@ void TCustomDBGridEh::WMSetCursor(TMessage& Message) {
       int index = 0, pos = 0, ofs = 0;
       CalcSizingState(p.X, p.Y, gridState, index, pos, ofs);
     }
-    if (gridState == gsNormalEh && FDBGridEhState == dgsNormal &&
-        !CheckBeginRowMoving(p.X, p.Y, true)) {
+    if (gridState == gsNormalEh && FDBGridEhState == dgsNormal && !CheckBeginRowMoving(p.X, p.Y, true)) {
       if (RowSelectionCursorShown(p.X, p.Y)) {
         ApplyCustomCursor(UseRightToLeftAlignment() ? hcrLeftCurEh() : hcrRightCurEh());
         return;
@@ -567,8 +567,6 @@ void TCustomDBGridEh::WndProc(TMessage& Message) {
     FSkipShortCutChar = ShortCut(Word(Message.WParam), shift) == DBGridEhSetValueFromPrevRecordKey;
   }
 }
-
-
 
 TGridToolTipsWindowEh* TCustomDBGridEh::ToolTipsWindow() const { return FToolTips->FToolTipsWindow; }
 

@@ -72,8 +72,8 @@ void TCustomDBGridEh::InTitleFilterDropDownFormForRect(TColumnEh* Column, const 
   }
   FFiltersView->FInTitleFilterListboxColumn = Column;
   FFiltersView->FInTitleFilterListboxVisible = true;
-  form->ExecuteNomodal(screenRect, nullptr, UseRightToLeftAlignment() ? taRightJustify : taLeftJustify,
-                       vars.release(), sys.release(),
+  form->ExecuteNomodal(screenRect, nullptr, UseRightToLeftAlignment() ? taRightJustify : taLeftJustify, vars.release(),
+                       sys.release(),
                        [this](TCustomDropDownFormEh* F, bool Accept, TDynVarsEh* V, TDropDownFormSysParams* S) {
                          InTitleFilterDropDownFormCallbackProc(F, Accept, V, S);
                        });

@@ -3,9 +3,9 @@
 // record that matches and the matched part of the current cell is drawn on
 // DBGridEhInplaceSearchColor; timer 2 ends the search after a pause
 // (DBGridEh.h). The keys that drive it are the grid's keyboard handling.
+#include "grid/DBGridEhIncSearch.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
-#include "grid/DBGridEhIncSearch.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/ScopeGuard.h"

@@ -61,7 +61,8 @@ bool TCustomDBGridEh::CellIsMultiSelected(int ACol, int ARow, int DataCol, const
   int areaCol = 0, areaRow = 0;
   const TCellAreaTypeEh area = GetCellAreaType(ACol, ARow, areaCol, areaRow);
   if (area.HorzType == hctIndicatorEh)
-    return area.VertType == vctDataEh && t == gstRecordBookmarks && FSelectionModel->FSelection->DataCellSelected(-1, Bookmark);
+    return area.VertType == vctDataEh && t == gstRecordBookmarks &&
+           FSelectionModel->FSelection->DataCellSelected(-1, Bookmark);
   if (area.VertType == vctDataEh) return FSelectionModel->FSelection->DataCellSelected(DataCol, Bookmark);
   return t == gstColumns && FSelectionModel->FSelection->DataCellSelected(DataCol, Bookmark);
 }
@@ -111,24 +112,30 @@ void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection,
           if (!Select) {
             CheckClearSelection();
           } else if (FSelectionModel->FSelecting) {
-            const int side = FSelectionModel->FSelectionAnchor.isEmpty() ? 0 : ds->CompareBookmarks(ds->Bookmark(), FSelectionModel->FSelectionAnchor);
+            const int side = FSelectionModel->FSelectionAnchor.isEmpty()
+                                 ? 0
+                                 : ds->CompareBookmarks(ds->Bookmark(), FSelectionModel->FSelectionAnchor);
             // A step back towards the anchor takes the current record out
             // (or gives it the anchor's former state).
             if ((side > 0 && step < 0) || (side < 0 && step > 0)) {
-              FSelectionModel->FBookmarks->SetCurrentRowSelected(FSelectionModel->FAntiSelection && FSelectionModel->FSelectionAnchorSelected);
+              FSelectionModel->FBookmarks->SetCurrentRowSelected(FSelectionModel->FAntiSelection &&
+                                                                 FSelectionModel->FSelectionAnchorSelected);
             } else {
               markNew = true;
             }
           } else {
             FSelectionModel->FSelectionAnchor = ds->Bookmark();
             FSelectionModel->FSelectionAnchorSelected = FSelectionModel->FBookmarks->CurrentRowSelected();
-            FSelectionModel->FBookmarks->SetCurrentRowSelected(FSelectionModel->FAntiSelection ? !FSelectionModel->FSelectionAnchorSelected : true);
+            FSelectionModel->FBookmarks->SetCurrentRowSelected(
+                FSelectionModel->FAntiSelection ? !FSelectionModel->FSelectionAnchorSelected : true);
             FSelectionModel->FSelecting = true;
             markNew = true;
           }
         }
         if (MoveBy(step) == 0) break;
-        if (markNew) FSelectionModel->FBookmarks->SetCurrentRowSelected(FSelectionModel->FAntiSelection ? !FSelectionModel->FSelectionAnchorSelected : true);
+        if (markNew)
+          FSelectionModel->FBookmarks->SetCurrentRowSelected(
+              FSelectionModel->FAntiSelection ? !FSelectionModel->FSelectionAnchorSelected : true);
         if (!MaxDirection) Direction -= step;
       }
     }
@@ -207,7 +214,8 @@ void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
     }
     if (InplaceEditor()) InplaceEditor()->ForgetReadOnlyState();
     const TAxisBarEhType kind = Column(DataCol)->GetBarType();
-    if (kind != ctCheckboxes && kind != ctKeyImageList && FOptions.Contains(dgAlwaysShowEditor) && !FFiltersView->FFilterEditMode)
+    if (kind != ctCheckboxes && kind != ctKeyImageList && FOptions.Contains(dgAlwaysShowEditor) &&
+        !FFiltersView->FFilterEditMode)
       ShowEditor();
     ColEnter();
   }
@@ -217,7 +225,8 @@ void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
 }
 
 bool TCustomDBGridEh::DeletePrompt() {
-  const String text = RtlMsg(FSelectionModel->FBookmarks->Count() >= 2 ? SDeleteMultipleRecordsQuestion : SDeleteRecordQuestion);
+  const String text =
+      RtlMsg(FSelectionModel->FBookmarks->Count() >= 2 ? SDeleteMultipleRecordsQuestion : SDeleteRecordQuestion);
   if (!FOptions.Contains(dgConfirmDelete)) return true;
   const HWND focused = GetFocus();
   const auto back = ScopeExit([focused] {
@@ -352,9 +361,11 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);  // OnKeyDown may change the key
   if (Key == 0) return;
   // The keys of a grouped grid's group and footer rows.
-  if (DataGroupsActive() && FGroupRows->FCurGroupDataNode && FGroupRows->FCurGroupDataNode->NodeType() != dntDataSetRecordEh) {
-    const bool taken = FGroupRows->FCurGroupDataNode->NodeType() == dntDataGroupEh ? KeyDownInGroupDataNode(Key, Shift)
-                                                                       : KeyDownInGroupFooterNode(Key, Shift);
+  if (DataGroupsActive() && FGroupRows->FCurGroupDataNode &&
+      FGroupRows->FCurGroupDataNode->NodeType() != dntDataSetRecordEh) {
+    const bool taken = FGroupRows->FCurGroupDataNode->NodeType() == dntDataGroupEh
+                           ? KeyDownInGroupDataNode(Key, Shift)
+                           : KeyDownInGroupFooterNode(Key, Shift);
     if (taken) {
       Key = 0;
       return;
@@ -365,13 +376,15 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   TDataSet* ds = LinkDataSet();
 
   // The filter row under the titles: Up on the first record (or Ctrl+Up).
-  if (Key == VK_UP && FFiltersView->FSTFilter->Visible() && FFiltersView->FSTFilter->Location() == stflUnderTitleFilterEh && link->Active() && ds &&
+  if (Key == VK_UP && FFiltersView->FSTFilter->Visible() &&
+      FFiltersView->FSTFilter->Location() == stflUnderTitleFilterEh && link->Active() && ds &&
       (ds->Bof() || (ds->IsSequenced() && ds->RecNo() == 1) || Shift.Contains(ssCtrl))) {
     int col = RawToDataColumn(Col());
     if (FOptions.Contains(dgRowSelect)) {
       const int firstShown = RawToDataColumn(std::max(LeftCol(), FIndicatorOffset));
       const int lastShown = RawToDataColumn(std::max(LastFullVisibleCol(), FIndicatorOffset));
-      col = FFiltersView->FFilterCol < firstShown || FFiltersView->FFilterCol > lastShown ? firstShown : FFiltersView->FFilterCol;
+      col = FFiltersView->FFilterCol < firstShown || FFiltersView->FFilterCol > lastShown ? firstShown
+                                                                                          : FFiltersView->FFilterCol;
       while (col < VisibleColumnCount() && !CanFilterCol(col)) ++col;
       FFiltersView->FFilterCol = col;
     }
@@ -402,7 +415,8 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   } else if (shortCut == DBGridEhSetValueFromPrevRecordKey) {
     SetValueFromPrevRecord();
   } else if (shortCut == DBGridEhInplaceSearchKey && FOptionsEh.Contains(dghIncSearch)) {
-    if (FIncSearch->FInplaceSearching && FOptionsEh.Contains(dghDialogFind) && DBGridEhFindDialogKey == DBGridEhInplaceSearchKey) {
+    if (FIncSearch->FInplaceSearching && FOptionsEh.Contains(dghDialogFind) &&
+        DBGridEhFindDialogKey == DBGridEhInplaceSearchKey) {
       StopInplaceSearch();
       ExecuteFindDialog(String(), String(), IsFindDialogShowAsModal());
     } else {
@@ -416,7 +430,8 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
       StopInplaceSearch();
     } else if (plain && Key == VK_BACK) {
       if (!FIncSearch->FInplaceSearchText.isEmpty()) {
-        const bool pair = FIncSearch->FInplaceSearchText.size() >= 2 && FIncSearch->FInplaceSearchText.back().isLowSurrogate();
+        const bool pair =
+            FIncSearch->FInplaceSearchText.size() >= 2 && FIncSearch->FInplaceSearchText.back().isLowSurrogate();
         FIncSearch->FInplaceSearchText.chop(pair ? 2 : 1);
       }
       InvalidateRow(Row());
@@ -695,7 +710,8 @@ String TCustomDBGridEh::GetEditMask(int ACol, int ARow) {
 
 void TCustomDBGridEh::EditingChanged() {
   TCustomDBAxisGridEh::EditingChanged();
-  if (FOptions.Contains(dgIndicator) && FPaintState->FPaintPass.SelRow >= 0 && FPaintState->FPaintPass.SelRow < RowCount())
+  if (FOptions.Contains(dgIndicator) && FPaintState->FPaintPass.SelRow >= 0 &&
+      FPaintState->FPaintPass.SelRow < RowCount())
     InvalidateCell(0, FPaintState->FPaintPass.SelRow);
 }
 

@@ -248,7 +248,8 @@ int TCustomDBGridEh::ColWidthToCellWidth(TColumnEh* Column, int AWidth) {
 }
 
 int TCustomDBGridEh::ColumnWidthToCellColWidth(TColumnEh* Column, int AWidth) {
-  if (Column && VisibleColumnCount() > 0 && VisibleColumn(0) == Column) return AWidth - FGroupRows->FExtraFirstColumnWidth;
+  if (Column && VisibleColumnCount() > 0 && VisibleColumn(0) == Column)
+    return AWidth - FGroupRows->FExtraFirstColumnWidth;
   return AWidth;
 }
 
@@ -310,12 +311,15 @@ void TCustomDBGridEh::DefineProperties(TFiler* Filer) {
 void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomDBAxisGridEh::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (FFiltersView->FFilterEdit && static_cast<TComponent*>(FFiltersView->FFilterEdit) == AComponent) FFiltersView->FFilterEdit = nullptr;
+  if (FFiltersView->FFilterEdit && static_cast<TComponent*>(FFiltersView->FFilterEdit) == AComponent)
+    FFiltersView->FFilterEdit = nullptr;
   if (FTitleParams) FTitleParams->Forget(AComponent);
   if (FIndicatorTitle) FIndicatorTitle->Forget(AComponent);
   if (FRowDetail->FRowDetailPanel) FRowDetail->FRowDetailPanel->Forget(AComponent);
-  if (static_cast<TComponent*>(FRowDetail->FRowDetailPanelControl) == AComponent) FRowDetail->FRowDetailPanelControl = nullptr;
-  if (static_cast<TComponent*>(FGroupRows->FGroupFooterPopupMenu) == AComponent) FGroupRows->FGroupFooterPopupMenu = nullptr;
+  if (static_cast<TComponent*>(FRowDetail->FRowDetailPanelControl) == AComponent)
+    FRowDetail->FRowDetailPanelControl = nullptr;
+  if (static_cast<TComponent*>(FGroupRows->FGroupFooterPopupMenu) == AComponent)
+    FGroupRows->FGroupFooterPopupMenu = nullptr;
   if (static_cast<TComponent*>(FToolTips->FToolTipsWindow) == AComponent) FToolTips->FToolTipsWindow = nullptr;
   if (FSearchState->FLastDataSet && static_cast<TComponent*>(FSearchState->FLastDataSet) == AComponent) {
     // The dataset goes with the grid's record filter: nothing to give back.
@@ -323,7 +327,8 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
     FSearchState->FLastFilterPanelEvent = nullptr;
   }
   if (FSumList && static_cast<TComponent*>(FSumList->DataSet()) == AComponent) LayoutChanged();
-  if (FMemTableMode->FIntMemTableDataSet && static_cast<TComponent*>(FMemTableMode->FIntMemTableDataSet) == AComponent) {
+  if (FMemTableMode->FIntMemTableDataSet &&
+      static_cast<TComponent*>(FMemTableMode->FIntMemTableDataSet) == AComponent) {
     // The table goes with its dataset, and its receivers and filters with it.
     FIntMemTable = nullptr;
     FMemTableMode->FIntMemTableDataSet = nullptr;

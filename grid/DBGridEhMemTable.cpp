@@ -83,13 +83,16 @@ void TCustomDBGridEh::InstantReadRecordLeave() {
 int TCustomDBGridEh::InstantReadRecordCount() {
   TDataSet* ds = LinkDataSet();
   if (FIntMemTable && ds && ds->Active())
-    return DataGroupsActive() ? FGroupRows->FDataGrouping->GroupDataTree()->FlatVisibleCount() : FIntMemTable->GetViewRecordCount();
+    return DataGroupsActive() ? FGroupRows->FDataGrouping->GroupDataTree()->FlatVisibleCount()
+                              : FIntMemTable->GetViewRecordCount();
   return DataLink()->Active() ? DataLink()->RecordCount() : 0;
 }
 
 int TCustomDBGridEh::CurrentDataRowNum() {
   if (DataGroupsActive())
-    return FGroupRows->FCurGroupDataNode ? FGroupRows->FDataGrouping->GroupDataTree()->IndexOfVisibleNode(FGroupRows->FCurGroupDataNode) : -1;
+    return FGroupRows->FCurGroupDataNode
+               ? FGroupRows->FDataGrouping->GroupDataTree()->IndexOfVisibleNode(FGroupRows->FCurGroupDataNode)
+               : -1;
   if (FIntMemTable) return FIntMemTable->GetCurrentRecordViewNo();
   return DataLink()->Active() ? DataLink()->ActiveRecord() : -1;
 }
@@ -97,7 +100,8 @@ int TCustomDBGridEh::CurrentDataRowNum() {
 bool TCustomDBGridEh::IsCurrentRow(int DataRowNum) {
   TDataSet* ds = LinkDataSet();
   if (!DataLink()->Active() || !ds || ds->IsEmpty()) return false;
-  if (DataGroupsActive()) return FGroupRows->FCurGroupDataNode && GroupFlatNode(DataRowNum) == FGroupRows->FCurGroupDataNode;
+  if (DataGroupsActive())
+    return FGroupRows->FCurGroupDataNode && GroupFlatNode(DataRowNum) == FGroupRows->FCurGroupDataNode;
   return DataRowNum == CurrentDataRowNum();
 }
 
@@ -197,7 +201,8 @@ void TCustomDBGridEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int 
     case mtRowDeletedEh:
     case mtRowMovedEh:
     case mtViewDataChangedEh: {
-      const TValueRestorer whole(FMemTableMode->FWholeGridChanged, Event == mtViewDataChangedEh || FMemTableMode->FWholeGridChanged);
+      const TValueRestorer whole(FMemTableMode->FWholeGridChanged,
+                                 Event == mtViewDataChangedEh || FMemTableMode->FWholeGridChanged);
       if (ComponentState().Contains(csLoading)) break;
       UpdateRowCount();
       if (FOptionsEh.Contains(dghAutoFitRowHeight)) UpdateAllGridDataRowHeights();

@@ -1,8 +1,8 @@
 // The data grid's popup menus: the choice of the menu for a right click,
 // the menu built on popup, the indicator title menu of the behaviour object
 // and the group footer's function menu (DBGridEhMenus.h).
-#include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhMenus.h"
+#include "grid/DBGridEhGroupRows.h"
 
 #include "grid/DBGridEh.h"
 #include "grid/GridConsts.h"

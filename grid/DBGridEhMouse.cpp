@@ -177,7 +177,7 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
       return;
     }
     FMouseState->FLiveColSizing = Button == mbLeft && FOptionsEh.Contains(dghTraceColSizing) &&
-                     !ComponentState().Contains(csDesigning) && CheckSizingState(X, Y) == gsColSizingEh;
+                                  !ComponentState().Contains(csDesigning) && CheckSizingState(X, Y) == gsColSizingEh;
     // The base grid takes the press; live sizing keeps its line away.
     TCustomDBAxisGridEh::MouseDown(Button, Shift, X, Y);
     return;
@@ -287,7 +287,8 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
 
   // A press on a selected cell may start a drag of the grid.
   if (DragMode() == dmAutomatic && Button == mbLeft && !shift && column && ds &&
-      FSelectionModel->FSelection->SelectionType() != gstNon && FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark())) {
+      FSelectionModel->FSelection->SelectionType() != gstNon &&
+      FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark())) {
     FMouseState->FSelectedCellPressed = true;
     TCustomControlEh::MouseDown(Button, Shift, X, Y);
     return;
@@ -300,8 +301,8 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
     FMouseState->FTracking = true;
     FMouseState->FDataTracking = true;
     if (!ctrl && !shift && clearSel) {
-      const bool keep =
-          Button == mbRight && column && ds && FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark());
+      const bool keep = Button == mbRight && column && ds &&
+                        FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark());
       if (!keep) CheckClearSelection();
     }
     if (canRect && Button == mbLeft && column && ds && !ds->IsEmpty()) {
@@ -317,7 +318,8 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
       } else {
         if (clearSel) FSelectionModel->FSelection->Clear();
         // The pressed cell anchors the rectangle a drag makes.
-        if (FSelectionModel->FSelection->SelectionType() == gstNon) FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), false);
+        if (FSelectionModel->FSelection->SelectionType() == gstNon)
+          FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), false);
       }
       FDBGridEhState = dgsRectSelecting;
     }
@@ -430,7 +432,8 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
         if (column) {
           MoveCol(column->Index(), c.X > Col() ? 1 : -1, CanSelectType(gstRectangle));
           if (rect) {
-            if (TDataSet* ds = LinkDataSet()) FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
+            if (TDataSet* ds = LinkDataSet())
+              FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
           }
         }
       }
@@ -447,7 +450,8 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
     const TRect data = DataRect();
     const TGridCoord c = MouseCoord(X, Y);
     if (X >= data.Left && X < data.Right && c.X >= FIndicatorOffset) {
-      if (TColumnEh* column = VisibleColumn(RawToDataColumn(c.X))) FSelectionModel->FSelection->Columns()->SelectShift(column);
+      if (TColumnEh* column = VisibleColumn(RawToDataColumn(c.X)))
+        FSelectionModel->FSelection->Columns()->SelectShift(column);
     } else {
       SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
       TimerScroll();
@@ -462,12 +466,15 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
   if (FDBGridEhState == dgsColSizing) {
     // A frozen column's border.
     if (FMouseState->FLiveColSizing) {
-      FMouseState->FFrozenSizing.Pos = FMouseState->FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
-      SetColWidths(FMouseState->FFrozenSizing.Index,
-                   std::max(1, WidthFromBorder(HorzAxis(), FMouseState->FFrozenSizing.Index, FMouseState->FFrozenSizing.Pos)));
+      FMouseState->FFrozenSizing.Pos =
+          FMouseState->FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
+      SetColWidths(
+          FMouseState->FFrozenSizing.Index,
+          std::max(1, WidthFromBorder(HorzAxis(), FMouseState->FFrozenSizing.Index, FMouseState->FFrozenSizing.Pos)));
     } else {
       DrawSizingLineEx(0, DataRect().Bottom);
-      FMouseState->FFrozenSizing.Pos = FMouseState->FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
+      FMouseState->FFrozenSizing.Pos =
+          FMouseState->FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
       DrawSizingLineEx(0, DataRect().Bottom);
     }
     TCustomControlEh::MouseMove(Shift, X, Y);
@@ -517,7 +524,8 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     if (!FMouseState->FLiveColSizing) {
       DrawSizingLineEx(0, DataRect().Bottom);
       const int width = WidthFromBorder(HorzAxis(), FMouseState->FFrozenSizing.Index, FMouseState->FFrozenSizing.Pos);
-      if (FMouseState->FFrozenSizing.Index >= FIndicatorOffset && width > 1) SetColWidths(FMouseState->FFrozenSizing.Index, width);
+      if (FMouseState->FFrozenSizing.Index >= FIndicatorOffset && width > 1)
+        SetColWidths(FMouseState->FFrozenSizing.Index, width);
     }
     FMouseState->FLiveColSizing = false;
     FDBGridEhState = dgsNormal;
@@ -596,7 +604,8 @@ void TCustomDBGridEh::StopMouseTracking() {
 
 void TCustomDBGridEh::CancelMode() {
   if (FDBGridEhState == dgsRowMoving) EndRowMoving(-1, -1, false);
-  if (FDBGridEhState == dgsColSizing && !FMouseState->FLiveColSizing && FMouseState->FFrozenSizing.LineShown) DrawSizingLineEx(0, 0);
+  if (FDBGridEhState == dgsColSizing && !FMouseState->FLiveColSizing && FMouseState->FFrozenSizing.LineShown)
+    DrawSizingLineEx(0, 0);
   FMouseState->FLiveColSizing = false;
   FMouseState->FSelectedCellPressed = false;
   CancelGroupPanelMode();
@@ -654,7 +663,8 @@ void TCustomDBGridEh::WMSetFocus(TMessage& Message) {
   if (FOptions.Contains(dgRowSelect) && Row() < RowCount()) InvalidateRow(Row());
   TCustomDBAxisGridEh::WMSetFocus(Message);
   const bool fromEditor = FFiltersView->FFilterEdit && FFiltersView->FFilterEdit->TakeFocusLostToGrid();
-  if (!fromEditor && FFiltersView->FFilterEditMode && FilterEditVisible() && FFiltersView->FFilterEdit->CanFocus()) FFiltersView->FFilterEdit->SetFocus();
+  if (!fromEditor && FFiltersView->FFilterEditMode && FilterEditVisible() && FFiltersView->FFilterEdit->CanFocus())
+    FFiltersView->FFilterEdit->SetFocus();
 }
 
 void TCustomDBGridEh::WMKillFocus(TMessage& Message) {
@@ -720,7 +730,9 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButt
     return;
   }
   if (!FOptions.Contains(dgMultiSelect) || !DataLink()->Active()) return;
-  if (!FSelectionModel->FAllowedSelections.Contains(gstRecordBookmarks) && !FSelectionModel->FAllowedSelections.Contains(gstAll)) return;
+  if (!FSelectionModel->FAllowedSelections.Contains(gstRecordBookmarks) &&
+      !FSelectionModel->FAllowedSelections.Contains(gstAll))
+    return;
   if (FSelectionModel->FSelection->SelectionType() != gstNon) {
     FSelectionModel->FSelection->Clear();
     Invalidate();
@@ -820,7 +832,8 @@ void TCustomDBGridEh::DrawSizingLine() {
 void TCustomDBGridEh::DrawSizingLineEx(int HorzLen, int VertLen) {
   // The line is state of the grid, drawn by the paint pass (inverting the
   // pixels under it); the same call again takes it away.
-  const int pos = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos : FMouseState->FFrozenSizing.LinePos;
+  const int pos = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos
+                                            : FMouseState->FFrozenSizing.LinePos;
   if (FMouseState->FFrozenSizing.LineShown) {
     FMouseState->FFrozenSizing.LineShown = false;
     if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(pos, 0, pos + 1, FMouseState->FFrozenSizing.LineLen));
@@ -829,13 +842,15 @@ void TCustomDBGridEh::DrawSizingLineEx(int HorzLen, int VertLen) {
   FMouseState->FFrozenSizing.LineShown = true;
   FMouseState->FFrozenSizing.LinePos = FMouseState->FFrozenSizing.Pos;
   FMouseState->FFrozenSizing.LineLen = std::max(VertLen, 0);
-  const int at = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos : FMouseState->FFrozenSizing.LinePos;
+  const int at = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos
+                                           : FMouseState->FFrozenSizing.LinePos;
   if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(at, 0, at + 1, FMouseState->FFrozenSizing.LineLen));
 }
 
 void TCustomDBGridEh::PaintFrozenSizingLine() {
   if (!FMouseState->FFrozenSizing.LineShown) return;
-  const int at = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos : FMouseState->FFrozenSizing.LinePos;
+  const int at = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos
+                                           : FMouseState->FFrozenSizing.LinePos;
   const TRect r(at, 0, at + 1, FMouseState->FFrozenSizing.LineLen);
   TCanvasPainter painter(PaintCanvas());
   if (!painter) return;

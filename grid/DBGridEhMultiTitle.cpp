@@ -1,12 +1,12 @@
 // The data grid's multi-level titles: the title tree built from the column
 // captions, the heights of its levels, the strips of the upper levels and
 // the part of a title cell that belongs to the column itself.
+#include "grid/DBGridEhMultiTitle.h"
 #include "controls/ColorFunctions.h"
 #include "controls/GridAxis.h"
 #include "controls/LibraryBase.h"
 #include "controls/TextOutput.h"
 #include "grid/DBGridEh.h"
-#include "grid/DBGridEhMultiTitle.h"
 #include "grid/HeadTree.h"
 #include "platform/ui/DeviceContext.h"
 
@@ -17,7 +17,8 @@ bool TCustomDBGridEh::IsUseMultiTitle() { return TitleParams()->MultiTitle(); }
 THeadTreeNode* TCustomDBGridEh::ColumnLeaf(TColumnEh* Column) const {
   if (!Column) return nullptr;
   const int index = Column->Index();
-  if (index >= 0 && index < int(FMultiTitle->FLeafFieldArr.size()) && FMultiTitle->FLeafFieldArr[index].FColumn == Column)
+  if (index >= 0 && index < int(FMultiTitle->FLeafFieldArr.size()) &&
+      FMultiTitle->FLeafFieldArr[index].FColumn == Column)
     return FMultiTitle->FLeafFieldArr[index].FLeaf;
   for (const LeafCol& lc : FMultiTitle->FLeafFieldArr)
     if (lc.FColumn == Column) return lc.FLeaf;

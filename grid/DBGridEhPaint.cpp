@@ -120,7 +120,8 @@ void TCustomDBGridEh::Paint() {
   FPaintState->FCheckedDuplicates.clear();
   const int rows = DataLink()->Active() ? DataLink()->RecordCount() : 0;
   for (int i = 0; i < VisibleColumnCount(); ++i)
-    if (TColumnEh* c = VisibleColumn(i); c && c->HideDuplicates()) FPaintState->FCheckedDuplicates[c].assign(rows + 2, false);
+    if (TColumnEh* c = VisibleColumn(i); c && c->HideDuplicates())
+      FPaintState->FCheckedDuplicates[c].assign(rows + 2, false);
   TCustomDBAxisGridEh::Paint();
   if (EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
   PaintFrozenSizingLine();
@@ -259,8 +260,8 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   if (title) {
     brush = TitleParams()->Color();
     state.FillStyle = TitleParams()->GetActualFillStyle();
-    state.Pressed =
-        (FMouseState->FPressed && FDBGridEhState == dgsTitleDown && FMouseState->FPressedCol == ACol) || (ARow == 0 && FIndicatorTitle->Down());
+    state.Pressed = (FMouseState->FPressed && FDBGridEhState == dgsTitleDown && FMouseState->FPressedCol == ACol) ||
+                    (ARow == 0 && FIndicatorTitle->Down());
     state.VertBorderInFillStyle = state.HorzBorderInFillStyle = TitleParams()->BorderInFillStyle();
     if (TitleParams()->SecondColorStored()) state.StartGradientColor = TitleParams()->SecondColor();
     // A wholly selected grid shows its indicator title in the highlight, as
@@ -509,8 +510,8 @@ void TCustomDBGridEh::PaintLoadingMode(int RenderDuration) {
   box.Inflate(5, 5);
   C->Brush()->SetColor(Color());
   C->FillRect(box);
-  WriteTextEh(C, box, false, 0, 0, FLoadingMode->FLoadingModeText, taCenter, tlCenter, false, false, 0, 0, UseRightToLeftReading(),
-              true);
+  WriteTextEh(C, box, false, 0, 0, FLoadingMode->FLoadingModeText, taCenter, tlCenter, false, false, 0, 0,
+              UseRightToLeftReading(), true);
   TRect frame = box;
   frame.Inflate(1, 1);
   C->Brush()->SetColor(ApproximateColor(Font()->Color(), Color(), 128));
@@ -574,7 +575,11 @@ TDBGridLoadingModeEh::TDBGridLoadingModeEh(TCustomDBGridEh& AGrid) : FGrid(AGrid
 
 TDBGridLoadingModeEh::~TDBGridLoadingModeEh() = default;
 
-TColor TCustomDBGridEh::EvenRowColor() const { return FPaintState->FEvenRowColorStored ? FPaintState->FEvenRowColor : Color(); }
+TColor TCustomDBGridEh::EvenRowColor() const {
+  return FPaintState->FEvenRowColorStored ? FPaintState->FEvenRowColor : Color();
+}
 bool TCustomDBGridEh::IsEvenRowColorStored() const { return FPaintState->FEvenRowColorStored; }
-TColor TCustomDBGridEh::OddRowColor() const { return FPaintState->FOddRowColorStored ? FPaintState->FOddRowColor : Color(); }
+TColor TCustomDBGridEh::OddRowColor() const {
+  return FPaintState->FOddRowColorStored ? FPaintState->FOddRowColor : Color();
+}
 bool TCustomDBGridEh::IsOddRowColorStored() const { return FPaintState->FOddRowColorStored; }

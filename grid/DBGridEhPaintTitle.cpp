@@ -294,7 +294,8 @@ void TCustomDBGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, int Data
   TColor back = FFiltersView->FSTFilter->GetColor();
   C->Font()->Assign(FFiltersView->FSTFilter->Font());
   const bool multiSelected = CellIsMultiSelected(ACol, ARow, DataCol, TBookmark());
-  Highlighted = HighlightNoDataCellColor(ACol, ARow, DataCol, DataRow, CellType, AState, multiSelected, back, C->Font());
+  Highlighted =
+      HighlightNoDataCellColor(ACol, ARow, DataCol, DataRow, CellType, AState, multiSelected, back, C->Font());
   C->Brush()->SetStyle(bsSolid);
   C->Brush()->SetColor(back);
   if (textRect.Width() > 0) {

@@ -1,11 +1,11 @@
 // The data grid's row detail panel: opening and closing it, placing its
 // window under the current row, the current row's extra height, the +/- sign
 // and its hit test (grid/RowDetailPanel.h).
+#include "grid/DBGridEhRowDetail.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhMemTableMode.h"
-#include "grid/DBGridEhRowDetail.h"
 #include "grid/RowDetailPanel.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
@@ -52,9 +52,13 @@ bool PanelHoldsFocus(TControl* Grid, TWinControl* Panel) {
 
 void TCustomDBGridEh::SetRowDetailPanel(TRowDetailPanelEh* Value) { FRowDetail->FRowDetailPanel->Assign(Value); }
 
-bool TCustomDBGridEh::RowDetailPanelActive() { return FRowDetail->FRowDetailPanel && FRowDetail->FRowDetailPanel->Active(); }
+bool TCustomDBGridEh::RowDetailPanelActive() {
+  return FRowDetail->FRowDetailPanel && FRowDetail->FRowDetailPanel->Active();
+}
 
-bool TCustomDBGridEh::RowDetailPanelVisible() { return FRowDetail->FRowDetailPanel && FRowDetail->FRowDetailPanel->FVisible; }
+bool TCustomDBGridEh::RowDetailPanelVisible() {
+  return FRowDetail->FRowDetailPanel && FRowDetail->FRowDetailPanel->FVisible;
+}
 
 void TCustomDBGridEh::SetRowDetailPanelVisible(bool Value) {
   TRowDetailPanelEh* panel = FRowDetail->FRowDetailPanel.get();
@@ -116,7 +120,8 @@ void TCustomDBGridEh::CheckRowDetailPanelRecord() {
 }
 
 void TCustomDBGridEh::FocusRowDetailPanel() {
-  if (!RowDetailPanelVisible() || !FRowDetail->FRowDetailPanelControl || !FRowDetail->FRowDetailPanelControl->Visible()) return;
+  if (!RowDetailPanelVisible() || !FRowDetail->FRowDetailPanelControl || !FRowDetail->FRowDetailPanelControl->Visible())
+    return;
   const TComponentState state = ComponentState();
   TWinControl* target = nullptr;
   TWinControl* active = FRowDetail->FRowDetailPanel->ActiveControl();

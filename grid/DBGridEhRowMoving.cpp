@@ -3,11 +3,11 @@
 // the shared move line shows where they will land, timer 1 scrolls the view
 // while the mouse is past the data, and the drop moves them through
 // OnMoveRecords or DefaultMoveDataRows.
-#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhRowMoving.h"
 #include "controls/GridDragWindows.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhSelection.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/MemTableEh.h"

@@ -68,7 +68,8 @@ void TCustomDBGridEh::MouseDownInTitleRowPanel(TMouseButton Button, TShiftState 
       if (state == gsColSizingEh) ExpandCellWidthForEmptySpace(index);
       return;
     }
-    FRowPanelView->FRowPanelMouse.Mode = state == gsColSizingEh ? TRowPanelMouseEh::ColSizing : TRowPanelMouseEh::LineSizing;
+    FRowPanelView->FRowPanelMouse.Mode =
+        state == gsColSizingEh ? TRowPanelMouseEh::ColSizing : TRowPanelMouseEh::LineSizing;
     FRowPanelView->FRowPanelMouse.Column = index;
     FRowPanelView->FRowPanelMouse.Down = TPoint(X, Y);
     SetMouseCapture(true);
@@ -115,8 +116,10 @@ bool TCustomDBGridEh::RowPanelMouseMove(TShiftState Shift, int X, int Y) {
   switch (FRowPanelView->FRowPanelMouse.Mode) {
     case TRowPanelMouseEh::TitlePressed:
       if (FOptionsEh.Contains(dghColumnMove) && MouseCapture() &&
-          (std::abs(X - FRowPanelView->FRowPanelMouse.Down.X) > DragThreshold || std::abs(Y - FRowPanelView->FRowPanelMouse.Down.Y) > DragThreshold))
-        StartRowPanelTitleCellDrag(Shift, FRowPanelView->FRowPanelMouse.Down.X, FRowPanelView->FRowPanelMouse.Down.Y, FRowPanelView->FRowPanelMouse.Column);
+          (std::abs(X - FRowPanelView->FRowPanelMouse.Down.X) > DragThreshold ||
+           std::abs(Y - FRowPanelView->FRowPanelMouse.Down.Y) > DragThreshold))
+        StartRowPanelTitleCellDrag(Shift, FRowPanelView->FRowPanelMouse.Down.X, FRowPanelView->FRowPanelMouse.Down.Y,
+                                   FRowPanelView->FRowPanelMouse.Column);
       if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging) GoRowPanelTitleCellDrag(Shift, X, Y);
       return true;
     case TRowPanelMouseEh::TitleDragging: GoRowPanelTitleCellDrag(Shift, X, Y); return true;
@@ -132,7 +135,8 @@ bool TCustomDBGridEh::RowPanelMouseUp(TMouseButton Button, TShiftState Shift, in
     FRowPanelView->FRowPanelMouse = TRowPanelMouseEh();
     SetMouseCapture(false);
   });
-  if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing || FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing)
+  if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing ||
+      FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing)
     GetMoveLineEh()->Hide();
   if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging)
     StopRowPanelTitleCellDrag(Shift, X, Y, true);
@@ -151,7 +155,8 @@ void TCustomDBGridEh::MouseUpInTitleRowPanel(TMouseButton, TShiftState Shift, in
   if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing) {
     // Whole lines: the nearest, halves to the even one.
     const int H = std::max(1, InRowPanelLineHeight());
-    const int lines = int(std::nearbyint(double(H * column->InRowLineHeight() + Y - FRowPanelView->FRowPanelMouse.Down.Y) / H));
+    const int lines =
+        int(std::nearbyint(double(H * column->InRowLineHeight() + Y - FRowPanelView->FRowPanelMouse.Down.Y) / H));
     if (lines <= 0) return;
     const int delta = lines - column->InRowLineHeight();
     const int bottom = column->InRowLinePos() + column->InRowLineHeight();
@@ -377,15 +382,16 @@ void TCustomDBGridEh::RowPanelDragScroll(const TRect& Box, int X) {
 
 bool TCustomDBGridEh::RowPanelDragTimer() {
   if (FRowPanelView->FRowPanelMouse.Mode != TRowPanelMouseEh::TitleDragging) return false;
-  GoRowPanelTitleCellDrag(KeyboardStateToShiftState(), FRowPanelView->FRowPanelMouse.LastMouse.X, FRowPanelView->FRowPanelMouse.LastMouse.Y);
+  GoRowPanelTitleCellDrag(KeyboardStateToShiftState(), FRowPanelView->FRowPanelMouse.LastMouse.X,
+                          FRowPanelView->FRowPanelMouse.LastMouse.Y);
   return true;
 }
 
 void TCustomDBGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
   TCustomDBAxisGridEh::GetDrawSizingLineBound(StartPos, StopPos);
   if (!RowPanelActive() || !FMouseState->FStartShiftState.Contains(ssShift)) return;
-  const bool panelSizing =
-      FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing || FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing;
+  const bool panelSizing = FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing ||
+                           FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing;
   const int index = panelSizing ? FRowPanelView->FRowPanelMouse.Column : SizingIndex();
   if (index < 0 || index >= Columns()->Count()) return;
   const bool lineSizing =

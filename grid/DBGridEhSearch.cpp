@@ -13,9 +13,11 @@
 
 void TCustomDBGridEh::SetSearchFilter(const String& FilterStr) {
   FSearchState->FSearchFilter = FilterStr;
-  if (!FSearchState->FSearchFilterSelection) FSearchState->FSearchFilterSelection = std::make_unique<TDBGridEhSelection>();
+  if (!FSearchState->FSearchFilterSelection)
+    FSearchState->FSearchFilterSelection = std::make_unique<TDBGridEhSelection>();
   FSearchState->FSearchFilterSelection->AssignAsBaseRef(FSelectionModel->FSelection.get());
-  if (FSelectionModel->FSelection->SelectionType() == gstRecordBookmarks || FSelectionModel->FSelection->SelectionType() == gstRectangle)
+  if (FSelectionModel->FSelection->SelectionType() == gstRecordBookmarks ||
+      FSelectionModel->FSelection->SelectionType() == gstRectangle)
     FSelectionModel->FSelection->Clear();
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = link->Active() ? LinkDataSet() : nullptr;

@@ -26,10 +26,13 @@ TDBGridSearchPanelControlEh* TCustomDBGridEh::SearchPanelControl() {
   return FSearchState->FSearchPanelControl;
 }
 
-int TCustomDBGridEh::SearchPanelControlHeight() { return FSearchState->FSearchPanelControl ? FSearchState->FSearchPanelControl->Height() : 0; }
+int TCustomDBGridEh::SearchPanelControlHeight() {
+  return FSearchState->FSearchPanelControl ? FSearchState->FSearchPanelControl->Height() : 0;
+}
 
 bool TCustomDBGridEh::SearchPanelEditorFocused() {
-  return FSearchState->FSearchPanelControl && FSearchState->FSearchPanelControl->Visible() && FSearchState->FSearchPanelControl->FindEditor()->Focused();
+  return FSearchState->FSearchPanelControl && FSearchState->FSearchPanelControl->Visible() &&
+         FSearchState->FSearchPanelControl->FindEditor()->Focused();
 }
 
 void TCustomDBGridEh::FocusSearchPanelEditor() {
@@ -40,7 +43,8 @@ void TCustomDBGridEh::FocusSearchPanelEditor() {
 }
 
 void TCustomDBGridEh::SetFocus() {
-  if (FSearchState->FSearchEditorMode && FSearchState->FSearchPanelControl && FSearchState->FSearchPanelControl->Showing()) {
+  if (FSearchState->FSearchEditorMode && FSearchState->FSearchPanelControl &&
+      FSearchState->FSearchPanelControl->Showing()) {
     FocusSearchPanelEditor();
     return;
   }

@@ -157,7 +157,8 @@ static bool GroupRowBoxMouseDown(TCustomDBGridEh* Grid, int MouseX, int MouseY, 
 
 bool TCustomDBGridEh::CellTreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly) {
   if (DataGroupsActive())
-    return GroupRowBoxMouseDown(this, MouseX, MouseY, CheckInOnly, !CheckInOnly && FMouseState->FMouseShift.Contains(ssCtrl));
+    return GroupRowBoxMouseDown(this, MouseX, MouseY, CheckInOnly,
+                                !CheckInOnly && FMouseState->FMouseShift.Contains(ssCtrl));
   IMemTableEh* table = FIntMemTable;
   if (!table || !table->GetTreeViewMode() || DataGrouping()->IsGroupingWorks()) return false;
   const TGridCoord cell = MouseCoord(MouseX, MouseY);

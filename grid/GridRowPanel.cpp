@@ -2,8 +2,8 @@
 // of the columns in the panel, scaling and auto-fit of their widths, the tab
 // order, the column under a point, scrolling a cell into view and the
 // layout of the grid in row-panel mode (grid/GridRowPanel.h).
-#include "grid/DBGridEhRowPanelView.h"
 #include "grid/GridRowPanel.h"
+#include "grid/DBGridEhRowPanelView.h"
 
 #include "controls/ValueFunctions.h"
 #include "grid/DBGridEh.h"
@@ -72,7 +72,9 @@ void TCustomDBGridEh::SetRowPanel(TGridRowPanelEh* Value) {
   FRowPanelView->FGridRowPanel->Assign(Value);
 }
 
-bool TCustomDBGridEh::RowPanelActive() const { return FRowPanelView->FGridRowPanel && FRowPanelView->FGridRowPanel->Active(); }
+bool TCustomDBGridEh::RowPanelActive() const {
+  return FRowPanelView->FGridRowPanel && FRowPanelView->FGridRowPanel->Active();
+}
 
 int TCustomDBGridEh::InRowPanelLineHeight() { return TitleParams()->Font()->Metrics().height() + 4 + (Flat() ? 0 : 1); }
 
@@ -209,7 +211,9 @@ void TCustomDBGridEh::SetColInRowPanel(TColumnEh* Column) {
 }
 
 TColumnEh* TCustomDBGridEh::InRowPanelColumn() {
-  return FRowPanelView->FInRowPanelCol >= 0 && FRowPanelView->FInRowPanelCol < Columns()->Count() ? Column(FRowPanelView->FInRowPanelCol) : nullptr;
+  return FRowPanelView->FInRowPanelCol >= 0 && FRowPanelView->FInRowPanelCol < Columns()->Count()
+             ? Column(FRowPanelView->FInRowPanelCol)
+             : nullptr;
 }
 
 TColumnEh* TCustomDBGridEh::GetColumnInRowPanelAtPos(TPoint P, bool IsTitle) {
@@ -271,7 +275,8 @@ void TCustomDBGridEh::LayoutRowPanel() {
   FStdDefaultRowHeight = FRowPanelView->FGridMasterCellHeight;
   if (Options().Contains(dgTitles)) FTitleRowHeight = FRowPanelView->FGridMasterCellHeight + rowLine;
   UpdateRowCount();
-  for (int i = 0; i < GetFullFooterRowCount(); ++i) SetRowHeights(RowCount() + i, FRowPanelView->FGridMasterCellHeight + rowLine);
+  for (int i = 0; i < GetFullFooterRowCount(); ++i)
+    SetRowHeights(RowCount() + i, FRowPanelView->FGridMasterCellHeight + rowLine);
   if (FRowPanelView->FInRowPanelCol >= Columns()->Count()) FRowPanelView->FInRowPanelCol = 0;
   InvalidateGrid();
 }

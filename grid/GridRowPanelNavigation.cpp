@@ -100,8 +100,9 @@ bool TCustomDBGridEh::RowPanelVertStep(int Direction, TShiftState Shift) {
   if (!RowPanelCellToCellKeys()) return false;
   TColumnEh* current = InRowPanelColumn();
   if (!current) return false;
-  TColumnEh* base =
-      FRowPanelView->FUpDownBaseColumn >= 0 && FRowPanelView->FUpDownBaseColumn < Columns()->Count() ? Column(FRowPanelView->FUpDownBaseColumn) : current;
+  TColumnEh* base = FRowPanelView->FUpDownBaseColumn >= 0 && FRowPanelView->FUpDownBaseColumn < Columns()->Count()
+                        ? Column(FRowPanelView->FUpDownBaseColumn)
+                        : current;
   TColumnEh* next = Columns()->GetNextVertColumn(current, Direction > 0, base);
   const int keepBase = base->Index();
   if (next != current) {
@@ -152,7 +153,8 @@ TRect TCustomDBGridEh::RowPanelCellEditRect(int ACol, int ARow) {
 
 bool TCustomDBGridEh::RowPanelEditorMoved() {
   if (!RowPanelActive()) return false;
-  return FRowPanelView->FInplaceColInRowPanel != FRowPanelView->FInRowPanelCol || FRowPanelView->FInplaceRowInRowPanel != Row();
+  return FRowPanelView->FInplaceColInRowPanel != FRowPanelView->FInRowPanelCol ||
+         FRowPanelView->FInplaceRowInRowPanel != Row();
 }
 
 void TCustomDBGridEh::RowPanelEditorPlaced() {
