@@ -1599,6 +1599,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridRowDetailEh> FRowDetail;
   TOwnedPtr<TDBGridFiltersViewEh> FFiltersView;
   TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
+  friend class TDBGridLoadingModeEh;
   TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
   TOwnedPtr<TDBGridMouseStateEh> FMouseState;
   TOwnedPtr<TDBGridSelectionModelEh> FSelectionModel;
@@ -1666,8 +1667,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- end of layout, rows, search and sorting state ----
 
   // ---- drawing state ----
-  void CrossFade(const QImage& From, const QImage& To, int Duration);
-  QImage GridImage();
   // ---- end of drawing state ----
 
   // ---- selection and keyboard state ----

@@ -18,10 +18,6 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ImageList.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -455,125 +451,20 @@ bool TCustomDBGridEh::HighlightNoDataCellColor(int ACol, int ARow, int DataCol, 
   return true;
 }
 
-// ---- the loading picture ---------------------------------------------------------------------
-
-namespace {
-constexpr int StartLoadingStatusRenderDuration = 300;
-constexpr int FinishLoadingStatusRenderDuration = 500;
-}  // namespace
-
-QImage TCustomDBGridEh::GridImage() {
-  TBitmap bmp(std::max(1, ClientWidth()), std::max(1, ClientHeight()));
-  const TValueRestorer showing(FLoadingMode->FShowingLoadingMode, false);
-  PaintTo(bmp.Canvas());
-  return bmp.ToImage();
-}
+// ---- the loading picture (grid/DBGridEhLoadingMode.h) ----------------------------------------
 
 void TCustomDBGridEh::StartLoadingStatus(const String& LoadingCaption, int RenderDuration) {
-  FLoadingMode->FLoadingModeText = LoadingCaption.isEmpty() ? QStringLiteral("Loading...") : LoadingCaption;
-  const bool first = FLoadingMode->FLoadingModeCallCount <= 0;
-  ++FLoadingMode->FLoadingModeCallCount;
-  if (!first && FLoadingMode->FShowingLoadingMode) return;
-  if (FLoadingMode->FLoadingModeCallCount != 1) return;
-  PaintLoadingMode(RenderDuration < 0 ? StartLoadingStatusRenderDuration : RenderDuration);
-  FLoadingMode->FShowingLoadingMode = true;
-  Invalidate();
+  FLoadingMode->Start(LoadingCaption, RenderDuration);
 }
 
-void TCustomDBGridEh::FinishLoadingStatus(int RenderDuration) {
-  --FLoadingMode->FLoadingModeCallCount;
-  if (FLoadingMode->FLoadingModeCallCount != 0 || !FLoadingMode->FShowingLoadingMode) return;
-  UnpaintLoadingMode(RenderDuration < 0 ? FinishLoadingStatusRenderDuration : RenderDuration);
-  FLoadingMode->FShowingLoadingMode = false;
-  FLoadingMode->FLoadingModeBitmap.reset();
-  Invalidate();
-  UpdateScrollBars();
-}
+void TCustomDBGridEh::FinishLoadingStatus(int RenderDuration) { FLoadingMode->Finish(RenderDuration); }
 
-void TCustomDBGridEh::PaintLoadingMode(int RenderDuration) {
-  const int w = std::max(1, ClientWidth()), h = std::max(1, ClientHeight());
-  const QImage gridImage = GridImage();
-  auto picture = std::make_unique<TBitmap>(w, h);
-  TCanvas* C = picture->Canvas();
-  C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(RGB(128, 128, 128));
-  C->FillRect(TRect(0, 0, w, h));
-  {
-    TCanvasPainter p{C};
-    p->setOpacity(102.0 / 255.0);
-    p->drawImage(0, 0, gridImage);
-    p->setOpacity(1.0);
-  }
-  C->Font()->Assign(Font());
-  const TSize ext = C->TextExtent(FLoadingMode->FLoadingModeText);
-  TRect box = Bounds((w - ext.cx) / 2, (h - ext.cy - 2) / 2, ext.cx, ext.cy + 2);
-  box.Inflate(5, 5);
-  C->Brush()->SetColor(Color());
-  C->FillRect(box);
-  WriteTextEh(C, box, false, 0, 0, FLoadingMode->FLoadingModeText, taCenter, tlCenter, false, false, 0, 0,
-              UseRightToLeftReading(), true);
-  TRect frame = box;
-  frame.Inflate(1, 1);
-  C->Brush()->SetColor(ApproximateColor(Font()->Color(), Color(), 128));
-  C->FrameRect(frame);
-  const QImage target = picture->ToImage();
-  FLoadingMode->FLoadingModeBitmap = std::move(picture);
-  CrossFade(gridImage, target, RenderDuration);
-  FLoadingMode->FLoadingModeBitmap = std::make_unique<TBitmap>(w, h);
-  FLoadingMode->FLoadingModeBitmap->Canvas()->DrawImage(TRect(0, 0, w, h), target);
-}
+void TCustomDBGridEh::PaintLoadingMode(int RenderDuration) { FLoadingMode->FadeIn(RenderDuration); }
 
-void TCustomDBGridEh::UnpaintLoadingMode(int RenderDuration) {
-  if (!FLoadingMode->FLoadingModeBitmap) return;
-  const QImage from = FLoadingMode->FLoadingModeBitmap->ToImage();
-  const QImage to = GridImage();
-  CrossFade(from, to, RenderDuration);
-}
-
-// Shows blends of From and To over Duration milliseconds: the step follows
-// the measured time, so the fade ends after about Duration however slow
-// the drawing is. The event loop runs between the frames, so nothing waits
-// busily.
-void TCustomDBGridEh::CrossFade(const QImage& From, const QImage& To, int Duration) {
-  if (Duration <= 0 || !HandleAllocated() || !Showing()) return;
-  const int w = From.width(), h = From.height();
-  const bool wasShowing = FLoadingMode->FShowingLoadingMode;
-  const auto restore = ScopeExit([&] { FLoadingMode->FShowingLoadingMode = wasShowing; });
-  QElapsedTimer clock;
-  clock.start();
-  int step = 1, done = 0;
-  while (step < Duration) {
-    auto frame = std::make_unique<TBitmap>(w, h);
-    TCanvas* C = frame->Canvas();
-    C->Brush()->SetColor(clWindow);
-    C->FillRect(TRect(0, 0, w, h));
-    {
-      TCanvasPainter p{C};
-      const double a = std::round(step * 255.0 / Duration) / 255.0;
-      p->setOpacity(1.0 - a);
-      p->drawImage(0, 0, From);
-      p->setOpacity(a);
-      p->drawImage(0, 0, To);
-    }
-    FLoadingMode->FLoadingModeBitmap = std::move(frame);
-    FLoadingMode->FShowingLoadingMode = true;
-    Repaint();
-    ++done;
-    QEventLoop loop;
-    QTimer::singleShot(10, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    step += std::max(1, int(std::lround(double(clock.elapsed()) / done)));
-  }
-}
+void TCustomDBGridEh::UnpaintLoadingMode(int RenderDuration) { FLoadingMode->FadeOut(RenderDuration); }
 
 bool TCustomDBGridEh::ShowingLoadingMode() const { return FLoadingMode->FShowingLoadingMode; }
 const String& TCustomDBGridEh::LoadingModeText() const { return FLoadingMode->FLoadingModeText; }
-
-// ---- the loading status' part ----
-
-TDBGridLoadingModeEh::TDBGridLoadingModeEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
-
-TDBGridLoadingModeEh::~TDBGridLoadingModeEh() = default;
 
 TColor TCustomDBGridEh::EvenRowColor() const {
   return FPaintState->FEvenRowColorStored ? FPaintState->FEvenRowColor : Color();
