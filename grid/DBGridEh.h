@@ -1601,6 +1601,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
   friend class TDBGridLoadingModeEh;
   TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
+  friend class TDBGridIncSearchEh;
   TOwnedPtr<TDBGridMouseStateEh> FMouseState;
   TOwnedPtr<TDBGridSelectionModelEh> FSelectionModel;
   TOwnedPtr<TDBGridMultiTitleEh> FMultiTitle;

@@ -128,4 +128,3 @@ void TDBGridLoadingModeEh::CrossFade(const QImage& From, const QImage& To, int D
     step += std::max(1, int(std::lround(double(clock.elapsed()) / done)));
   }
 }
-

@@ -18,7 +18,6 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ImageList.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
