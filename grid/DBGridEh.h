@@ -1594,6 +1594,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridGroupRowsEh> FGroupRows;
   TOwnedPtr<TDBGridRowPanelViewEh> FRowPanelView;
   TOwnedPtr<TDBGridSearchStateEh> FSearchState;
+  friend class TDBGridSearchStateEh;
   TOwnedPtr<TDBGridMemTableModeEh> FMemTableMode;
   TOwnedPtr<TDBGridToolTipsEh> FToolTips;
   TOwnedPtr<TDBGridRowDetailEh> FRowDetail;

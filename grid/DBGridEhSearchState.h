@@ -3,8 +3,9 @@
 // and whether its editor has the keys, and the filter the panel set: its
 // text, the selection it started with, and the dataset whose record filter
 // the grid took over, with that dataset's own handler and Filtered setting
-// to give back. The grid owns it (TCustomDBGridEh::SearchState) and works on
-// it in DBGridEhSearchPanel.cpp and DBGridEhSearch.cpp.
+// to give back. The grid owns it (TCustomDBGridEh::SearchState); the panel's
+// control is the grid's work (DBGridEhSearchPanel.cpp), the filter the
+// part's (DBGridEhSearch.cpp).
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
 
@@ -24,6 +25,16 @@ class TDBGridSearchStateEh {
 
   TCustomDBGridEh& Grid() const { return FGrid; }
   TDBGridSearchPanelControlEh* PanelControl() const { return FSearchPanelControl; }
+
+  // The grid's SetSearchFilter, ClearSearchFilter, ReturnSearchPanelFilter,
+  // CheckReturnSearchPanelFilter and SearchFilterEvent: the grid takes over
+  // the dataset's record filter, chaining to the dataset's own handler, and
+  // gives it back with the dataset's Filtered setting as it was.
+  void SetFilter(const String& FilterStr);
+  void ClearFilter();
+  void ReturnFilter();
+  void CheckReturnFilter();
+  void FilterRecord(TDataSet* DataSet, bool& Accept);
 
  private:
   friend class TCustomDBGridEh;
