@@ -50,6 +50,25 @@
 // (its own handler still decides first while it was filtered) and
 // ClearSearchFilter gives the handler and Filtered back as they were.
 //
+// Feature parts. The grid keeps its own state (options, row and title
+// metrics, sorting, footers) and hands the state of each optional feature to
+// a part of its own header, made with the grid and freed with it after its
+// own fields: the grouped rows and group panel (DBGridEhGroupRows.h), the row
+// panel (DBGridEhRowPanelView.h), the search panel and search filter
+// (DBGridEhSearchState.h), the in-memory mode (DBGridEhMemTableMode.h), hints
+// (DBGridEhToolTips.h), the row detail panel (DBGridEhRowDetail.h), the
+// filter row and in-title filter (DBGridEhFiltersView.h), the loading status
+// (DBGridEhLoadingMode.h), the incremental search (DBGridEhIncSearch.h), the
+// mouse operation (DBGridEhMouseState.h), the selection model
+// (DBGridEhSelectionModel.h), the multi-level titles (DBGridEhMultiTitle.h),
+// the drawing's state (DBGridEhPaintState.h) and the kept position
+// (DBGridEhKeptPosition.h). This header only names them; a file that works
+// on a part includes its header. A part's fields are the grid's to use (the
+// part names the grid a friend); where a part runs its feature itself (the
+// loading status, the incremental search, the search filter) the grid's
+// public and virtual steps hand over to it in one line, and a descendant
+// still overrides those steps on the grid.
+//
 // DBGridEh.cpp holds construction, options, sorting and the reactions to
 // the data link; DBGridEhLayout.cpp the layout pass, contra columns, the
 // moved cursor and loading; DBGridEhRows.cpp the rows, their heights and
