@@ -2,7 +2,8 @@
 // The loading status of a data grid: the dimmed picture shown over the grid
 // while its owner loads data, its caption, and how deep the nested
 // StartLoadingStatus calls are. The grid owns it (TCustomDBGridEh::LoadingMode):
-// its loading status calls and drawing steps hand over to it.
+// its loading status calls and drawing steps hand over to it (the part's code
+// is in DBGridEhPaint.cpp, beside the paint pass that draws the picture).
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
 
