@@ -2,6 +2,7 @@
 
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhRowPanelView.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
@@ -145,7 +146,8 @@ void TCustomDBGridEh::SetColumnAttributes() {
     FRecNoTextWidth = w;
   }
   if (RowPanelActive() && FIndicatorOffset < FullColCount())
-    SetColWidths(FIndicatorOffset, FGridMasterCellWidth + (FOptions.Contains(dgColLines) ? GridLineWidth() : 0));
+    SetColWidths(FIndicatorOffset,
+                 FRowPanelView->FGridMasterCellWidth + (FOptions.Contains(dgColLines) ? GridLineWidth() : 0));
 }
 
 namespace {

@@ -3,8 +3,21 @@
 #include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhFiltersView.h"
+#include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhIncSearch.h"
 #include "grid/DBGridEhKeptPosition.h"
+#include "grid/DBGridEhLoadingMode.h"
+#include "grid/DBGridEhMemTableMode.h"
+#include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhMultiTitle.h"
 #include "grid/DBGridEhNavigatorPanel.h"
+#include "grid/DBGridEhPaintState.h"
+#include "grid/DBGridEhRowDetail.h"
+#include "grid/DBGridEhRowPanelView.h"
+#include "grid/DBGridEhSearchState.h"
+#include "grid/DBGridEhSelectionModel.h"
+#include "grid/DBGridEhToolTips.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "grid/GridHighlightSubstrs.h"
 #include "grid/GridRowPanel.h"
@@ -26,12 +39,26 @@ TRect OverturnUpRect(const TRect& ARect) {
 
 // ---- construction --------------------------------------------------------------------------
 
-TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwner) {
+TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
+    : TCustomDBAxisGridEh(AOwner),
+      FGroupRows(std::make_unique<TDBGridGroupRowsEh>(*this)),
+      FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this)),
+      FSearchState(std::make_unique<TDBGridSearchStateEh>(*this)),
+      FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this)),
+      FToolTips(std::make_unique<TDBGridToolTipsEh>(*this)),
+      FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this)),
+      FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this)),
+      FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this)),
+      FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)),
+      FMouseState(std::make_unique<TDBGridMouseStateEh>(*this)),
+      FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(*this)),
+      FMultiTitle(std::make_unique<TDBGridMultiTitleEh>(*this)),
+      FPaintState(std::make_unique<TDBGridPaintStateEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };
   FSumList->OnAfterRecalcAll = [this](TObject* Sender) { SumListAfterRecalcAll(Sender); };
-  FSTFilter = std::make_unique<TSTDBGridEhFilter>(this);
+  FFiltersView->FSTFilter = std::make_unique<TSTDBGridEhFilter>(this);
   FStyle = DBGridEhDefaultStyle();
   FStyle->AddChangeNotification(this);
   FTitleParams = std::make_unique<TDBGridTitleParamsEh>(this);
@@ -40,29 +67,25 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwne
   FTreeViewParams = std::make_unique<TGridTreeViewParamsEh>(this);
   FSearchPanel = std::make_unique<TDBGridSearchPanelEh>(this);
   FEmptyDataInfo = std::make_unique<TGridEmptyDataInfoEh>(this);
-  FDataGrouping = std::make_unique<TDBGridEhDataGroupsEh>(this);
-  FGroupRowParams = std::make_unique<TGroupRowParamsEh>();
-  FGroupFooterParams = std::make_unique<TGroupFooterParamsEh>();
   FPopupMenuParams = std::make_unique<TDBGridEhPopupMenuParams>(this);
   FIndicatorTitle = std::make_unique<TDBGridEhIndicatorTitle>(this);
-  FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(this);
-  FGridRowPanel = std::make_unique<TGridRowPanelEh>(this);
+  FRowDetail->FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(this);
   FKeptPosition = std::make_unique<TDBGridKeptPositionEh>();
-  FRowDetailPanelControl = new TRowDetailPanelControlEh(this);
-  FRowDetailPanelControl->SetName(QStringLiteral("RowDetailData"));
-  FRowDetailPanelControl->SetSettings(FRowDetailPanel.get());
-  FRowDetailPanelControl->SetVisible(false);
-  FRowDetailPanelControl->SetParent(this);
+  FRowDetail->FRowDetailPanelControl = new TRowDetailPanelControlEh(this);
+  FRowDetail->FRowDetailPanelControl->SetName(QStringLiteral("RowDetailData"));
+  FRowDetail->FRowDetailPanelControl->SetSettings(FRowDetail->FRowDetailPanel.get());
+  FRowDetail->FRowDetailPanelControl->SetVisible(false);
+  FRowDetail->FRowDetailPanelControl->SetParent(this);
   // The line parameters and the background of the data grid's kind.
   RecreateLookObjects();
-  FSelection = std::make_unique<TDBGridEhSelection>(this);
-  FBookmarks = std::make_unique<TBookmarkListEh>(this);
+  FSelectionModel->FSelection = std::make_unique<TDBGridEhSelection>(this);
+  FSelectionModel->FBookmarks = std::make_unique<TBookmarkListEh>(this);
   ResetOptions(FOptions);
   FStdDefaultRowHeight = FDataRowHeight = CalcStdDefaultRowHeight();
   FTitleRowHeight = GetAutoTitleHeight();
 }
 
-void TCustomDBGridEh::SetDataGrouping(TDBGridEhDataGroupsEh* Value) { FDataGrouping->Assign(Value); }
+void TCustomDBGridEh::SetDataGrouping(TDBGridEhDataGroupsEh* Value) { FGroupRows->FDataGrouping->Assign(Value); }
 
 TCustomDBGridEh::~TCustomDBGridEh() {
   ForgetHighlightSubstrs(this);
@@ -70,7 +93,7 @@ TCustomDBGridEh::~TCustomDBGridEh() {
   ReturnSearchPanelFilter();
   // The search panel goes while the grid is whole; the navigator lets go
   // of it first.
-  if (TDBGridSearchPanelControlEh* c = std::exchange(FSearchPanelControl, nullptr)) {
+  if (TDBGridSearchPanelControlEh* c = std::exchange(FSearchState->FSearchPanelControl, nullptr)) {
     TDBGridEhScrollBarPanelControl* p = NavigatorScrollBarPanel();
     if (p && p->ExtraPanel() && p->ExtraPanel()->SearchPanelControl() == c)
       p->ExtraPanel()->SetSearchPanelControl(nullptr);
@@ -79,8 +102,8 @@ TCustomDBGridEh::~TCustomDBGridEh() {
   LeaveIMemTable();
   Destroying();
   // The filter editor goes with the grid: nothing it holds is read now.
-  FFilterEditMode = false;
-  if (FFilterEdit) HideFilterEditor(false);
+  FFiltersView->FFilterEditMode = false;
+  if (FFiltersView->FFilterEdit) HideFilterEditor(false);
   if (FStyle) FStyle->RemoveChangeNotification(this);
   if (FCenter) FCenter->RemoveChangeNotification(this);
   FSortMarkedColumns.clear();
@@ -298,8 +321,8 @@ void TCustomDBGridEh::SetExtendVertLinesOption(bool Value) {
 }
 
 void TCustomDBGridEh::SetSearchEditorMode(bool Value) {
-  if (FSearchEditorMode == Value) return;
-  FSearchEditorMode = Value;
+  if (FSearchState->FSearchEditorMode == Value) return;
+  FSearchState->FSearchEditorMode = Value;
   SearchPanel()->SetInternalActive(Value);
   if (SearchPanel()->Active()) SearchPanel()->SetFoundColumnIndex(GetSelectedIndex());
 }
@@ -320,27 +343,29 @@ bool TCustomDBGridEh::CanEditModifyColumn(int Index) {
   return c && c->CanModify(false) && FOptions.Contains(dgEditing);
 }
 
-bool TCustomDBGridEh::CanEditorMode() { return FOptions.Contains(dgAlwaysShowEditor) && !FFilterEditMode; }
+bool TCustomDBGridEh::CanEditorMode() {
+  return FOptions.Contains(dgAlwaysShowEditor) && !FFiltersView->FFilterEditMode;
+}
 
 bool TCustomDBGridEh::CanEditModify() {
   TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
-  if ((c && c->GetBarType() == ctCheckboxes) || FInplaceSearching) return false;
+  if ((c && c->GetBarType() == ctCheckboxes) || FIncSearch->FInplaceSearching) return false;
   return CanEditModifyText();
 }
 
 bool TCustomDBGridEh::CanEditShow() {
   if (!TCustomDBAxisGridEh::CanEditShow()) return false;
-  if (FSelection->SelectionType() != gstNon && FOptionsEh.Contains(dghClearSelection) &&
-      FAllowedSelections.Contains(gstRectangle))
+  if (FSelectionModel->FSelection->SelectionType() != gstNon && FOptionsEh.Contains(dghClearSelection) &&
+      FSelectionModel->FAllowedSelections.Contains(gstRectangle))
     return false;
-  if (FInplaceSearching) return false;
+  if (FIncSearch->FInplaceSearching) return false;
   TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
   return !c || c->GetBarType() != ctCheckboxes;
 }
 
 bool TCustomDBGridEh::AcquireFocus() {
   if (Focused()) return true;
-  return TCustomDBAxisGridEh::AcquireFocus() || (FSearchEditorMode && SearchPanelEditorFocused());
+  return TCustomDBAxisGridEh::AcquireFocus() || (FSearchState->FSearchEditorMode && SearchPanelEditorFocused());
 }
 
 void TCustomDBGridEh::GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Background, TGridDrawState State) {
@@ -350,10 +375,10 @@ void TCustomDBGridEh::GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Ba
 bool TCustomDBGridEh::IsSelectionActive() { return Focused() || TCustomDBAxisGridEh::IsSelectionActive(); }
 
 bool TCustomDBGridEh::DataCellMultiSelected(int DataCol) {
-  if (FSelection->SelectionType() == gstNon || !DataLink()->Active()) return false;
+  if (FSelectionModel->FSelection->SelectionType() == gstNon || !DataLink()->Active()) return false;
   TDataSet* ds = LinkDataSet();
   TColumnEh* column = VisibleColumn(DataCol);
-  return ds && column && FSelection->DataCellSelected(column->Index(), ds->Bookmark());
+  return ds && column && FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark());
 }
 
 bool TCustomDBGridEh::HighlightDataCellColor(const TGridCoord& DataCell, const String& Value, TGridDrawState AState,
@@ -404,7 +429,7 @@ void TCustomDBGridEh::ColumnMoved(int FromIndex, int ToIndex) {
 
 bool TCustomDBGridEh::CheckBeginColumnDrag(int& Origin, int& Destination, TPoint MousePt) {
   // A press on a title waits: a click sorts, a drag moves (MouseMove).
-  return FColDragAllowed && Origin >= FIndicatorOffset;
+  return FMouseState->FColDragAllowed && Origin >= FIndicatorOffset;
 }
 
 bool TCustomDBGridEh::EndColumnDrag(int& Origin, int& Destination, TPoint MousePt) {
@@ -485,7 +510,7 @@ TSTFilterDefaultOperatorEh TCustomDBGridEh::GetSTFilterDefaultOperator(TBaseColu
 
 void TCustomDBGridEh::GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const {
   State.DataSet = LinkDataSet();
-  State.FilterLocal = FSTFilter->Local();
+  State.FilterLocal = FFiltersView->FSTFilter->Local();
   State.SortLocal = SortLocal();
   AddColumnFiltersToFeaturesState(Columns(), State);
   // In marking order; a column whose marker has gone is left out, so the
@@ -558,7 +583,7 @@ void TCustomDBGridEh::Resize() {
 }
 
 void TCustomDBGridEh::GetChildren(const TGetChildProc& Proc, TComponent*) {
-  if (FRowDetailPanelControl) Proc(FRowDetailPanelControl);
+  if (FRowDetail->FRowDetailPanelControl) Proc(FRowDetail->FRowDetailPanelControl);
 }
 
 void TCustomDBGridEh::ReadState(TReader* Reader) {
@@ -575,8 +600,8 @@ void TCustomDBGridEh::ReadState(TReader* Reader) {
   };
   Reader->OnCreateComponent = [&](TReader* R, TClass ComponentClass, TComponent*& Component) {
     if (ComponentClass && ComponentClass->InheritsFrom(TRowDetailPanelControlEh::StaticClass()) &&
-        FRowDetailPanelControl) {
-      Component = FRowDetailPanelControl;
+        FRowDetail->FRowDetailPanelControl) {
+      Component = FRowDetail->FRowDetailPanelControl;
       return;
     }
     if (create) create(R, ComponentClass, Component);

@@ -50,6 +50,25 @@
 // (its own handler still decides first while it was filtered) and
 // ClearSearchFilter gives the handler and Filtered back as they were.
 //
+// Feature parts. The grid keeps its own state (options, row and title
+// metrics, sorting, footers) and hands the state of each optional feature to
+// a part of its own header, made with the grid and freed with it after its
+// own fields: the grouped rows and group panel (DBGridEhGroupRows.h), the row
+// panel (DBGridEhRowPanelView.h), the search panel and search filter
+// (DBGridEhSearchState.h), the in-memory mode (DBGridEhMemTableMode.h), hints
+// (DBGridEhToolTips.h), the row detail panel (DBGridEhRowDetail.h), the
+// filter row and in-title filter (DBGridEhFiltersView.h), the loading status
+// (DBGridEhLoadingMode.h), the incremental search (DBGridEhIncSearch.h), the
+// mouse operation (DBGridEhMouseState.h), the selection model
+// (DBGridEhSelectionModel.h), the multi-level titles (DBGridEhMultiTitle.h),
+// the drawing's state (DBGridEhPaintState.h) and the kept position
+// (DBGridEhKeptPosition.h). This header only names them; a file that works
+// on a part includes its header. A part's fields are the grid's to use (the
+// part names the grid a friend); where a part runs its feature itself (the
+// loading status, the incremental search, the search filter) the grid's
+// public and virtual steps hand over to it in one line, and a descendant
+// still overrides those steps on the grid.
+//
 // DBGridEh.cpp holds construction, options, sorting and the reactions to
 // the data link; DBGridEhLayout.cpp the layout pass, contra columns, the
 // moved cursor and loading; DBGridEhRows.cpp the rows, their heights and
@@ -123,8 +142,6 @@
 #include "platform/data/MemTableEh.h"
 #include "platform/rtl/OwnedPtr.h"
 
-#include <unordered_map>
-
 class QTimer;
 class TBasicAction;
 class TGridDataGroupFooterColumnItemEh;
@@ -149,6 +166,20 @@ class TRowDetailPanelControlEh;
 class TGridRowPanelEh;
 class TGridDataGroupLevelEh;
 class TDBGridKeptPositionEh;
+class TDBGridGroupRowsEh;
+class TDBGridRowPanelViewEh;
+class TDBGridSearchStateEh;
+class TDBGridMemTableModeEh;
+class TDBGridToolTipsEh;
+class TDBGridRowDetailEh;
+class TDBGridFiltersViewEh;
+class TDBGridLoadingModeEh;
+class TDBGridIncSearchEh;
+class TDBGridMouseStateEh;
+class TDBGridSelectionModelEh;
+class TDBGridMultiTitleEh;
+class TDBGridPaintStateEh;
+struct TDBGridRowPanelMouseEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
@@ -216,26 +247,6 @@ using TDBGridEhDataGroupGetGroupFooterParamsEvent =
 // A rectangle turned a quarter turn about its top-left corner.
 TRect OverturnUpRect(const TRect& ARect);
 
-// A frozen column sized by the mouse: the border's position, its distance
-// from the mouse, the column; the sizing line as the paint pass draws it.
-struct TDBGridFrozenSizingEh {
-  int Index = -1;
-  int Pos = 0;
-  int Ofs = 0;
-  bool LineShown = false;
-  int LinePos = 0;
-  int LineLen = 0;
-};
-
-// What the data grid's paint pass notes for itself and for what follows.
-struct TDBGridPaintPassEh {
-  // The row whose indicator shows the current record (-1: none drawn yet).
-  int SelRow = -1;
-  // The grid's text fills its rows (the text height is at least the
-  // standard row height - 1): the text insets lose a pixel.
-  bool TightRows = false;
-};
-
 class TCustomDBGridEh : public TCustomDBAxisGridEh,
                         public IDBGridParamsHostEh,
                         public ISTFilterGridEh,
@@ -285,7 +296,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
   // ---- grouping ----
   // The grouping settings (grid/DBGridEhDataGroups.h); setting copies them.
-  TDBGridEhDataGroupsEh* DataGrouping() const { return FDataGrouping.get(); }
+  TDBGridEhDataGroupsEh* DataGrouping() const;
   void SetDataGrouping(TDBGridEhDataGroupsEh* Value);
   RTL_PUBLISH(DataGrouping)
 
@@ -297,7 +308,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void DrawTopOutBoundaryData(const TRect& ARect) override;
   virtual void DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGridEhDataGroupLevelEh* GroupLevel);
   // The box pressed with the mouse (an active level position; -1 none).
-  int PressedDataGroupLevelIdx() const { return FPressedDataGroupLevelIdx; }
+  int PressedDataGroupLevelIdx() const;
   // The panel and the mouse (DBGridEhGroupPanelMouse.cpp). Positions of
   // boxes and drops are positions among the active levels.
   virtual void MouseDownInOutBoundary(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -319,11 +330,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool InGroupPanel(int Y);
   // Starts dragging a column's title into the panel, as a moved title
   // entering it does.
-  void StartGroupPanelColumnMoving(TColumnEh* Column, TShiftState Shift, int X, int Y) {
-    FGroupMovingColumn = Column;
-    FGroupDataMovingIndex = -1;
-    StartGroupPanelTitleMovingMode(Shift, X, Y);
-  }
+  void StartGroupPanelColumnMoving(TColumnEh* Column, TShiftState Shift, int X, int Y);
 
   // ---- parameter objects ----
   TDBGridLineParamsEh* GridLineParams() const;
@@ -382,8 +389,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // With a dataset that offers IMemTableEh the grid shows every record of
   // the table's view as a row and reads rows without moving the cursor;
   // TryUseMemTableInt false keeps it in the dataset mode.
-  bool TryUseMemTableInt() const { return FTryUseMemTableInt; }
+  bool TryUseMemTableInt() const;
   void SetTryUseMemTableInt(bool Value);
+  // The in-memory mode's state (grid/DBGridEhMemTableMode.h).
+  TDBGridMemTableModeEh* MemTableMode() const { return FMemTableMode.get(); }
   RTL_PUBLISH(TryUseMemTableInt, .Default(true))
   // Takes up the dataset's table, or leaves it (when the link's activity
   // changes and when a component goes).
@@ -405,7 +414,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The data row of the current record (-1: none).
   int CurrentDataRowNum();
   // The grid's search filter registered with the table (0: none).
-  int MemTableFilterHandle() const { return FFilterObj; }
+  int MemTableFilterHandle() const;
   // The width of the tree area of the record being read: 18 per level in a
   // tree view, 0 otherwise.
   int GetCellTreeElmentsAreaWidth() override;
@@ -447,6 +456,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // row is a node of the group tree's flat list and the current row is a
   // node.
   bool DataGroupsActive() const;
+  // The grouped rows' state (grid/DBGridEhGroupRows.h).
+  TDBGridGroupRowsEh* GroupRows() const { return FGroupRows.get(); }
   // The flat list changed: the rows follow it, the current node stays when
   // it is still a row (else the current record's row or its shown group).
   virtual void DataGroupsVisibleChanged();
@@ -454,7 +465,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TGroupDataTreeNodeEh* InstantReadCurDataNode() const;
   // The node of data row DataRow while grouping works; nullptr.
   TGroupDataTreeNodeEh* GroupFlatNode(int DataRow) const;
-  TGroupDataTreeNodeEh* CurGroupDataNode() const { return FCurGroupDataNode; }
+  TGroupDataTreeNodeEh* CurGroupDataNode() const;
   // Makes a node current. CheckSetCurGroupDataNode gives way to its
   // outermost collapsed ancestor (nullptr clears); SetCurGroupDataNode
   // opens every ancestor. The dataset moves to the node's record.
@@ -470,8 +481,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // at either end (GroupListBof, GroupListEof); Down past a last record row
   // with NewOnEof adds a record at the end of its group. The distance moved.
   int DataGroupsMoveBy(int Distance, bool NewOnEof);
-  bool GroupListBof() const { return FCurGroupDataListBof; }
-  bool GroupListEof() const { return FCurGroupDataListEof; }
+  bool GroupListBof() const;
+  bool GroupListEof() const;
   // The keys of a group row and a footer row: true when taken.
   virtual bool KeyDownInGroupDataNode(Word& Key, TShiftState Shift);
   virtual bool KeyDownInGroupFooterNode(Word& Key, TShiftState Shift);
@@ -520,7 +531,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool CheckIndicatorColWidthChanged();
   // The extra indent of the first visible column (group levels; none
   // without grouping).
-  int ExtraFirstColumnWidth() const { return FExtraFirstColumnWidth; }
+  int ExtraFirstColumnWidth() const;
   void SetExtraFirstColumnWidth();
   // A column width as a grid cell width (the first visible column gets the
   // extra indent; a hidden column 0) and back.
@@ -574,7 +585,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The edit button under an in-cell point: -1 none, 0 the column's own
   // button (the filter button in a title), n the n-th edit button.
   int GetEditButtonIndexAt(int ACol, int ARow, TColumnEh* Column, int InCellX, int InCellY);
-  int HotTrackEditButton() const { return FHotTrackEditButton; }
+  int HotTrackEditButton() const;
+  // The state of the mouse operation (grid/DBGridEhMouseState.h).
+  TDBGridMouseStateEh* MouseState() const { return FMouseState.get(); }
   // Frozen-column sizing: the zone of the border of a frozen column in the
   // title rows (dgsColSizing), with the column's grid index, the border's
   // position and its distance from X.
@@ -716,13 +729,15 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TCellAreaTypeEh GetCellAreaType(int ACol, int ARow, int& AreaCol, int& AreaRow);
   // Alternating row colours of a sequenced dataset: each reads as the
   // grid's Color until it is set, and is stored only once set.
-  TColor EvenRowColor() const { return FEvenRowColorStored ? FEvenRowColor : Color(); }
+  TColor EvenRowColor() const;
   void SetEvenRowColor(TColor Value);
-  bool IsEvenRowColorStored() const { return FEvenRowColorStored; }
+  bool IsEvenRowColorStored() const;
   RTL_PUBLISH(EvenRowColor, .Stored(&TCustomDBGridEh::IsEvenRowColorStored))
-  TColor OddRowColor() const { return FOddRowColorStored ? FOddRowColor : Color(); }
+  TColor OddRowColor() const;
   void SetOddRowColor(TColor Value);
-  bool IsOddRowColorStored() const { return FOddRowColorStored; }
+  bool IsOddRowColorStored() const;
+  // The drawing's state (grid/DBGridEhPaintState.h).
+  TDBGridPaintStateEh* PaintState() const { return FPaintState.get(); }
   RTL_PUBLISH(OddRowColor, .Stored(&TCustomDBGridEh::IsOddRowColorStored))
   RTL_PROPERTY(TEditButtonsShowOptionsEh, EditButtonsShowOptions, TEditButtonsShowOptionsEh(), Invalidate())
   // The dimmed picture shown while the grid's owner loads data; the calls
@@ -730,8 +745,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // -1 takes the look's (300 ms in, 500 ms out); 0 shows it at once.
   void StartLoadingStatus(const String& LoadingCaption = String(), int RenderDuration = -1);
   void FinishLoadingStatus(int RenderDuration = -1);
-  bool ShowingLoadingMode() const { return FShowingLoadingMode; }
-  const String& LoadingModeText() const { return FLoadingModeText; }
+  bool ShowingLoadingMode() const;
+  const String& LoadingModeText() const;
+  // The loading status' state (grid/DBGridEhLoadingMode.h).
+  TDBGridLoadingModeEh* LoadingMode() const { return FLoadingMode.get(); }
   // Draws the cell the default way: an OnAdvDrawDataCell handler that sets
   // Processed takes the drawing over.
   RTL_EVENT(TDBGridEhAdvDrawDataCellEvent, OnAdvDrawDataCell)
@@ -758,8 +775,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
   // ---- filters ----
   // The filter-row settings.
-  TSTDBGridEhFilter* STFilter() const { return FSTFilter.get(); }
-  void SetSTFilter(TSTDBGridEhFilter* Value) { FSTFilter->Assign(Value); }
+  TSTDBGridEhFilter* STFilter() const;
+  void SetSTFilter(TSTDBGridEhFilter* Value);
+  // The filter row's and in-title filter's state (grid/DBGridEhFiltersView.h).
+  TDBGridFiltersViewEh* FiltersView() const { return FFiltersView.get(); }
   RTL_PUBLISH(STFilter)
   // Hands the column filters to the behaviour object (and through it to the
   // dataset's features).
@@ -775,10 +794,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Whether the filter row may be edited in visible column DataCol: a
   // visible filter row under the titles and a column with a visible filter.
   virtual bool CanFilterCol(int DataCol);
-  bool FilterEditMode() const { return FFilterEditMode; }
-  int FilterCol() const { return FFilterCol; }
+  bool FilterEditMode() const;
+  int FilterCol() const;
   // The filter row's editor (nullptr until the first edit).
-  TInplaceFilterEditEh* FilterEdit() const { return FFilterEdit; }
+  TInplaceFilterEditEh* FilterEdit() const;
   // Editing the filter cell of visible column DataCol starts: the editor
   // floats over the cell with the column's filter text.
   virtual void StartEditFilter(int DataCol);
@@ -810,7 +829,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   RTL_EVENT(TDBGridEhFillSTFilterListValuesEvent, OnFillSTFilterListValues)
 
   // ---- ISTFilterGridEh ----
-  TSTDBGridEhFilter* GridSTFilter() override { return FSTFilter.get(); }
+  TSTDBGridEhFilter* GridSTFilter() override;
   // A lookup or key-field column: fdoEqual; else the behaviour object's
   // operator for the value type.
   TSTFilterDefaultOperatorEh GetSTFilterDefaultOperator(TBaseColumnEh* Column,
@@ -874,7 +893,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // horizontal scroll bar (splHorzScrollBarExtraPanelEh) or left hidden
   // (splExternal, where a form places a control of its own).
   void UpdateSearchPanel() override;
-  bool SearchEditorMode() override { return FSearchEditorMode; }
+  bool SearchEditorMode() override;
   void SetSearchEditorMode(bool Value) override;
   int SearchPanelControlHeight() override;
   bool SearchPanelEditorFocused() override;
@@ -910,8 +929,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // back when the filter is cleared or the grid leaves the dataset.
   void SetSearchFilter(const String& FilterStr) override;
   void ClearSearchFilter() override;
-  const String& SearchFilter() const { return FSearchFilter; }
-  bool SearchFilterActive() const { return FLastDataSet != nullptr; }
+  const String& SearchFilter() const;
+  bool SearchFilterActive() const;
+  // The search panel's and filter's state (grid/DBGridEhSearchState.h).
+  TDBGridSearchStateEh* SearchState() const { return FSearchState.get(); }
   void SearchFilterEvent(TDataSet* DataSet, bool& Accept);
   void ReturnSearchPanelFilter();
   void CheckReturnSearchPanelFilter();
@@ -920,12 +941,14 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
   // ---- selection and keyboard (DBGridEhKeyboard.cpp, DBGridEhSelection.h) ----
   // What is selected: records, a rectangle, columns or everything.
-  TDBGridEhSelection* Selection() const { return FSelection.get(); }
+  TDBGridEhSelection* Selection() const;
+  // The selection model's state (grid/DBGridEhSelectionModel.h).
+  TDBGridSelectionModelEh* SelectionModel() const { return FSelectionModel.get(); }
   // The selected records (the selection's record list).
-  TBookmarkListEh* SelectedRows() const { return FBookmarks.get(); }
+  TBookmarkListEh* SelectedRows() const;
   // The shapes the user may select (all four by default); a current
   // selection of a shape no longer allowed is cleared.
-  TDBGridEhAllowedSelections AllowedSelections() const { return FAllowedSelections; }
+  TDBGridEhAllowedSelections AllowedSelections() const;
   void SetAllowedSelections(TDBGridEhAllowedSelections Value);
   RTL_PUBLISH(AllowedSelections,
               .Default(TDBGridEhAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll}))
@@ -980,8 +1003,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
   // ---- steps the grid's search, find dialog, filter row, detail panel and
   // previous-record copy supply (each does nothing here) ----
-  bool InplaceSearching() const { return FInplaceSearching; }
-  const String& InplaceSearchText() const { return FInplaceSearchText; }
+  bool InplaceSearching() const;
+  const String& InplaceSearchText() const;
   // ---- incremental search (DBGridEhIncSearch.cpp) ----
   // One step: the search text plus ss is looked for from the beginning of
   // the current column's cells (Direction); found, the grid moves there and
@@ -989,14 +1012,16 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // nothing is dropped. TimeOut < 0: the search has no time-out.
   virtual void StartInplaceSearch(const String& ss, int TimeOut, TLocateTextDirectionEh Direction);
   virtual void StopInplaceSearch();
-  // Timer 2 ends the search FInplaceSearchTimeOut ms after the last step.
+  // Timer 2 ends the search InplaceSearchTimeOut ms after the last step.
   virtual void StartInplaceSearchTimer();
   virtual void StopInplaceSearchTimer();
-  bool InplaceSearchTimerActive() const { return FInplaceSearchTimerActive; }
+  bool InplaceSearchTimerActive() const;
   // The column searched: the first visible one with dgRowSelect, else the
   // selected one.
   TColumnEh* InplaceSearchColumn();
-  int InplaceSearchTimeOut() const { return FInplaceSearchTimeOut; }
+  int InplaceSearchTimeOut() const;
+  // The incremental search's state (grid/DBGridEhIncSearch.h).
+  TDBGridIncSearchEh* IncSearch() const { return FIncSearch.get(); }
   // A search step is running (its own record moves do not end the search).
   bool InplaceSearchStepping();
   virtual bool IsFindDialogShowAsModal() { return true; }
@@ -1086,7 +1111,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The font of the tool tips (made on first use).
   TFont* HintFont();
   // The tool-tip window while it exists.
-  TGridToolTipsWindowEh* ToolTipsWindow() const { return FToolTipsWindow; }
+  TGridToolTipsWindowEh* ToolTipsWindow() const;
+  // The hints' state (grid/DBGridEhToolTips.h).
+  TDBGridToolTipsEh* ToolTips() const { return FToolTips.get(); }
   void CancelToolTip();
   void CMHintShow(TMessage& Message) override;
   void WMSetCursor(TMessage& Message) override;
@@ -1111,19 +1138,21 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Does nothing: a caller that closes the in-title list through it leaves the
   // drop-down form to close itself, as it does on the press outside it.
   void InTitleFilterListboxCloseUp(bool Accept) {}
-  bool InTitleFilterListboxVisible() const { return FInTitleFilterListboxVisible; }
+  bool InTitleFilterListboxVisible() const;
   // The group level whose panel box opened the open list (nullptr: a
   // title's list, or none); its sort commands sort that level.
   TGridDataGroupLevelEh* InTitleFilterListboxGroupLevel() const;
-  TColumnEh* InTitleFilterListboxColumn() const { return FInTitleFilterListboxColumn; }
+  TColumnEh* InTitleFilterListboxColumn() const;
 
   // ---- the row detail panel (DBGridEhRowDetail.cpp, grid/RowDetailPanel.h) ----
   // The settings; setting copies their Active.
-  TRowDetailPanelEh* RowDetailPanel() const { return FRowDetailPanel.get(); }
+  TRowDetailPanelEh* RowDetailPanel() const;
+  // The row detail panel's state (grid/DBGridEhRowDetail.h).
+  TDBGridRowDetailEh* RowDetail() const { return FRowDetail.get(); }
   void SetRowDetailPanel(TRowDetailPanelEh* Value);
   RTL_PUBLISH(RowDetailPanel)
   // The window "RowDetailData" that holds the application's controls.
-  TRowDetailPanelControlEh* RowDetailPanelControl() const { return FRowDetailPanelControl; }
+  TRowDetailPanelControlEh* RowDetailPanelControl() const;
   virtual bool RowDetailPanelActive();
   virtual bool RowDetailPanelVisible();
   // Opens or closes the panel under the current row: opening needs an active
@@ -1160,17 +1189,13 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void CheckRowDetailPanelRecord();
   void RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) override;
 
- private:
-  TOwnedPtr<TRowDetailPanelEh> FRowDetailPanel;
-  TRowDetailPanelControlEh* FRowDetailPanelControl = nullptr;
-  TBookmark FRowDetailPanelBookmark;
-  bool FRowDetailPanelUpdating = false;
-
  public:
   // ---- end of the row detail panel ----
 
   // ---- the row panel (GridRowPanel.cpp, DBGridEhRowPanelPaint.cpp, grid/GridRowPanel.h) ----
-  TGridRowPanelEh* RowPanel() const { return FGridRowPanel.get(); }
+  TGridRowPanelEh* RowPanel() const;
+  // The row panel's state (grid/DBGridEhRowPanelView.h).
+  TDBGridRowPanelViewEh* RowPanelView() const { return FRowPanelView.get(); }
   // Copies Active (nothing while loading switches the mode on).
   void SetRowPanel(TGridRowPanelEh* Value);
   RTL_PUBLISH(RowPanel)
@@ -1193,15 +1218,15 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Makes Column the current one inside the panel.
   void SetColInRowPanel(TColumnEh* Column);
   TColumnEh* InRowPanelColumn();
-  int InRowPanelCol() const { return FInRowPanelCol; }
+  int InRowPanelCol() const;
   // The column under a point of the panel (title or data placement), or
   // nullptr; the second also gives its rectangle.
   TColumnEh* GetColumnInRowPanelAtPos(TPoint P, bool IsTitle);
   TColumnEh* GetCellRectInRowPanelAtPos(TPoint P, TRect& R, bool IncludeLines);
-  int GridMasterCellWidth() const { return FGridMasterCellWidth; }
+  int GridMasterCellWidth() const;
   // A title is being dragged to another place in the panel.
-  bool RowPanelTitleDragging() const { return FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging; }
-  int GridMasterCellHeight() const { return FGridMasterCellHeight; }
+  bool RowPanelTitleDragging() const;
+  int GridMasterCellHeight() const;
   // One title, data or footer row drawn as a panel.
   virtual void DrawTitleAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                    TGridDrawState AState, TCellAreaTypeEh CellAreaType);
@@ -1241,18 +1266,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void StopRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, bool IsAccept);
   // Shows the move line at the target place.
   void DrawMoveLineOrTitleCell(bool IsDrawLine);
-  // The state of one mouse operation in the panel.
-  struct TRowPanelMouseEh {
-    enum { None, TitlePressed, TitleDragging, ColSizing, LineSizing } Mode = None;
-    int Column = -1;
-    TPoint Down;
-    int ToMoveColumnIndex = -1;
-    int ToMoveInRowLinePos = 0;
-    TRect DragCellRect;
-    TPoint TopLeftCellOffset;
-    // The last mouse point of a drag: timer 1 goes on from it.
-    TPoint LastMouse;
-  };
+  // The state of one mouse operation in the panel (grid/DBGridEhRowPanelView.h).
+  using TRowPanelMouseEh = TDBGridRowPanelMouseEh;
   // Timer 1 while a title is dragged past the grid's edge: the panel
   // scrolls on (true: the tick was the drag's).
   bool RowPanelDragTimer();
@@ -1263,7 +1278,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // held at the press, only the sized cell's (its width for a line height,
   // its height for a width), since only that cell changes.
   void GetDrawSizingLineBound(int& StartPos, int& StopPos) override;
-  const TRowPanelMouseEh& RowPanelMouse() const { return FRowPanelMouse; }
+  const TRowPanelMouseEh& RowPanelMouse() const;
   // Keys and the editor in the panel (GridRowPanelNavigation.cpp): arrows
   // between the panel's cells (cell-to-cell navigation), the editor over the
   // current column's data cell, the hint cell under a point.
@@ -1279,18 +1294,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ARect (the master cell) becomes the title or data cell of the column
   // under CursorPos, which AColumn gets; false when there is none.
   bool RowPanelHintCell(TPoint CursorPos, bool IsTitle, TColumnEh*& AColumn, TRect& ARect);
-
- private:
-  TOwnedPtr<TGridRowPanelEh> FGridRowPanel;
-  int FInRowPanelCol = 0;
-  int FGridMasterCellWidth = 0;
-  int FGridMasterCellHeight = 0;
-  bool FRowPanelRelayouting = false;
-  TRowPanelMouseEh FRowPanelMouse;
-  int FInplaceColInRowPanel = -1;
-  int FInplaceRowInRowPanel = -1;
-  // The column Up and Down started from, kept while they step.
-  int FUpDownBaseColumn = -1;
 
  public:
   // ---- end of the row panel ----
@@ -1337,7 +1340,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool IsUseMultiTitle();
   // The root of the title tree (owned by the grid) and a column's leaf
   // (nullptr while the tree is not built).
-  THeadTreeNode* HeadTree() const { return FHeadTree.get(); }
+  THeadTreeNode* HeadTree() const;
+  // The multi-level titles' state (grid/DBGridEhMultiTitle.h).
+  TDBGridMultiTitleEh* MultiTitle() const { return FMultiTitle.get(); }
   THeadTreeNode* ColumnLeaf(TColumnEh* Column) const;
   // The part of a title cell that belongs to the column itself: with
   // multi-level titles the leaf's lower part, otherwise the whole cell.
@@ -1347,7 +1352,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // One entry per column of Columns (visible or not), in collection order,
   // with the column's leaf; filled by the layout while multi-level titles
   // are in use.
-  const std::vector<LeafCol>& LeafFieldArr() const { return FLeafFieldArr; }
+  const std::vector<LeafCol>& LeafFieldArr() const;
   // ---- end of multi-level titles ----
 
   void SetDataSource(TDataSource* Value) override;
@@ -1400,7 +1405,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ExtendedScrolling).
   bool RecordViewScrolling();
   // Registers the grid's search filter with the table (0 takes it away).
-  void SetMemTableFilterHandle(int Value) { FFilterObj = Value; }
+  void SetMemTableFilterHandle(int Value);
   // Stops hearing the table and takes the grid's search filter from it.
   void LeaveIMemTable();
   void InvalidateEditor() override;
@@ -1434,10 +1439,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void CheckTitleButton(int ACol, bool& Enabled);
 
   // The incremental search keeps its state here.
-  void SetInplaceSearchState(bool Searching, const String& Text) {
-    FInplaceSearching = Searching;
-    FInplaceSearchText = Text;
-  }
+  void SetInplaceSearchState(bool Searching, const String& Text);
   // Keyboard and mouse.
   friend class TDBGridInplaceEdit;
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -1606,6 +1608,25 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void AutoFitColumns();
   void SetRowCountAndFooters(int NewRowCount);
 
+  // ---- the feature parts (each in its own header), made first and freed
+  // last ----
+  TOwnedPtr<TDBGridGroupRowsEh> FGroupRows;
+  TOwnedPtr<TDBGridRowPanelViewEh> FRowPanelView;
+  TOwnedPtr<TDBGridSearchStateEh> FSearchState;
+  friend class TDBGridSearchStateEh;
+  TOwnedPtr<TDBGridMemTableModeEh> FMemTableMode;
+  TOwnedPtr<TDBGridToolTipsEh> FToolTips;
+  TOwnedPtr<TDBGridRowDetailEh> FRowDetail;
+  TOwnedPtr<TDBGridFiltersViewEh> FFiltersView;
+  TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
+  friend class TDBGridLoadingModeEh;
+  TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
+  friend class TDBGridIncSearchEh;
+  TOwnedPtr<TDBGridMouseStateEh> FMouseState;
+  TOwnedPtr<TDBGridSelectionModelEh> FSelectionModel;
+  TOwnedPtr<TDBGridMultiTitleEh> FMultiTitle;
+  TOwnedPtr<TDBGridPaintStateEh> FPaintState;
+  // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
   TDBGridEhIndicatorOptions FIndicatorOptions{gioShowRowIndicatorEh};
@@ -1615,16 +1636,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   std::vector<TColumnEh*> FSortMarkedColumns;
   int FIndicatorOffset = 1;
   int FTitleOffset = 1;
-  bool FTryUseMemTableInt = true;
-  TDataSet* FIntMemTableDataSet = nullptr;
-  int FOldActiveRecord = -1;
-  bool FFetchingRecords = false;
-  bool FWholeGridChanged = false;
-  int FFilterObj = 0;
   int FFooterRowCount = 0;
   int FDataRowHeight = 18;
-  TColumnEh* FInTitleFilterListboxColumn = nullptr;
-  bool FInTitleFilterListboxVisible = false;
   int FTitleRowHeight = 20;
   int FStdDefaultRowHeight = 18;
   int FRecNoTextWidth = 0;
@@ -1632,46 +1645,23 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FAutoFitColWidths = false;
   bool FSelfChangingTitleFont = false;
   bool FSelfChangingFooterFont = false;
-  bool FSearchEditorMode = false;
-  TDBGridSearchPanelControlEh* FSearchPanelControl = nullptr;
-  bool FUpdatingSearchPanel = false;
   bool FSyncing = false;
   bool FSortMarking = false;
-  bool FColDragAllowed = false;
   bool FInColWidthsChanged = false;
   TDBGridEhState FDBGridEhState = dgsNormal;
-  // ---- mouse state ----
-  bool FTracking = false;
-  bool FDataTracking = false;
-  bool FIndicatorPressed = false;
-  bool FSelectedCellPressed = false;
-  bool FLiveColSizing = false;
-  TShiftState FStartShiftState;
-  TShiftState FMouseShift;
-  TPoint FMoveMousePos;
-  int FHotTrackEditButton = -1;
-  TDBGridFrozenSizingEh FFrozenSizing;
   // Draws the frozen-column sizing line in the paint pass.
   void PaintFrozenSizingLine();
   // The kept position (grid/DBGridEhKeptPosition.h).
   TOwnedPtr<TDBGridKeptPositionEh> FKeptPosition;
   // The record drag while one runs (DBGridEhRowMoving.cpp).
   std::shared_ptr<TDataRowMoveEh> FRowMove;
-  bool FPressed = false;
-  int FPressedCol = -1;
-  int FPressedDataCol = -1;
-  TPoint FPressedPos;
   int FLastSelectedIndex = -1;
   bool FSumListRecalcing = false;
   TOwnedPtr<TDBGridEhSumList> FSumList;
-  TOwnedPtr<TSTDBGridEhFilter> FSTFilter;
-  TOwnedPtr<TDBGridEhDataGroupsEh> FDataGrouping;
   int FNewRowHeight = 0;
   int FRowLines = 0;
   int FStdDefaultTextHeight = 13;
   int FContraColCount = 0;
-  int FExtraFirstColumnWidth = 0;
-  int FPressedDataGroupLevelIdx = -1;
   // ---- grouped rows ----
   // The view number of a grouped row's record (-1: none) and its node.
   int GroupRowViewNo(int DataRow, TGroupDataTreeNodeEh*& Node);
@@ -1683,17 +1673,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
                           TCellAreaTypeEh CellAreaType);
   // The borders a group row draws itself.
   bool GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType);
-  TGroupDataTreeNodeEh* FCurGroupDataNode = nullptr;
-  bool FCurGroupDataListBof = false;
-  bool FCurGroupDataListEof = false;
-  bool FInternalUpdatingDatasetPos = false;
-  // A column is leaving: the rows follow the levels at the collection's
-  // own layout afterwards.
-  bool FGroupColumnDeleting = false;
-  // A node is being made current: the rows do not follow the record yet.
-  bool FSelectingGroupNode = false;
-  int FGroupDataMovingIndex = -1;
-  TColumnEh* FGroupMovingColumn = nullptr;
   // The panel's share of the mouse: true when it took the event.
   bool GroupPanelMouseMove(TShiftState Shift, int X, int Y);
   bool GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -1705,37 +1684,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The current node follows the current record unless it already stands
   // on it.
   void SyncCurGroupDataNode();
-  std::vector<TGroupDataTreeNodeEh*> FInstantReadNodes;
-  std::vector<TGroupDataTreeNodeEh*> FDrawnGroupList;
-  TOwnedPtr<TGroupRowParamsEh> FGroupRowParams;
-  TOwnedPtr<TGroupFooterParamsEh> FGroupFooterParams;
   bool FDefaultRowChanged = false;
-  // Search filter: the text, the selection it started with, the dataset
-  // whose record filter the grid took over, with its own handler and
-  // Filtered setting.
-  String FSearchFilter;
-  TOwnedPtr<TDBGridEhSelection> FSelection;
-  TOwnedPtr<TDBGridEhSelection> FSearchFilterSelection;
-  TDataSet* FLastDataSet = nullptr;
-  TFilterRecordEvent FLastFilterPanelEvent;
-  bool FLastFiltered = false;
   // ---- end of layout, rows, search and sorting state ----
 
   // ---- drawing state ----
-  void CrossFade(const QImage& From, const QImage& To, int Duration);
-  QImage GridImage();
-  TColor FEvenRowColor = clWindow;
-  TColor FOddRowColor = clWindow;
-  bool FEvenRowColorStored = false;
-  bool FOddRowColorStored = false;
-  // Per column that hides duplicates: the data row positions (+1) whose
-  // upper line this paint has already cleared.
-  std::unordered_map<const TColumnEh*, std::vector<bool>> FCheckedDuplicates;
-  TDBGridPaintPassEh FPaintPass;
-  bool FShowingLoadingMode = false;
-  int FLoadingModeCallCount = 0;
-  String FLoadingModeText;
-  TOwnedPtr<TBitmap> FLoadingModeBitmap;
   // ---- end of drawing state ----
 
   // ---- selection and keyboard state ----
@@ -1746,34 +1698,12 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void EditActionProc(const TDBGridEhEditActionProc& Proc);
   // Ctrl+Delete: the current record or the selected ones, after the prompt.
   void DeleteFromKeyboard();
-  TOwnedPtr<TBookmarkListEh> FBookmarks;
-  TDBGridEhAllowedSelections FAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
-  bool FAntiSelection = false;
-  bool FSelecting = false;
-  TBookmark FSelectionAnchor;
-  bool FSelectionAnchorSelected = false;
-  bool FInplaceSearching = false;
-  String FInplaceSearchText;
-  int FInplaceSearchTimeOut = 1500;
-  bool FInplaceSearchTimerActive = false;
   // ---- housekeeping, menus and hints ----
   int FFrozenCols = 0;
-  TPopupMenu* FGroupFooterPopupMenu = nullptr;
-  TOwnedPtr<TFont> FHintFont;
-  TGridToolTipsWindowEh* FToolTipsWindow = nullptr;
-  std::shared_ptr<QTimer> FHintTimer;
-  TGridCoord FHintCell{-1, -1};
-  TRect FHintCursorRect;
   bool FSkipShortCutChar = false;
   void HintMouseMove(int X, int Y);
   void ShowCellHint();
   String FCompleteKeyPress;
-  bool FFilterEditMode = false;
-  int FFilterCol = -1;
-  // The filter row's editor (owned as a component) and a text error
-  // waiting to be shown.
-  TInplaceFilterEditEh* FFilterEdit = nullptr;
-  std::shared_ptr<bool> FFilterErrorPending = std::make_shared<bool>(false);
   virtual TInplaceFilterEditEh* CreateFilterEditor();
   virtual void UpdateFilterEditProps(int DataCol);
   void OnFilterKeyPress(TObject* Sender, QChar& Key);
@@ -1788,9 +1718,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- end of selection and keyboard state ----
 
   // ---- multi-level title state ----
-  friend class THeadTreeNode;  // CreateFieldTree fills FLeafFieldArr
-  TOwnedPtr<THeadTreeNode> FHeadTree = std::make_unique<THeadTreeNode>(QStringLiteral("Root"), 10, 0);
-  std::vector<LeafCol> FLeafFieldArr;
   void DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState State);
   // ---- end of multi-level title state ----
 };

@@ -6,7 +6,9 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhKeptPosition.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhScrollBar.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
 #include "platform/ui/std/StdActns.h"
@@ -62,7 +64,7 @@ bool TCustomDBGridEh::ExecuteAction(TBasicAction* Action) {
   if (dynamic_cast<TEditCut*>(Action)) return EditActions().Contains(geaCutEh) && CheckCutAction() && CutAction();
   if (dynamic_cast<TEditSelectAll*>(Action)) {
     if (!EditActions().Contains(geaSelectAllEh) || !CheckSelectAllAction()) return false;
-    FSelection->SelectAll();
+    FSelectionModel->FSelection->SelectAll();
     return true;
   }
   if (dynamic_cast<TEditDelete*>(Action))
@@ -129,7 +131,8 @@ void TCustomDBGridEh::TimerScroll() {
       StopTimer();
       return;
     }
-    if (TColumnEh* column = VisibleColumn(RawToDataColumn(target))) FSelection->Columns()->SelectShift(column);
+    if (TColumnEh* column = VisibleColumn(RawToDataColumn(target)))
+      FSelectionModel->FSelection->Columns()->SelectShift(column);
     ResetTimer(ScrollInterval(std::max(0, 200 - 10 * pixels)));
     return;
   }
@@ -150,7 +153,7 @@ void TCustomDBGridEh::TimerScroll() {
     distanceX = p.X - data.Right;
   }
   distance = std::max(distance, distanceX);
-  const bool selecting = FStartShiftState.Contains(ssLeft);
+  const bool selecting = FMouseState->FStartShiftState.Contains(ssLeft);
   if (delta == 0 && deltaX == 0) {
     StopTimer();
     return;
@@ -162,7 +165,7 @@ void TCustomDBGridEh::TimerScroll() {
     const bool rect = FDBGridEhState == dgsRectSelecting;
     const bool rows = FDBGridEhState == dgsRowSelecting;
     if (delta != 0 && !rect && step > 0) DoSelection(selecting, delta * step, false, rows);
-    if (deltaX != 0 && FDataTracking) {
+    if (deltaX != 0 && FMouseState->FDataTracking) {
       if (deltaX < 0 && LeftCol() > FixedColCount())
         SetLeftCol(LeftCol() - 1);
       else if (deltaX > 0 && LastFullVisibleCol() < ColCount() - 1)
@@ -174,7 +177,7 @@ void TCustomDBGridEh::TimerScroll() {
       int column = SelectedIndex();
       if (deltaX < 0 && LeftCol() == FixedColCount())
         if (TColumnEh* first = VisibleColumn(0)) column = first->Index();
-      FSelection->Rect()->Select(column, ds->Bookmark(), true);
+      FSelectionModel->FSelection->Rect()->Select(column, ds->Bookmark(), true);
     }
   }
   if (!PaintLocked()) Update();

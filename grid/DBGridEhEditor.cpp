@@ -5,6 +5,9 @@
 #include "controls/ColorFunctions.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhFiltersView.h"
+#include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -22,7 +25,7 @@ TInplaceEdit* TCustomDBGridEh::CreateEditor() { return new TDBGridInplaceEdit(th
 // ---- the editor ---------------------------------------------------------------------------
 
 void TCustomDBGridEh::ShowEditor() {
-  if (FFilterEditMode) StopEditFilter();
+  if (FFiltersView->FFilterEditMode) StopEditFilter();
   TCustomDBAxisGridEh::ShowEditor();
 }
 
@@ -31,13 +34,14 @@ void TCustomDBGridEh::HideEditor() {
   // In a row panel the editor is placed afresh at its next showing.
   if (RowPanelActive()) {
     if (Row() < RowCount() && Col() < ColCount()) InvalidateCell(Col(), Row());
-    FInplaceColInRowPanel = -1;
-    FInplaceRowInRowPanel = -1;
+    FRowPanelView->FInplaceColInRowPanel = -1;
+    FRowPanelView->FInplaceRowInRowPanel = -1;
   }
 }
 
 void TCustomDBGridEh::UpdateEditorMode() {
-  if (!FOptions.Contains(dgAlwaysShowEditor) || FFilterEditMode || ComponentState().Contains(csDestroying))
+  if (!FOptions.Contains(dgAlwaysShowEditor) || FFiltersView->FFilterEditMode ||
+      ComponentState().Contains(csDestroying))
     HideEditor();
   else
     ShowEditor();
@@ -54,8 +58,9 @@ void TCustomDBGridEh::UpdateEdit() {
 
 void TCustomDBGridEh::UpdateText() {
   // A row panel's editor holds the text of the panel cell it was placed on.
-  if (RowPanelActive() && FInRowPanelCol != -1 && FInplaceRowInRowPanel != -1 && InplaceEditor()) {
-    SetEditText(FInRowPanelCol, FInplaceRowInRowPanel, InplaceEditor()->Text());
+  if (RowPanelActive() && FRowPanelView->FInRowPanelCol != -1 && FRowPanelView->FInplaceRowInRowPanel != -1 &&
+      InplaceEditor()) {
+    SetEditText(FRowPanelView->FInRowPanelCol, FRowPanelView->FInplaceRowInRowPanel, InplaceEditor()->Text());
     return;
   }
   TCustomDBAxisGridEh::UpdateText();
@@ -67,7 +72,7 @@ TRect TCustomDBGridEh::CellEditRect(int ACol, int ARow) {
   // Grouped records: the first column's indent of the group levels, and the
   // data line under a record row.
   if (DataGroupsActive() && InstantReadRecordCount() > 0 && VisibleColumnCount() > 0 && ACol == DataToRawColumn(0)) {
-    r.Left += FExtraFirstColumnWidth;
+    r.Left += FGroupRows->FExtraFirstColumnWidth;
     if (ARow >= FTitleOffset && FOptions.Contains(dgRowLines)) r.Bottom -= GridLineWidth();
   }
   // The sign strip of the first column and the data part above an open panel.
@@ -102,14 +107,14 @@ void TCustomDBGridEh::CancelEditing() {
   if (!ds) return;
   // An untouched record added at the end of its group: the move to the
   // record before it drops it, and the grouping follows to that record.
-  TGroupDataTreeNodeEh* node = DataGroupsActive() ? FCurGroupDataNode : nullptr;
+  TGroupDataTreeNodeEh* node = DataGroupsActive() ? FGroupRows->FCurGroupDataNode : nullptr;
   TGroupDataTreeNodeEh* group = node ? node->ParentNode() : nullptr;
   if (ds->State() == dsInsert && !ds->Modified() && group && group->DataItemCount() > 0 &&
       group->DataItem(group->DataItemCount() - 1) == node) {
-    if (FInternalUpdatingDatasetPos) return;
-    FInternalUpdatingDatasetPos = true;
+    if (FGroupRows->FInternalUpdatingDatasetPos) return;
+    FGroupRows->FInternalUpdatingDatasetPos = true;
     const auto follow = ScopeExit([this] {
-      FInternalUpdatingDatasetPos = false;
+      FGroupRows->FInternalUpdatingDatasetPos = false;
       if (FIntMemTable) DataGroupsGotoRecordViewNo(FIntMemTable->GetCurrentRecordViewNo(), true);
     });
     ds->Prior();
@@ -119,14 +124,14 @@ void TCustomDBGridEh::CancelEditing() {
 }
 
 bool TCustomDBGridEh::GetEof() {
-  if (DataGroupsActive()) return FCurGroupDataListEof;
+  if (DataGroupsActive()) return FGroupRows->FCurGroupDataListEof;
   TDataSet* ds = LinkDataSet();
   if (!ds) return false;
   return ds->Eof() || (ds->State() == dsInsert && ds->ActiveBookmarkFlag() == bfEOF);
 }
 
 bool TCustomDBGridEh::GetBof() {
-  if (DataGroupsActive()) return FCurGroupDataListBof;
+  if (DataGroupsActive()) return FGroupRows->FCurGroupDataListBof;
   TDataSet* ds = LinkDataSet();
   return ds && ds->Bof();
 }
@@ -155,7 +160,8 @@ bool TCustomDBGridEh::CheckTitleCellFilterButtonPos(TPoint MousePos, const TRect
 TDBGridEhState TCustomDBGridEh::GetMouseHitCellState(TGridCoord Cell, TPoint MousePos, const TRect& CellRect,
                                                      TColumnEh* Column, TRect& StateRect) {
   if (!FOptions.Contains(dgTitles) || Cell.Y != 0 || Cell.X < FIndicatorOffset || !Column) return dgsNormal;
-  if (!FSTFilter->Visible() || FSTFilter->Location() != stflInTitleFilterEh || !Column->STFilter()->Visible())
+  if (!FFiltersView->FSTFilter->Visible() || FFiltersView->FSTFilter->Location() != stflInTitleFilterEh ||
+      !Column->STFilter()->Visible())
     return dgsNormal;
   const TRect rect = IsUseMultiTitle() ? TitleLeafRect(Column, CellRect) : CellRect;
   return CheckTitleCellFilterButtonPos(MousePos, rect, Column, StateRect) ? dgsTitleFilterButtonDown : dgsNormal;
@@ -194,7 +200,7 @@ void TCustomDBGridEh::InplaceEditKeyDown(TControl* Control, Word& Key, TShiftSta
     if (i == From) return;
     while (i >= 0 && i < count && !CanFilterCol(i)) i += dir;
     if (i < 0 || i >= count) return;
-    FFilterCol = i;
+    FFiltersView->FFilterCol = i;
     StartEditFilter(i);
   };
   const bool ctrl = Shift.Contains(ssCtrl);
@@ -202,7 +208,7 @@ void TCustomDBGridEh::InplaceEditKeyDown(TControl* Control, Word& Key, TShiftSta
   switch (Key) {
     case VK_TAB:
       if (!FOptions.Contains(dgTabs)) return;
-      step(FFilterCol, !Shift.Contains(ssShift));
+      step(FFiltersView->FFilterCol, !Shift.Contains(ssShift));
       break;
     case VK_END:
       if (!ctrl && !rightSide) return;
@@ -216,7 +222,7 @@ void TCustomDBGridEh::InplaceEditKeyDown(TControl* Control, Word& Key, TShiftSta
       if (ctrl)
         step(-1, true);
       else if (leftSide)
-        step(FFilterCol, false);
+        step(FFiltersView->FFilterCol, false);
       else
         return;
       break;
@@ -224,7 +230,7 @@ void TCustomDBGridEh::InplaceEditKeyDown(TControl* Control, Word& Key, TShiftSta
       if (ctrl)
         step(count, false);
       else if (rightSide)
-        step(FFilterCol, true);
+        step(FFiltersView->FFilterCol, true);
       else
         return;
       break;
@@ -234,7 +240,7 @@ void TCustomDBGridEh::InplaceEditKeyDown(TControl* Control, Word& Key, TShiftSta
     case VK_DOWN: {
       const bool ctrlOnly = (Shift * TShiftState{ssShift, ssCtrl, ssAlt}) == TShiftState{ssCtrl};
       if (!(noShift || ctrlOnly) || !DataLink()->Active()) return;
-      if (TColumnEh* column = VisibleColumn(FFilterCol)) SetSelectedIndex(column->Index());
+      if (TColumnEh* column = VisibleColumn(FFiltersView->FFilterCol)) SetSelectedIndex(column->Index());
       if (!ctrl) MoveBy(-DataLink()->ActiveRecord());
       StopEditFilter();
       break;

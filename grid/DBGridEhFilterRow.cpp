@@ -5,6 +5,9 @@
 #include "controls/DatasetFieldValueList.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhFiltersView.h"
+#include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "grid/InplaceFilterEdit.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/Lists.h"
@@ -22,13 +25,13 @@
 int TCustomDBGridEh::GetTitleRows() { return FOptions.Contains(dgTitles) ? 1 : 0; }
 
 int TCustomDBGridEh::GetSubTitleRows() {
-  return FSTFilter->Visible() && FSTFilter->Location() == stflUnderTitleFilterEh ? 1 : 0;
+  return FFiltersView->FSTFilter->Visible() && FFiltersView->FSTFilter->Location() == stflUnderTitleFilterEh ? 1 : 0;
 }
 
 bool TCustomDBGridEh::CanFilterCol(int DataCol) {
   TColumnEh* column = VisibleColumn(DataCol);
-  return column && column->STFilter()->Visible() && FSTFilter->Visible() &&
-         FSTFilter->Location() == stflUnderTitleFilterEh;
+  return column && column->STFilter()->Visible() && FFiltersView->FSTFilter->Visible() &&
+         FFiltersView->FSTFilter->Location() == stflUnderTitleFilterEh;
 }
 
 bool TCustomDBGridEh::CheckCellFilter(int, int ARow, TPoint) {
@@ -43,22 +46,23 @@ String TCustomDBGridEh::GetFilterValue(int DataCol) {
 
 void TCustomDBGridEh::SetFilterValue(int DataCol) {
   TColumnEh* column = VisibleColumn(DataCol);
-  if (!column || column->FieldName().isEmpty() || !FFilterEdit) return;
-  column->STFilter()->InternalSetExpressionStr(FFilterEdit->Text());
+  if (!column || column->FieldName().isEmpty() || !FFiltersView->FFilterEdit) return;
+  column->STFilter()->InternalSetExpressionStr(FFiltersView->FFilterEdit->Text());
 }
 
 // ---- the editor ---------------------------------------------------------------------------
 
 TInplaceFilterEditEh* TCustomDBGridEh::CreateFilterEditor() { return new TInplaceFilterEditEh(this); }
 
-bool TCustomDBGridEh::FilterEditVisible() { return FFilterEdit && FFilterEdit->Visible(); }
+bool TCustomDBGridEh::FilterEditVisible() { return FFiltersView->FFilterEdit && FFiltersView->FFilterEdit->Visible(); }
 
 bool TCustomDBGridEh::CanFilterEditShow() {
-  return FFilterEditMode && !(FOptionsEh.Contains(dghClearSelection) && FSelection->SelectionType() != gstNon);
+  return FFiltersView->FFilterEditMode &&
+         !(FOptionsEh.Contains(dghClearSelection) && FSelectionModel->FSelection->SelectionType() != gstNon);
 }
 
 void TCustomDBGridEh::SetFilterEditMode(bool Value) {
-  if (Value == FFilterEditMode) return;
+  if (Value == FFiltersView->FFilterEditMode) return;
   if (Value)
     StartEditFilter(RawToDataColumn(Col()));
   else
@@ -66,25 +70,27 @@ void TCustomDBGridEh::SetFilterEditMode(bool Value) {
 }
 
 void TCustomDBGridEh::StartEditFilter(int DataCol) {
-  if (!FSTFilter->Visible() || !CanFilterCol(DataCol) || FSTFilter->Location() != stflUnderTitleFilterEh) return;
+  if (!FFiltersView->FSTFilter->Visible() || !CanFilterCol(DataCol) ||
+      FFiltersView->FSTFilter->Location() != stflUnderTitleFilterEh)
+    return;
   if (DataLink()->Active()) LinkDataSet()->CheckBrowseMode();
-  if (!FFilterEdit) {
-    FFilterEdit = CreateFilterEditor();
-    FFilterEdit->SetVisible(false);
-    FFilterEdit->SetInplaceEditHolder(this);
-    FFilterEdit->SetParent(this);
-    FFilterEdit->SetBorderStyle(bsNone);
-    FFilterEdit->Font()->Assign(FSTFilter->Font());
-    FFilterEdit->SetColor(FSTFilter->GetColor());
-    FFilterEdit->OnKeyPress = [this](TObject* Sender, QChar& Key) { OnFilterKeyPress(Sender, Key); };
-    FFilterEdit->SetFlat(Flat());
+  if (!FFiltersView->FFilterEdit) {
+    FFiltersView->FFilterEdit = CreateFilterEditor();
+    FFiltersView->FFilterEdit->SetVisible(false);
+    FFiltersView->FFilterEdit->SetInplaceEditHolder(this);
+    FFiltersView->FFilterEdit->SetParent(this);
+    FFiltersView->FFilterEdit->SetBorderStyle(bsNone);
+    FFiltersView->FFilterEdit->Font()->Assign(FFiltersView->FSTFilter->Font());
+    FFiltersView->FFilterEdit->SetColor(FFiltersView->FSTFilter->GetColor());
+    FFiltersView->FFilterEdit->OnKeyPress = [this](TObject* Sender, QChar& Key) { OnFilterKeyPress(Sender, Key); };
+    FFiltersView->FFilterEdit->SetFlat(Flat());
     // Tab moves between the filter cells (the grid takes it first).
-    FFilterEdit->SetWantTabs(true);
+    FFiltersView->FFilterEdit->SetWantTabs(true);
   }
   // The cell left keeps its text (the editor knows its own column).
-  if (FilterEditVisible() && FFilterEdit->Column() != VisibleColumn(DataCol)) HideFilterEdit();
-  FFilterCol = DataCol;
-  FFilterEditMode = true;
+  if (FilterEditVisible() && FFiltersView->FFilterEdit->Column() != VisibleColumn(DataCol)) HideFilterEdit();
+  FFiltersView->FFilterCol = DataCol;
+  FFiltersView->FFilterEditMode = true;
   HideEditor();
   {
     BeginLayout();
@@ -101,7 +107,7 @@ void TCustomDBGridEh::StartEditFilter(int DataCol) {
           SetLeftCol(std::max(col, FIndicatorOffset));
         }
       } else if (col != Col()) {
-        const TValueRestorer keep(FFilterCol);
+        const TValueRestorer keep(FFiltersView->FFilterCol);
         MoveColRow(col, Row(), true, false);
       }
     }
@@ -112,10 +118,10 @@ void TCustomDBGridEh::StartEditFilter(int DataCol) {
 }
 
 void TCustomDBGridEh::StopEditFilter() {
-  if (FSTFilter->UpdateCount() > 0) return;
+  if (FFiltersView->FSTFilter->UpdateCount() > 0) return;
   HideFilterEditor(!ComponentState().Contains(csDestroying));
-  if (FFilterEditMode) {
-    FFilterEditMode = false;
+  if (FFiltersView->FFilterEditMode) {
+    FFiltersView->FFilterEditMode = false;
     if (FTitleOffset > 0 && FTitleOffset <= RowCount()) InvalidateRow(FTitleOffset - 1);
     if (Row() < RowCount()) InvalidateRow(Row());
   }
@@ -125,19 +131,19 @@ void TCustomDBGridEh::StopEditFilter() {
 void TCustomDBGridEh::HideFilterEdit() { HideFilterEditor(!ComponentState().Contains(csDestroying)); }
 
 void TCustomDBGridEh::HideFilterEditor(bool StoreText) {
-  if (!FFilterEdit) return;
-  const bool shown = FFilterEdit->Visible();
+  if (!FFiltersView->FFilterEdit) return;
+  const bool shown = FFiltersView->FFilterEdit->Visible();
   // The editor's own column: a layout may have moved FFilterCol's meaning.
-  TColumnEh* column = FFilterEdit->Column();
-  FFilterEdit->SetColumn(nullptr);
+  TColumnEh* column = FFiltersView->FFilterEdit->Column();
+  FFiltersView->FFilterEdit->SetColumn(nullptr);
   const bool destroying = ComponentState().Contains(csDestroying);
-  if (shown && !destroying && FFilterEdit->Focused() && Visible() && CanFocus()) SetFocus();
-  FFilterEdit->SetVisible(false);
+  if (shown && !destroying && FFiltersView->FFilterEdit->Focused() && Visible() && CanFocus()) SetFocus();
+  FFiltersView->FFilterEdit->SetVisible(false);
   if (!StoreText || destroying || !shown || !column || column->FieldName().isEmpty()) return;
   // Layout, scrolling and the focus loss hide the editor: a text that
   // cannot be read stays in the cell, and the reader's message is shown
   // once, after the step that hid it.
-  const String text = FFilterEdit->Text();
+  const String text = FFiltersView->FFilterEdit->Text();
   try {
     column->STFilter()->InternalSetExpressionStr(text);
   } catch (const Exception& E) {
@@ -148,66 +154,69 @@ void TCustomDBGridEh::HideFilterEditor(bool StoreText) {
 }
 
 void TCustomDBGridEh::ReportFilterError(const Exception& E) {
-  if (*FFilterErrorPending) return;
-  *FFilterErrorPending = true;
+  if (*FFiltersView->FFilterErrorPending) return;
+  *FFiltersView->FFilterErrorPending = true;
   // The message waits for the event loop: the grid may be gone by then,
   // so the step keeps only the message and the shared flag.
-  QTimer::singleShot(0, [pending = FFilterErrorPending, message = E.Message()] {
+  QTimer::singleShot(0, [pending = FFiltersView->FFilterErrorPending, message = E.Message()] {
     *pending = false;
     if (Application) Application->ShowException(Exception(message));
   });
 }
 
 void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
-  if (FSTFilter->UpdateCount() > 0) return;
-  if (!FSTFilter->Visible() || FSTFilter->Location() != stflUnderTitleFilterEh || !CanFilterCol(FFilterCol) ||
-      !FFilterEditMode) {
+  if (FFiltersView->FSTFilter->UpdateCount() > 0) return;
+  if (!FFiltersView->FSTFilter->Visible() || FFiltersView->FSTFilter->Location() != stflUnderTitleFilterEh ||
+      !CanFilterCol(FFiltersView->FFilterCol) || !FFiltersView->FFilterEditMode) {
     SetFilterEditMode(false);
     return;
   }
-  if (!FFilterEdit) return;
-  TColumnEh* column = VisibleColumn(FFilterCol);
-  TRect r = CellEditRect(DataToRawColumn(FFilterCol), FTitleOffset - 1);
+  if (!FFiltersView->FFilterEdit) return;
+  TColumnEh* column = VisibleColumn(FFiltersView->FFilterCol);
+  TRect r = CellEditRect(DataToRawColumn(FFiltersView->FFilterCol), FTitleOffset - 1);
   // The first column's filter cell spans the group levels' indent and the
   // detail sign's strip.
-  if (FFilterCol == 0 && DataGroupsActive() && InstantReadRecordCount() > 0) r.Left -= FExtraFirstColumnWidth;
-  if (FFilterCol == 0 && RowDetailPanelActive()) r.Left -= 18;
+  if (FFiltersView->FFilterCol == 0 && DataGroupsActive() && InstantReadRecordCount() > 0)
+    r.Left -= FGroupRows->FExtraFirstColumnWidth;
+  if (FFiltersView->FFilterCol == 0 && RowDetailPanelActive()) r.Left -= 18;
   r.Left += 1;
   if (column->STFilter()->InFilterListBox()) {
     // A value toggled in the open list: the list stays as it is, the text
     // follows the filter (a hide stores the editor's text).
-    FFilterEdit->SetBoundsRect(r);
-    if (FFilterEdit->Text() != column->STFilter()->ExpressionStr())
-      FFilterEdit->SetText(column->STFilter()->ExpressionStr());
+    FFiltersView->FFilterEdit->SetBoundsRect(r);
+    if (FFiltersView->FFilterEdit->Text() != column->STFilter()->ExpressionStr())
+      FFiltersView->FFilterEdit->SetText(column->STFilter()->ExpressionStr());
     return;
   }
   if (!CanFilterEditShow()) {
     HideFilterEdit();
     return;
   }
-  if (UpdateData) FFilterEdit->SetBoundsRect(TRect(0, 0, 0, 0));
-  if (HandleAllocated() && FFilterEditMode && !SearchEditorMode()) {
-    FFilterEdit->SetVisible(true);
-    if (Showing() && FFilterEdit->CanFocus() && !FFilterEdit->Focused()) FFilterEdit->SetFocus();
+  if (UpdateData) FFiltersView->FFilterEdit->SetBoundsRect(TRect(0, 0, 0, 0));
+  if (HandleAllocated() && FFiltersView->FFilterEditMode && !SearchEditorMode()) {
+    FFiltersView->FFilterEdit->SetVisible(true);
+    if (Showing() && FFiltersView->FFilterEdit->CanFocus() && !FFiltersView->FFilterEdit->Focused())
+      FFiltersView->FFilterEdit->SetFocus();
   }
   if (UpdateData) {
-    UpdateFilterEditProps(FFilterCol);
-    if (HandleAllocated()) FFilterEdit->SelectAll();
+    UpdateFilterEditProps(FFiltersView->FFilterCol);
+    if (HandleAllocated()) FFiltersView->FFilterEdit->SelectAll();
   }
   if (HandleAllocated()) {
-    FFilterEdit->SetBoundsRect(r);
-    FFilterEdit->SetVisible(true);
+    FFiltersView->FFilterEdit->SetBoundsRect(r);
+    FFiltersView->FFilterEdit->SetVisible(true);
   }
 }
 
 TComponent* TCustomDBGridEh::GetRestoreStateControl() {
-  if (!FFilterEdit || !FFilterEdit->ListVisible()) return nullptr;
-  TColumnEh* column = FFilterEdit->Column();
-  return column && column->STFilter()->InFilterListBox() ? FFilterEdit->GetPopupListbox() : nullptr;
+  if (!FFiltersView->FFilterEdit || !FFiltersView->FFilterEdit->ListVisible()) return nullptr;
+  TColumnEh* column = FFiltersView->FFilterEdit->Column();
+  return column && column->STFilter()->InFilterListBox() ? FFiltersView->FFilterEdit->GetPopupListbox() : nullptr;
 }
 
 void TCustomDBGridEh::CMDeferLayout(TMessage& Message) {
-  TColumnEh* column = FFilterEdit && FFilterEditMode ? FFilterEdit->Column() : nullptr;
+  TColumnEh* column =
+      FFiltersView->FFilterEdit && FFiltersView->FFilterEditMode ? FFiltersView->FFilterEdit->Column() : nullptr;
   if (Message.WParam == 0 || !column) {
     TCustomDBAxisGridEh::CMDeferLayout(Message);
     return;
@@ -221,35 +230,36 @@ void TCustomDBGridEh::CMDeferLayout(TMessage& Message) {
 
 void TCustomDBGridEh::UpdateFilterEditProps(int DataCol) {
   TColumnEh* column = VisibleColumn(DataCol);
-  if (!FFilterEdit || !column || FFilterEdit->Items()->UpdateCount() > 0) return;
+  if (!FFiltersView->FFilterEdit || !column || FFiltersView->FFilterEdit->Items()->UpdateCount() > 0) return;
   TSTColumnFilterEh* filter = column->STFilter();
-  FFilterEdit->SetColumn(column);
-  FFilterEdit->Items()->Clear();
-  FFilterEdit->OnCloseUp = [this](TObject* Sender, bool Accept) { OnFilterCloseUp(Sender, Accept); };
-  FFilterEdit->OnClosingUp = [this](TObject* Sender, bool& Accept) { OnFilterClosingUp(Sender, Accept); };
-  FFilterEdit->OnGetItemsList = [this](TObject* Sender) { OnFilterGetItemsList(Sender); };
-  FFilterEdit->Clear();
-  FFilterEdit->SetValue(Variant::Null());
-  FFilterEdit->EditButton()->SetVisible(true);
-  FFilterEdit->DropDownBox()->SetSizable(true);
+  FFiltersView->FFilterEdit->SetColumn(column);
+  FFiltersView->FFilterEdit->Items()->Clear();
+  FFiltersView->FFilterEdit->OnCloseUp = [this](TObject* Sender, bool Accept) { OnFilterCloseUp(Sender, Accept); };
+  FFiltersView->FFilterEdit->OnClosingUp = [this](TObject* Sender, bool& Accept) { OnFilterClosingUp(Sender, Accept); };
+  FFiltersView->FFilterEdit->OnGetItemsList = [this](TObject* Sender) { OnFilterGetItemsList(Sender); };
+  FFiltersView->FFilterEdit->Clear();
+  FFiltersView->FFilterEdit->SetValue(Variant::Null());
+  FFiltersView->FFilterEdit->EditButton()->SetVisible(true);
+  FFiltersView->FFilterEdit->DropDownBox()->SetSizable(true);
   if (!filter->CurrentKeyField().isEmpty())
-    FFilterEdit->SetKeyDisplayText(filter->GetOperand1(), filter->ExpressionStr());
+    FFiltersView->FFilterEdit->SetKeyDisplayText(filter->GetOperand1(), filter->ExpressionStr());
   else
-    FFilterEdit->SetText(filter->ExpressionStr());
-  FFilterEdit->DropDownBox()->SetWidth(filter->DropDownListWidth() > 0 ? filter->DropDownListWidth() : 100);
-  FFilterEdit->DropDownBox()->SetRows(filter->DropDownListRows() > 0 ? filter->DropDownListRows() : 17);
+    FFiltersView->FFilterEdit->SetText(filter->ExpressionStr());
+  FFiltersView->FFilterEdit->DropDownBox()->SetWidth(filter->DropDownListWidth() > 0 ? filter->DropDownListWidth()
+                                                                                     : 100);
+  FFiltersView->FFilterEdit->DropDownBox()->SetRows(filter->DropDownListRows() > 0 ? filter->DropDownListRows() : 17);
 }
 
 void TCustomDBGridEh::ShowFilterEditorChar(QChar Ch) {
   if (!FilterEditVisible()) return;
-  FFilterEdit->SetFocus();
-  String text = FFilterEdit->Text();
+  FFiltersView->FFilterEdit->SetFocus();
+  String text = FFiltersView->FFilterEdit->Text();
   if (Ch.unicode() == 8)
     text.chop(1);
   else
     text += Ch;
-  FFilterEdit->SetText(text);
-  FFilterEdit->SetSelStart(int(text.size()));
+  FFiltersView->FFilterEdit->SetText(text);
+  FFiltersView->FFilterEdit->SetSelStart(int(text.size()));
 }
 
 // ---- the editor's keys and list ------------------------------------------------------------
@@ -261,11 +271,11 @@ void TCustomDBGridEh::OnFilterKeyPress(TObject*, QChar& Key) {
     return;
   }
   if (Key == QChar(' ') && KeyboardStateToShiftState() * TShiftState{ssShift, ssCtrl, ssAlt} == TShiftState{ssCtrl} &&
-      FFilterEdit && FFilterEdit->ListVisible()) {
-    TPopupListboxEh* list = FFilterEdit->GetPopupListbox();
+      FFiltersView->FFilterEdit && FFiltersView->FFilterEdit->ListVisible()) {
+    TPopupListboxEh* list = FFiltersView->FFilterEdit->GetPopupListbox();
     const int index = list->ItemIndex();
     auto* item = dynamic_cast<TPopupListboxItemEh*>(list->ItemObject(index));
-    TColumnEh* column = VisibleColumn(FFilterCol);
+    TColumnEh* column = VisibleColumn(FFiltersView->FFilterCol);
     if (!item || !column) return;
     if (!item->CloseOnExecute(list, index)) item->Execute(list, index, TPoint(-1, -1), KeyboardStateToShiftState());
     column->STFilter()->SetEnterNotClearData(true);
@@ -274,12 +284,13 @@ void TCustomDBGridEh::OnFilterKeyPress(TObject*, QChar& Key) {
 }
 
 void TCustomDBGridEh::OnFilterGetItemsList(TObject*) {
-  TColumnEh* column = VisibleColumn(FFilterCol);
-  if (!column || !FFilterEdit) return;
-  int width = FFilterEdit->DropDownBox()->Width();
-  LoadPopupListboxFilterValues(column->STFilter(), FFilterEdit->Items(), width, FFilterEdit->GetPopupListbox());
-  FFilterEdit->DropDownBox()->SetWidth(width);
-  column->STFilter()->UpdateValuesCheckingStateFromFilter(FFilterEdit->Items(),
+  TColumnEh* column = VisibleColumn(FFiltersView->FFilterCol);
+  if (!column || !FFiltersView->FFilterEdit) return;
+  int width = FFiltersView->FFilterEdit->DropDownBox()->Width();
+  LoadPopupListboxFilterValues(column->STFilter(), FFiltersView->FFilterEdit->Items(), width,
+                               FFiltersView->FFilterEdit->GetPopupListbox());
+  FFiltersView->FFilterEdit->DropDownBox()->SetWidth(width);
+  column->STFilter()->UpdateValuesCheckingStateFromFilter(FFiltersView->FFilterEdit->Items(),
                                                           column->STFilter()->ListValuesCheckingState());
 }
 
@@ -316,7 +327,7 @@ void TCustomDBGridEh::DefaultFillSTFilterListValues(TColumnEh* Column, TStrings*
 }
 
 void TCustomDBGridEh::DefaultFillSTFilterListCommandValues(TColumnEh* Column, TStrings* Items) {
-  Center()->DefaultFillSTFilterListCommandValues(this, Column, Items, FSTFilter->InstantApply());
+  Center()->DefaultFillSTFilterListCommandValues(this, Column, Items, FFiltersView->FSTFilter->InstantApply());
 }
 
 void TCustomDBGridEh::DefaultFillSTFilterListDataValues(TColumnEh* Column, TStrings* Items) {
@@ -324,16 +335,16 @@ void TCustomDBGridEh::DefaultFillSTFilterListDataValues(TColumnEh* Column, TStri
 }
 
 void TCustomDBGridEh::OnFilterClosingUp(TObject*, bool& Accept) {
-  TColumnEh* column = VisibleColumn(FFilterCol);
-  if (!column || !FFilterEdit) return;
+  TColumnEh* column = VisibleColumn(FFiltersView->FFilterCol);
+  if (!column || !FFiltersView->FFilterEdit) return;
   TSTColumnFilterEh* filter = column->STFilter();
   filter->SetPopupListboxDownIndex(-1);
-  if (FFilterEdit->Visible()) {
-    filter->SetDropDownListWidth(FFilterEdit->DropDownBox()->Width());
-    filter->SetDropDownListRows(FFilterEdit->DropDownBox()->Rows());
+  if (FFiltersView->FFilterEdit->Visible()) {
+    filter->SetDropDownListWidth(FFiltersView->FFilterEdit->DropDownBox()->Width());
+    filter->SetDropDownListRows(FFiltersView->FFilterEdit->DropDownBox()->Rows());
   }
   if (!Accept) return;
-  TPopupListboxEh* list = FFilterEdit->GetPopupListbox();
+  TPopupListboxEh* list = FFiltersView->FFilterEdit->GetPopupListbox();
   const int index = list->ItemIndex();
   if (auto* item = dynamic_cast<TPopupListboxItemEh*>(list->ItemObject(index))) {
     Accept = false;
@@ -349,7 +360,7 @@ void TCustomDBGridEh::OnFilterCloseUp(TObject*, bool Accept) {
 // ---- applying and clearing -----------------------------------------------------------------
 
 void TCustomDBGridEh::SetDataFilter() {
-  if (FFilterEditMode && FilterEditVisible()) SetFilterValue(FFilterCol);
+  if (FFiltersView->FFilterEditMode && FilterEditVisible()) SetFilterValue(FFiltersView->FFilterCol);
   // A text kept from an earlier hide is read now: its error stops here.
   for (int i = 0; i < Columns()->Count(); ++i) Column(i)->STFilter()->CheckUnreadExpressionStr();
   const int leftCol = LeftCol();
@@ -375,3 +386,19 @@ void TCustomDBGridEh::ClearFilter() {
   for (int i = 0; i < Columns()->Count(); ++i) Column(i)->STFilter()->Clear();
   Invalidate();
 }
+
+TSTDBGridEhFilter* TCustomDBGridEh::STFilter() const { return FFiltersView->FSTFilter.get(); }
+bool TCustomDBGridEh::FilterEditMode() const { return FFiltersView->FFilterEditMode; }
+int TCustomDBGridEh::FilterCol() const { return FFiltersView->FFilterCol; }
+TInplaceFilterEditEh* TCustomDBGridEh::FilterEdit() const { return FFiltersView->FFilterEdit; }
+TSTDBGridEhFilter* TCustomDBGridEh::GridSTFilter() { return FFiltersView->FSTFilter.get(); }
+bool TCustomDBGridEh::InTitleFilterListboxVisible() const { return FFiltersView->FInTitleFilterListboxVisible; }
+TColumnEh* TCustomDBGridEh::InTitleFilterListboxColumn() const { return FFiltersView->FInTitleFilterListboxColumn; }
+
+void TCustomDBGridEh::SetSTFilter(TSTDBGridEhFilter* Value) { FFiltersView->FSTFilter->Assign(Value); }
+
+// ---- the part ----
+
+TDBGridFiltersViewEh::TDBGridFiltersViewEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+
+TDBGridFiltersViewEh::~TDBGridFiltersViewEh() = default;

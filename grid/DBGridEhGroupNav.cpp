@@ -6,6 +6,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -21,7 +22,7 @@ TGridDataGroupLevelEh* NodeLevel(TGroupDataTreeNodeEh* Node) { return Node ? Nod
 }  // namespace
 
 int TCustomDBGridEh::DataGroupsMoveBy(int Distance, bool NewOnEof) {
-  FCurGroupDataListEof = false;
+  FGroupRows->FCurGroupDataListEof = false;
   TGridGroupDataTreeEh* tree = DataGrouping()->GroupDataTree();
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = LinkDataSet();
@@ -35,21 +36,22 @@ int TCustomDBGridEh::DataGroupsMoveBy(int Distance, bool NewOnEof) {
   }
   const int count = tree->FlatVisibleCount();
   if (count == 0) {
-    FCurGroupDataListBof = true;
-    FCurGroupDataListEof = true;
+    FGroupRows->FCurGroupDataListBof = true;
+    FGroupRows->FCurGroupDataListEof = true;
     return 0;
   }
-  const int curPos = std::max(0, FCurGroupDataNode ? tree->IndexOfVisibleNode(FCurGroupDataNode) : 0);
+  const int curPos =
+      std::max(0, FGroupRows->FCurGroupDataNode ? tree->IndexOfVisibleNode(FGroupRows->FCurGroupDataNode) : 0);
   if (Distance <= 0) {
     if (curPos + Distance < 0) {
-      FCurGroupDataListBof = true;
+      FGroupRows->FCurGroupDataListBof = true;
       Distance = -curPos;
     }
     SetCurGroupDataNode(tree->FlatVisibleItem(curPos + Distance), true);
   } else {
-    FCurGroupDataListBof = false;
+    FGroupRows->FCurGroupDataListBof = false;
     if (curPos + Distance >= count) {
-      FCurGroupDataListEof = true;
+      FGroupRows->FCurGroupDataListEof = true;
       TGroupDataTreeNodeEh* cur = tree->FlatVisibleItem(curPos);
       if (cur->NodeType() == dntDataSetRecordEh && curPos == count - 1) {
         // A new record at the end of this record's group. The key it takes
@@ -120,13 +122,14 @@ void TCustomDBGridEh::GroupTabStep(bool GoForward, bool FromFooter) {
     }
   }
   DataGroupsMoveBy(GoForward ? 1 : -1, false);
-  if (FCurGroupDataNode && FCurGroupDataNode->NodeType() == dntDataGroupEh && !FromFooter) return;
+  if (FGroupRows->FCurGroupDataNode && FGroupRows->FCurGroupDataNode->NodeType() == dntDataGroupEh && !FromFooter)
+    return;
   TColumnEh* tab = GoForward ? columns->GetFirstTabColumn() : columns->GetLastTabColumn();
   if (tab) SetSelectedIndex(tab->Index());
 }
 
 bool TCustomDBGridEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
-  TGroupDataTreeNodeEh* node = FCurGroupDataNode;
+  TGroupDataTreeNodeEh* node = FGroupRows->FCurGroupDataNode;
   if (!node) return false;
   const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift), alt = Shift.Contains(ssAlt);
   const bool none = !ctrl && !shift && !alt;
@@ -191,7 +194,7 @@ bool TCustomDBGridEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
 }
 
 bool TCustomDBGridEh::KeyDownInGroupFooterNode(Word& Key, TShiftState Shift) {
-  TGroupDataTreeNodeEh* node = FCurGroupDataNode;
+  TGroupDataTreeNodeEh* node = FGroupRows->FCurGroupDataNode;
   if (!node) return false;
   const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift), alt = Shift.Contains(ssAlt);
   const bool none = !ctrl && !shift && !alt;

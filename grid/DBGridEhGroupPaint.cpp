@@ -7,6 +7,7 @@
 #include "controls/ColorFunctions.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridParams.h"
 #include "grouping/GridDataGroupFooters.h"
 #include "grouping/GridGroupDataTree.h"
@@ -86,7 +87,7 @@ int TCustomDBGridEh::CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node) {
       while (record && record->NodeType() == dntDataGroupEh)
         record = record->DataItemCount() > 0 ? record->DataItem(0) : nullptr;
       TMemTableInstantReadEh read(FIntMemTable, record ? record->DataSetRecordViewNo() : Node->DataSetRecordViewNo());
-      TGroupRowParamsEh* params = FGroupRowParams.get();
+      TGroupRowParamsEh* params = FGroupRows->FGroupRowParams.get();
       params->SetColor(TColor(0));
       params->SetImages(nullptr);
       params->SetImageIndex(0);
@@ -182,8 +183,10 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
     if (bottomLine) Fill(C, bottomColor, TRect(ARect.Left, r.Bottom, ARect.Right, ARect.Bottom));
     return;
   }
-  if (std::find(FDrawnGroupList.begin(), FDrawnGroupList.end(), node) != FDrawnGroupList.end()) return;
-  FDrawnGroupList.push_back(node);
+  if (std::find(FGroupRows->FDrawnGroupList.begin(), FGroupRows->FDrawnGroupList.end(), node) !=
+      FGroupRows->FDrawnGroupList.end())
+    return;
+  FGroupRows->FDrawnGroupList.push_back(node);
   const String caption = level ? level->GetGroupRowText(node) : node->DisplayValue();
 
   // The row begins at the first data column, scrolled away or not; with
@@ -231,7 +234,7 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
   C->Font()->Assign(levelFont);
   TColor fill = levelColor;
   const bool highlighted = HighlightGroupDataCellColor(AreaCol, AreaRow, caption, AState, fill, C->Font());
-  TGroupRowParamsEh* params = FGroupRowParams.get();
+  TGroupRowParamsEh* params = FGroupRows->FGroupRowParams.get();
   params->SetColor(fill);
   params->SetImages(nullptr);
   params->SetImageIndex(0);
@@ -291,7 +294,7 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
         TColor cellFill = item->Color();
         if (auto* font = dynamic_cast<TFont*>(item->Font())) C->Font()->Assign(font);
         HighlightGroupDataCellColor(AreaCol, AreaRow, cell, AState, cellFill, C->Font());
-        TGroupFooterParamsEh* fp = FGroupFooterParams.get();
+        TGroupFooterParamsEh* fp = FGroupRows->FGroupFooterParams.get();
         fp->SetColor(cellFill);
         fp->SetText(cell);
         fp->SetFont(C->Font());
@@ -369,7 +372,7 @@ void TCustomDBGridEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int Dat
   TCanvas* C = PaintCanvas();
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   TGridGroupDataTreeEh* tree = groups->GroupDataTree();
-  const int extra = FExtraFirstColumnWidth;
+  const int extra = FGroupRows->FExtraFirstColumnWidth;
   Fill(C, Color(), TRect(ARect.Left, ARect.Top, ARect.Left + extra, ARect.Bottom));
 
   TColor bottomColor = GridLineParams()->GetDataHorzColor();
@@ -489,7 +492,7 @@ void TCustomDBGridEh::DrawGroupFooterCell(int ACol, int ARow, int AreaCol, int A
   auto* font = item ? dynamic_cast<TFont*>(item->Font()) : nullptr;
   C->Font()->Assign(font ? font : GetFooterFont());
   HighlightDataCellColor(GridCoord(AreaCol, AreaRow), text, AState, fill, C->Font());
-  TGroupFooterParamsEh* fp = FGroupFooterParams.get();
+  TGroupFooterParamsEh* fp = FGroupRows->FGroupFooterParams.get();
   fp->SetColor(fill);
   fp->SetText(text);
   fp->SetFont(C->Font());

@@ -6,6 +6,8 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupPanelButton.h"
+#include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridDataGroups.h"
 #include "platform/ui/Canvas.h"
@@ -132,7 +134,8 @@ void TCustomDBGridEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGrid
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   const int levelIdx = GroupLevel->ActiveIndex();
   TDBGirdDrawTitleStateEh ts;
-  ts.Down = FDBGridEhState == dgsGroupPanelTitleDown && FPressed && FPressedDataGroupLevelIdx == levelIdx;
+  ts.Down = FDBGridEhState == dgsGroupPanelTitleDown && FMouseState->FPressed &&
+            FGroupRows->FPressedDataGroupLevelIdx == levelIdx;
   ts.The3DRect = FOptionsEh.Contains(dghFixed3D);
   ts.DrawByThemes = ThemesEnabled() && TitleParams()->GetActualFillStyle() == cfstThemedEh;
   ts.DrawByThemesOverLines = ts.DrawByThemes && FStyle && FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh;

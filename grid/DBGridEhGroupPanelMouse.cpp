@@ -13,6 +13,8 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupPanelButton.h"
+#include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -137,25 +139,25 @@ void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Sh
   bool button = column->Title()->TitleButton();
   CheckTitleButton(column->Index() + FIndicatorOffset, button);
   if (!button || ComponentState().Contains(csDesigning)) {
-    FGroupDataMovingIndex = k;
+    FGroupRows->FGroupDataMovingIndex = k;
     StartGroupPanelTitleMovingMode(Shift, X, Y);
     return;
   }
   if (!MouseCapture()) SetMouseCapture(true);
-  FTracking = true;
-  FPressed = true;
-  FPressedCol = -1;
-  FPressedDataCol = column->Index();
-  FPressedDataGroupLevelIdx = k;
-  FPressedPos = TPoint(X, Y);
+  FMouseState->FTracking = true;
+  FMouseState->FPressed = true;
+  FMouseState->FPressedCol = -1;
+  FMouseState->FPressedDataCol = column->Index();
+  FGroupRows->FPressedDataGroupLevelIdx = k;
+  FMouseState->FPressedPos = TPoint(X, Y);
   FDBGridEhState = dgsGroupPanelTitleDown;
   InvalidateGridGroupPanel(*this);
 }
 
 void TCustomDBGridEh::StartGroupPanelTitleMovingMode(TShiftState, int X, int Y) {
   TCustomDBAxisGridEh::CancelMode();
-  FTracking = false;
-  FPressed = false;
+  FMouseState->FTracking = false;
+  FMouseState->FPressed = false;
   TPoint pos;
   int size = 0, index = 0;
   GetGroupMoveLineInfo(X, Y, pos, size, index);
@@ -180,8 +182,8 @@ void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, in
   // Out of the panel the drag becomes a drag of the column among the
   // titles: a dragged box gives its level up and its column shows again
   // where it was, a title that passed through the panel goes on as it came.
-  TColumnEh* column = std::exchange(FGroupMovingColumn, nullptr);
-  const int moving = std::exchange(FGroupDataMovingIndex, -1);
+  TColumnEh* column = std::exchange(FGroupRows->FGroupMovingColumn, nullptr);
+  const int moving = std::exchange(FGroupRows->FGroupDataMovingIndex, -1);
   GetMoveLineEh()->Hide();
   FDBGridEhState = dgsNormal;
   InvalidateGridGroupPanel(*this);
@@ -203,7 +205,7 @@ void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, in
   }
   if (!MouseCapture()) SetMouseCapture(true);
   int origin = visibleIndex + FIndicatorOffset, dest = origin;
-  const TValueRestorer allowed(FColDragAllowed, true);
+  const TValueRestorer allowed(FMouseState->FColDragAllowed, true);
   if (CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) StartColMoving(origin, X, Y);
   (void)Shift;
 }
@@ -213,16 +215,16 @@ void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, in
 // dragged (FGroupDataMovingIndex); the drop in the panel shows its column
 // there and the level goes (StopRowPanelTitleCellDrag).
 void TCustomDBGridEh::DragGroupPanelTitleOntoRowPanel(TShiftState Shift, int X, int Y) {
-  TColumnEh* column = std::exchange(FGroupMovingColumn, nullptr);
+  TColumnEh* column = std::exchange(FGroupRows->FGroupMovingColumn, nullptr);
   GetMoveLineEh()->Hide();
   FDBGridEhState = dgsNormal;
   InvalidateGridGroupPanel(*this);
-  if (FGroupDataMovingIndex >= 0) {
-    TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), FGroupDataMovingIndex);
+  if (FGroupRows->FGroupDataMovingIndex >= 0) {
+    TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), FGroupRows->FGroupDataMovingIndex);
     column = level ? level->GridColumn() : nullptr;
   }
   if (!column || !FOptionsEh.Contains(dghColumnMove)) {
-    FGroupDataMovingIndex = -1;
+    FGroupRows->FGroupDataMovingIndex = -1;
     if (MouseCapture()) SetMouseCapture(false);
     return;
   }
@@ -243,8 +245,8 @@ void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, b
   GetMoveLineEh()->Hide();
   FDBGridEhState = dgsNormal;
   if (MouseCapture()) SetMouseCapture(false);
-  TColumnEh* movedColumn = std::exchange(FGroupMovingColumn, nullptr);
-  const int moving = std::exchange(FGroupDataMovingIndex, -1);
+  TColumnEh* movedColumn = std::exchange(FGroupRows->FGroupMovingColumn, nullptr);
+  const int moving = std::exchange(FGroupRows->FGroupDataMovingIndex, -1);
   InvalidateGridGroupPanel(*this);
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   if (!IsAccept) {
@@ -292,12 +294,12 @@ void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, b
 }
 
 void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y) {
-  const int k = FPressedDataGroupLevelIdx;
-  const bool pressed = FPressed && GroupPanelBoxAt(X, Y) == k;
-  FTracking = false;
-  FPressed = false;
+  const int k = FGroupRows->FPressedDataGroupLevelIdx;
+  const bool pressed = FMouseState->FPressed && GroupPanelBoxAt(X, Y) == k;
+  FMouseState->FTracking = false;
+  FMouseState->FPressed = false;
   FDBGridEhState = dgsNormal;
-  FPressedDataGroupLevelIdx = -1;
+  FGroupRows->FPressedDataGroupLevelIdx = -1;
   if (MouseCapture()) SetMouseCapture(false);
   InvalidateGridGroupPanel(*this);
   TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), k);
@@ -307,15 +309,16 @@ void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y)
   // Toggling re-sorts the level's groups; the groups stay, so the current
   // row stays or gives way to its nearest shown ancestor.
   level->SetSortOrder(level->SortOrder() == soAscEh ? soDescEh : soAscEh);
-  CheckSetCurGroupDataNode(FCurGroupDataNode, false);
+  CheckSetCurGroupDataNode(FGroupRows->FCurGroupDataNode, false);
   Invalidate();
 }
 
 bool TCustomDBGridEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
   if (FDBGridEhState == dgsGroupPanelTitleDown) {
-    if (std::abs(X - FPressedPos.X) > PanelDragThreshold || std::abs(Y - FPressedPos.Y) > PanelDragThreshold) {
-      FTracking = false;
-      FGroupDataMovingIndex = FPressedDataGroupLevelIdx;
+    if (std::abs(X - FMouseState->FPressedPos.X) > PanelDragThreshold ||
+        std::abs(Y - FMouseState->FPressedPos.Y) > PanelDragThreshold) {
+      FMouseState->FTracking = false;
+      FGroupRows->FGroupDataMovingIndex = FGroupRows->FPressedDataGroupLevelIdx;
       StartGroupPanelTitleMovingMode(Shift, X, Y);
     }
     return true;
@@ -329,8 +332,8 @@ bool TCustomDBGridEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
     const int dataCol = RawToDataColumn(MoveIndex());
     TColumnEh* column = VisibleColumn(dataCol);
     if (!column) return false;
-    FGroupMovingColumn = column;
-    FGroupDataMovingIndex = -1;
+    FGroupRows->FGroupMovingColumn = column;
+    FGroupRows->FGroupDataMovingIndex = -1;
     StartGroupPanelTitleMovingMode(Shift, X, Y);
     return true;
   }
@@ -359,11 +362,11 @@ bool TCustomDBGridEh::GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, 
 void TCustomDBGridEh::CancelGroupPanelMode() {
   if (FDBGridEhState == dgsGroupPanelTitleMoving) {
     GetMoveLineEh()->Hide();
-    FGroupMovingColumn = nullptr;
-    FGroupDataMovingIndex = -1;
+    FGroupRows->FGroupMovingColumn = nullptr;
+    FGroupRows->FGroupDataMovingIndex = -1;
   }
   if (FDBGridEhState == dgsGroupPanelTitleDown || FDBGridEhState == dgsGroupPanelTitleMoving) {
-    FPressedDataGroupLevelIdx = -1;
+    FGroupRows->FPressedDataGroupLevelIdx = -1;
     InvalidateGridGroupPanel(*this);
   }
 }

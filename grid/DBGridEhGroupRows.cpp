@@ -3,6 +3,7 @@
 // row), the current row is a node (FCurGroupDataNode) and the dataset stands
 // on the record of that node: a record's own, a group's first one, or the
 // last record before a footer.
+#include "grid/DBGridEhGroupRows.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
@@ -35,17 +36,17 @@ bool TCustomDBGridEh::DataGroupsActive() const {
   // Every cell of a paint asks: the cheap settings first, and the grid's own
   // table stands for the dataset's interface that the settings' check would
   // look up again.
-  return FIntMemTable && FDataGrouping && FDataGrouping->Active() && FDataGrouping->ActiveGroupLevelsCount() > 0 &&
-         DataLink() && DataLink()->Active();
+  return FIntMemTable && FGroupRows->FDataGrouping && FGroupRows->FDataGrouping->Active() &&
+         FGroupRows->FDataGrouping->ActiveGroupLevelsCount() > 0 && DataLink() && DataLink()->Active();
 }
 
 TGroupDataTreeNodeEh* TCustomDBGridEh::InstantReadCurDataNode() const {
-  return FInstantReadNodes.empty() ? nullptr : FInstantReadNodes.back();
+  return FGroupRows->FInstantReadNodes.empty() ? nullptr : FGroupRows->FInstantReadNodes.back();
 }
 
 TGroupDataTreeNodeEh* TCustomDBGridEh::GroupFlatNode(int DataRow) const {
   if (!DataGroupsActive()) return nullptr;
-  TGridGroupDataTreeEh* tree = FDataGrouping->GroupDataTree();
+  TGridGroupDataTreeEh* tree = FGroupRows->FDataGrouping->GroupDataTree();
   return DataRow >= 0 && DataRow < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow) : nullptr;
 }
 
@@ -57,23 +58,25 @@ int TCustomDBGridEh::GroupRowViewNo(int DataRow, TGroupDataTreeNodeEh*& Node) {
 
 void TCustomDBGridEh::SetExtraFirstColumnWidth() {
   // The first column gives the group levels their indent.
-  const int levels = DataGroupsActive() ? FDataGrouping->ActiveGroupLevelsCount() : 0;
+  const int levels = DataGroupsActive() ? FGroupRows->FDataGrouping->ActiveGroupLevelsCount() : 0;
   if (levels == 0)
-    FExtraFirstColumnWidth = 0;
+    FGroupRows->FExtraFirstColumnWidth = 0;
   else
-    FExtraFirstColumnWidth = FDataGrouping->ShiftFolldataGroupRow() ? levels * 18 : levels * 18 - 18;
+    FGroupRows->FExtraFirstColumnWidth =
+        FGroupRows->FDataGrouping->ShiftFolldataGroupRow() ? levels * 18 : levels * 18 - 18;
 }
 
 void TCustomDBGridEh::DataGroupsVisibleChanged() {
   if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
   // The current node may be gone with the list: it stays when it is still
   // a row, else the current record's row (or its shown group) takes over.
-  TGridGroupDataTreeEh* tree = FDataGrouping->GroupDataTree();
-  if (FCurGroupDataNode && (!DataGroupsActive() || tree->IndexOfVisibleNode(FCurGroupDataNode) < 0)) {
-    FCurGroupDataNode = nullptr;
+  TGridGroupDataTreeEh* tree = FGroupRows->FDataGrouping->GroupDataTree();
+  if (FGroupRows->FCurGroupDataNode &&
+      (!DataGroupsActive() || tree->IndexOfVisibleNode(FGroupRows->FCurGroupDataNode) < 0)) {
+    FGroupRows->FCurGroupDataNode = nullptr;
     if (DataGroupsActive() && LinkDataSet() && LinkDataSet()->Active()) {
       {
-        const TValueRestorer keep(FInternalUpdatingDatasetPos, true);
+        const TValueRestorer keep(FGroupRows->FInternalUpdatingDatasetPos, true);
         DataGroupsGotoRecordViewNo(FIntMemTable->GetCurrentRecordViewNo(), false);
       }
       // A group closed over the current record: its row is current now, and
@@ -83,10 +86,10 @@ void TCustomDBGridEh::DataGroupsVisibleChanged() {
       UpdateDatasetPosFromRowPos();
     }
   }
-  const int oldExtra = FExtraFirstColumnWidth;
+  const int oldExtra = FGroupRows->FExtraFirstColumnWidth;
   SetExtraFirstColumnWidth();
-  if (FGroupColumnDeleting) return;
-  if (oldExtra != FExtraFirstColumnWidth)
+  if (FGroupRows->FGroupColumnDeleting) return;
+  if (oldExtra != FGroupRows->FExtraFirstColumnWidth)
     LayoutChanged();
   else
     UpdateRowCount();
@@ -94,7 +97,7 @@ void TCustomDBGridEh::DataGroupsVisibleChanged() {
 }
 
 void TCustomDBGridEh::UpdateGroupRowHeights() {
-  TGridGroupDataTreeEh* tree = FDataGrouping->GroupDataTree();
+  TGridGroupDataTreeEh* tree = FGroupRows->FDataGrouping->GroupDataTree();
   const int top = FTitleOffset;
   const int rows = std::min(tree->FlatVisibleCount(), RowCount() - top);
   // A record row is the standard height and its grid line, as ungrouped; the
@@ -109,21 +112,21 @@ void TCustomDBGridEh::UpdateGroupRowHeights() {
 
 void TCustomDBGridEh::CheckSetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowInView) {
   if (!Node) {
-    FCurGroupDataNode = nullptr;
+    FGroupRows->FCurGroupDataNode = nullptr;
     return;
   }
-  TGridGroupDataTreeEh* tree = FDataGrouping->GroupDataTree();
+  TGridGroupDataTreeEh* tree = FGroupRows->FDataGrouping->GroupDataTree();
   while (Node->ParentNode() && Node->ParentNode() != tree->GroupRoot() && !tree->GetPathVisible(Node, true))
     Node = Node->ParentNode();
   SetCurGroupDataNode(Node, ShowInView);
 }
 
 void TCustomDBGridEh::SetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowInView) {
-  TGroupDataTreeNodeEh* previous = FCurGroupDataNode;
-  TGridGroupDataTreeEh* tree = FDataGrouping->GroupDataTree();
+  TGroupDataTreeNodeEh* previous = FGroupRows->FCurGroupDataNode;
+  TGridGroupDataTreeEh* tree = FGroupRows->FDataGrouping->GroupDataTree();
   if (Node) {
-    FCurGroupDataNode = Node;
-    const TValueRestorer selecting(FSelectingGroupNode, true);
+    FGroupRows->FCurGroupDataNode = Node;
+    const TValueRestorer selecting(FGroupRows->FSelectingGroupNode, true);
     // Every ancestor below the root opens, the list is made once.
     bool opened = false;
     {
@@ -152,18 +155,18 @@ void TCustomDBGridEh::SetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowI
     InvalidateEditor();
     InvalidateRow(newRow);
   }
-  if (previous != FCurGroupDataNode || newRow != Row()) UpdateDatasetPosFromRowPos();
+  if (previous != FGroupRows->FCurGroupDataNode || newRow != Row()) UpdateDatasetPosFromRowPos();
   if (record && FOptions.Contains(dgAlwaysShowEditor)) ShowEditor();
 }
 
 void TCustomDBGridEh::UpdateDatasetPosFromRowPos() {
   TDataSet* ds = LinkDataSet();
-  if (!DataLink()->Active() || !ds || FInternalUpdatingDatasetPos) return;
-  if (!DataGroupsActive() || !FCurGroupDataNode) return;
-  TGroupDataTreeNodeEh* record = RecordNodeOf(FCurGroupDataNode);
+  if (!DataLink()->Active() || !ds || FGroupRows->FInternalUpdatingDatasetPos) return;
+  if (!DataGroupsActive() || !FGroupRows->FCurGroupDataNode) return;
+  TGroupDataTreeNodeEh* record = RecordNodeOf(FGroupRows->FCurGroupDataNode);
   if (!record) return;
   const int viewNo = record->DataSetRecordViewNo();
-  const TValueRestorer updating(FInternalUpdatingDatasetPos, true);
+  const TValueRestorer updating(FGroupRows->FInternalUpdatingDatasetPos, true);
   if (FIntMemTable->GetCurrentRecordViewNo() == viewNo) return;
   const int oldRecNo = ds->RecNo();
   if (oldRecNo <= 0)
@@ -173,19 +176,19 @@ void TCustomDBGridEh::UpdateDatasetPosFromRowPos() {
 }
 
 void TCustomDBGridEh::SyncCurGroupDataNode() {
-  if (!DataGroupsActive() || FInternalUpdatingDatasetPos || FSelectingGroupNode) return;
+  if (!DataGroupsActive() || FGroupRows->FInternalUpdatingDatasetPos || FGroupRows->FSelectingGroupNode) return;
   TDataSet* ds = LinkDataSet();
   if (!ds || !ds->Active()) return;
   const int viewNo = FIntMemTable->GetCurrentRecordViewNo();
-  TGroupDataTreeNodeEh* record = RecordNodeOf(FCurGroupDataNode);
-  if (FCurGroupDataNode && record && record->DataSetRecordViewNo() == viewNo) return;
-  const TValueRestorer keep(FInternalUpdatingDatasetPos, true);
+  TGroupDataTreeNodeEh* record = RecordNodeOf(FGroupRows->FCurGroupDataNode);
+  if (FGroupRows->FCurGroupDataNode && record && record->DataSetRecordViewNo() == viewNo) return;
+  const TValueRestorer keep(FGroupRows->FInternalUpdatingDatasetPos, true);
   DataGroupsGotoRecordViewNo(viewNo, false);
 }
 
 void TCustomDBGridEh::DataGroupsGotoRecordViewNo(int RecViewNo, bool IsExpandToView) {
   if (!DataGroupsActive()) return;
-  TGroupDataTreeNodeEh* node = FDataGrouping->GroupDataTree()->GetNodeByRecordViewNo(RecViewNo);
+  TGroupDataTreeNodeEh* node = FGroupRows->FDataGrouping->GroupDataTree()->GetNodeByRecordViewNo(RecViewNo);
   if (IsExpandToView)
     SetCurGroupDataNode(node, true);
   else
@@ -195,8 +198,8 @@ void TCustomDBGridEh::DataGroupsGotoRecordViewNo(int RecViewNo, bool IsExpandToV
 bool TCustomDBGridEh::GroupRowSelectCell(int ACol, int ARow) {
   TGroupDataTreeNodeEh* node = GroupFlatNode(ARow - FTitleOffset);
   if (!node) return true;
-  if (node == FCurGroupDataNode) return true;
-  FCurGroupDataNode = node;
+  if (node == FGroupRows->FCurGroupDataNode) return true;
+  FGroupRows->FCurGroupDataNode = node;
   UpdateDatasetPosFromRowPos();
   InvalidateRow(Row());
   InvalidateRow(ARow);
@@ -204,3 +207,26 @@ bool TCustomDBGridEh::GroupRowSelectCell(int ACol, int ARow) {
   (void)ACol;
   return true;
 }
+
+TDBGridEhDataGroupsEh* TCustomDBGridEh::DataGrouping() const { return FGroupRows->FDataGrouping.get(); }
+int TCustomDBGridEh::PressedDataGroupLevelIdx() const { return FGroupRows->FPressedDataGroupLevelIdx; }
+TGroupDataTreeNodeEh* TCustomDBGridEh::CurGroupDataNode() const { return FGroupRows->FCurGroupDataNode; }
+bool TCustomDBGridEh::GroupListBof() const { return FGroupRows->FCurGroupDataListBof; }
+bool TCustomDBGridEh::GroupListEof() const { return FGroupRows->FCurGroupDataListEof; }
+int TCustomDBGridEh::ExtraFirstColumnWidth() const { return FGroupRows->FExtraFirstColumnWidth; }
+
+void TCustomDBGridEh::StartGroupPanelColumnMoving(TColumnEh* Column, TShiftState Shift, int X, int Y) {
+  FGroupRows->FGroupMovingColumn = Column;
+  FGroupRows->FGroupDataMovingIndex = -1;
+  StartGroupPanelTitleMovingMode(Shift, X, Y);
+}
+
+// ---- the part ----
+
+TDBGridGroupRowsEh::TDBGridGroupRowsEh(TCustomDBGridEh& AGrid)
+    : FGrid(AGrid),
+      FDataGrouping(std::make_unique<TDBGridEhDataGroupsEh>(&AGrid)),
+      FGroupRowParams(std::make_unique<TGroupRowParamsEh>()),
+      FGroupFooterParams(std::make_unique<TGroupFooterParamsEh>()) {}
+
+TDBGridGroupRowsEh::~TDBGridGroupRowsEh() = default;

@@ -11,6 +11,8 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBAxisGridInplaceEdit.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhSelectionModel.h"
+#include "grid/DBGridEhToolTips.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MessageQueue.h"
@@ -133,12 +135,12 @@ const QCursor& hcrLeftCurEh() {
 // ---- hint pause and content ----------------------------------------------------------------
 
 TFont* TCustomDBGridEh::HintFont() {
-  if (!FHintFont) {
-    FHintFont = std::make_unique<TFont>();
+  if (!FToolTips->FHintFont) {
+    FToolTips->FHintFont = std::make_unique<TFont>();
     InitApplicationObjects();
-    FHintFont->Assign(Screen->HintFont());
+    FToolTips->FHintFont->Assign(Screen->HintFont());
   }
-  return FHintFont.get();
+  return FToolTips->FHintFont.get();
 }
 
 int TCustomDBGridEh::HintShowPause(TPoint CursorPos) {
@@ -382,29 +384,30 @@ void TCustomDBGridEh::CMHintShow(TMessage& Message) {
 // ---- the hint cycle --------------------------------------------------------------------------
 
 void TCustomDBGridEh::CancelToolTip() {
-  if (FHintTimer) FHintTimer->stop();
-  if (FToolTipsWindow && FToolTipsWindow->Visible()) FToolTipsWindow->ReleaseHandle();
-  FHintCell = TGridCoord{-1, -1};
-  FHintCursorRect = TRect();
+  if (FToolTips->FHintTimer) FToolTips->FHintTimer->stop();
+  if (FToolTips->FToolTipsWindow && FToolTips->FToolTipsWindow->Visible()) FToolTips->FToolTipsWindow->ReleaseHandle();
+  FToolTips->FHintCell = TGridCoord{-1, -1};
+  FToolTips->FHintCursorRect = TRect();
 }
 
 void TCustomDBGridEh::HintMouseMove(int X, int Y) {
   const TPoint p(X, Y);
-  if (FToolTipsWindow && FToolTipsWindow->Visible() && FHintCursorRect.Contains(p)) return;
+  if (FToolTips->FToolTipsWindow && FToolTips->FToolTipsWindow->Visible() && FToolTips->FHintCursorRect.Contains(p))
+    return;
   const TGridCoord cell = MouseCoord(X, Y);
-  const bool shown = FToolTipsWindow && FToolTipsWindow->Visible();
-  if (!shown && cell.X == FHintCell.X && cell.Y == FHintCell.Y) return;
+  const bool shown = FToolTips->FToolTipsWindow && FToolTips->FToolTipsWindow->Visible();
+  if (!shown && cell.X == FToolTips->FHintCell.X && cell.Y == FToolTips->FHintCell.Y) return;
   CancelToolTip();
   if (!HandleAllocated() || ComponentState().Contains(csDesigning)) return;
   InitApplicationObjects();
   if (!Application->ShowHint()) return;
   const int pause = HintShowPause(p);
   if (pause < 0) return;
-  FHintCell = cell;
-  if (!FHintTimer) {
-    FHintTimer = std::make_shared<QTimer>();
-    FHintTimer->setSingleShot(true);
-    QObject::connect(FHintTimer.get(), &QTimer::timeout, [this] {
+  FToolTips->FHintCell = cell;
+  if (!FToolTips->FHintTimer) {
+    FToolTips->FHintTimer = std::make_shared<QTimer>();
+    FToolTips->FHintTimer->setSingleShot(true);
+    QObject::connect(FToolTips->FHintTimer.get(), &QTimer::timeout, [this] {
       try {
         ShowCellHint();
       } catch (...) {
@@ -415,24 +418,24 @@ void TCustomDBGridEh::HintMouseMove(int X, int Y) {
   if (pause == 0)
     ShowCellHint();
   else
-    FHintTimer->start(pause);
+    FToolTips->FHintTimer->start(pause);
 }
 
 void TCustomDBGridEh::ShowCellHint() {
   if (!HandleAllocated()) return;
   const TPoint p = HitTest();
   const TGridCoord cell = MouseCoord(p.X, p.Y);
-  if (cell.X != FHintCell.X || cell.Y != FHintCell.Y) return;
+  if (cell.X != FToolTips->FHintCell.X || cell.Y != FToolTips->FHintCell.Y) return;
   TDBGridEhDataHintParams info;
   if (!GetCellHintInfo(p, info)) return;
-  if (!FToolTipsWindow) FToolTipsWindow = new TGridToolTipsWindowEh(this);
-  FToolTipsWindow->SetColor(info.HintColor);
-  TRect r = FToolTipsWindow->CalcHintRect(info.HintMaxWidth > 0 ? info.HintMaxWidth : Screen->Width(), info.HintStr,
-                                          info.HintFont);
+  if (!FToolTips->FToolTipsWindow) FToolTips->FToolTipsWindow = new TGridToolTipsWindowEh(this);
+  FToolTips->FToolTipsWindow->SetColor(info.HintColor);
+  TRect r = FToolTips->FToolTipsWindow->CalcHintRect(info.HintMaxWidth > 0 ? info.HintMaxWidth : Screen->Width(),
+                                                     info.HintStr, info.HintFont);
   const TPoint screen = ClientToScreen(info.HintPos);
   r.Offset(screen.X, screen.Y);
-  FHintCursorRect = info.CursorRect;
-  FToolTipsWindow->ActivateHintData(r, info.HintStr, info.HintFont);
+  FToolTips->FHintCursorRect = info.CursorRect;
+  FToolTips->FToolTipsWindow->ActivateHintData(r, info.HintStr, info.HintFont);
 }
 
 void TCustomDBGridEh::CMMouseLeave(TMessage& Message) {
@@ -460,7 +463,7 @@ bool TCustomDBGridEh::ColSelectionCursorShown(int X, int Y) {
 bool TCustomDBGridEh::RowSelectionCursorShown(int X, int Y) {
   if (!DataLink()->Active() || !FOptions.Contains(dgMultiSelect) || FIndicatorOffset == 0) return false;
   TDataSet* ds = DataLink()->DataSet();
-  if (!ds || ds->IsEmpty() || !FAllowedSelections.Contains(gstRecordBookmarks) ||
+  if (!ds || ds->IsEmpty() || !FSelectionModel->FAllowedSelections.Contains(gstRecordBookmarks) ||
       FIndicatorOptions.Contains(gioShowRowselCheckboxesEh))
     return false;
   const TGridCoord cell = MouseCoord(X, Y);
@@ -486,8 +489,7 @@ void TCustomDBGridEh::WMSetCursor(TMessage& Message) {
       int index = 0, pos = 0, ofs = 0;
       CalcSizingState(p.X, p.Y, gridState, index, pos, ofs);
     }
-    if (gridState == gsNormalEh && FDBGridEhState == dgsNormal &&
-        !CheckBeginRowMoving(p.X, p.Y, true)) {
+    if (gridState == gsNormalEh && FDBGridEhState == dgsNormal && !CheckBeginRowMoving(p.X, p.Y, true)) {
       if (RowSelectionCursorShown(p.X, p.Y)) {
         ApplyCustomCursor(UseRightToLeftAlignment() ? hcrLeftCurEh() : hcrRightCurEh());
         return;
@@ -565,3 +567,11 @@ void TCustomDBGridEh::WndProc(TMessage& Message) {
     FSkipShortCutChar = ShortCut(Word(Message.WParam), shift) == DBGridEhSetValueFromPrevRecordKey;
   }
 }
+
+TGridToolTipsWindowEh* TCustomDBGridEh::ToolTipsWindow() const { return FToolTips->FToolTipsWindow; }
+
+// ---- the part ----
+
+TDBGridToolTipsEh::TDBGridToolTipsEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+
+TDBGridToolTipsEh::~TDBGridToolTipsEh() = default;

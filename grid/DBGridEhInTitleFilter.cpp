@@ -5,6 +5,7 @@
 #include "controls/DynVars.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridFilterDropDownFormIntf.h"
 #include "platform/rtl/Lists.h"
 #include "platform/ui/Application.h"
@@ -25,14 +26,14 @@ class TInTitleFilterSysParamsEh : public TDropDownFormSysParams {
 }  // namespace
 
 TGridDataGroupLevelEh* TCustomDBGridEh::InTitleFilterListboxGroupLevel() const {
-  return FInTitleFilterListboxVisible ? DataGrouping()->FilterListLevel() : nullptr;
+  return FFiltersView->FInTitleFilterListboxVisible ? DataGrouping()->FilterListLevel() : nullptr;
 }
 
 void TCustomDBGridEh::InTitleFilterListboxDropDown(TColumnEh* Column) {
   if (!Column) return;
-  if (FInTitleFilterListboxVisible) InTitleFilterListboxCloseUp(false);
+  if (FFiltersView->FInTitleFilterListboxVisible) InTitleFilterListboxCloseUp(false);
   // A title's list: no group level behind it.
-  if (!FInTitleFilterListboxVisible) DataGrouping()->SetFilterListLevel(nullptr);
+  if (!FFiltersView->FInTitleFilterListboxVisible) DataGrouping()->SetFilterListLevel(nullptr);
   const TRect r = CellRect(ColumnIndexToGridCol(Column->Index()), 0);
   InTitleFilterDropDownFormForRect(Column, r);
   InvalidateTitle();
@@ -69,10 +70,10 @@ void TCustomDBGridEh::InTitleFilterDropDownFormForRect(TColumnEh* Column, const 
     form->SetBounds(form->Left(), form->Top(), params->FormWidth() > 0 ? params->FormWidth() : w,
                     params->FormHeight() > 0 ? params->FormHeight() : h);
   }
-  FInTitleFilterListboxColumn = Column;
-  FInTitleFilterListboxVisible = true;
-  form->ExecuteNomodal(screenRect, nullptr, UseRightToLeftAlignment() ? taRightJustify : taLeftJustify,
-                       vars.release(), sys.release(),
+  FFiltersView->FInTitleFilterListboxColumn = Column;
+  FFiltersView->FInTitleFilterListboxVisible = true;
+  form->ExecuteNomodal(screenRect, nullptr, UseRightToLeftAlignment() ? taRightJustify : taLeftJustify, vars.release(),
+                       sys.release(),
                        [this](TCustomDropDownFormEh* F, bool Accept, TDynVarsEh* V, TDropDownFormSysParams* S) {
                          InTitleFilterDropDownFormCallbackProc(F, Accept, V, S);
                        });
@@ -84,10 +85,10 @@ void TCustomDBGridEh::InTitleFilterDropDownFormCallbackProc(TCustomDropDownFormE
   if (sys && sys->Column && HandleAllocated()) PostMessage(Handle(), WM_USER, WPARAM(Handle()), LPARAM(sys->Column));
   delete DynParams;
   delete SysParams;
-  FInTitleFilterListboxVisible = false;
+  FFiltersView->FInTitleFilterListboxVisible = false;
   DataGrouping()->SetFilterListLevel(nullptr);
-  TColumnEh* column = FInTitleFilterListboxColumn;
-  FInTitleFilterListboxColumn = nullptr;
+  TColumnEh* column = FFiltersView->FInTitleFilterListboxColumn;
+  FFiltersView->FInTitleFilterListboxColumn = nullptr;
   auto* intf = dynamic_cast<IDBGridFilterDropDownFormEh*>(DropDownForm);
   if (Accept && intf && column) {
     // Called from the form's closing inside an event handler: a filter the

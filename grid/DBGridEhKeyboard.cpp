@@ -7,6 +7,12 @@
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhFiltersView.h"
+#include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhIncSearch.h"
+#include "grid/DBGridEhPaintState.h"
+#include "grid/DBGridEhRowPanelView.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhTreeKeys.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridGroupDataTree.h"
@@ -33,31 +39,32 @@ int Sign(int Value) { return Value < 0 ? -1 : (Value > 0 ? 1 : 0); }
 
 bool TCustomDBGridEh::CanSelectType(TDBGridEhSelectionType Type) {
   if (Type == gstNon) return true;
-  if (!FOptions.Contains(dgMultiSelect) || !FAllowedSelections.Contains(Type)) return false;
+  if (!FOptions.Contains(dgMultiSelect) || !FSelectionModel->FAllowedSelections.Contains(Type)) return false;
   if (Type == gstRectangle || Type == gstColumns) return !FOptions.Contains(dgRowSelect);
   return true;
 }
 
 void TCustomDBGridEh::SetAllowedSelections(TDBGridEhAllowedSelections Value) {
-  FAllowedSelections = Value;
-  const TDBGridEhSelectionType t = FSelection->SelectionType();
-  if (t != gstNon && !Value.Contains(t)) FSelection->Clear();
+  FSelectionModel->FAllowedSelections = Value;
+  const TDBGridEhSelectionType t = FSelectionModel->FSelection->SelectionType();
+  if (t != gstNon && !Value.Contains(t)) FSelectionModel->FSelection->Clear();
 }
 
 bool TCustomDBGridEh::DataCellSelected(int DataCol, const TBookmark& Bookmark) {
-  return FSelection->DataCellSelected(DataCol, Bookmark);
+  return FSelectionModel->FSelection->DataCellSelected(DataCol, Bookmark);
 }
 
 bool TCustomDBGridEh::CellIsMultiSelected(int ACol, int ARow, int DataCol, const TBookmark& Bookmark) {
-  const TDBGridEhSelectionType t = FSelection->SelectionType();
+  const TDBGridEhSelectionType t = FSelectionModel->FSelection->SelectionType();
   if (t == gstAll) return true;
   if (t == gstNon || !DataLink()->Active()) return false;
   int areaCol = 0, areaRow = 0;
   const TCellAreaTypeEh area = GetCellAreaType(ACol, ARow, areaCol, areaRow);
   if (area.HorzType == hctIndicatorEh)
-    return area.VertType == vctDataEh && t == gstRecordBookmarks && FSelection->DataCellSelected(-1, Bookmark);
-  if (area.VertType == vctDataEh) return FSelection->DataCellSelected(DataCol, Bookmark);
-  return t == gstColumns && FSelection->DataCellSelected(DataCol, Bookmark);
+    return area.VertType == vctDataEh && t == gstRecordBookmarks &&
+           FSelectionModel->FSelection->DataCellSelected(-1, Bookmark);
+  if (area.VertType == vctDataEh) return FSelectionModel->FSelection->DataCellSelected(DataCol, Bookmark);
+  return t == gstColumns && FSelectionModel->FSelection->DataCellSelected(DataCol, Bookmark);
 }
 
 void TCustomDBGridEh::SelectionChanged() {
@@ -67,10 +74,10 @@ void TCustomDBGridEh::SelectionChanged() {
 }
 
 void TCustomDBGridEh::ClearSelection() {
-  if (FOptions.Contains(dgMultiSelect)) FBookmarks->Clear();
-  FSelecting = false;
-  if (FSelection->SelectionType() != gstNon) {
-    FSelection->Clear();
+  if (FOptions.Contains(dgMultiSelect)) FSelectionModel->FBookmarks->Clear();
+  FSelectionModel->FSelecting = false;
+  if (FSelectionModel->FSelection->SelectionType() != gstNon) {
+    FSelectionModel->FSelection->Clear();
     Invalidate();
     if (InplaceEditorVisible()) InplaceEditor()->Invalidate();
   }
@@ -78,7 +85,7 @@ void TCustomDBGridEh::ClearSelection() {
 
 void TCustomDBGridEh::CheckClearSelection() {
   if (FOptionsEh.Contains(dghClearSelection)) ClearSelection();
-  FSelecting = false;
+  FSelectionModel->FSelecting = false;
 }
 
 int TCustomDBGridEh::ColumnIndexToGridCol(int Index) {
@@ -104,25 +111,31 @@ void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection,
         if (FOptions.Contains(dgMultiSelect) && link->Active() && ds) {
           if (!Select) {
             CheckClearSelection();
-          } else if (FSelecting) {
-            const int side = FSelectionAnchor.isEmpty() ? 0 : ds->CompareBookmarks(ds->Bookmark(), FSelectionAnchor);
+          } else if (FSelectionModel->FSelecting) {
+            const int side = FSelectionModel->FSelectionAnchor.isEmpty()
+                                 ? 0
+                                 : ds->CompareBookmarks(ds->Bookmark(), FSelectionModel->FSelectionAnchor);
             // A step back towards the anchor takes the current record out
             // (or gives it the anchor's former state).
             if ((side > 0 && step < 0) || (side < 0 && step > 0)) {
-              FBookmarks->SetCurrentRowSelected(FAntiSelection && FSelectionAnchorSelected);
+              FSelectionModel->FBookmarks->SetCurrentRowSelected(FSelectionModel->FAntiSelection &&
+                                                                 FSelectionModel->FSelectionAnchorSelected);
             } else {
               markNew = true;
             }
           } else {
-            FSelectionAnchor = ds->Bookmark();
-            FSelectionAnchorSelected = FBookmarks->CurrentRowSelected();
-            FBookmarks->SetCurrentRowSelected(FAntiSelection ? !FSelectionAnchorSelected : true);
-            FSelecting = true;
+            FSelectionModel->FSelectionAnchor = ds->Bookmark();
+            FSelectionModel->FSelectionAnchorSelected = FSelectionModel->FBookmarks->CurrentRowSelected();
+            FSelectionModel->FBookmarks->SetCurrentRowSelected(
+                FSelectionModel->FAntiSelection ? !FSelectionModel->FSelectionAnchorSelected : true);
+            FSelectionModel->FSelecting = true;
             markNew = true;
           }
         }
         if (MoveBy(step) == 0) break;
-        if (markNew) FBookmarks->SetCurrentRowSelected(FAntiSelection ? !FSelectionAnchorSelected : true);
+        if (markNew)
+          FSelectionModel->FBookmarks->SetCurrentRowSelected(
+              FSelectionModel->FAntiSelection ? !FSelectionModel->FSelectionAnchorSelected : true);
         if (!MaxDirection) Direction -= step;
       }
     }
@@ -143,12 +156,12 @@ void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection,
       if (Select) {
         BeginUpdate();
         const auto done = ScopeExit([this] { EndUpdate(); });
-        if (FSelection->SelectionType() != gstRectangle) {
-          FSelection->Clear();
-          FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), false);
+        if (FSelectionModel->FSelection->SelectionType() != gstRectangle) {
+          FSelectionModel->FSelection->Clear();
+          FSelectionModel->FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), false);
         }
         move();
-        FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), true);
+        FSelectionModel->FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), true);
       } else {
         move();
       }
@@ -171,9 +184,9 @@ void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = LinkDataSet();
   const bool rect = Select && !FOptions.Contains(dgRowSelect) && CanSelectType(gstRectangle) && ds && link->Active();
-  if (rect && FSelection->SelectionType() != gstRectangle) {
-    FSelection->Clear();
-    FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), false);
+  if (rect && FSelectionModel->FSelection->SelectionType() != gstRectangle) {
+    FSelectionModel->FSelection->Clear();
+    FSelectionModel->FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), false);
   }
   link->UpdateRecord();
   const int count = Columns()->Count();
@@ -201,17 +214,19 @@ void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
     }
     if (InplaceEditor()) InplaceEditor()->ForgetReadOnlyState();
     const TAxisBarEhType kind = Column(DataCol)->GetBarType();
-    if (kind != ctCheckboxes && kind != ctKeyImageList && FOptions.Contains(dgAlwaysShowEditor) && !FFilterEditMode)
+    if (kind != ctCheckboxes && kind != ctKeyImageList && FOptions.Contains(dgAlwaysShowEditor) &&
+        !FFiltersView->FFilterEditMode)
       ShowEditor();
     ColEnter();
   }
-  if (rect) FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), true);
+  if (rect) FSelectionModel->FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), true);
   StopInplaceSearch();
-  FUpDownBaseColumn = SelectedIndex();
+  FRowPanelView->FUpDownBaseColumn = SelectedIndex();
 }
 
 bool TCustomDBGridEh::DeletePrompt() {
-  const String text = RtlMsg(FBookmarks->Count() >= 2 ? SDeleteMultipleRecordsQuestion : SDeleteRecordQuestion);
+  const String text =
+      RtlMsg(FSelectionModel->FBookmarks->Count() >= 2 ? SDeleteMultipleRecordsQuestion : SDeleteRecordQuestion);
   if (!FOptions.Contains(dgConfirmDelete)) return true;
   const HWND focused = GetFocus();
   const auto back = ScopeExit([focused] {
@@ -236,7 +251,7 @@ bool TCustomDBGridEh::CheckCutAction() { return CheckCopyAction() && CheckDelete
 bool TCustomDBGridEh::CheckDeleteAction() {
   TDataSet* ds = LinkDataSet();
   if (!DataLink()->Active() || ReadOnly() || !ds || ds->IsEmpty() || !ds->CanModify()) return false;
-  switch (FSelection->SelectionType()) {
+  switch (FSelectionModel->FSelection->SelectionType()) {
     case gstRecordBookmarks:
     case gstAll: return AllowedOperations().Contains(alopDeleteEh);
     case gstRectangle:
@@ -248,7 +263,7 @@ bool TCustomDBGridEh::CheckDeleteAction() {
 
 bool TCustomDBGridEh::CheckSelectAllAction() {
   TDataSet* ds = LinkDataSet();
-  return DataLink()->Active() && ds && !ds->IsEmpty() && FAllowedSelections.Contains(gstAll);
+  return DataLink()->Active() && ds && !ds->IsEmpty() && FSelectionModel->FAllowedSelections.Contains(gstAll);
 }
 
 void TCustomDBGridEh::EditActionProc(const TDBGridEhEditActionProc& Proc) {
@@ -257,11 +272,11 @@ void TCustomDBGridEh::EditActionProc(const TDBGridEhEditActionProc& Proc) {
 
 void TCustomDBGridEh::DeleteFromKeyboard() {
   TDataSet* ds = LinkDataSet();
-  if (!EditActions().Contains(geaDeleteEh) || FSelection->SelectionType() == gstNon) {
+  if (!EditActions().Contains(geaDeleteEh) || FSelectionModel->FSelection->SelectionType() == gstNon) {
     if (ReadOnly() || !ds || ds->IsEmpty() || !ds->CanModify() || !AllowedOperations().Contains(alopDeleteEh)) return;
     if (!DeletePrompt()) return;
-    if (FBookmarks->Count() > 0)
-      FBookmarks->Delete();
+    if (FSelectionModel->FBookmarks->Count() > 0)
+      FSelectionModel->FBookmarks->Delete();
     else
       ds->Delete();
   } else if (CheckDeleteAction()) {
@@ -293,7 +308,7 @@ void TCustomDBGridEh::NextRow(bool Select, TShiftState Shift) {
     if (GetEof()) return;
     ds->Cancel();
   } else if (Shift.Contains(ssShift)) {
-    DoSelection(Select, 1, false, !FAllowedSelections.Contains(gstRectangle));
+    DoSelection(Select, 1, false, !FSelectionModel->FAllowedSelections.Contains(gstRectangle));
   } else {
     DoSelection(false, 1, false, true);
   }
@@ -312,7 +327,7 @@ void TCustomDBGridEh::PriorRow(bool Select, TShiftState Shift) {
   if (ds->State() == dsInsert && !ds->Modified() && !DataLink()->IsModified() && GetEof()) {
     ds->Cancel();
   } else if (Shift.Contains(ssShift)) {
-    DoSelection(Select, -1, false, !FAllowedSelections.Contains(gstRectangle));
+    DoSelection(Select, -1, false, !FSelectionModel->FAllowedSelections.Contains(gstRectangle));
   } else {
     DoSelection(false, -1, false, true);
   }
@@ -342,13 +357,15 @@ void TCustomDBGridEh::TabStep(bool GoForward) {
 // ---- KeyDown -----------------------------------------------------------------------------------
 
 void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
-  FAntiSelection = Shift.Contains(ssCtrl) || !FOptionsEh.Contains(dghClearSelection);
+  FSelectionModel->FAntiSelection = Shift.Contains(ssCtrl) || !FOptionsEh.Contains(dghClearSelection);
   TWinControl::KeyDown(Key, Shift);  // OnKeyDown may change the key
   if (Key == 0) return;
   // The keys of a grouped grid's group and footer rows.
-  if (DataGroupsActive() && FCurGroupDataNode && FCurGroupDataNode->NodeType() != dntDataSetRecordEh) {
-    const bool taken = FCurGroupDataNode->NodeType() == dntDataGroupEh ? KeyDownInGroupDataNode(Key, Shift)
-                                                                       : KeyDownInGroupFooterNode(Key, Shift);
+  if (DataGroupsActive() && FGroupRows->FCurGroupDataNode &&
+      FGroupRows->FCurGroupDataNode->NodeType() != dntDataSetRecordEh) {
+    const bool taken = FGroupRows->FCurGroupDataNode->NodeType() == dntDataGroupEh
+                           ? KeyDownInGroupDataNode(Key, Shift)
+                           : KeyDownInGroupFooterNode(Key, Shift);
     if (taken) {
       Key = 0;
       return;
@@ -359,15 +376,17 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   TDataSet* ds = LinkDataSet();
 
   // The filter row under the titles: Up on the first record (or Ctrl+Up).
-  if (Key == VK_UP && FSTFilter->Visible() && FSTFilter->Location() == stflUnderTitleFilterEh && link->Active() && ds &&
+  if (Key == VK_UP && FFiltersView->FSTFilter->Visible() &&
+      FFiltersView->FSTFilter->Location() == stflUnderTitleFilterEh && link->Active() && ds &&
       (ds->Bof() || (ds->IsSequenced() && ds->RecNo() == 1) || Shift.Contains(ssCtrl))) {
     int col = RawToDataColumn(Col());
     if (FOptions.Contains(dgRowSelect)) {
       const int firstShown = RawToDataColumn(std::max(LeftCol(), FIndicatorOffset));
       const int lastShown = RawToDataColumn(std::max(LastFullVisibleCol(), FIndicatorOffset));
-      col = FFilterCol < firstShown || FFilterCol > lastShown ? firstShown : FFilterCol;
+      col = FFiltersView->FFilterCol < firstShown || FFiltersView->FFilterCol > lastShown ? firstShown
+                                                                                          : FFiltersView->FFilterCol;
       while (col < VisibleColumnCount() && !CanFilterCol(col)) ++col;
-      FFilterCol = col;
+      FFiltersView->FFilterCol = col;
     }
     if (col >= 0 && col < VisibleColumnCount()) StartEditFilter(col);
     Key = 0;
@@ -388,15 +407,16 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   TColumnEh* current = SelectedIndex() >= 0 && SelectedIndex() < Columns()->Count() ? Column(SelectedIndex()) : nullptr;
 
   // The shortcuts, the first that matches.
-  if (shortCut == DBGridEhShowInTitleFilterBox && FSTFilter->Visible() &&
-      FSTFilter->Location() == stflInTitleFilterEh && current && current->STFilter()->Visible()) {
+  if (shortCut == DBGridEhShowInTitleFilterBox && FFiltersView->FSTFilter->Visible() &&
+      FFiltersView->FSTFilter->Location() == stflInTitleFilterEh && current && current->STFilter()->Visible()) {
     InTitleFilterListboxDropDown(current);
   } else if (SearchPanel()->Enabled() && shortCut == SearchPanel()->ShortCut()) {
     SetSearchEditorMode(true);
   } else if (shortCut == DBGridEhSetValueFromPrevRecordKey) {
     SetValueFromPrevRecord();
   } else if (shortCut == DBGridEhInplaceSearchKey && FOptionsEh.Contains(dghIncSearch)) {
-    if (FInplaceSearching && FOptionsEh.Contains(dghDialogFind) && DBGridEhFindDialogKey == DBGridEhInplaceSearchKey) {
+    if (FIncSearch->FInplaceSearching && FOptionsEh.Contains(dghDialogFind) &&
+        DBGridEhFindDialogKey == DBGridEhInplaceSearchKey) {
       StopInplaceSearch();
       ExecuteFindDialog(String(), String(), IsFindDialogShowAsModal());
     } else {
@@ -404,21 +424,22 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
     }
   } else if (shortCut == DBGridEhFindDialogKey && FOptionsEh.Contains(dghDialogFind)) {
     ExecuteFindDialog(String(), String(), IsFindDialogShowAsModal());
-  } else if (FInplaceSearching) {
+  } else if (FIncSearch->FInplaceSearching) {
     const bool plain = (Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty();
     if (plain && (Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_F2)) {
       StopInplaceSearch();
     } else if (plain && Key == VK_BACK) {
-      if (!FInplaceSearchText.isEmpty()) {
-        const bool pair = FInplaceSearchText.size() >= 2 && FInplaceSearchText.back().isLowSurrogate();
-        FInplaceSearchText.chop(pair ? 2 : 1);
+      if (!FIncSearch->FInplaceSearchText.isEmpty()) {
+        const bool pair =
+            FIncSearch->FInplaceSearchText.size() >= 2 && FIncSearch->FInplaceSearchText.back().isLowSurrogate();
+        FIncSearch->FInplaceSearchText.chop(pair ? 2 : 1);
       }
       InvalidateRow(Row());
       StartInplaceSearchTimer();
     } else if (shortCut == DBGridEhInplaceSearchNextKey) {
-      StartInplaceSearch(String(), FInplaceSearchTimeOut, ltdDownEh);
+      StartInplaceSearch(String(), FIncSearch->FInplaceSearchTimeOut, ltdDownEh);
     } else if (shortCut == DBGridEhInplaceSearchPriorKey) {
-      StartInplaceSearch(String(), FInplaceSearchTimeOut, ltdUpEh);
+      StartInplaceSearch(String(), FIncSearch->FInplaceSearchTimeOut, ltdUpEh);
     }
   }
 
@@ -480,13 +501,13 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
       case 'A':
         if ((Shift * TShiftState{ssShift, ssCtrl, ssAlt}) != TShiftState{ssCtrl}) break;
         if (CheckSelectAllAction() && EditActions().Contains(geaSelectAllEh))
-          FSelection->SelectAll();
-        else if (FAllowedSelections.Contains(gstRecordBookmarks))
-          FBookmarks->SelectAll();
+          FSelectionModel->FSelection->SelectAll();
+        else if (FSelectionModel->FAllowedSelections.Contains(gstRecordBookmarks))
+          FSelectionModel->FBookmarks->SelectAll();
         break;
       case 'V':
-        if (FInplaceSearching)
-          StartInplaceSearch(Clipboard()->AsText(), FInplaceSearchTimeOut, ltdAllEh);
+        if (FIncSearch->FInplaceSearching)
+          StartInplaceSearch(Clipboard()->AsText(), FIncSearch->FInplaceSearchTimeOut, ltdAllEh);
         else if (CheckPasteAction() && EditActions().Contains(geaPasteEh))
           EditActionProc(DBGridEhDoPasteActionProc);
         break;
@@ -497,7 +518,7 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
     }
   } else {
     const int page = VisibleDataRowCount();
-    const bool rowOnly = !FAllowedSelections.Contains(gstRectangle);
+    const bool rowOnly = !FSelectionModel->FAllowedSelections.Contains(gstRectangle);
     switch (Key) {
       case VK_TAB:
         if (!Shift.Contains(ssAlt)) TabStep(!shift);
@@ -574,8 +595,8 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
         break;
       case VK_INSERT:
         if (shift) {
-          if (FInplaceSearching)
-            StartInplaceSearch(Clipboard()->AsText(), FInplaceSearchTimeOut, ltdAllEh);
+          if (FIncSearch->FInplaceSearching)
+            StartInplaceSearch(Clipboard()->AsText(), FIncSearch->FInplaceSearchTimeOut, ltdAllEh);
           else if (CheckPasteAction() && EditActions().Contains(geaPasteEh))
             EditActionProc(DBGridEhDoPasteActionProc);
         } else if (ds->CanModify() && !ReadOnly() && FOptions.Contains(dgEditing)) {
@@ -621,11 +642,11 @@ void TCustomDBGridEh::KeyPress(QChar& Key) {
   TCustomDBAxisGridEh::KeyPress(Key);
   const bool preferSearch =
       FOptionsEh.Contains(dghPreferIncSearch) && !FOptions.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible();
-  if (!FInplaceSearching && !preferSearch) return;
+  if (!FIncSearch->FInplaceSearching && !preferSearch) return;
   TDataSet* ds = LinkDataSet();
   if (Key.unicode() > 31 && DataLink()->Active() && ds && !IsEditState(ds->State())) {
-    if (FInplaceSearching)
-      StartInplaceSearch(FCompleteKeyPress, FInplaceSearchTimeOut, ltdAllEh);
+    if (FIncSearch->FInplaceSearching)
+      StartInplaceSearch(FCompleteKeyPress, FIncSearch->FInplaceSearchTimeOut, ltdAllEh);
     else
       StartInplaceSearch(FCompleteKeyPress, DBGridEhInplaceSearchTimeOut, ltdAllEh);
     Key = QChar();
@@ -647,7 +668,7 @@ void TCustomDBGridEh::WMChar(TMessage& Message) {
   // DEL comes with the Delete key; it is no character to type.
   const bool printable = ch.unicode() >= 32 && ch.unicode() != 127;
   const bool backspace = ch.unicode() == 8;
-  if (FFilterEditMode && (printable || backspace)) ShowFilterEditorChar(ch);
+  if (FFiltersView->FFilterEditMode && (printable || backspace)) ShowFilterEditorChar(ch);
 
   const TAxisBarEhType kind = current ? current->GetBarType() : ctCommon;
   if (ch == QLatin1Char(' ') && (kind == ctCheckboxes || kind == ctKeyImageList) && !FOptions.Contains(dgRowSelect)) {
@@ -666,7 +687,7 @@ void TCustomDBGridEh::WMChar(TMessage& Message) {
   const bool preferSearch =
       FOptionsEh.Contains(dghPreferIncSearch) && !FOptions.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible();
   const bool cannotEdit = FOptionsEh.Contains(dghIncSearch) && !CanEditModifyColumn(SelectedIndex());
-  if ((FInplaceSearching || cannotEdit || preferSearch) && (printable || backspace) && ds &&
+  if ((FIncSearch->FInplaceSearching || cannotEdit || preferSearch) && (printable || backspace) && ds &&
       !IsEditState(ds->State())) {
     DoKeyPress(Message);
     return;
@@ -689,6 +710,18 @@ String TCustomDBGridEh::GetEditMask(int ACol, int ARow) {
 
 void TCustomDBGridEh::EditingChanged() {
   TCustomDBAxisGridEh::EditingChanged();
-  if (FOptions.Contains(dgIndicator) && FPaintPass.SelRow >= 0 && FPaintPass.SelRow < RowCount())
-    InvalidateCell(0, FPaintPass.SelRow);
+  if (FOptions.Contains(dgIndicator) && FPaintState->FPaintPass.SelRow >= 0 &&
+      FPaintState->FPaintPass.SelRow < RowCount())
+    InvalidateCell(0, FPaintState->FPaintPass.SelRow);
 }
+
+TBookmarkListEh* TCustomDBGridEh::SelectedRows() const { return FSelectionModel->FBookmarks.get(); }
+TDBGridEhAllowedSelections TCustomDBGridEh::AllowedSelections() const { return FSelectionModel->FAllowedSelections; }
+
+TDBGridEhSelection* TCustomDBGridEh::Selection() const { return FSelectionModel->FSelection.get(); }
+
+// ---- the selection model's part ----
+
+TDBGridSelectionModelEh::TDBGridSelectionModelEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+
+TDBGridSelectionModelEh::~TDBGridSelectionModelEh() = default;

@@ -6,6 +6,13 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhFiltersView.h"
+#include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhMemTableMode.h"
+#include "grid/DBGridEhRowDetail.h"
+#include "grid/DBGridEhSearchState.h"
+#include "grid/DBGridEhSelectionModel.h"
+#include "grid/DBGridEhToolTips.h"
 #include "grid/GridConsts.h"
 #include "grid/InplaceFilterEdit.h"
 #include "grid/RowDetailPanel.h"
@@ -106,9 +113,9 @@ void TCustomDBGridEh::InternalLayout() {
   TDBGridColumnsEh* cols = Columns();
   for (int i = 0; i < cols->Count(); ++i)
     if (cols->Items(i)->Visible()) VisibleAxisBars()->Add(cols->Items(i));
-  if (FSelection->SelectionType() == gstColumns) FSelection->Columns()->Refresh();
+  if (FSelectionModel->FSelection->SelectionType() == gstColumns) FSelectionModel->FSelection->Columns()->Refresh();
   // The group footers keep one item per column.
-  FDataGrouping->GridColumnsChanged();
+  FGroupRows->FDataGrouping->GridColumnsChanged();
   SetExtraFirstColumnWidth();
 
   const TValueRestorer syncing(FSyncing, true);
@@ -163,11 +170,11 @@ void TCustomDBGridEh::InternalLayout() {
   }
   SetColumnAttributes();
   UpdateFooterRowHeights();
-  FSTFilter->UpdateInplaceEditorButtonHeight();
+  FFiltersView->FSTFilter->UpdateInplaceEditorButtonHeight();
   UpdateRowCount();
   UpdateActive();
   InvalidateGrid();
-  if (FFilterEditMode) UpdateFilterEdit(false);
+  if (FFiltersView->FFilterEditMode) UpdateFilterEdit(false);
   if (RowPanelActive()) LayoutRowPanel();
   if (RowDetailPanelActive()) UpdateRowDetailPanel();
 }
@@ -207,7 +214,7 @@ void TCustomDBGridEh::AutoFitColumns() {
     available = std::max(0, std::max(GridClientWidth(), MinAutoFitWidth()) - fixed);
     if (FIndicatorOffset > 0) available -= CalcIndicatorColWidth();
     if (colLines) available -= visible + (FIndicatorOffset > 0 ? 1 : 0);
-    available = std::max(0, available - FExtraFirstColumnWidth);
+    available = std::max(0, available - FGroupRows->FExtraFirstColumnWidth);
     bool refused = false;
     for (int c = 0; c < visible; ++c) {
       TColumnEh* col = VisibleColumn(c);
@@ -236,12 +243,13 @@ void TCustomDBGridEh::AutoFitColumns() {
 
 int TCustomDBGridEh::ColWidthToCellWidth(TColumnEh* Column, int AWidth) {
   if (!Column || !Column->Visible()) return 0;
-  if (VisibleColumnCount() > 0 && VisibleColumn(0) == Column) AWidth += FExtraFirstColumnWidth;
+  if (VisibleColumnCount() > 0 && VisibleColumn(0) == Column) AWidth += FGroupRows->FExtraFirstColumnWidth;
   return AWidth;
 }
 
 int TCustomDBGridEh::ColumnWidthToCellColWidth(TColumnEh* Column, int AWidth) {
-  if (Column && VisibleColumnCount() > 0 && VisibleColumn(0) == Column) return AWidth - FExtraFirstColumnWidth;
+  if (Column && VisibleColumnCount() > 0 && VisibleColumn(0) == Column)
+    return AWidth - FGroupRows->FExtraFirstColumnWidth;
   return AWidth;
 }
 
@@ -281,7 +289,7 @@ void TCustomDBGridEh::Loaded() {
   FSumList->SetDataSet(LinkDataSet());
   FSumList->Loaded();
   // The group levels name their columns: bound now that the columns are.
-  FDataGrouping->ResetGroupLevelNames();
+  FGroupRows->FDataGrouping->ResetGroupLevelNames();
 }
 
 void TCustomDBGridEh::DefineProperties(TFiler* Filer) {
@@ -303,24 +311,28 @@ void TCustomDBGridEh::DefineProperties(TFiler* Filer) {
 void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomDBAxisGridEh::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (FFilterEdit && static_cast<TComponent*>(FFilterEdit) == AComponent) FFilterEdit = nullptr;
+  if (FFiltersView->FFilterEdit && static_cast<TComponent*>(FFiltersView->FFilterEdit) == AComponent)
+    FFiltersView->FFilterEdit = nullptr;
   if (FTitleParams) FTitleParams->Forget(AComponent);
   if (FIndicatorTitle) FIndicatorTitle->Forget(AComponent);
-  if (FRowDetailPanel) FRowDetailPanel->Forget(AComponent);
-  if (static_cast<TComponent*>(FRowDetailPanelControl) == AComponent) FRowDetailPanelControl = nullptr;
-  if (static_cast<TComponent*>(FGroupFooterPopupMenu) == AComponent) FGroupFooterPopupMenu = nullptr;
-  if (static_cast<TComponent*>(FToolTipsWindow) == AComponent) FToolTipsWindow = nullptr;
-  if (FLastDataSet && static_cast<TComponent*>(FLastDataSet) == AComponent) {
+  if (FRowDetail->FRowDetailPanel) FRowDetail->FRowDetailPanel->Forget(AComponent);
+  if (static_cast<TComponent*>(FRowDetail->FRowDetailPanelControl) == AComponent)
+    FRowDetail->FRowDetailPanelControl = nullptr;
+  if (static_cast<TComponent*>(FGroupRows->FGroupFooterPopupMenu) == AComponent)
+    FGroupRows->FGroupFooterPopupMenu = nullptr;
+  if (static_cast<TComponent*>(FToolTips->FToolTipsWindow) == AComponent) FToolTips->FToolTipsWindow = nullptr;
+  if (FSearchState->FLastDataSet && static_cast<TComponent*>(FSearchState->FLastDataSet) == AComponent) {
     // The dataset goes with the grid's record filter: nothing to give back.
-    FLastDataSet = nullptr;
-    FLastFilterPanelEvent = nullptr;
+    FSearchState->FLastDataSet = nullptr;
+    FSearchState->FLastFilterPanelEvent = nullptr;
   }
   if (FSumList && static_cast<TComponent*>(FSumList->DataSet()) == AComponent) LayoutChanged();
-  if (FIntMemTableDataSet && static_cast<TComponent*>(FIntMemTableDataSet) == AComponent) {
+  if (FMemTableMode->FIntMemTableDataSet &&
+      static_cast<TComponent*>(FMemTableMode->FIntMemTableDataSet) == AComponent) {
     // The table goes with its dataset, and its receivers and filters with it.
     FIntMemTable = nullptr;
-    FIntMemTableDataSet = nullptr;
-    FFilterObj = 0;
+    FMemTableMode->FIntMemTableDataSet = nullptr;
+    FMemTableMode->FFilterObj = 0;
   }
 }
 
@@ -328,17 +340,17 @@ void TCustomDBGridEh::ColumnDeleting(TAxisBarEh* Item) {
   TCustomDBAxisGridEh::ColumnDeleting(Item);
   auto* col = static_cast<TColumnEh*>(Item);
   // The column whose filter is being edited goes: its text is not read.
-  if (FFilterEdit && FFilterEdit->Column() == col) {
+  if (FFiltersView->FFilterEdit && FFiltersView->FFilterEdit->Column() == col) {
     HideFilterEditor(false);
-    FFilterEditMode = false;
+    FFiltersView->FFilterEditMode = false;
   }
   std::erase(FSortMarkedColumns, col);
-  if (FDataGrouping) {
-    const TValueRestorer deleting(FGroupColumnDeleting, true);
-    FDataGrouping->ColumnDeleting(col);
+  if (FGroupRows->FDataGrouping) {
+    const TValueRestorer deleting(FGroupRows->FGroupColumnDeleting, true);
+    FGroupRows->FDataGrouping->ColumnDeleting(col);
   }
-  if (FSelection) FSelection->Columns()->ColumnGone(col);
-  if (FSearchFilterSelection) FSearchFilterSelection->Columns()->ColumnGone(col);
+  if (FSelectionModel->FSelection) FSelectionModel->FSelection->Columns()->ColumnGone(col);
+  if (FSearchState->FSearchFilterSelection) FSearchState->FSearchFilterSelection->Columns()->ColumnGone(col);
 }
 
 void TCustomDBGridEh::InvalidateEditor() { TCustomDBAxisGridEh::InvalidateEditor(); }
@@ -350,8 +362,8 @@ void TCustomDBGridEh::LinkActive(bool Value) {
   CheckReturnSearchPanelFilter();
   if (ComponentState().Contains(csDestroying)) return;
   // The selection belongs to the records the link showed.
-  FSelection->LinkActive(Value);
-  FSelecting = false;
+  FSelectionModel->FSelection->LinkActive(Value);
+  FSelectionModel->FSelecting = false;
   TCustomDBAxisGridEh::LinkActive(Value);
   CheckIMemTable();
   CheckRowDetailPanelRecord();

@@ -6,6 +6,8 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhMemTableMode.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -14,8 +16,8 @@
 #include <utility>
 
 void TCustomDBGridEh::SetTryUseMemTableInt(bool Value) {
-  if (FTryUseMemTableInt == Value) return;
-  FTryUseMemTableInt = Value;
+  if (FMemTableMode->FTryUseMemTableInt == Value) return;
+  FMemTableMode->FTryUseMemTableInt = Value;
   CheckIMemTable();
   if (!ComponentState().Contains(csLoading)) UpdateRowCount();
 }
@@ -24,12 +26,12 @@ void TCustomDBGridEh::CheckIMemTable() {
   IMemTableEh* old = FIntMemTable;
   IMemTableEh* table = nullptr;
   TDataSet* ds = LinkDataSet();
-  if (FTryUseMemTableInt && DataLink()->Active() && ds && !ds->ComponentState().Contains(csDestroying))
+  if (FMemTableMode->FTryUseMemTableInt && DataLink()->Active() && ds && !ds->ComponentState().Contains(csDestroying))
     table = dynamic_cast<IMemTableEh*>(ds);
   if (table == old) return;
   LeaveIMemTable();
   FIntMemTable = table;
-  FIntMemTableDataSet = table ? ds : nullptr;
+  FMemTableMode->FIntMemTableDataSet = table ? ds : nullptr;
   if (!table) return;
   table->RegisterEventReceiver(this);
   MTViewDataEvent(-1, mtViewDataChangedEh, -1);
@@ -37,11 +39,11 @@ void TCustomDBGridEh::CheckIMemTable() {
 
 void TCustomDBGridEh::LeaveIMemTable() {
   IMemTableEh* old = FIntMemTable;
-  TDataSet* oldDataSet = FIntMemTableDataSet;
+  TDataSet* oldDataSet = FMemTableMode->FIntMemTableDataSet;
   FIntMemTable = nullptr;
-  FIntMemTableDataSet = nullptr;
-  FOldActiveRecord = -1;
-  const int filter = std::exchange(FFilterObj, 0);
+  FMemTableMode->FIntMemTableDataSet = nullptr;
+  FMemTableMode->FOldActiveRecord = -1;
+  const int filter = std::exchange(FMemTableMode->FFilterObj, 0);
   // A dataset being destroyed drops its receivers and filters itself.
   if (!old || !oldDataSet || oldDataSet->ComponentState().Contains(csDestroying)) return;
   old->UnregisterEventReceiver(this);
@@ -52,42 +54,45 @@ void TCustomDBGridEh::LeaveIMemTable() {
 
 void TCustomDBGridEh::InstantReadRecordEnter(int DataRowNum) {
   if (FIntMemTable) {
-    FOldActiveRecord = FIntMemTable->GetCurrentRecordViewNo();
+    FMemTableMode->FOldActiveRecord = FIntMemTable->GetCurrentRecordViewNo();
     // A grouped row reads the record its node stands on; the nodes of
     // nested reads are stacked.
     TGroupDataTreeNodeEh* node = nullptr;
     const int viewNo = DataGroupsActive() ? GroupRowViewNo(DataRowNum, node) : DataRowNum;
     FIntMemTable->InstantReadEnter(viewNo);
-    FInstantReadNodes.push_back(node);
+    FGroupRows->FInstantReadNodes.push_back(node);
   } else {
     // The buffer index itself is kept: the link counts from its first record.
     TDataSet* ds = LinkDataSet();
     if (!ds) return;
     const int saved = ds->ActiveRecordIndex();
     DataLink()->SetActiveRecord(DataRowNum);
-    FOldActiveRecord = saved;
+    FMemTableMode->FOldActiveRecord = saved;
   }
 }
 
 void TCustomDBGridEh::InstantReadRecordLeave() {
   if (FIntMemTable) {
     FIntMemTable->InstantReadLeave();
-    if (!FInstantReadNodes.empty()) FInstantReadNodes.pop_back();
-  } else if (FOldActiveRecord >= 0 && LinkDataSet())
-    LinkDataSet()->SetActiveRecordIndex(FOldActiveRecord);
-  FOldActiveRecord = -1;
+    if (!FGroupRows->FInstantReadNodes.empty()) FGroupRows->FInstantReadNodes.pop_back();
+  } else if (FMemTableMode->FOldActiveRecord >= 0 && LinkDataSet())
+    LinkDataSet()->SetActiveRecordIndex(FMemTableMode->FOldActiveRecord);
+  FMemTableMode->FOldActiveRecord = -1;
 }
 
 int TCustomDBGridEh::InstantReadRecordCount() {
   TDataSet* ds = LinkDataSet();
   if (FIntMemTable && ds && ds->Active())
-    return DataGroupsActive() ? FDataGrouping->GroupDataTree()->FlatVisibleCount() : FIntMemTable->GetViewRecordCount();
+    return DataGroupsActive() ? FGroupRows->FDataGrouping->GroupDataTree()->FlatVisibleCount()
+                              : FIntMemTable->GetViewRecordCount();
   return DataLink()->Active() ? DataLink()->RecordCount() : 0;
 }
 
 int TCustomDBGridEh::CurrentDataRowNum() {
   if (DataGroupsActive())
-    return FCurGroupDataNode ? FDataGrouping->GroupDataTree()->IndexOfVisibleNode(FCurGroupDataNode) : -1;
+    return FGroupRows->FCurGroupDataNode
+               ? FGroupRows->FDataGrouping->GroupDataTree()->IndexOfVisibleNode(FGroupRows->FCurGroupDataNode)
+               : -1;
   if (FIntMemTable) return FIntMemTable->GetCurrentRecordViewNo();
   return DataLink()->Active() ? DataLink()->ActiveRecord() : -1;
 }
@@ -95,7 +100,8 @@ int TCustomDBGridEh::CurrentDataRowNum() {
 bool TCustomDBGridEh::IsCurrentRow(int DataRowNum) {
   TDataSet* ds = LinkDataSet();
   if (!DataLink()->Active() || !ds || ds->IsEmpty()) return false;
-  if (DataGroupsActive()) return FCurGroupDataNode && GroupFlatNode(DataRowNum) == FCurGroupDataNode;
+  if (DataGroupsActive())
+    return FGroupRows->FCurGroupDataNode && GroupFlatNode(DataRowNum) == FGroupRows->FCurGroupDataNode;
   return DataRowNum == CurrentDataRowNum();
 }
 
@@ -150,7 +156,7 @@ void TCustomDBGridEh::MTScroll(int Distance) {
     MoveColRow(col, target, false, true);
     InvalidateEditor();
     InvalidateRow(target);
-  } else if (!FFetchingRecords) {
+  } else if (!FMemTableMode->FFetchingRecords) {
     const TValueRestorer syncing(FSyncing, true);
     MoveColRow(col, target, false, true);
   }
@@ -160,8 +166,8 @@ void TCustomDBGridEh::MTScroll(int Distance) {
 }
 
 void TCustomDBGridEh::FetchRecordsInView() {
-  if (FFetchingRecords || !HandleAllocated() || !FIntMemTable) return;
-  const TValueRestorer fetching(FFetchingRecords, true);
+  if (FMemTableMode->FFetchingRecords || !HandleAllocated() || !FIntMemTable) return;
+  const TValueRestorer fetching(FMemTableMode->FFetchingRecords, true);
   TGridAxisDataEh* axis = VertAxis();
   const Int64 rowsEnd = Int64(axis->FixedBoundary()) + axis->RolLen() - axis->RolStartVisPos();
   const int line = FOptions.Contains(dgRowLines) ? GridLineWidth() : 0;
@@ -182,9 +188,9 @@ void TCustomDBGridEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int 
   for (int i = 0; i < columns->Count(); ++i)
     if (auto* column = dynamic_cast<TColumnEh*>(columns->Items(i))) column->MTViewDataEvent(RowNum, Event, OldRowNum);
   const int top = FTitleOffset;
-  if (FDataGrouping->IsGroupingWorks()) {
+  if (FGroupRows->FDataGrouping->IsGroupingWorks()) {
     // The group tree follows the view first; its rows are the grid's.
-    FDataGrouping->ViewDataEvent(RowNum, Event, OldRowNum);
+    FGroupRows->FDataGrouping->ViewDataEvent(RowNum, Event, OldRowNum);
     if (DataGroupsActive() && !ComponentState().Contains(csLoading)) {
       DataGroupsVisibleChanged();
       return;
@@ -195,7 +201,8 @@ void TCustomDBGridEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int 
     case mtRowDeletedEh:
     case mtRowMovedEh:
     case mtViewDataChangedEh: {
-      const TValueRestorer whole(FWholeGridChanged, Event == mtViewDataChangedEh || FWholeGridChanged);
+      const TValueRestorer whole(FMemTableMode->FWholeGridChanged,
+                                 Event == mtViewDataChangedEh || FMemTableMode->FWholeGridChanged);
       if (ComponentState().Contains(csLoading)) break;
       UpdateRowCount();
       if (FOptionsEh.Contains(dghAutoFitRowHeight)) UpdateAllGridDataRowHeights();
@@ -221,3 +228,7 @@ void TCustomDBGridEh::LookupStateChanged(TAxisBarEh* AxisBar) {
     lookup->ResetLookupValues(-1);
   Invalidate();
 }
+
+bool TCustomDBGridEh::TryUseMemTableInt() const { return FMemTableMode->FTryUseMemTableInt; }
+int TCustomDBGridEh::MemTableFilterHandle() const { return FMemTableMode->FFilterObj; }
+void TCustomDBGridEh::SetMemTableFilterHandle(int Value) { FMemTableMode->FFilterObj = Value; }

@@ -2,6 +2,7 @@
 // the menu built on popup, the indicator title menu of the behaviour object
 // and the group footer's function menu (DBGridEhMenus.h).
 #include "grid/DBGridEhMenus.h"
+#include "grid/DBGridEhGroupRows.h"
 
 #include "grid/DBGridEh.h"
 #include "grid/GridConsts.h"
@@ -234,9 +235,9 @@ void TCustomDBGridEh::BuildIndicatorTitleMenu(TPopupMenu*& PopupMenu) {
 void TCustomDBGridEh::RecreateGroupFooterPopupMenu(TGridDataGroupFooterColumnItemEh* FooterItem,
                                                    TPopupMenu*& PopupMenu) {
   if (!PopupMenu) {
-    if (!FGroupFooterPopupMenu) FGroupFooterPopupMenu = new TPopupMenu(this);
-    FGroupFooterPopupMenu->Items()->Clear();
-    PopupMenu = FGroupFooterPopupMenu;
+    if (!FGroupRows->FGroupFooterPopupMenu) FGroupRows->FGroupFooterPopupMenu = new TPopupMenu(this);
+    FGroupRows->FGroupFooterPopupMenu->Items()->Clear();
+    PopupMenu = FGroupRows->FGroupFooterPopupMenu;
   } else if (NeedsSeparator(PopupMenu->Items())) {
     PopupMenu->Items()->Add(NewSeparator(PopupMenu));
   }

@@ -8,7 +8,11 @@
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhFiltersView.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhRowMoving.h"
+#include "grid/DBGridEhSearchState.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "grid/GridConsts.h"
 #include "grid/InplaceFilterEdit.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -94,14 +98,14 @@ bool TCustomDBGridEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 // ---- the press ----------------------------------------------------------------------------
 
 void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (FSearchEditorMode) SetSearchEditorMode(false);
+  if (FSearchState->FSearchEditorMode) SetSearchEditorMode(false);
   if (Button == mbRight) SetMouseCapture(true);
-  FStartShiftState = Shift;
-  if (Button == mbLeft) FStartShiftState.Include(ssLeft);
-  FMouseShift = Shift;
-  FSelectedCellPressed = false;
-  FColDragAllowed = false;
-  FPressedDataCol = -1;
+  FMouseState->FStartShiftState = Shift;
+  if (Button == mbLeft) FMouseState->FStartShiftState.Include(ssLeft);
+  FMouseState->FMouseShift = Shift;
+  FMouseState->FSelectedCellPressed = false;
+  FMouseState->FColDragAllowed = false;
+  FMouseState->FPressedDataCol = -1;
   SetPressedCell(GridCoord(-1, -1));
   SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
   if (!AcquireFocus()) {
@@ -119,7 +123,7 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   TCellAreaTypeEh area;
   int areaCol = 0, areaRow = 0;
   if (valid) area = GetCellAreaType(cell.X, cell.Y, areaCol, areaRow);
-  if (valid && FFilterEditMode && area.VertType == vctDataEh) StopEditFilter();
+  if (valid && FFiltersView->FFilterEditMode && area.VertType == vctDataEh) StopEditFilter();
   // A press in a filter cell edits it.
   if (valid && Button == mbLeft && !Shift.Contains(ssDouble) && cell.X >= FIndicatorOffset &&
       CheckCellFilter(cell.X, cell.Y, TPoint(X, Y)) && CanFilterCol(RawToDataColumn(cell.X))) {
@@ -163,17 +167,17 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     CalcFrozenSizingState(X, Y, frozen, index, pos, ofs);
     if (frozen == dgsColSizing && Button == mbLeft) {
       FDBGridEhState = dgsColSizing;
-      FFrozenSizing.Index = index;
-      FFrozenSizing.Pos = pos;
-      FFrozenSizing.Ofs = ofs;
-      FLiveColSizing = FOptionsEh.Contains(dghTraceColSizing) && !ComponentState().Contains(csDesigning);
-      if (!FLiveColSizing) DrawSizingLineEx(0, DataRect().Bottom);
+      FMouseState->FFrozenSizing.Index = index;
+      FMouseState->FFrozenSizing.Pos = pos;
+      FMouseState->FFrozenSizing.Ofs = ofs;
+      FMouseState->FLiveColSizing = FOptionsEh.Contains(dghTraceColSizing) && !ComponentState().Contains(csDesigning);
+      if (!FMouseState->FLiveColSizing) DrawSizingLineEx(0, DataRect().Bottom);
       SetMouseCapture(true);
       TCustomControlEh::MouseDown(Button, Shift, X, Y);
       return;
     }
-    FLiveColSizing = Button == mbLeft && FOptionsEh.Contains(dghTraceColSizing) &&
-                     !ComponentState().Contains(csDesigning) && CheckSizingState(X, Y) == gsColSizingEh;
+    FMouseState->FLiveColSizing = Button == mbLeft && FOptionsEh.Contains(dghTraceColSizing) &&
+                                  !ComponentState().Contains(csDesigning) && CheckSizingState(X, Y) == gsColSizingEh;
     // The base grid takes the press; live sizing keeps its line away.
     TCustomDBAxisGridEh::MouseDown(Button, Shift, X, Y);
     return;
@@ -192,11 +196,11 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     SetMouseCapture(true);
     ResetTimer(ColSelectingInterval);
     if (Shift.Contains(ssShift)) {
-      FSelection->Columns()->SelectShift(column);
+      FSelectionModel->FSelection->Columns()->SelectShift(column);
     } else if (Shift.Contains(ssCtrl)) {
-      FSelection->Columns()->InvertSelect(column);
+      FSelectionModel->FSelection->Columns()->InvertSelect(column);
     } else {
-      FSelection->Columns()->Select(column, false);
+      FSelectionModel->FSelection->Columns()->Select(column, false);
       Invalidate();
     }
     TCustomControlEh::MouseDown(Button, Shift, X, Y);
@@ -218,12 +222,12 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         CheckTitleButton(cell.X, button);
         if (button || TCustomGridEh::Options().Contains(goColMovingEh)) {
           SetMouseCapture(true);
-          FTracking = true;
+          FMouseState->FTracking = true;
           FDBGridEhState = dgsTitleDown;
-          FPressedCol = cell.X;
-          FPressedDataCol = RawToDataColumn(cell.X);
-          FPressedPos = TPoint(X, Y);
-          FPressed = true;
+          FMouseState->FPressedCol = cell.X;
+          FMouseState->FPressedDataCol = RawToDataColumn(cell.X);
+          FMouseState->FPressedPos = TPoint(X, Y);
+          FMouseState->FPressed = true;
           InvalidateCell(cell.X, cell.Y);
           TCustomControlEh::MouseDown(Button, Shift, X, Y);
           return;
@@ -283,8 +287,9 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
 
   // A press on a selected cell may start a drag of the grid.
   if (DragMode() == dmAutomatic && Button == mbLeft && !shift && column && ds &&
-      FSelection->SelectionType() != gstNon && FSelection->DataCellSelected(column->Index(), ds->Bookmark())) {
-    FSelectedCellPressed = true;
+      FSelectionModel->FSelection->SelectionType() != gstNon &&
+      FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark())) {
+    FMouseState->FSelectedCellPressed = true;
     TCustomControlEh::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -293,50 +298,51 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
   const bool canRows = CanSelectType(gstRecordBookmarks);
   const bool rowCheckboxes = FIndicatorOptions.Contains(gioShowRowselCheckboxesEh);
   if (!(multi && rowSelect) && !inIndicator) {
-    FTracking = true;
-    FDataTracking = true;
+    FMouseState->FTracking = true;
+    FMouseState->FDataTracking = true;
     if (!ctrl && !shift && clearSel) {
-      const bool keep =
-          Button == mbRight && column && ds && FSelection->DataCellSelected(column->Index(), ds->Bookmark());
+      const bool keep = Button == mbRight && column && ds &&
+                        FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark());
       if (!keep) CheckClearSelection();
     }
     if (canRect && Button == mbLeft && column && ds && !ds->IsEmpty()) {
       if (shift) {
-        if (FSelection->SelectionType() != gstRectangle) {
-          TDBGridEhSelectionRect* rect = FSelection->Rect();
+        if (FSelectionModel->FSelection->SelectionType() != gstRectangle) {
+          TDBGridEhSelectionRect* rect = FSelectionModel->FSelection->Rect();
           TColumnEh* old = oldCur.X >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(oldCur.X)) : nullptr;
           const int oldCol = old ? old->Index() : column->Index();
-          FSelection->Clear();
+          FSelectionModel->FSelection->Clear();
           rect->Select(oldCol, oldBookmark, false);
         }
-        FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
+        FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
       } else {
-        if (clearSel) FSelection->Clear();
+        if (clearSel) FSelectionModel->FSelection->Clear();
         // The pressed cell anchors the rectangle a drag makes.
-        if (FSelection->SelectionType() == gstNon) FSelection->Rect()->Select(column->Index(), ds->Bookmark(), false);
+        if (FSelectionModel->FSelection->SelectionType() == gstNon)
+          FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), false);
       }
       FDBGridEhState = dgsRectSelecting;
     }
   }
   if (canRows && ((rowSelect && !rowCheckboxes) || inIndicator || (!canRect && !rowCheckboxes))) {
-    FSelecting = false;
+    FSelectionModel->FSelecting = false;
     if (shift && Cell.Y - FTitleOffset != CurrentDataRowNum()) {
       // Every record from the current one to the pressed one joins.
-      FAntiSelection = false;
+      FSelectionModel->FAntiSelection = false;
       DoSelection(true, Cell.Y - FTitleOffset - CurrentDataRowNum(), false, true);
     } else if (Button == mbLeft && (ctrl || !clearSel || rowCheckboxes)) {
-      FBookmarks->SetCurrentRowSelected(!FBookmarks->CurrentRowSelected());
+      FSelectionModel->FBookmarks->SetCurrentRowSelected(!FSelectionModel->FBookmarks->CurrentRowSelected());
     } else if (Button == mbLeft) {
-      if (clearSel) FBookmarks->Clear();
-      FBookmarks->SetCurrentRowSelected(true);
+      if (clearSel) FSelectionModel->FBookmarks->Clear();
+      FSelectionModel->FBookmarks->SetCurrentRowSelected(true);
     }
     if ((rowSelect || !canRect || inIndicator) && MouseCapture() && ds) {
-      FIndicatorPressed = true;
-      FTracking = true;
-      FSelecting = true;
-      FSelectionAnchor = ds->Bookmark();
-      FSelectionAnchorSelected = !FBookmarks->CurrentRowSelected();
-      FAntiSelection = ctrl || !clearSel || rowCheckboxes;
+      FMouseState->FIndicatorPressed = true;
+      FMouseState->FTracking = true;
+      FSelectionModel->FSelecting = true;
+      FSelectionModel->FSelectionAnchor = ds->Bookmark();
+      FSelectionModel->FSelectionAnchorSelected = !FSelectionModel->FBookmarks->CurrentRowSelected();
+      FSelectionModel->FAntiSelection = ctrl || !clearSel || rowCheckboxes;
       FDBGridEhState = dgsRowSelecting;
     }
   }
@@ -381,24 +387,24 @@ int WidthFromBorder(TGridAxisDataEh* A, int Index, int Pos) {
 }  // namespace
 
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
-  FMoveMousePos = TPoint(X, Y);
+  FMouseState->FMoveMousePos = TPoint(X, Y);
   if (GroupPanelMouseMove(Shift, X, Y)) return;
   if (RowPanelMouseMove(Shift, X, Y)) return;
-  if (FSelectedCellPressed) {
-    FSelectedCellPressed = false;
+  if (FMouseState->FSelectedCellPressed) {
+    FMouseState->FSelectedCellPressed = false;
     BeginDrag(true);
     return;
   }
-  if (FDBGridEhState == dgsTitleDown && FPressedCol >= FIndicatorOffset) {
-    const TPoint down = FPressedPos;
+  if (FDBGridEhState == dgsTitleDown && FMouseState->FPressedCol >= FIndicatorOffset) {
+    const TPoint down = FMouseState->FPressedPos;
     if (TCustomGridEh::Options().Contains(goColMovingEh) && FOptionsEh.Contains(dghColumnMove) &&
         (std::abs(X - down.X) > TitleDragThreshold || std::abs(Y - down.Y) > TitleDragThreshold)) {
       // The press becomes a column drag.
-      const int pressed = FPressedCol;
+      const int pressed = FMouseState->FPressedCol;
       StopTracking();
       SetMouseCapture(true);
       Canvas()->Pen()->SetColor(clSilver);
-      const TValueRestorer allowed(FColDragAllowed, true);
+      const TValueRestorer allowed(FMouseState->FColDragAllowed, true);
       int origin = pressed, dest = pressed;
       if (CheckBeginColumnDrag(origin, dest, down)) StartColMoving(origin, down.X, down.Y);
     } else {
@@ -409,7 +415,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
     TrackButton(X, Y);
   }
 
-  if (FIndicatorPressed || FDataTracking || FDBGridEhState == dgsRectSelecting) {
+  if (FMouseState->FIndicatorPressed || FMouseState->FDataTracking || FDBGridEhState == dgsRectSelecting) {
     TAxisGridDataLinkEh* link = DataLink();
     const TRect data = DataRect();
     if (link->Active() && !data.IsEmpty()) {
@@ -421,18 +427,19 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
         const bool select = Shift.Contains(ssLeft) && !(TPoint(X, Y) == DownMousePos());
         DoSelection(select, c.Y - FTitleOffset - CurrentDataRowNum(), false, !rect);
       }
-      if (FDataTracking && X >= data.Left && X < data.Right && c.X >= FIndicatorOffset && c.X != Col()) {
+      if (FMouseState->FDataTracking && X >= data.Left && X < data.Right && c.X >= FIndicatorOffset && c.X != Col()) {
         TColumnEh* column = VisibleColumn(RawToDataColumn(c.X));
         if (column) {
           MoveCol(column->Index(), c.X > Col() ? 1 : -1, CanSelectType(gstRectangle));
           if (rect) {
-            if (TDataSet* ds = LinkDataSet()) FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
+            if (TDataSet* ds = LinkDataSet())
+              FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
           }
         }
       }
     }
     SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
-    FMouseShift = Shift;
+    FMouseState->FMouseShift = Shift;
     if (!data.Contains(TPoint(X, Y)))
       TimerScroll();
     else
@@ -443,7 +450,8 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
     const TRect data = DataRect();
     const TGridCoord c = MouseCoord(X, Y);
     if (X >= data.Left && X < data.Right && c.X >= FIndicatorOffset) {
-      if (TColumnEh* column = VisibleColumn(RawToDataColumn(c.X))) FSelection->Columns()->SelectShift(column);
+      if (TColumnEh* column = VisibleColumn(RawToDataColumn(c.X)))
+        FSelectionModel->FSelection->Columns()->SelectShift(column);
     } else {
       SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
       TimerScroll();
@@ -457,20 +465,23 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
   }
   if (FDBGridEhState == dgsColSizing) {
     // A frozen column's border.
-    if (FLiveColSizing) {
-      FFrozenSizing.Pos = FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
-      SetColWidths(FFrozenSizing.Index,
-                   std::max(1, WidthFromBorder(HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos)));
+    if (FMouseState->FLiveColSizing) {
+      FMouseState->FFrozenSizing.Pos =
+          FMouseState->FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
+      SetColWidths(
+          FMouseState->FFrozenSizing.Index,
+          std::max(1, WidthFromBorder(HorzAxis(), FMouseState->FFrozenSizing.Index, FMouseState->FFrozenSizing.Pos)));
     } else {
       DrawSizingLineEx(0, DataRect().Bottom);
-      FFrozenSizing.Pos = FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
+      FMouseState->FFrozenSizing.Pos =
+          FMouseState->FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
       DrawSizingLineEx(0, DataRect().Bottom);
     }
     TCustomControlEh::MouseMove(Shift, X, Y);
     return;
   }
 
-  if (FLiveColSizing && GridState() == gsColSizingEh) {
+  if (FMouseState->FLiveColSizing && GridState() == gsColSizingEh) {
     // The base grid follows the border (its line stays away); the column
     // takes the width at once.
     TCustomDBAxisGridEh::MouseMove(Shift, X, Y);
@@ -510,43 +521,44 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 
   if (FDBGridEhState == dgsColSizing) {
     // A frozen column's border.
-    if (!FLiveColSizing) {
+    if (!FMouseState->FLiveColSizing) {
       DrawSizingLineEx(0, DataRect().Bottom);
-      const int width = WidthFromBorder(HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos);
-      if (FFrozenSizing.Index >= FIndicatorOffset && width > 1) SetColWidths(FFrozenSizing.Index, width);
+      const int width = WidthFromBorder(HorzAxis(), FMouseState->FFrozenSizing.Index, FMouseState->FFrozenSizing.Pos);
+      if (FMouseState->FFrozenSizing.Index >= FIndicatorOffset && width > 1)
+        SetColWidths(FMouseState->FFrozenSizing.Index, width);
     }
-    FLiveColSizing = false;
+    FMouseState->FLiveColSizing = false;
     FDBGridEhState = dgsNormal;
-    FFrozenSizing.Index = -1;
+    FMouseState->FFrozenSizing.Index = -1;
     SetMouseCapture(false);
     TCustomControlEh::MouseUp(Button, Shift, X, Y);
     return;
   }
 
   if (FDBGridEhState == dgsRowMoving) EndRowMoving(X, Y, true);
-  if (FSelectedCellPressed) {
+  if (FMouseState->FSelectedCellPressed) {
     // A press on a selected cell that started no drag: a click.
-    FSelectedCellPressed = false;
+    FMouseState->FSelectedCellPressed = false;
     if (Shift.Contains(ssCtrl) && FOptions.Contains(dgRowSelect))
-      FBookmarks->SetCurrentRowSelected(!FBookmarks->CurrentRowSelected());
+      FSelectionModel->FBookmarks->SetCurrentRowSelected(!FSelectionModel->FBookmarks->CurrentRowSelected());
     else
       CheckClearSelection();
-  } else if (FLiveColSizing && GridState() == gsColSizingEh) {
-    FLiveColSizing = false;
+  } else if (FMouseState->FLiveColSizing && GridState() == gsColSizingEh) {
+    FMouseState->FLiveColSizing = false;
     SetGridState(gsNormalEh);
     UpdateScrollBars();
     TCustomControlEh::MouseUp(Button, Shift, X, Y);
     return;
   }
-  FLiveColSizing = false;
+  FMouseState->FLiveColSizing = false;
 
   if (FDBGridEhState == dgsTitleDown) TrackButton(X, Y);
   const TDBGridEhState state = FDBGridEhState;
   const TGridStateEh gridState = GridState();
   const bool titleTracked = state == dgsTitleDown;
-  const bool counted = titleTracked && FPressed && Button == mbLeft;
-  const int pressedCol = FPressedCol;
-  FSelecting = false;
+  const bool counted = titleTracked && FMouseState->FPressed && Button == mbLeft;
+  const int pressedCol = FMouseState->FPressedCol;
+  FSelectionModel->FSelecting = false;
 
   // Everything the press started ends before anything is reported: a title
   // click that fails leaves no capture, timer or pressed title behind.
@@ -577,10 +589,10 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 }
 
 void TCustomDBGridEh::StopMouseTracking() {
-  const bool timer = FIndicatorPressed || FDataTracking || IsSelectingState(FDBGridEhState);
-  FIndicatorPressed = false;
-  FDataTracking = false;
-  FTracking = false;
+  const bool timer = FMouseState->FIndicatorPressed || FMouseState->FDataTracking || IsSelectingState(FDBGridEhState);
+  FMouseState->FIndicatorPressed = false;
+  FMouseState->FDataTracking = false;
+  FMouseState->FTracking = false;
   if (FDBGridEhState == dgsTitleDown) {
     TrackButton(-1, -1);
     StopTracking();
@@ -592,9 +604,10 @@ void TCustomDBGridEh::StopMouseTracking() {
 
 void TCustomDBGridEh::CancelMode() {
   if (FDBGridEhState == dgsRowMoving) EndRowMoving(-1, -1, false);
-  if (FDBGridEhState == dgsColSizing && !FLiveColSizing && FFrozenSizing.LineShown) DrawSizingLineEx(0, 0);
-  FLiveColSizing = false;
-  FSelectedCellPressed = false;
+  if (FDBGridEhState == dgsColSizing && !FMouseState->FLiveColSizing && FMouseState->FFrozenSizing.LineShown)
+    DrawSizingLineEx(0, 0);
+  FMouseState->FLiveColSizing = false;
+  FMouseState->FSelectedCellPressed = false;
   CancelGroupPanelMode();
   StopMouseTracking();
   FDBGridEhState = dgsNormal;
@@ -607,27 +620,27 @@ void TCustomDBGridEh::TrackButton(int X, int Y) {
   const TGridCoord c = MouseCoord(X, Y);
   const bool inClient = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight();
   bool over = false;
-  if (FPressedCol >= 0 && FPressedCol < FIndicatorOffset) {
+  if (FMouseState->FPressedCol >= 0 && FMouseState->FPressedCol < FIndicatorOffset) {
     // The indicator's title cell.
-    over = inClient && c.X == FPressedCol && c.Y == 0;
+    over = inClient && c.X == FMouseState->FPressedCol && c.Y == 0;
   } else {
-    TColumnEh* col = c.X == FPressedCol ? VisibleColumn(RawToDataColumn(c.X)) : nullptr;
+    TColumnEh* col = c.X == FMouseState->FPressedCol ? VisibleColumn(RawToDataColumn(c.X)) : nullptr;
     over = inClient && c.Y >= 0 && c.Y < GetTitleRows() && col &&
            TitleLeafRect(col, CellRect(c.X, c.Y)).Contains(TPoint(X, Y));
   }
-  if (over == FPressed) return;
-  FPressed = over;
+  if (over == FMouseState->FPressed) return;
+  FMouseState->FPressed = over;
   for (int r = 0; r < FTitleOffset; ++r) InvalidateRow(r);
 }
 
 void TCustomDBGridEh::StopTracking() {
-  FTracking = false;
+  FMouseState->FTracking = false;
   if (FDBGridEhState != dgsTitleDown) return;
-  const int col = FPressedCol;
+  const int col = FMouseState->FPressedCol;
   FDBGridEhState = dgsNormal;
-  FPressed = false;
-  FPressedCol = -1;
-  FPressedDataCol = -1;
+  FMouseState->FPressed = false;
+  FMouseState->FPressedCol = -1;
+  FMouseState->FPressedDataCol = -1;
   if (col >= 0 && col < ColCount())
     for (int r = 0; r < FTitleOffset; ++r) InvalidateCell(col, r);
 }
@@ -649,8 +662,9 @@ void TCustomDBGridEh::TitleButtonReleased(int ACol, TShiftState Shift) {
 void TCustomDBGridEh::WMSetFocus(TMessage& Message) {
   if (FOptions.Contains(dgRowSelect) && Row() < RowCount()) InvalidateRow(Row());
   TCustomDBAxisGridEh::WMSetFocus(Message);
-  const bool fromEditor = FFilterEdit && FFilterEdit->TakeFocusLostToGrid();
-  if (!fromEditor && FFilterEditMode && FilterEditVisible() && FFilterEdit->CanFocus()) FFilterEdit->SetFocus();
+  const bool fromEditor = FFiltersView->FFilterEdit && FFiltersView->FFilterEdit->TakeFocusLostToGrid();
+  if (!fromEditor && FFiltersView->FFilterEditMode && FilterEditVisible() && FFiltersView->FFilterEdit->CanFocus())
+    FFiltersView->FFilterEdit->SetFocus();
 }
 
 void TCustomDBGridEh::WMKillFocus(TMessage& Message) {
@@ -692,11 +706,11 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButt
       if (!MouseCapture()) return;
       const TRect cell = CellRect(Cell.X, Cell.Y);
       FDBGridEhState = dgsTitleDown;
-      FTracking = true;
-      FPressedCol = Cell.X;
-      FPressedDataCol = -1;
-      FPressedPos = TPoint(cell.Left + X, cell.Top + Y);
-      TrackButton(FPressedPos.X, FPressedPos.Y);
+      FMouseState->FTracking = true;
+      FMouseState->FPressedCol = Cell.X;
+      FMouseState->FPressedDataCol = -1;
+      FMouseState->FPressedPos = TPoint(cell.Left + X, cell.Top + Y);
+      TrackButton(FMouseState->FPressedPos.X, FMouseState->FPressedPos.Y);
       return;
     }
     FIndicatorTitle->SetDown(true);
@@ -716,14 +730,16 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButt
     return;
   }
   if (!FOptions.Contains(dgMultiSelect) || !DataLink()->Active()) return;
-  if (!FAllowedSelections.Contains(gstRecordBookmarks) && !FAllowedSelections.Contains(gstAll)) return;
-  if (FSelection->SelectionType() != gstNon) {
-    FSelection->Clear();
+  if (!FSelectionModel->FAllowedSelections.Contains(gstRecordBookmarks) &&
+      !FSelectionModel->FAllowedSelections.Contains(gstAll))
+    return;
+  if (FSelectionModel->FSelection->SelectionType() != gstNon) {
+    FSelectionModel->FSelection->Clear();
     Invalidate();
-  } else if (FAllowedSelections.Contains(gstAll)) {
-    FSelection->SelectAll();
+  } else if (FSelectionModel->FAllowedSelections.Contains(gstAll)) {
+    FSelectionModel->FSelection->SelectAll();
   } else {
-    FBookmarks->SelectAll();
+    FSelectionModel->FBookmarks->SelectAll();
   }
 }
 
@@ -809,30 +825,33 @@ bool TCustomDBGridEh::FrozenSizing(int X, int Y) {
 
 void TCustomDBGridEh::DrawSizingLine() {
   // Live sizing shows the column itself instead of the line.
-  if (FLiveColSizing) return;
+  if (FMouseState->FLiveColSizing) return;
   TCustomDBAxisGridEh::DrawSizingLine();
 }
 
 void TCustomDBGridEh::DrawSizingLineEx(int HorzLen, int VertLen) {
   // The line is state of the grid, drawn by the paint pass (inverting the
   // pixels under it); the same call again takes it away.
-  const int pos = UseRightToLeftAlignment() ? ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
-  if (FFrozenSizing.LineShown) {
-    FFrozenSizing.LineShown = false;
-    if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(pos, 0, pos + 1, FFrozenSizing.LineLen));
+  const int pos = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos
+                                            : FMouseState->FFrozenSizing.LinePos;
+  if (FMouseState->FFrozenSizing.LineShown) {
+    FMouseState->FFrozenSizing.LineShown = false;
+    if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(pos, 0, pos + 1, FMouseState->FFrozenSizing.LineLen));
     return;
   }
-  FFrozenSizing.LineShown = true;
-  FFrozenSizing.LinePos = FFrozenSizing.Pos;
-  FFrozenSizing.LineLen = std::max(VertLen, 0);
-  const int at = UseRightToLeftAlignment() ? ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
-  if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(at, 0, at + 1, FFrozenSizing.LineLen));
+  FMouseState->FFrozenSizing.LineShown = true;
+  FMouseState->FFrozenSizing.LinePos = FMouseState->FFrozenSizing.Pos;
+  FMouseState->FFrozenSizing.LineLen = std::max(VertLen, 0);
+  const int at = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos
+                                           : FMouseState->FFrozenSizing.LinePos;
+  if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(at, 0, at + 1, FMouseState->FFrozenSizing.LineLen));
 }
 
 void TCustomDBGridEh::PaintFrozenSizingLine() {
-  if (!FFrozenSizing.LineShown) return;
-  const int at = UseRightToLeftAlignment() ? ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
-  const TRect r(at, 0, at + 1, FFrozenSizing.LineLen);
+  if (!FMouseState->FFrozenSizing.LineShown) return;
+  const int at = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos
+                                           : FMouseState->FFrozenSizing.LinePos;
+  const TRect r(at, 0, at + 1, FMouseState->FFrozenSizing.LineLen);
   TCanvasPainter painter(PaintCanvas());
   if (!painter) return;
   painter->save();
@@ -886,8 +905,8 @@ void TCustomDBGridEh::UpdateHotTackInfo(int X, int Y) {
     if (TColumnEh* column = VisibleColumn(RawToDataColumn(hot.X)))
       button = GetEditButtonIndexAt(hot.X, hot.Y, column, HotTrackInCellPos().X, HotTrackInCellPos().Y);
   }
-  if (button != FHotTrackEditButton) {
-    FHotTrackEditButton = button;
+  if (button != FMouseState->FHotTrackEditButton) {
+    FMouseState->FHotTrackEditButton = button;
     if (inGrid(hot)) InvalidateCell(hot.X, hot.Y);
   }
   // A highlighted hot row repaints whole when the mouse changes rows.
@@ -916,9 +935,11 @@ void TCustomDBGridEh::WMTimer(TMessage& Message) {
     return;
   }
   if (Message.WParam == 1 && TimerActive() &&
-      (FIndicatorPressed || FDataTracking || IsSelectingState(FDBGridEhState))) {
+      (FMouseState->FIndicatorPressed || FMouseState->FDataTracking || IsSelectingState(FDBGridEhState))) {
     TimerScroll();
     return;
   }
   TCustomDBAxisGridEh::WMTimer(Message);
 }
+
+int TCustomDBGridEh::HotTrackEditButton() const { return FMouseState->FHotTrackEditButton; }

@@ -1,6 +1,7 @@
 // The data grid's multi-level titles: the title tree built from the column
 // captions, the heights of its levels, the strips of the upper levels and
 // the part of a title cell that belongs to the column itself.
+#include "grid/DBGridEhMultiTitle.h"
 #include "controls/ColorFunctions.h"
 #include "controls/GridAxis.h"
 #include "controls/LibraryBase.h"
@@ -16,9 +17,10 @@ bool TCustomDBGridEh::IsUseMultiTitle() { return TitleParams()->MultiTitle(); }
 THeadTreeNode* TCustomDBGridEh::ColumnLeaf(TColumnEh* Column) const {
   if (!Column) return nullptr;
   const int index = Column->Index();
-  if (index >= 0 && index < int(FLeafFieldArr.size()) && FLeafFieldArr[index].FColumn == Column)
-    return FLeafFieldArr[index].FLeaf;
-  for (const LeafCol& lc : FLeafFieldArr)
+  if (index >= 0 && index < int(FMultiTitle->FLeafFieldArr.size()) &&
+      FMultiTitle->FLeafFieldArr[index].FColumn == Column)
+    return FMultiTitle->FLeafFieldArr[index].FLeaf;
+  for (const LeafCol& lc : FMultiTitle->FLeafFieldArr)
     if (lc.FColumn == Column) return lc.FLeaf;
   return nullptr;
 }
@@ -27,15 +29,15 @@ THeadTreeNode* TCustomDBGridEh::ColumnLeaf(TColumnEh* Column) const {
 
 int TCustomDBGridEh::LayoutMultiTitle() {
   TDBGridColumnsEh* cols = Columns();
-  FLeafFieldArr.assign(size_t(cols->Count()), LeafCol{});
-  for (int i = 0; i < cols->Count(); ++i) FLeafFieldArr[size_t(i)].FColumn = Column(i);
-  FHeadTree->CreateFieldTree(this);
+  FMultiTitle->FLeafFieldArr.assign(size_t(cols->Count()), LeafCol{});
+  for (int i = 0; i < cols->Count(); ++i) FMultiTitle->FLeafFieldArr[size_t(i)].FColumn = Column(i);
+  FMultiTitle->FHeadTree->CreateFieldTree(this);
   if (cols->Count() == 0) return FTitleRowHeight;
   // The tree's height counts the title's bottom line; the row takes it when
   // a line is drawn there.
   const bool rowLines = FOptions.Contains(dgRowLines);
   const bool horzLines = TitleParams()->HorzLines();
-  int height = SetChildTreeHeight(FHeadTree.get()) - 1;
+  int height = SetChildTreeHeight(FMultiTitle->FHeadTree.get()) - 1;
   if (!rowLines && horzLines) ++height;
   if (rowLines && !horzLines) --height;
   if (TitleParams()->BorderInFillStyle()) --height;
@@ -75,7 +77,7 @@ int TCustomDBGridEh::SetChildTreeHeight(THeadTreeNode* ANode) {
       }
     }
     int height = bands[i] + textHeight + (vertical ? 6 : TitleParams()->VTitleMargin());
-    if (TitleParams()->BorderInFillStyle() && c->Host() == FHeadTree.get()) ++height;
+    if (TitleParams()->BorderInFillStyle() && c->Host() == FMultiTitle->FHeadTree.get()) ++height;
     band = std::max(band, height);
   }
   // Every strip of a level is as tall as the tallest, so that every leaf
@@ -151,7 +153,7 @@ void TCustomDBGridEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRect, T
   const int fixedBoundary = h->FixedBoundary();
   const int contraStart = h->ContraStart();
   const bool frozen = LeafRect.Left < fixedBoundary;
-  TRect area(fixedBoundary, LeafRect.Top - FHeadTree->Height(), contraStart, LeafRect.Bottom);
+  TRect area(fixedBoundary, LeafRect.Top - FMultiTitle->FHeadTree->Height(), contraStart, LeafRect.Bottom);
   if (frozen) {
     area.Left = fixedBoundary - h->FrozenLen();
     area.Right = fixedBoundary;
@@ -164,7 +166,7 @@ void TCustomDBGridEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRect, T
   // Upwards from the leaf; a strip already drawn in this paint has its
   // whole chain above it drawn too. A frozen column's strip that reaches
   // into the scrolling columns is left to them to draw there.
-  while (node->Host() && node->Host() != FHeadTree.get() && !node->Host()->Drawn()) {
+  while (node->Host() && node->Host() != FMultiTitle->FHeadTree.get() && !node->Host()->Drawn()) {
     THeadTreeNode* host = node->Host();
     const TRect hostRect = TitleHostStripRect(node, rect, TitleParams()->VertLines());
     DrawHost(host, hostRect, State);
@@ -206,3 +208,6 @@ void TCustomDBGridEh::DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGrid
     C->FillRect(TRect(HostRect.Left, HostRect.Bottom - 1, HostRect.Right, HostRect.Bottom));
   }
 }
+
+const std::vector<LeafCol>& TCustomDBGridEh::LeafFieldArr() const { return FMultiTitle->FLeafFieldArr; }
+THeadTreeNode* TCustomDBGridEh::HeadTree() const { return FMultiTitle->FHeadTree.get(); }

@@ -7,7 +7,12 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhGlobals.h"
+#include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhLoadingMode.h"
+#include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhPaintState.h"
 #include "grid/DBGridEhRes.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhSigns.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -103,19 +108,20 @@ String RecNoIndicatorText(int RecNo, int Step, int RecordCount, bool Current, bo
 // ---- the paint pass --------------------------------------------------------------------------
 
 void TCustomDBGridEh::Paint() {
-  if (FShowingLoadingMode && FLoadingModeBitmap) {
-    PaintCanvas()->Draw(0, 0, FLoadingModeBitmap.get());
+  if (FLoadingMode->FShowingLoadingMode && FLoadingMode->FLoadingModeBitmap) {
+    PaintCanvas()->Draw(0, 0, FLoadingMode->FLoadingModeBitmap.get());
     return;
   }
   ClearPainted(HeadTree());
-  FDrawnGroupList.clear();
-  FSelection->KeepRowAnswer(true);
-  const auto forget = ScopeExit([this] { FSelection->KeepRowAnswer(false); });
-  FPaintPass.TightRows = Font()->Metrics().height() >= StdDefaultRowHeight() - 1;
-  FCheckedDuplicates.clear();
+  FGroupRows->FDrawnGroupList.clear();
+  FSelectionModel->FSelection->KeepRowAnswer(true);
+  const auto forget = ScopeExit([this] { FSelectionModel->FSelection->KeepRowAnswer(false); });
+  FPaintState->FPaintPass.TightRows = Font()->Metrics().height() >= StdDefaultRowHeight() - 1;
+  FPaintState->FCheckedDuplicates.clear();
   const int rows = DataLink()->Active() ? DataLink()->RecordCount() : 0;
   for (int i = 0; i < VisibleColumnCount(); ++i)
-    if (TColumnEh* c = VisibleColumn(i); c && c->HideDuplicates()) FCheckedDuplicates[c].assign(rows + 2, false);
+    if (TColumnEh* c = VisibleColumn(i); c && c->HideDuplicates())
+      FPaintState->FCheckedDuplicates[c].assign(rows + 2, false);
   TCustomDBAxisGridEh::Paint();
   if (EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
   PaintFrozenSizingLine();
@@ -254,8 +260,8 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   if (title) {
     brush = TitleParams()->Color();
     state.FillStyle = TitleParams()->GetActualFillStyle();
-    state.Pressed =
-        (FPressed && FDBGridEhState == dgsTitleDown && FPressedCol == ACol) || (ARow == 0 && FIndicatorTitle->Down());
+    state.Pressed = (FMouseState->FPressed && FDBGridEhState == dgsTitleDown && FMouseState->FPressedCol == ACol) ||
+                    (ARow == 0 && FIndicatorTitle->Down());
     state.VertBorderInFillStyle = state.HorzBorderInFillStyle = TitleParams()->BorderInFillStyle();
     if (TitleParams()->SecondColorStored()) state.StartGradientColor = TitleParams()->SecondColor();
     // A wholly selected grid shows its indicator title in the highlight, as
@@ -321,7 +327,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
       const TRect place(cell.Right - indWidth - indOffset, cell.Top, cell.Right - indOffset, cell.Bottom);
       PaintRowIndicator(C, place, kind, IsCustomStyleActive(), InternalFixedColor(), InternalFixedFontColor());
     }
-    if (current) FPaintPass.SelRow = FTitleOffset + AreaRow;
+    if (current) FPaintState->FPaintPass.SelRow = FTitleOffset + AreaRow;
     int boxesWidth = 0;
     if (FIndicatorOptions.Contains(gioShowRowselCheckboxesEh)) {
       boxesWidth = DefaultCheckBoxWidth() + 4;
@@ -369,15 +375,15 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
 
 void TCustomDBGridEh::SetEvenRowColor(TColor Value) {
   const bool changed = Value != EvenRowColor();
-  FEvenRowColor = Value;
-  FEvenRowColorStored = true;
+  FPaintState->FEvenRowColor = Value;
+  FPaintState->FEvenRowColorStored = true;
   if (changed) Invalidate();
 }
 
 void TCustomDBGridEh::SetOddRowColor(TColor Value) {
   const bool changed = Value != OddRowColor();
-  FOddRowColor = Value;
-  FOddRowColorStored = true;
+  FPaintState->FOddRowColor = Value;
+  FPaintState->FOddRowColorStored = true;
   if (changed) Invalidate();
 }
 
@@ -449,43 +455,71 @@ bool TCustomDBGridEh::HighlightNoDataCellColor(int ACol, int ARow, int DataCol, 
   return true;
 }
 
-// ---- the loading picture ---------------------------------------------------------------------
+// ---- the loading picture (grid/DBGridEhLoadingMode.h) ----------------------------------------
+
+void TCustomDBGridEh::StartLoadingStatus(const String& LoadingCaption, int RenderDuration) {
+  FLoadingMode->Start(LoadingCaption, RenderDuration);
+}
+
+void TCustomDBGridEh::FinishLoadingStatus(int RenderDuration) { FLoadingMode->Finish(RenderDuration); }
+
+void TCustomDBGridEh::PaintLoadingMode(int RenderDuration) { FLoadingMode->FadeIn(RenderDuration); }
+
+void TCustomDBGridEh::UnpaintLoadingMode(int RenderDuration) { FLoadingMode->FadeOut(RenderDuration); }
+
+bool TCustomDBGridEh::ShowingLoadingMode() const { return FLoadingMode->FShowingLoadingMode; }
+const String& TCustomDBGridEh::LoadingModeText() const { return FLoadingMode->FLoadingModeText; }
+
+TColor TCustomDBGridEh::EvenRowColor() const {
+  return FPaintState->FEvenRowColorStored ? FPaintState->FEvenRowColor : Color();
+}
+bool TCustomDBGridEh::IsEvenRowColorStored() const { return FPaintState->FEvenRowColorStored; }
+TColor TCustomDBGridEh::OddRowColor() const {
+  return FPaintState->FOddRowColorStored ? FPaintState->FOddRowColor : Color();
+}
+bool TCustomDBGridEh::IsOddRowColorStored() const { return FPaintState->FOddRowColorStored; }
+
+// ---- the loading status' part (grid/DBGridEhLoadingMode.h) ----
+
+TDBGridLoadingModeEh::TDBGridLoadingModeEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+
+TDBGridLoadingModeEh::~TDBGridLoadingModeEh() = default;
 
 namespace {
 constexpr int StartLoadingStatusRenderDuration = 300;
 constexpr int FinishLoadingStatusRenderDuration = 500;
 }  // namespace
 
-QImage TCustomDBGridEh::GridImage() {
-  TBitmap bmp(std::max(1, ClientWidth()), std::max(1, ClientHeight()));
+QImage TDBGridLoadingModeEh::GridImage() {
+  TBitmap bmp(std::max(1, FGrid.ClientWidth()), std::max(1, FGrid.ClientHeight()));
   const TValueRestorer showing(FShowingLoadingMode, false);
-  PaintTo(bmp.Canvas());
+  FGrid.PaintTo(bmp.Canvas());
   return bmp.ToImage();
 }
 
-void TCustomDBGridEh::StartLoadingStatus(const String& LoadingCaption, int RenderDuration) {
+void TDBGridLoadingModeEh::Start(const String& LoadingCaption, int RenderDuration) {
   FLoadingModeText = LoadingCaption.isEmpty() ? QStringLiteral("Loading...") : LoadingCaption;
   const bool first = FLoadingModeCallCount <= 0;
   ++FLoadingModeCallCount;
   if (!first && FShowingLoadingMode) return;
   if (FLoadingModeCallCount != 1) return;
-  PaintLoadingMode(RenderDuration < 0 ? StartLoadingStatusRenderDuration : RenderDuration);
+  FGrid.PaintLoadingMode(RenderDuration < 0 ? StartLoadingStatusRenderDuration : RenderDuration);
   FShowingLoadingMode = true;
-  Invalidate();
+  FGrid.Invalidate();
 }
 
-void TCustomDBGridEh::FinishLoadingStatus(int RenderDuration) {
+void TDBGridLoadingModeEh::Finish(int RenderDuration) {
   --FLoadingModeCallCount;
   if (FLoadingModeCallCount != 0 || !FShowingLoadingMode) return;
-  UnpaintLoadingMode(RenderDuration < 0 ? FinishLoadingStatusRenderDuration : RenderDuration);
+  FGrid.UnpaintLoadingMode(RenderDuration < 0 ? FinishLoadingStatusRenderDuration : RenderDuration);
   FShowingLoadingMode = false;
   FLoadingModeBitmap.reset();
-  Invalidate();
-  UpdateScrollBars();
+  FGrid.Invalidate();
+  FGrid.UpdateScrollBars();
 }
 
-void TCustomDBGridEh::PaintLoadingMode(int RenderDuration) {
-  const int w = std::max(1, ClientWidth()), h = std::max(1, ClientHeight());
+void TDBGridLoadingModeEh::FadeIn(int RenderDuration) {
+  const int w = std::max(1, FGrid.ClientWidth()), h = std::max(1, FGrid.ClientHeight());
   const QImage gridImage = GridImage();
   auto picture = std::make_unique<TBitmap>(w, h);
   TCanvas* C = picture->Canvas();
@@ -498,17 +532,17 @@ void TCustomDBGridEh::PaintLoadingMode(int RenderDuration) {
     p->drawImage(0, 0, gridImage);
     p->setOpacity(1.0);
   }
-  C->Font()->Assign(Font());
+  C->Font()->Assign(FGrid.Font());
   const TSize ext = C->TextExtent(FLoadingModeText);
   TRect box = Bounds((w - ext.cx) / 2, (h - ext.cy - 2) / 2, ext.cx, ext.cy + 2);
   box.Inflate(5, 5);
-  C->Brush()->SetColor(Color());
+  C->Brush()->SetColor(FGrid.Color());
   C->FillRect(box);
-  WriteTextEh(C, box, false, 0, 0, FLoadingModeText, taCenter, tlCenter, false, false, 0, 0, UseRightToLeftReading(),
-              true);
+  WriteTextEh(C, box, false, 0, 0, FLoadingModeText, taCenter, tlCenter, false, false, 0, 0,
+              FGrid.UseRightToLeftReading(), true);
   TRect frame = box;
   frame.Inflate(1, 1);
-  C->Brush()->SetColor(ApproximateColor(Font()->Color(), Color(), 128));
+  C->Brush()->SetColor(ApproximateColor(FGrid.Font()->Color(), FGrid.Color(), 128));
   C->FrameRect(frame);
   const QImage target = picture->ToImage();
   FLoadingModeBitmap = std::move(picture);
@@ -517,7 +551,7 @@ void TCustomDBGridEh::PaintLoadingMode(int RenderDuration) {
   FLoadingModeBitmap->Canvas()->DrawImage(TRect(0, 0, w, h), target);
 }
 
-void TCustomDBGridEh::UnpaintLoadingMode(int RenderDuration) {
+void TDBGridLoadingModeEh::FadeOut(int RenderDuration) {
   if (!FLoadingModeBitmap) return;
   const QImage from = FLoadingModeBitmap->ToImage();
   const QImage to = GridImage();
@@ -528,8 +562,8 @@ void TCustomDBGridEh::UnpaintLoadingMode(int RenderDuration) {
 // the measured time, so the fade ends after about Duration however slow
 // the drawing is. The event loop runs between the frames, so nothing waits
 // busily.
-void TCustomDBGridEh::CrossFade(const QImage& From, const QImage& To, int Duration) {
-  if (Duration <= 0 || !HandleAllocated() || !Showing()) return;
+void TDBGridLoadingModeEh::CrossFade(const QImage& From, const QImage& To, int Duration) {
+  if (Duration <= 0 || !FGrid.HandleAllocated() || !FGrid.Showing()) return;
   const int w = From.width(), h = From.height();
   const bool wasShowing = FShowingLoadingMode;
   const auto restore = ScopeExit([&] { FShowingLoadingMode = wasShowing; });
@@ -551,7 +585,7 @@ void TCustomDBGridEh::CrossFade(const QImage& From, const QImage& To, int Durati
     }
     FLoadingModeBitmap = std::move(frame);
     FShowingLoadingMode = true;
-    Repaint();
+    FGrid.Repaint();
     ++done;
     QEventLoop loop;
     QTimer::singleShot(10, &loop, &QEventLoop::quit);

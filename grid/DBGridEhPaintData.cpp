@@ -7,6 +7,9 @@
 #include "grid/AxisBarEditButtons.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhIncSearch.h"
+#include "grid/DBGridEhPaintState.h"
 #include "grid/DBGridParams.h"
 #include "grid/GridHighlightSubstrs.h"
 #include "grouping/GridGroupDataTree.h"
@@ -103,7 +106,7 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   P->SetDrawCellByThemes(false);
   P->SetXFrameOffs(the3D ? 1 : 2);
   int yOffs = P->XFrameOffs() - (Flat() ? 1 : 0);
-  if (yOffs > 0 && FPaintPass.TightRows) --yOffs;
+  if (yOffs > 0 && FPaintState->FPaintPass.TightRows) --yOffs;
   P->SetYFrameOffs(std::max(0, yOffs));
   column->GetColCellParams(false, P);
 
@@ -111,12 +114,12 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   const TGridCoord cell = GridCoord(ACol, ARow), areaCell = GridCoord(AreaCol, AreaRow);
   // The first column of a tree view begins with the tree area.
   TRect dataRect = ARect;
-  if (AreaCol == 0 && FExtraFirstColumnWidth > 0 && DataGroupsActive()) {
+  if (AreaCol == 0 && FGroupRows->FExtraFirstColumnWidth > 0 && DataGroupsActive()) {
     // A record row of a grouped grid begins with its groups' indent.
     if (TGroupDataTreeNodeEh* node = InstantReadCurDataNode())
       DrawGroupDataArea(ACol, ARow, AreaCol, AreaRow, node->Level(), AState, dataRect, the3D,
                         !(IsCurrentRow(AreaRow) && RowDetailPanelVisible()));
-    dataRect.Left = std::min(dataRect.Right, dataRect.Left + FExtraFirstColumnWidth);
+    dataRect.Left = std::min(dataRect.Right, dataRect.Left + FGroupRows->FExtraFirstColumnWidth);
     C->Font()->Assign(column->Font());
     C->Font()->SetColor(GetDefaultActualColumnFontColor(column, AState));
   }
@@ -183,7 +186,7 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   int yOffs = std::min(xOffs, 2);
   if (Flat()) --yOffs;
   if (the3D) --yOffs;
-  if (FPaintPass.TightRows) --yOffs;
+  if (FPaintState->FPaintPass.TightRows) --yOffs;
   yOffs = std::max(0, yOffs);
   const int lineWidth = Flat() && !ThemesEnabled() ? 1 : 0;
 
@@ -207,7 +210,7 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   // value, and the line between the two takes the cell's colour.
   bool clearUpper = false, clearLower = false;
   if (Column->HideDuplicates() && !P->BlankCell()) {
-    std::vector<bool>& checked = FCheckedDuplicates[Column];
+    std::vector<bool>& checked = FPaintState->FCheckedDuplicates[Column];
     const int rows = DataLink()->RecordCount();
     if (int(checked.size()) < rows + 2) checked.resize(rows + 2, false);
     const int pos = AreaCell.Y + 1;
@@ -263,9 +266,9 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
             HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), item->Text(), P->Alignment(), RGB(255, 255, 150),
                              false, clWindowText);
         // The typed part of an incremental search in the current cell.
-        if (FInplaceSearching && !FInplaceSearchText.isEmpty() && !wrap && Cell.Y == Row() &&
+        if (FIncSearch->FInplaceSearching && !FIncSearch->FInplaceSearchText.isEmpty() && !wrap && Cell.Y == Row() &&
             Column == InplaceSearchColumn())
-          HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), FInplaceSearchText, P->Alignment(),
+          HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), FIncSearch->FInplaceSearchText, P->Alignment(),
                            DBGridEhInplaceSearchColor, true, DBGridEhInplaceSearchTextColor);
         break;
       }

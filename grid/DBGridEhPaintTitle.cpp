@@ -7,6 +7,8 @@
 #include "controls/TextOutput.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhFiltersView.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhSigns.h"
 #include "grid/GridLineParams.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -58,8 +60,8 @@ void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, int AreaCol, int AreaRow
     if (ts.The3DRect && !ts.DrawByThemes) DrawEdgeEh(C, ARect, false, false, true, true, Flat());
     return;
   }
-  ts.Down = FPressedDataCol == AreaCol && FPressed && FDBGridEhState == dgsTitleDown;
-  if (FDBGridEhState == dgsTitleDown && FPressed && FPressedCol == ACol) ts.Down = true;
+  ts.Down = FMouseState->FPressedDataCol == AreaCol && FMouseState->FPressed && FDBGridEhState == dgsTitleDown;
+  if (FDBGridEhState == dgsTitleDown && FMouseState->FPressed && FMouseState->FPressedCol == ACol) ts.Down = true;
 
   // With multi-level titles the column's own part is the leaf's, and the
   // upper levels are drawn once per paint.
@@ -289,10 +291,11 @@ void TCustomDBGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, int Data
   }
   TRect textRect = ARect;
   textRect.Right = std::max(ARect.Left, ARect.Right - buttonWidth - divider);
-  TColor back = FSTFilter->GetColor();
-  C->Font()->Assign(FSTFilter->Font());
+  TColor back = FFiltersView->FSTFilter->GetColor();
+  C->Font()->Assign(FFiltersView->FSTFilter->Font());
   const bool multiSelected = CellIsMultiSelected(ACol, ARow, DataCol, TBookmark());
-  Highlighted = HighlightNoDataCellColor(ACol, ARow, DataCol, DataRow, CellType, AState, multiSelected, back, C->Font());
+  Highlighted =
+      HighlightNoDataCellColor(ACol, ARow, DataCol, DataRow, CellType, AState, multiSelected, back, C->Font());
   C->Brush()->SetStyle(bsSolid);
   C->Brush()->SetColor(back);
   if (textRect.Width() > 0) {
@@ -309,15 +312,15 @@ void TCustomDBGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, int Data
     C->Brush()->SetColor(back);
     C->FillRect(TRect(textRect.Right, ARect.Top, textRect.Right + divider, ARect.Bottom));
   }
-  const int height = std::min(ARect.Height(), FSTFilter->InplaceEditorButtonHeight() > 0
-                                                  ? FSTFilter->InplaceEditorButtonHeight()
+  const int height = std::min(ARect.Height(), FFiltersView->FSTFilter->InplaceEditorButtonHeight() > 0
+                                                  ? FFiltersView->FSTFilter->InplaceEditorButtonHeight()
                                                   : ARect.Height());
   TRect buttonRect(b.Left, b.Top, b.Right, b.Top + height);
   if (Flat() && !ThemesEnabled()) buttonRect.Offset(-1, 0);
   int transparency = 80;
   if (ComponentState().Contains(csDesigning))
     transparency = 30;
-  else if (FFilterEditMode)
+  else if (FFiltersView->FFilterEditMode)
     transparency = 0;
   else if (HotTrackCell() == GridCoord(ACol, ARow))
     transparency = 30;

@@ -1,8 +1,11 @@
 // The data grid's row detail panel: opening and closing it, placing its
 // window under the current row, the current row's extra height, the +/- sign
 // and its hit test (grid/RowDetailPanel.h).
+#include "grid/DBGridEhRowDetail.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhFiltersView.h"
+#include "grid/DBGridEhMemTableMode.h"
 #include "grid/RowDetailPanel.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
@@ -47,14 +50,18 @@ bool PanelHoldsFocus(TControl* Grid, TWinControl* Panel) {
 
 }  // namespace
 
-void TCustomDBGridEh::SetRowDetailPanel(TRowDetailPanelEh* Value) { FRowDetailPanel->Assign(Value); }
+void TCustomDBGridEh::SetRowDetailPanel(TRowDetailPanelEh* Value) { FRowDetail->FRowDetailPanel->Assign(Value); }
 
-bool TCustomDBGridEh::RowDetailPanelActive() { return FRowDetailPanel && FRowDetailPanel->Active(); }
+bool TCustomDBGridEh::RowDetailPanelActive() {
+  return FRowDetail->FRowDetailPanel && FRowDetail->FRowDetailPanel->Active();
+}
 
-bool TCustomDBGridEh::RowDetailPanelVisible() { return FRowDetailPanel && FRowDetailPanel->FVisible; }
+bool TCustomDBGridEh::RowDetailPanelVisible() {
+  return FRowDetail->FRowDetailPanel && FRowDetail->FRowDetailPanel->FVisible;
+}
 
 void TCustomDBGridEh::SetRowDetailPanelVisible(bool Value) {
-  TRowDetailPanelEh* panel = FRowDetailPanel.get();
+  TRowDetailPanelEh* panel = FRowDetail->FRowDetailPanel.get();
   if (!panel || panel->FVisible == Value) return;
   const bool destroying = ComponentState().Contains(csDestroying);
   TAxisGridDataLinkEh* link = DataLink();
@@ -76,8 +83,8 @@ void TCustomDBGridEh::SetRowDetailPanelVisible(bool Value) {
   if (!canProceed) return;
   panel->FVisible = Value;
   panel->FRowExtent = 0;
-  FRowDetailPanelBookmark = Value && ds ? ds->Bookmark() : TBookmark();
-  if (!Value && PanelHoldsFocus(this, FRowDetailPanelControl) && CanFocus()) SetFocus();
+  FRowDetail->FRowDetailPanelBookmark = Value && ds ? ds->Bookmark() : TBookmark();
+  if (!Value && PanelHoldsFocus(this, FRowDetail->FRowDetailPanelControl) && CanFocus()) SetFocus();
   UpdateRowDetailPanel();
   if (destroying || !HandleAllocated()) return;
   if (Value) {
@@ -106,28 +113,29 @@ void TCustomDBGridEh::CheckRowDetailPanelRecord() {
   if (!RowDetailPanelVisible()) return;
   TDataSet* ds = LinkDataSet();
   const bool same = DataLink()->Active() && ds && !ds->IsEmpty() && ds->State() != dsInsert &&
-                    ds->CompareBookmarks(ds->Bookmark(), FRowDetailPanelBookmark) == 0;
+                    ds->CompareBookmarks(ds->Bookmark(), FRowDetail->FRowDetailPanelBookmark) == 0;
   if (!same) SetRowDetailPanelVisible(false);
   // Closing was refused: the panel stays with the record now current.
-  if (RowDetailPanelVisible() && ds && DataLink()->Active()) FRowDetailPanelBookmark = ds->Bookmark();
+  if (RowDetailPanelVisible() && ds && DataLink()->Active()) FRowDetail->FRowDetailPanelBookmark = ds->Bookmark();
 }
 
 void TCustomDBGridEh::FocusRowDetailPanel() {
-  if (!RowDetailPanelVisible() || !FRowDetailPanelControl || !FRowDetailPanelControl->Visible()) return;
+  if (!RowDetailPanelVisible() || !FRowDetail->FRowDetailPanelControl || !FRowDetail->FRowDetailPanelControl->Visible())
+    return;
   const TComponentState state = ComponentState();
   TWinControl* target = nullptr;
-  TWinControl* active = FRowDetailPanel->ActiveControl();
+  TWinControl* active = FRowDetail->FRowDetailPanel->ActiveControl();
   if (active && !state.Contains(csLoading) && !state.Contains(csDesigning) && active->CanFocus())
     target = active;
   else
-    target = FRowDetailPanelControl->FindNextControl(nullptr, true, true, false);
+    target = FRowDetail->FRowDetailPanelControl->FindNextControl(nullptr, true, true, false);
   if (target && target->CanFocus()) target->SetFocus();
 }
 
 int TCustomDBGridEh::RowDetailPanelRowExtent(int DataRowNum) {
-  if (!RowDetailPanelActive() || !RowDetailPanelVisible() || !FRowDetailPanelControl) return 0;
-  if (!FRowDetailPanelControl->Visible() || !IsCurrentRow(DataRowNum)) return 0;
-  return FRowDetailPanel->FRowExtent;
+  if (!RowDetailPanelActive() || !RowDetailPanelVisible() || !FRowDetail->FRowDetailPanelControl) return 0;
+  if (!FRowDetail->FRowDetailPanelControl->Visible() || !IsCurrentRow(DataRowNum)) return 0;
+  return FRowDetail->FRowDetailPanel->FRowExtent;
 }
 
 void TCustomDBGridEh::RowDetailPanelCellRect(int ARow, TRect& ARect) {
@@ -138,12 +146,12 @@ void TCustomDBGridEh::RowDetailPanelCellRect(int ARow, TRect& ARect) {
 }
 
 void TCustomDBGridEh::UpdateRowDetailPanel() {
-  TRowDetailPanelControlEh* w = FRowDetailPanelControl;
-  TRowDetailPanelEh* panel = FRowDetailPanel.get();
-  if (!w || !panel || FRowDetailPanelUpdating || !HandleAllocated()) return;
+  TRowDetailPanelControlEh* w = FRowDetail->FRowDetailPanelControl;
+  TRowDetailPanelEh* panel = FRowDetail->FRowDetailPanel.get();
+  if (!w || !panel || FRowDetail->FRowDetailPanelUpdating || !HandleAllocated()) return;
   const TComponentState state = ComponentState();
   if (state.Contains(csDestroying)) return;
-  const TValueRestorer updating(FRowDetailPanelUpdating, true);
+  const TValueRestorer updating(FRowDetail->FRowDetailPanelUpdating, true);
   TGridAxisDataEh* v = VertAxis();
   TGridAxisDataEh* h = HorzAxis();
   const int row = Row();
@@ -207,7 +215,7 @@ void TCustomDBGridEh::UpdateRowDetailPanel() {
     w->SetVisible(false);
     if (state.Contains(csDesigning) && !panel->FActive) w->SetBounds(0, 0, 0, 0);
   }
-  if (!FWholeGridChanged && rowIsData) UpdateDataRowHeight(dataRow);
+  if (!FMemTableMode->FWholeGridChanged && rowIsData) UpdateDataRowHeight(dataRow);
 }
 
 void TCustomDBGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
@@ -215,7 +223,7 @@ void TCustomDBGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
   // Scrolling over the records of an in-memory table brings new rows into
   // view; the filter editor follows its cell.
   if (RecordViewScrolling()) FetchRecordsInView();
-  if (FFilterEditMode) UpdateFilterEdit(false);
+  if (FFiltersView->FFilterEditMode) UpdateFilterEdit(false);
   if (OnTopLeftChanged) OnTopLeftChanged(this);
   if (RowDetailPanelVisible()) UpdateRowDetailPanel();
 }
@@ -266,3 +274,13 @@ bool TCustomDBGridEh::CheckDataCellMouseDownInRowDetailSign(TMouseButton, int, i
   const int start = GetCellTreeElmentsAreaWidth() + ExtraFirstColumnWidth();
   return InCellX >= start && InCellX < start + DetailSignWidth && InCellX < CellRect.Width();
 }
+
+TRowDetailPanelEh* TCustomDBGridEh::RowDetailPanel() const { return FRowDetail->FRowDetailPanel.get(); }
+
+TRowDetailPanelControlEh* TCustomDBGridEh::RowDetailPanelControl() const { return FRowDetail->FRowDetailPanelControl; }
+
+// ---- the part ----
+
+TDBGridRowDetailEh::TDBGridRowDetailEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+
+TDBGridRowDetailEh::~TDBGridRowDetailEh() = default;

@@ -7,6 +7,7 @@
 #include "controls/GridDragWindows.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhSelection.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/MemTableEh.h"
@@ -80,7 +81,7 @@ bool TCustomDBGridEh::CheckBeginRowMoving(int MouseX, int MouseY, bool CheckInOn
     m.LeftBounds = CalcLeftMoveLine(cell.Y, TPoint(MouseX, MouseY), m.RowDestLevel);
     DrawDataRowMove(m.LeftBounds, ClientWidth());
     ResetTimer(kRowMovingInterval);
-    FTracking = true;
+    FMouseState->FTracking = true;
     SetMouseCapture(true);
   }
   return true;
@@ -209,7 +210,7 @@ void TCustomDBGridEh::EndRowMoving(int X, int Y, bool Accept) {
   StopTimer();
   HideDataRowMove();
   FDBGridEhState = dgsNormal;
-  FTracking = false;
+  FMouseState->FTracking = false;
   SetMouseCapture(false);
   if (!Accept || !FRowMove) return;
   TDataRowMoveEh& m = *FRowMove;

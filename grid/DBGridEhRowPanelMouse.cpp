@@ -7,6 +7,9 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhRowPanelView.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
@@ -39,7 +42,7 @@ static TPoint MasterOrigin(TCustomDBGridEh* G, int ARow) {
 
 bool TCustomDBGridEh::RowPanelMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (!RowPanelActive()) return false;
-  FRowPanelMouse = TRowPanelMouseEh();
+  FRowPanelView->FRowPanelMouse = TRowPanelMouseEh();
   const TGridCoord cell = MouseCoord(X, Y);
   // A border at the right of the panel lies just past the master cell.
   TGridStateEh state = gsNormalEh;
@@ -65,9 +68,10 @@ void TCustomDBGridEh::MouseDownInTitleRowPanel(TMouseButton Button, TShiftState 
       if (state == gsColSizingEh) ExpandCellWidthForEmptySpace(index);
       return;
     }
-    FRowPanelMouse.Mode = state == gsColSizingEh ? TRowPanelMouseEh::ColSizing : TRowPanelMouseEh::LineSizing;
-    FRowPanelMouse.Column = index;
-    FRowPanelMouse.Down = TPoint(X, Y);
+    FRowPanelView->FRowPanelMouse.Mode =
+        state == gsColSizingEh ? TRowPanelMouseEh::ColSizing : TRowPanelMouseEh::LineSizing;
+    FRowPanelView->FRowPanelMouse.Column = index;
+    FRowPanelView->FRowPanelMouse.Down = TPoint(X, Y);
     SetMouseCapture(true);
     ShowRowPanelSizingLine(X, Y);
     return;
@@ -75,10 +79,10 @@ void TCustomDBGridEh::MouseDownInTitleRowPanel(TMouseButton Button, TShiftState 
   const TPoint o = MasterOrigin(this, 0);
   TColumnEh* column = GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true);
   if (!column) return;
-  FPressedDataCol = column->Index();
-  FRowPanelMouse.Mode = TRowPanelMouseEh::TitlePressed;
-  FRowPanelMouse.Column = column->Index();
-  FRowPanelMouse.Down = TPoint(X, Y);
+  FMouseState->FPressedDataCol = column->Index();
+  FRowPanelView->FRowPanelMouse.Mode = TRowPanelMouseEh::TitlePressed;
+  FRowPanelView->FRowPanelMouse.Column = column->Index();
+  FRowPanelView->FRowPanelMouse.Down = TPoint(X, Y);
   SetMouseCapture(true);
 }
 
@@ -101,20 +105,22 @@ void TCustomDBGridEh::MouseDownInDataRowPanel(TMouseButton Button, TShiftState S
     return;
   }
   if (column) {
-    FPressedDataCol = column->Index();
+    FMouseState->FPressedDataCol = column->Index();
     SetColInRowPanel(column);
   }
   InvalidateRow(Row());
 }
 
 bool TCustomDBGridEh::RowPanelMouseMove(TShiftState Shift, int X, int Y) {
-  if (!RowPanelActive() || FRowPanelMouse.Mode == TRowPanelMouseEh::None) return false;
-  switch (FRowPanelMouse.Mode) {
+  if (!RowPanelActive() || FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::None) return false;
+  switch (FRowPanelView->FRowPanelMouse.Mode) {
     case TRowPanelMouseEh::TitlePressed:
       if (FOptionsEh.Contains(dghColumnMove) && MouseCapture() &&
-          (std::abs(X - FRowPanelMouse.Down.X) > DragThreshold || std::abs(Y - FRowPanelMouse.Down.Y) > DragThreshold))
-        StartRowPanelTitleCellDrag(Shift, FRowPanelMouse.Down.X, FRowPanelMouse.Down.Y, FRowPanelMouse.Column);
-      if (FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging) GoRowPanelTitleCellDrag(Shift, X, Y);
+          (std::abs(X - FRowPanelView->FRowPanelMouse.Down.X) > DragThreshold ||
+           std::abs(Y - FRowPanelView->FRowPanelMouse.Down.Y) > DragThreshold))
+        StartRowPanelTitleCellDrag(Shift, FRowPanelView->FRowPanelMouse.Down.X, FRowPanelView->FRowPanelMouse.Down.Y,
+                                   FRowPanelView->FRowPanelMouse.Column);
+      if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging) GoRowPanelTitleCellDrag(Shift, X, Y);
       return true;
     case TRowPanelMouseEh::TitleDragging: GoRowPanelTitleCellDrag(Shift, X, Y); return true;
     case TRowPanelMouseEh::ColSizing:
@@ -124,14 +130,15 @@ bool TCustomDBGridEh::RowPanelMouseMove(TShiftState Shift, int X, int Y) {
 }
 
 bool TCustomDBGridEh::RowPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (!RowPanelActive() || FRowPanelMouse.Mode == TRowPanelMouseEh::None) return false;
+  if (!RowPanelActive() || FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::None) return false;
   const auto done = ScopeExit([this] {
-    FRowPanelMouse = TRowPanelMouseEh();
+    FRowPanelView->FRowPanelMouse = TRowPanelMouseEh();
     SetMouseCapture(false);
   });
-  if (FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing || FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing)
+  if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing ||
+      FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing)
     GetMoveLineEh()->Hide();
-  if (FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging)
+  if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging)
     StopRowPanelTitleCellDrag(Shift, X, Y, true);
   else
     MouseUpInTitleRowPanel(Button, Shift, X, Y);
@@ -139,16 +146,17 @@ bool TCustomDBGridEh::RowPanelMouseUp(TMouseButton Button, TShiftState Shift, in
 }
 
 void TCustomDBGridEh::MouseUpInTitleRowPanel(TMouseButton, TShiftState Shift, int X, int Y) {
-  const int index = FRowPanelMouse.Column;
+  const int index = FRowPanelView->FRowPanelMouse.Column;
   if (index < 0 || index >= Columns()->Count()) return;
   TColumnEh* column = Column(index);
   TDBGridColumnsEh* cols = Columns();
   const int L = GridLineWidth();
   const bool rtl = UseRightToLeftAlignment();
-  if (FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing) {
+  if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing) {
     // Whole lines: the nearest, halves to the even one.
     const int H = std::max(1, InRowPanelLineHeight());
-    const int lines = int(std::nearbyint(double(H * column->InRowLineHeight() + Y - FRowPanelMouse.Down.Y) / H));
+    const int lines =
+        int(std::nearbyint(double(H * column->InRowLineHeight() + Y - FRowPanelView->FRowPanelMouse.Down.Y) / H));
     if (lines <= 0) return;
     const int delta = lines - column->InRowLineHeight();
     const int bottom = column->InRowLinePos() + column->InRowLineHeight();
@@ -163,14 +171,14 @@ void TCustomDBGridEh::MouseUpInTitleRowPanel(TMouseButton, TShiftState Shift, in
     column->SetInRowLineHeight(lines);
     return;
   }
-  if (FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing) {
-    const int dx = rtl ? FRowPanelMouse.Down.X - X : X - FRowPanelMouse.Down.X;
+  if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing) {
+    const int dx = rtl ? FRowPanelView->FRowPanelMouse.Down.X - X : X - FRowPanelView->FRowPanelMouse.Down.X;
     int width = column->Width() + dx;
     const TColumnEhInRowPanelPlacement& pl = column->RowPlacement();
     if (!Shift.Contains(ssCtrl)) {
       // The edge meets a neighbour's edge that the mouse is near.
       const TPoint o = MasterOrigin(this, 0);
-      const int px = rtl ? FGridMasterCellWidth - (X - o.X) : X - o.X;
+      const int px = rtl ? FRowPanelView->FGridMasterCellWidth - (X - o.X) : X - o.X;
       const int line = FOptions.Contains(dgColLines) ? L : 0;
       for (int i = 0; i < cols->Count(); ++i) {
         TColumnEh* c = Column(i);
@@ -254,7 +262,7 @@ void TCustomDBGridEh::ExpandCellWidthForEmptySpace(int ColumnIndex) {
   TColumnEh* column = Column(ColumnIndex);
   const TColumnEhInRowPanelPlacement& pl = column->RowPlacement();
   const int right = pl.Left + pl.Width + (FOptions.Contains(dgColLines) ? GridLineWidth() : 0);
-  int limit = FGridMasterCellWidth;
+  int limit = FRowPanelView->FGridMasterCellWidth;
   for (int line = column->InRowLinePos(); line < column->InRowLinePos() + column->InRowLineHeight(); ++line)
     for (int i = 0; i < Columns()->Count(); ++i) {
       TColumnEh* c = Column(i);
@@ -265,7 +273,7 @@ void TCustomDBGridEh::ExpandCellWidthForEmptySpace(int ColumnIndex) {
     }
   if (right >= limit) return;
   const int w = column->Width();
-  column->SetWidth(limit == FGridMasterCellWidth ? limit + w - right + 1 : w + limit - right);
+  column->SetWidth(limit == FRowPanelView->FGridMasterCellWidth ? limit + w - right + 1 : w + limit - right);
 }
 
 void TCustomDBGridEh::StartRowPanelTitleCellDrag(TShiftState, int X, int Y, int ColumnIndex) {
@@ -279,21 +287,21 @@ void TCustomDBGridEh::StartRowPanelTitleCellDrag(TShiftState, int X, int Y, int 
 void TCustomDBGridEh::StartRowPanelTitleCellDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) {
   if (ColumnIndex < 0 || ColumnIndex >= Columns()->Count()) return;
   TColumnEh* column = Column(ColumnIndex);
-  FPressedDataCol = ColumnIndex;
-  FRowPanelMouse.Mode = TRowPanelMouseEh::TitleDragging;
-  FRowPanelMouse.Column = ColumnIndex;
-  FRowPanelMouse.Down = TPoint(X, Y);
-  FRowPanelMouse.ToMoveColumnIndex = ColumnIndex;
-  FRowPanelMouse.ToMoveInRowLinePos = column->InRowLinePos();
-  FRowPanelMouse.TopLeftCellOffset = TPoint(TitleRect.Left - X, TitleRect.Top - Y);
-  FRowPanelMouse.DragCellRect = TitleRect;
+  FMouseState->FPressedDataCol = ColumnIndex;
+  FRowPanelView->FRowPanelMouse.Mode = TRowPanelMouseEh::TitleDragging;
+  FRowPanelView->FRowPanelMouse.Column = ColumnIndex;
+  FRowPanelView->FRowPanelMouse.Down = TPoint(X, Y);
+  FRowPanelView->FRowPanelMouse.ToMoveColumnIndex = ColumnIndex;
+  FRowPanelView->FRowPanelMouse.ToMoveInRowLinePos = column->InRowLinePos();
+  FRowPanelView->FRowPanelMouse.TopLeftCellOffset = TPoint(TitleRect.Left - X, TitleRect.Top - Y);
+  FRowPanelView->FRowPanelMouse.DragCellRect = TitleRect;
   SetMouseCapture(true);
   DrawMoveLineOrTitleCell(true);
   GetDragBoxEh()->StartShow(this, TPoint(TitleRect.Left, TitleRect.Top), TitleRect.Width(), TitleRect.Height());
 }
 
 void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) {
-  TRowPanelMouseEh& m = FRowPanelMouse;
+  TRowPanelMouseEh& m = FRowPanelView->FRowPanelMouse;
   if (m.Column < 0 || m.Column >= Columns()->Count()) return;
   TColumnEh* dragged = Column(m.Column);
   m.LastMouse = TPoint(X, Y);
@@ -303,8 +311,8 @@ void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) {
     if (TimerActive()) StopTimer();
     GetMoveLineEh()->Hide();
     GetDragBoxEh()->Hide();
-    FRowPanelMouse = TRowPanelMouseEh();
-    if (FGroupDataMovingIndex >= 0)
+    FRowPanelView->FRowPanelMouse = TRowPanelMouseEh();
+    if (FGroupRows->FGroupDataMovingIndex >= 0)
       StartGroupPanelTitleMovingMode(Shift, X, Y);
     else
       StartGroupPanelColumnMoving(dragged, Shift, X, Y);
@@ -317,7 +325,7 @@ void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) {
   // The line under the box's top, and the column whose right edge is the
   // nearest left of the mouse on that line.
   // One line below the panel is a new line.
-  const int line = std::clamp((boxTop - o.Y) / (H + L), 0, FGridMasterCellHeight / H);
+  const int line = std::clamp((boxTop - o.Y) / (H + L), 0, FRowPanelView->FGridMasterCellHeight / H);
   const int lineTop = line * (H + L);
   const int px = X - o.X;
   int target = -1, bestRight = -1;
@@ -356,7 +364,7 @@ void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) {
 }
 
 void TCustomDBGridEh::RowPanelDragScroll(const TRect& Box, int X) {
-  TRowPanelMouseEh& m = FRowPanelMouse;
+  TRowPanelMouseEh& m = FRowPanelView->FRowPanelMouse;
   m.DragCellRect = Box;
   const int step = std::max(1, GetHorzScrollStep() / 2);
   const Int64 before = HorzAxis()->RolStartVisPos();
@@ -373,22 +381,23 @@ void TCustomDBGridEh::RowPanelDragScroll(const TRect& Box, int X) {
 }
 
 bool TCustomDBGridEh::RowPanelDragTimer() {
-  if (FRowPanelMouse.Mode != TRowPanelMouseEh::TitleDragging) return false;
-  GoRowPanelTitleCellDrag(KeyboardStateToShiftState(), FRowPanelMouse.LastMouse.X, FRowPanelMouse.LastMouse.Y);
+  if (FRowPanelView->FRowPanelMouse.Mode != TRowPanelMouseEh::TitleDragging) return false;
+  GoRowPanelTitleCellDrag(KeyboardStateToShiftState(), FRowPanelView->FRowPanelMouse.LastMouse.X,
+                          FRowPanelView->FRowPanelMouse.LastMouse.Y);
   return true;
 }
 
 void TCustomDBGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
   TCustomDBAxisGridEh::GetDrawSizingLineBound(StartPos, StopPos);
-  if (!RowPanelActive() || !FStartShiftState.Contains(ssShift)) return;
-  const bool panelSizing =
-      FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing || FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing;
-  const int index = panelSizing ? FRowPanelMouse.Column : SizingIndex();
+  if (!RowPanelActive() || !FMouseState->FStartShiftState.Contains(ssShift)) return;
+  const bool panelSizing = FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing ||
+                           FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing;
+  const int index = panelSizing ? FRowPanelView->FRowPanelMouse.Column : SizingIndex();
   if (index < 0 || index >= Columns()->Count()) return;
   const bool lineSizing =
-      panelSizing ? FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing : GridState() == gsRowSizingEh;
+      panelSizing ? FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing : GridState() == gsRowSizingEh;
   const bool colSizing =
-      panelSizing ? FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing : GridState() == gsColSizingEh;
+      panelSizing ? FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing : GridState() == gsColSizingEh;
   const TColumnEhInRowPanelPlacement& p = Column(index)->RowPlacement();
   const TPoint o = MasterOrigin(this, 0);
   if (lineSizing) {
@@ -402,10 +411,10 @@ void TCustomDBGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
 
 void TCustomDBGridEh::ShowRowPanelSizingLine(int X, int Y) {
   if (!HandleAllocated()) return;
-  const bool vert = FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing;
+  const bool vert = FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing;
   int start = 0;
   int stop = vert ? ClientHeight() : std::min(ClientWidth(), CellRect(FIndicatorOffset, 0).Right);
-  if (FStartShiftState.Contains(ssShift)) GetDrawSizingLineBound(start, stop);
+  if (FMouseState->FStartShiftState.Contains(ssShift)) GetDrawSizingLineBound(start, stop);
   const TPoint at = vert ? TPoint(X, start) : TPoint(start, Y);
   const int size = std::max(1, stop - start);
   TGridMoveLineEh* ml = GetMoveLineEh();
@@ -417,7 +426,7 @@ void TCustomDBGridEh::ShowRowPanelSizingLine(int X, int Y) {
 
 void TCustomDBGridEh::DrawMoveLineOrTitleCell(bool IsDrawLine) {
   if (!IsDrawLine || !HandleAllocated()) return;
-  const TRowPanelMouseEh& m = FRowPanelMouse;
+  const TRowPanelMouseEh& m = FRowPanelView->FRowPanelMouse;
   const TPoint o = MasterOrigin(this, 0);
   const int L = GridLineWidth();
   const int H = InRowPanelLineHeight() + (FOptions.Contains(dgColLines) ? L : 0);
@@ -439,9 +448,9 @@ void TCustomDBGridEh::StopRowPanelTitleCellDrag(TShiftState, int, int, bool IsAc
   if (TimerActive()) StopTimer();
   GetMoveLineEh()->Hide();
   GetDragBoxEh()->Hide();
-  const TRowPanelMouseEh m = FRowPanelMouse;
-  FRowPanelMouse.Mode = TRowPanelMouseEh::None;
-  const int groupLevel = std::exchange(FGroupDataMovingIndex, -1);
+  const TRowPanelMouseEh m = FRowPanelView->FRowPanelMouse;
+  FRowPanelView->FRowPanelMouse.Mode = TRowPanelMouseEh::None;
+  const int groupLevel = std::exchange(FGroupRows->FGroupDataMovingIndex, -1);
   if (!IsAccept || m.Column < 0 || m.Column >= Columns()->Count()) return;
   TDBGridColumnsEh* cols = Columns();
   TColumnEh* dragged = Column(m.Column);

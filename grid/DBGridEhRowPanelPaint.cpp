@@ -3,6 +3,7 @@
 // (grid/GridRowPanel.h).
 #include "controls/ColorFunctions.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhRowPanelView.h"
 #include "grid/GridLineParams.h"
 
 namespace {
@@ -100,7 +101,8 @@ void TCustomDBGridEh::DrawDataAsRowPanel(int ACol, int ARow, int, int AreaRow, c
   // has several lines.
   const int H = std::max(1, InRowPanelLineHeight());
   TColor lineColor = GridLineParams()->GetBrightColor();
-  if (ARow != Row() && FGridMasterCellHeight / H > 1) lineColor = ApproachToColorEh(lineColor, clWindow, 66);
+  if (ARow != Row() && FRowPanelView->FGridMasterCellHeight / H > 1)
+    lineColor = ApproachToColorEh(lineColor, clWindow, 66);
   ForEachRowPanelCell(this, C, TRowPanelPartEh::Data, ARow, ARect, AState, lineColor,
                       [&](int V, const TRect& Cell, TGridDrawState State) {
                         DrawDataCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);

@@ -4,6 +4,8 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhFiltersView.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -81,7 +83,7 @@ void TCustomDBGridEh::UpdateRowCount() {
   const int filterRow = TCustomDBGridEh::GetSubTitleRows() > 0 ? top - 1 : -1;
   for (int r = GetTitleRows(); r < top; ++r) {
     if (r == filterRow) {
-      const int h = FSTFilter->RowFullRowHeight();
+      const int h = FFiltersView->FSTFilter->RowFullRowHeight();
       SetRowHeights(r, h);
       occupied += h + line;
     } else {
@@ -158,7 +160,7 @@ void TCustomDBGridEh::UpdateAllGridDataRowHeights() {
   const TValueRestorer syncing(FSyncing, true);
   if (DataGroupsActive()) {
     // Group and footer rows measure themselves again.
-    FDataGrouping->GroupDataTree()->UpdateAllDataRowHeights();
+    FGroupRows->FDataGrouping->GroupDataTree()->UpdateAllDataRowHeights();
     UpdateGroupRowHeights();
     return;
   }

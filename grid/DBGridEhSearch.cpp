@@ -5,69 +5,33 @@
 #include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhSearchState.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 
-void TCustomDBGridEh::SetSearchFilter(const String& FilterStr) {
-  FSearchFilter = FilterStr;
-  if (!FSearchFilterSelection) FSearchFilterSelection = std::make_unique<TDBGridEhSelection>();
-  FSearchFilterSelection->AssignAsBaseRef(FSelection.get());
-  if (FSelection->SelectionType() == gstRecordBookmarks || FSelection->SelectionType() == gstRectangle)
-    FSelection->Clear();
-  TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = link->Active() ? LinkDataSet() : nullptr;
-  if (ds) {
-    if (FLastDataSet != ds) {
-      CheckReturnSearchPanelFilter();
-      FLastFilterPanelEvent = ds->OnFilterRecord();
-      FLastFiltered = ds->Filtered();
-      FLastDataSet = ds;
-      ds->FreeNotification(this);
-      ds->SetOnFilterRecord([this](TDataSet* DataSet, bool& Accept) { SearchFilterEvent(DataSet, Accept); });
-    }
-    if (ds->Filtered()) {
-      TControlsDisabled quiet(ds);
-      ds->SetFiltered(false);
-      ds->SetFiltered(true);
-    } else {
-      ds->SetFiltered(true);
-    }
-  }
-  if (FSumList->Active()) FSumList->RecalcAll();
+void TCustomDBGridEh::SetSearchFilter(const String& FilterStr) { FSearchState->SetFilter(FilterStr); }
+
+void TCustomDBGridEh::ClearSearchFilter() { FSearchState->ClearFilter(); }
+
+void TCustomDBGridEh::ReturnSearchPanelFilter() { FSearchState->ReturnFilter(); }
+
+void TCustomDBGridEh::CheckReturnSearchPanelFilter() { FSearchState->CheckReturnFilter(); }
+
+void TCustomDBGridEh::SearchFilterEvent(TDataSet* DataSet, bool& Accept) {
+  FSearchState->FilterRecord(DataSet, Accept);
 }
 
-void TCustomDBGridEh::ClearSearchFilter() {
-  ReturnSearchPanelFilter();
-  FSearchFilter.clear();
-  if (FSearchFilterSelection) FSearchFilterSelection->Clear();
-  if (FSumList->Active()) FSumList->RecalcAll();
-}
+bool TCustomDBGridEh::SearchEditorMode() { return FSearchState->FSearchEditorMode; }
+const String& TCustomDBGridEh::SearchFilter() const { return FSearchState->FSearchFilter; }
+bool TCustomDBGridEh::SearchFilterActive() const { return FSearchState->FLastDataSet != nullptr; }
 
-void TCustomDBGridEh::ReturnSearchPanelFilter() {
-  TDataSet* ds = FLastDataSet;
-  if (!ds) return;
-  FLastDataSet = nullptr;
-  TFilterRecordEvent own = std::move(FLastFilterPanelEvent);
-  FLastFilterPanelEvent = nullptr;
-  if (ds->ComponentState().Contains(csDestroying)) return;
-  if (!ds->Active()) {
-    ds->SetOnFilterRecord(own);
-    ds->SetFiltered(FLastFiltered);
-    return;
-  }
-  // The dataset's own handler and Filtered come back as they were before
-  // the search (a handler it had while not filtered stays off).
-  TControlsDisabled quiet(ds);
-  ds->SetFiltered(false);
-  ds->SetOnFilterRecord(own);
-  if (FLastFiltered) ds->SetFiltered(true);
-}
+// ---- the part ----
 
-void TCustomDBGridEh::CheckReturnSearchPanelFilter() {
-  if (!FLastDataSet) return;
-  if (FLastDataSet != LinkDataSet() || !FLastDataSet->Active()) ReturnSearchPanelFilter();
-}
+TDBGridSearchStateEh::TDBGridSearchStateEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+
+TDBGridSearchStateEh::~TDBGridSearchStateEh() = default;
 
 namespace {
 
@@ -87,7 +51,68 @@ String SearchFilterColumnText(TColumnEh* Column, TDataSet* ds) {
 
 }  // namespace
 
-void TCustomDBGridEh::SearchFilterEvent(TDataSet* DataSet, bool& Accept) {
+void TDBGridSearchStateEh::SetFilter(const String& FilterStr) {
+  FSearchFilter = FilterStr;
+  if (!FSearchFilterSelection) FSearchFilterSelection = std::make_unique<TDBGridEhSelection>();
+  FSearchFilterSelection->AssignAsBaseRef(FGrid.Selection());
+  if (FGrid.Selection()->SelectionType() == gstRecordBookmarks || FGrid.Selection()->SelectionType() == gstRectangle)
+    FGrid.Selection()->Clear();
+  TAxisGridDataLinkEh* link = FGrid.DataLink();
+  TDataSet* ds = link->Active() ? FGrid.LinkDataSet() : nullptr;
+  if (ds) {
+    if (FLastDataSet != ds) {
+      CheckReturnFilter();
+      FLastFilterPanelEvent = ds->OnFilterRecord();
+      FLastFiltered = ds->Filtered();
+      FLastDataSet = ds;
+      ds->FreeNotification(&FGrid);
+      ds->SetOnFilterRecord(
+          [Grid = &FGrid](TDataSet* DataSet, bool& Accept) { Grid->SearchFilterEvent(DataSet, Accept); });
+    }
+    if (ds->Filtered()) {
+      TControlsDisabled quiet(ds);
+      ds->SetFiltered(false);
+      ds->SetFiltered(true);
+    } else {
+      ds->SetFiltered(true);
+    }
+  }
+  if (FGrid.SumList()->Active()) FGrid.SumList()->RecalcAll();
+}
+
+void TDBGridSearchStateEh::ClearFilter() {
+  ReturnFilter();
+  FSearchFilter.clear();
+  if (FSearchFilterSelection) FSearchFilterSelection->Clear();
+  if (FGrid.SumList()->Active()) FGrid.SumList()->RecalcAll();
+}
+
+void TDBGridSearchStateEh::ReturnFilter() {
+  TDataSet* ds = FLastDataSet;
+  if (!ds) return;
+  FLastDataSet = nullptr;
+  TFilterRecordEvent own = std::move(FLastFilterPanelEvent);
+  FLastFilterPanelEvent = nullptr;
+  if (ds->ComponentState().Contains(csDestroying)) return;
+  if (!ds->Active()) {
+    ds->SetOnFilterRecord(own);
+    ds->SetFiltered(FLastFiltered);
+    return;
+  }
+  // The dataset's own handler and Filtered come back as they were before
+  // the search (a handler it had while not filtered stays off).
+  TControlsDisabled quiet(ds);
+  ds->SetFiltered(false);
+  ds->SetOnFilterRecord(own);
+  if (FLastFiltered) ds->SetFiltered(true);
+}
+
+void TDBGridSearchStateEh::CheckReturnFilter() {
+  if (!FLastDataSet) return;
+  if (FLastDataSet != FGrid.LinkDataSet() || !FLastDataSet->Active()) ReturnFilter();
+}
+
+void TDBGridSearchStateEh::FilterRecord(TDataSet* DataSet, bool& Accept) {
   // The dataset's own filter, when it was on, decides first.
   if (FLastFilterPanelEvent && FLastFiltered) {
     FLastFilterPanelEvent(DataSet, Accept);
@@ -101,11 +126,11 @@ void TCustomDBGridEh::SearchFilterEvent(TDataSet* DataSet, bool& Accept) {
   if (sel && sel->SelectionType() == gstColumns) {
     columns = sel->Columns()->List();
   } else {
-    for (int c = 0; c < VisibleColumnCount(); ++c) columns.push_back(VisibleColumn(c));
+    for (int c = 0; c < FGrid.VisibleColumnCount(); ++c) columns.push_back(FGrid.VisibleColumn(c));
   }
   const String pattern = AnsiUpperCase(FSearchFilter);
   for (TColumnEh* col : columns) {
-    const String text = AnsiUpperCase(SearchFilterColumnText(col, LinkDataSet()));
+    const String text = AnsiUpperCase(SearchFilterColumnText(col, FGrid.LinkDataSet()));
     if (pattern.isEmpty() ? text.isEmpty() : text.contains(pattern)) {
       Accept = true;
       return;

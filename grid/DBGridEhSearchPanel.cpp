@@ -7,6 +7,7 @@
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhScrollBar.h"
+#include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridSearchPanelControl.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Font.h"
@@ -14,32 +15,36 @@
 #include <algorithm>
 
 TDBGridSearchPanelControlEh* TCustomDBGridEh::SearchPanelControl() {
-  if (!FSearchPanelControl) {
+  if (!FSearchState->FSearchPanelControl) {
     auto* c = new TDBGridSearchPanelControlEh(this);
     c->SetName(QStringLiteral("SearchPanelControl"));
     c->SetVisible(false);
     c->SetBounds(0, 0, 0, 0);
     c->SetParent(this);
-    FSearchPanelControl = c;
+    FSearchState->FSearchPanelControl = c;
   }
-  return FSearchPanelControl;
+  return FSearchState->FSearchPanelControl;
 }
 
-int TCustomDBGridEh::SearchPanelControlHeight() { return FSearchPanelControl ? FSearchPanelControl->Height() : 0; }
+int TCustomDBGridEh::SearchPanelControlHeight() {
+  return FSearchState->FSearchPanelControl ? FSearchState->FSearchPanelControl->Height() : 0;
+}
 
 bool TCustomDBGridEh::SearchPanelEditorFocused() {
-  return FSearchPanelControl && FSearchPanelControl->Visible() && FSearchPanelControl->FindEditor()->Focused();
+  return FSearchState->FSearchPanelControl && FSearchState->FSearchPanelControl->Visible() &&
+         FSearchState->FSearchPanelControl->FindEditor()->Focused();
 }
 
 void TCustomDBGridEh::FocusSearchPanelEditor() {
   if (!HandleAllocated()) return;
   UpdateSearchPanel();
   TNavFindEditEh* editor = SearchPanelControl()->FindEditor();
-  if (FSearchPanelControl->Showing() && editor->CanFocus() && !editor->Focused()) editor->SetFocus();
+  if (FSearchState->FSearchPanelControl->Showing() && editor->CanFocus() && !editor->Focused()) editor->SetFocus();
 }
 
 void TCustomDBGridEh::SetFocus() {
-  if (FSearchEditorMode && FSearchPanelControl && FSearchPanelControl->Showing()) {
+  if (FSearchState->FSearchEditorMode && FSearchState->FSearchPanelControl &&
+      FSearchState->FSearchPanelControl->Showing()) {
     FocusSearchPanelEditor();
     return;
   }
@@ -87,10 +92,10 @@ void TCustomDBGridEh::UpdateScrollBarPanels() {
 void TCustomDBGridEh::UpdateSearchPanel() {
   // The placement changes the top indent, which lays the grid out and comes
   // back here: one pass at a time.
-  if (FUpdatingSearchPanel || ComponentState().Contains(csDestroying)) return;
-  const TValueRestorer updating(FUpdatingSearchPanel, true);
+  if (FSearchState->FUpdatingSearchPanel || ComponentState().Contains(csDestroying)) return;
+  const TValueRestorer updating(FSearchState->FUpdatingSearchPanel, true);
   TDBGridSearchPanelEh* settings = SearchPanel();
-  TDBGridSearchPanelControlEh* control = FSearchPanelControl;
+  TDBGridSearchPanelControlEh* control = FSearchState->FSearchPanelControl;
   if (!settings->Visible() || settings->Location() == splExternal) {
     bool changed = false;
     if (control) {

@@ -8,6 +8,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhTreeKeys.h"
 #include "grid/GridLineParams.h"
 #include "grouping/GridGroupDataTree.h"
@@ -156,7 +157,8 @@ static bool GroupRowBoxMouseDown(TCustomDBGridEh* Grid, int MouseX, int MouseY, 
 
 bool TCustomDBGridEh::CellTreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly) {
   if (DataGroupsActive())
-    return GroupRowBoxMouseDown(this, MouseX, MouseY, CheckInOnly, !CheckInOnly && FMouseShift.Contains(ssCtrl));
+    return GroupRowBoxMouseDown(this, MouseX, MouseY, CheckInOnly,
+                                !CheckInOnly && FMouseState->FMouseShift.Contains(ssCtrl));
   IMemTableEh* table = FIntMemTable;
   if (!table || !table->GetTreeViewMode() || DataGrouping()->IsGroupingWorks()) return false;
   const TGridCoord cell = MouseCoord(MouseX, MouseY);

@@ -3,6 +3,7 @@
 // order, the column under a point, scrolling a cell into view and the
 // layout of the grid in row-panel mode (grid/GridRowPanel.h).
 #include "grid/GridRowPanel.h"
+#include "grid/DBGridEhRowPanelView.h"
 
 #include "controls/ValueFunctions.h"
 #include "grid/DBGridEh.h"
@@ -65,13 +66,15 @@ void TColumnEh::SetInRowLineHeight(int Value) {
 void TCustomDBGridEh::SetRowPanel(TGridRowPanelEh* Value) {
   if (!Value) {
     // A stored form that names the row panel without settings switches it on.
-    if (ComponentState().Contains(csLoading)) FGridRowPanel->SetActive(true);
+    if (ComponentState().Contains(csLoading)) FRowPanelView->FGridRowPanel->SetActive(true);
     return;
   }
-  FGridRowPanel->Assign(Value);
+  FRowPanelView->FGridRowPanel->Assign(Value);
 }
 
-bool TCustomDBGridEh::RowPanelActive() const { return FGridRowPanel && FGridRowPanel->Active(); }
+bool TCustomDBGridEh::RowPanelActive() const {
+  return FRowPanelView->FGridRowPanel && FRowPanelView->FGridRowPanel->Active();
+}
 
 int TCustomDBGridEh::InRowPanelLineHeight() { return TitleParams()->Font()->Metrics().height() + 4 + (Flat() ? 0 : 1); }
 
@@ -106,8 +109,8 @@ void TCustomDBGridEh::RelayoutCellsInRowPanel() {
       masterHeight = std::max(masterHeight, pl.Top + pl.Height);
     }
   }
-  FGridMasterCellWidth = masterWidth;
-  FGridMasterCellHeight = masterHeight;
+  FRowPanelView->FGridMasterCellWidth = masterWidth;
+  FRowPanelView->FGridMasterCellHeight = masterHeight;
 }
 
 void TCustomDBGridEh::ScaleWidths(int Divisor, int Denominator) {
@@ -200,19 +203,21 @@ void TCustomDBGridEh::ClampInViewRowPanelCell(TColumnEh* Column) {
 }
 
 void TCustomDBGridEh::SetColInRowPanel(TColumnEh* Column) {
-  if (!Column || Column->Index() == FInRowPanelCol) return;
+  if (!Column || Column->Index() == FRowPanelView->FInRowPanelCol) return;
   ClampInViewRowPanelCell(Column);
-  FInRowPanelCol = Column->Index();
+  FRowPanelView->FInRowPanelCol = Column->Index();
   UpdateEdit();
   InvalidateRow(Row());
 }
 
 TColumnEh* TCustomDBGridEh::InRowPanelColumn() {
-  return FInRowPanelCol >= 0 && FInRowPanelCol < Columns()->Count() ? Column(FInRowPanelCol) : nullptr;
+  return FRowPanelView->FInRowPanelCol >= 0 && FRowPanelView->FInRowPanelCol < Columns()->Count()
+             ? Column(FRowPanelView->FInRowPanelCol)
+             : nullptr;
 }
 
 TColumnEh* TCustomDBGridEh::GetColumnInRowPanelAtPos(TPoint P, bool IsTitle) {
-  if (UseRightToLeftAlignment()) P.X = FGridMasterCellWidth - P.X;
+  if (UseRightToLeftAlignment()) P.X = FRowPanelView->FGridMasterCellWidth - P.X;
   const int L = GridLineWidth();
   for (int i = 0; i < Columns()->Count(); ++i) {
     TColumnEh* c = Column(i);
@@ -243,16 +248,16 @@ TColumnEh* TCustomDBGridEh::GetCellRectInRowPanelAtPos(TPoint P, TRect& R, bool 
 }
 
 void TCustomDBGridEh::LayoutRowPanel() {
-  if (!RowPanelActive() || FRowPanelRelayouting) return;
-  const TValueRestorer again(FRowPanelRelayouting, true);
+  if (!RowPanelActive() || FRowPanelView->FRowPanelRelayouting) return;
+  const TValueRestorer again(FRowPanelView->FRowPanelRelayouting, true);
   RelayoutCellsInRowPanel();
   if (AutoFitColWidths() && HandleAllocated()) {
     const int L = GridLineWidth();
     int room = HorzAxis()->GridClientLen();
     if (FIndicatorOffset > 0) room -= ColWidths(0);
     if (Options().Contains(dgColLines)) room -= 1;
-    if (FGridMasterCellWidth + L > 0 && room > 0 && room != FGridMasterCellWidth + L)
-      ScaleWidths(FGridMasterCellWidth + L, room);
+    if (FRowPanelView->FGridMasterCellWidth + L > 0 && room > 0 && room != FRowPanelView->FGridMasterCellWidth + L)
+      ScaleWidths(FRowPanelView->FGridMasterCellWidth + L, room);
   }
   ResetTabIndexedColumns();
   const int line = GridLineWidth();
@@ -265,12 +270,29 @@ void TCustomDBGridEh::LayoutRowPanel() {
     SetFrozenColCount(0);
     SetFixedColCount(FIndicatorOffset);
     SetColCount(FIndicatorOffset + 1);
-    SetColWidths(FIndicatorOffset, FGridMasterCellWidth + (Options().Contains(dgColLines) ? line : 0));
+    SetColWidths(FIndicatorOffset, FRowPanelView->FGridMasterCellWidth + (Options().Contains(dgColLines) ? line : 0));
   }
-  FStdDefaultRowHeight = FGridMasterCellHeight;
-  if (Options().Contains(dgTitles)) FTitleRowHeight = FGridMasterCellHeight + rowLine;
+  FStdDefaultRowHeight = FRowPanelView->FGridMasterCellHeight;
+  if (Options().Contains(dgTitles)) FTitleRowHeight = FRowPanelView->FGridMasterCellHeight + rowLine;
   UpdateRowCount();
-  for (int i = 0; i < GetFullFooterRowCount(); ++i) SetRowHeights(RowCount() + i, FGridMasterCellHeight + rowLine);
-  if (FInRowPanelCol >= Columns()->Count()) FInRowPanelCol = 0;
+  for (int i = 0; i < GetFullFooterRowCount(); ++i)
+    SetRowHeights(RowCount() + i, FRowPanelView->FGridMasterCellHeight + rowLine);
+  if (FRowPanelView->FInRowPanelCol >= Columns()->Count()) FRowPanelView->FInRowPanelCol = 0;
   InvalidateGrid();
 }
+
+int TCustomDBGridEh::InRowPanelCol() const { return FRowPanelView->FInRowPanelCol; }
+int TCustomDBGridEh::GridMasterCellWidth() const { return FRowPanelView->FGridMasterCellWidth; }
+int TCustomDBGridEh::GridMasterCellHeight() const { return FRowPanelView->FGridMasterCellHeight; }
+const TDBGridRowPanelMouseEh& TCustomDBGridEh::RowPanelMouse() const { return FRowPanelView->FRowPanelMouse; }
+TGridRowPanelEh* TCustomDBGridEh::RowPanel() const { return FRowPanelView->FGridRowPanel.get(); }
+bool TCustomDBGridEh::RowPanelTitleDragging() const {
+  return FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging;
+}
+
+// ---- the part ----
+
+TDBGridRowPanelViewEh::TDBGridRowPanelViewEh(TCustomDBGridEh& AGrid)
+    : FGrid(AGrid), FGridRowPanel(std::make_unique<TGridRowPanelEh>(&AGrid)) {}
+
+TDBGridRowPanelViewEh::~TDBGridRowPanelViewEh() = default;

@@ -5,6 +5,7 @@
 // (grid/GridRowPanel.h).
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhRowPanelView.h"
 #include "grid/GridRowPanel.h"
 #include "platform/data/DataSet.h"
 
@@ -99,8 +100,9 @@ bool TCustomDBGridEh::RowPanelVertStep(int Direction, TShiftState Shift) {
   if (!RowPanelCellToCellKeys()) return false;
   TColumnEh* current = InRowPanelColumn();
   if (!current) return false;
-  TColumnEh* base =
-      FUpDownBaseColumn >= 0 && FUpDownBaseColumn < Columns()->Count() ? Column(FUpDownBaseColumn) : current;
+  TColumnEh* base = FRowPanelView->FUpDownBaseColumn >= 0 && FRowPanelView->FUpDownBaseColumn < Columns()->Count()
+                        ? Column(FRowPanelView->FUpDownBaseColumn)
+                        : current;
   TColumnEh* next = Columns()->GetNextVertColumn(current, Direction > 0, base);
   const int keepBase = base->Index();
   if (next != current) {
@@ -120,7 +122,7 @@ bool TCustomDBGridEh::RowPanelVertStep(int Direction, TShiftState Shift) {
       c = step;
     MoveCol(c->Index(), 0, false);
   }
-  FUpDownBaseColumn = keepBase;
+  FRowPanelView->FUpDownBaseColumn = keepBase;
   return true;
 }
 
@@ -151,13 +153,14 @@ TRect TCustomDBGridEh::RowPanelCellEditRect(int ACol, int ARow) {
 
 bool TCustomDBGridEh::RowPanelEditorMoved() {
   if (!RowPanelActive()) return false;
-  return FInplaceColInRowPanel != FInRowPanelCol || FInplaceRowInRowPanel != Row();
+  return FRowPanelView->FInplaceColInRowPanel != FRowPanelView->FInRowPanelCol ||
+         FRowPanelView->FInplaceRowInRowPanel != Row();
 }
 
 void TCustomDBGridEh::RowPanelEditorPlaced() {
   const bool shown = InplaceEditorVisible();
-  FInplaceColInRowPanel = shown ? FInRowPanelCol : -1;
-  FInplaceRowInRowPanel = shown ? Row() : -1;
+  FRowPanelView->FInplaceColInRowPanel = shown ? FRowPanelView->FInRowPanelCol : -1;
+  FRowPanelView->FInplaceRowInRowPanel = shown ? Row() : -1;
 }
 
 // ---- hints --------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "controls/ButtonFaces.h"
 #include "controls/ColorFunctions.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhMultiTitle.h"
 #include "grid/GridConsts.h"
 #include "grid/STFilter.h"
 #include "platform/ui/WinApi.h"
@@ -173,7 +174,7 @@ int TitleFilterButtonAreaWidth(TCustomDBGridEh* AGrid, TColumnEh* Column) {
 
 void THeadTreeNode::CreateFieldTree(TCustomDBGridEh* AGrid) {
   FreeAllChild();
-  std::vector<LeafCol>& leaves = AGrid->FLeafFieldArr;
+  std::vector<LeafCol>& leaves = AGrid->MultiTitle()->FLeafFieldArr;
   const bool vertLines = AGrid->TitleParams()->VertLines();
   const int rowHeight = AGrid->RowCount() > 0 ? AGrid->RowHeights(0) : AGrid->DefaultRowHeight();
   for (size_t i = 0; i < leaves.size(); ++i) {

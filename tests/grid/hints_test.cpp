@@ -263,6 +263,10 @@ TEST_F(GridHintsTest, AColumnsHintEventsAnswerWhatTheGridsLeaveOpen) {
   TColumnEh* c = Col("name");  // no ToolTips: only the events give it a hint
   const int col = GridCol("name");
   const TRect r = G->CellRect(col, 1);
+  // The pointer may still stand on that cell where an earlier test left it:
+  // it comes from another cell, so that the move below starts a hint.
+  const TRect from = G->CellRect(GridCol("amount"), 3);
+  UiTest::MouseMove(G, from.Left + 6, from.Top + 4);
   std::vector<std::string> calls;
   c->OnHintShowPause = [&](TCustomDBGridEh*, TPoint, TGridCoord Cell, TPoint InCell, TColumnEh* Column, int& Pause,
                            bool& Processed) {

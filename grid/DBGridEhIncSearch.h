@@ -1,0 +1,45 @@
+#pragma once
+// The incremental search of a data grid: whether a search runs, its text,
+// the pause after which it ends and whether the timer that ends it runs,
+// and the record a search from the first record last stopped on with the
+// text it matched (a longer text typed there can only match that record or
+// a later one, so the next step starts from it). The grid owns it
+// (TCustomDBGridEh::IncSearch); the grid's search steps hand over to it.
+#include "grid/DBGridParamsHost.h"
+#include "platform/data/DBTypes.h"
+#include "platform/rtl/Types.h"
+
+class TCustomDBGridEh;
+
+class TDBGridIncSearchEh {
+ public:
+  explicit TDBGridIncSearchEh(TCustomDBGridEh& AGrid);
+  ~TDBGridIncSearchEh();
+  TDBGridIncSearchEh(const TDBGridIncSearchEh&) = delete;
+  TDBGridIncSearchEh& operator=(const TDBGridIncSearchEh&) = delete;
+
+  TCustomDBGridEh& Grid() const { return FGrid; }
+  // A search step is running (its own record moves do not end the search).
+  bool Stepping() const { return FStepping; }
+
+  // The grid's StartInplaceSearch, StopInplaceSearch, StartInplaceSearchTimer
+  // and StopInplaceSearchTimer.
+  void Start(const String& ss, int TimeOut, TLocateTextDirectionEh Direction);
+  void Stop();
+  void StartTimer();
+  void StopTimer();
+
+ private:
+  friend class TCustomDBGridEh;
+  TCustomDBGridEh& FGrid;
+  bool FInplaceSearching = false;
+  String FInplaceSearchText;
+  // Milliseconds after the last step (timer 2).
+  int FInplaceSearchTimeOut = 1500;
+  bool FInplaceSearchTimerActive = false;
+  bool FStepping = false;
+  // The first match of the last search from the first record (an empty
+  // text: none).
+  TBookmark FFirstMatchBookmark;
+  String FFirstMatchText;
+};
