@@ -96,6 +96,21 @@ void TBasicAction::RegisterChanges(TObject* Client, std::function<void()> OnChan
   WatchIdle();
 }
 
+bool TBasicAction::Link(TComponent* Client, TBasicAction*& Field, TBasicAction* Value,
+                        std::function<void()> OnChange) {
+  if (Value == Field) return false;
+  if (Field) {
+    Field->UnRegisterChanges(Client);
+    Field->RemoveFreeNotification(Client);
+  }
+  Field = Value;
+  if (Field) {
+    Field->FreeNotification(Client);
+    Field->RegisterChanges(Client, std::move(OnChange));
+  }
+  return true;
+}
+
 void TBasicAction::UnRegisterChanges(TObject* Client) {
   FClients.erase(std::remove_if(FClients.begin(), FClients.end(), [&](const TClient& c) { return c.Client == Client; }),
                  FClients.end());

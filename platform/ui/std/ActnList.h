@@ -44,6 +44,11 @@ class TBasicAction : public TComponent {
   // Clients are told of every change (the link's OnChange).
   void RegisterChanges(TObject* Client, std::function<void()> OnChange);
   void UnRegisterChanges(TObject* Client);
+  // A client's Action property: Field (the client's action) becomes Value,
+  // the client unregistered from the old action and registered with the
+  // new one for its changes and its freeing. False when Value was the
+  // action already.
+  static bool Link(TComponent* Client, TBasicAction*& Field, TBasicAction* Value, std::function<void()> OnChange);
 
   RTL_EVENT(TNotifyEvent, OnExecute)
   RTL_EVENT(TNotifyEvent, OnUpdate)

@@ -153,17 +153,7 @@ void TMenuItem::SetChecked(bool Value) {
 }
 
 void TMenuItem::SetAction(TBasicAction* Value) {
-  if (Value == FAction) return;
-  if (FAction) {
-    FAction->UnRegisterChanges(this);
-    FAction->RemoveFreeNotification(this);
-  }
-  FAction = Value;
-  if (FAction) {
-    FAction->FreeNotification(this);
-    FAction->RegisterChanges(this, [this] { ActionChanged(); });
-    ActionChanged();
-  }
+  if (TBasicAction::Link(this, FAction, Value, [this] { ActionChanged(); }) && FAction) ActionChanged();
 }
 
 void TMenuItem::ActionChanged() {

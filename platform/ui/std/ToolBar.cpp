@@ -19,19 +19,10 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
 TToolButton::~TToolButton() { SetAction(nullptr); }
 
 void TToolButton::SetAction(TBasicAction* Value) {
-  if (Value == FAction) return;
-  if (FAction) {
-    FAction->UnRegisterChanges(this);
-    FAction->RemoveFreeNotification(this);
-  }
-  FAction = Value;
-  if (FAction) {
-    FAction->FreeNotification(this);
-    FAction->RegisterChanges(this, [this] { ActionChanged(); });
-    // The action's state as the window stands now.
-    FAction->Update();
-    ActionChanged();
-  }
+  if (!TBasicAction::Link(this, FAction, Value, [this] { ActionChanged(); }) || !FAction) return;
+  // The action's state as the window stands now.
+  FAction->Update();
+  ActionChanged();
 }
 
 void TToolButton::ActionChanged() {
