@@ -10,6 +10,7 @@
 #include "controls/PopupCalendar.h"
 #include "controls/SpecRow.h"
 #include "dbcontrols/EditButtonsBox.h"
+#include "dbcontrols/EditPlumbing.h"
 #include "grid/AxisBar.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBAxisGrid.h"
@@ -124,7 +125,8 @@ void TDBAxisGridInplaceEdit::WndProc(TMessage& Message) {
           }
         }
         TAxisBarEh* bar = GetAxisBar();
-        if (isChar && !FListVisible && key >= 32 && bar && bar->AutoDropDown()) DropDown();
+        if (isChar && !FListVisible && TEditPlumbingEh::IsTextChar(QChar(key)) && bar && bar->AutoDropDown())
+          DropDown();
         if (FListVisible && FActiveList && ListKeyRoute(Message)) return;
       }
       if (MRUListDroppedDown() && FMRUListControl) {
@@ -432,7 +434,9 @@ bool TDBAxisGridInplaceEdit::CompletePickList(const String& Candidate, const Str
 void TDBAxisGridInplaceEdit::DBCSKeyPress(String& Key) {
   if (Key.size() != 1) return;
   const QChar ch = Key.at(0);
-  if (ch.unicode() < 32 && ch.unicode() != 8) return;
+  // Backspace edits the completion; other control characters (DEL among
+  // them, which comes with the Delete key) are no text to complete.
+  if (ch.unicode() != 8 && !TEditPlumbingEh::IsTextChar(ch)) return;
   TCustomDBAxisGridEh* grid = GetGrid();
   TAxisBarEh* bar = GetAxisBar();
   if (!grid || !bar) return;

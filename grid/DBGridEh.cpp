@@ -14,6 +14,7 @@
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhPaintState.h"
 #include "grid/DBGridEhRowDetail.h"
+#include "grid/DBGridEhRowMoving.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridEhSelectionModel.h"

@@ -614,8 +614,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // first, then (while the grid has the focus) runs the first edit action
   // that is allowed and answers whether one ran; UpdateAction enables an
   // action by its check and answers whether it is the grid's.
-  virtual bool ExecuteAction(TBasicAction* Action);
-  virtual bool UpdateAction(TBasicAction* Action);
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
   // The link is active, updating is allowed (or a record is inserted) and
   // there is a record or one may be added.
   virtual bool AllowedOperationUpdate();
@@ -1654,7 +1654,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The kept position (grid/DBGridEhKeptPosition.h).
   TOwnedPtr<TDBGridKeptPositionEh> FKeptPosition;
   // The record drag while one runs (DBGridEhRowMoving.cpp).
-  std::shared_ptr<TDataRowMoveEh> FRowMove;
+  TOwnedPtr<TDataRowMoveEh> FRowMove;
   int FLastSelectedIndex = -1;
   bool FSumListRecalcing = false;
   TOwnedPtr<TDBGridEhSumList> FSumList;

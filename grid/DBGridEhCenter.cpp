@@ -3,6 +3,7 @@
 #include "controls/DatasetFieldValueList.h"
 #include "dbcontrols/LookupData.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhUtils.h"
 #include "grid/InplaceFilterEdit.h"
 #include "grid/LocateDatasetText.h"
 #include "grid/GridConsts.h"
@@ -19,10 +20,6 @@ namespace {
 TDBGridEhDatasetFeaturesProc& FeaturesProc() {
   static TDBGridEhDatasetFeaturesProc proc;
   return proc;
-}
-
-TDataSet* GridDataSet(TCustomDBGridEh* Grid) {
-  return Grid && Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
 }
 }  // namespace
 
@@ -62,7 +59,7 @@ void TDBGridEhCenter::ApplySorting(TObject*, TCustomDBGridEh* Grid) {
 }
 
 void TDBGridEhCenter::DefaultApplySorting(TCustomDBGridEh* Grid) {
-  TDataSet* ds = GridDataSet(Grid);
+  TDataSet* ds = DBGridEhDataSet(Grid);
   if (IDBGridDatasetFeaturesEh* f = GetDBGridEhDatasetFeatures(ds)) f->ApplySorting(Grid, ds, ds->Active());
 }
 
@@ -74,13 +71,13 @@ void TDBGridEhCenter::ApplyFilter(TObject*, TCustomDBGridEh* Grid) {
 }
 
 void TDBGridEhCenter::DefaultApplyFilter(TCustomDBGridEh* Grid) {
-  TDataSet* ds = GridDataSet(Grid);
+  TDataSet* ds = DBGridEhDataSet(Grid);
   if (IDBGridDatasetFeaturesEh* f = GetDBGridEhDatasetFeatures(ds)) f->ApplyFilter(Grid, ds, ds->Active());
 }
 
 void TDBGridEhCenter::ApplySimpleTextFilter(TCustomDBGridEh* Grid, const String& FieldNames, int Operation,
                                             const String& FilterText) {
-  TDataSet* ds = GridDataSet(Grid);
+  TDataSet* ds = DBGridEhDataSet(Grid);
   if (IDBGridDatasetFeaturesEh* f = GetDBGridEhDatasetFeatures(ds))
     f->ApplySimpleTextFilter(ds, FieldNames, FilterText, Operation);
 }
@@ -92,7 +89,7 @@ bool TDBGridEhCenter::MoveRecords(TObject* Sender, const std::vector<TBookmark>&
 
 bool TDBGridEhCenter::DefaultMoveRecords(TCustomDBGridEh* Grid, const std::vector<TBookmark>& BookmarkList, int ToRecNo,
                                          bool CheckOnly) {
-  TDataSet* ds = GridDataSet(Grid);
+  TDataSet* ds = DBGridEhDataSet(Grid);
   IDBGridDatasetFeaturesEh* f = GetDBGridEhDatasetFeatures(ds);
   return f && f->MoveRecords(Grid, BookmarkList, ToRecNo, CheckOnly);
 }
@@ -109,7 +106,7 @@ bool TDBGridEhCenter::DefaultLocateText(TCustomDBGridEh* Grid, const String& Fie
                                         TLocateTextOptionsEh Options, TLocateTextDirectionEh Direction,
                                         TLocateTextMatchingEh Matching, TLocateTextTreeFindRangeEh TreeFindRange,
                                         unsigned TimeOut) {
-  TDataSet* ds = GridDataSet(Grid);
+  TDataSet* ds = DBGridEhDataSet(Grid);
   if (IDBGridDatasetFeaturesEh* f = GetDBGridEhDatasetFeatures(ds))
     return f->LocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut);
   return DefaultLocateDatasetTextEh(Grid, FieldName, Text, Options, Direction, Matching, TimeOut);
@@ -117,7 +114,7 @@ bool TDBGridEhCenter::DefaultLocateText(TCustomDBGridEh* Grid, const String& Fie
 
 void TDBGridEhCenter::ExecuteFindDialog(TCustomDBGridEh* Grid, const String& Text, const String& FieldName,
                                         bool Modal) {
-  TDataSet* ds = GridDataSet(Grid);
+  TDataSet* ds = DBGridEhDataSet(Grid);
   if (IDBGridDatasetFeaturesEh* f = GetDBGridEhDatasetFeatures(ds)) {
     f->ExecuteFindDialog(Grid, Text, FieldName, Modal);
     return;

@@ -6,6 +6,7 @@
 #include "controls/ButtonFaces.h"
 #include "controls/ColorFunctions.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhUtils.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridParams.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr int GroupIndent = 18;
-
-int TextHeightWg(TFont* Font) { return Font->Metrics().height(); }
 
 // The flat node after position FlatIndex, nullptr at the end.
 TGroupDataTreeNodeEh* NextFlatNode(TGridGroupDataTreeEh* Tree, int FlatIndex) {

@@ -405,7 +405,7 @@ void TCustomDBGridEh::HintMouseMove(int X, int Y) {
   if (pause < 0) return;
   FToolTips->FHintCell = cell;
   if (!FToolTips->FHintTimer) {
-    FToolTips->FHintTimer = std::make_shared<QTimer>();
+    FToolTips->FHintTimer = std::make_unique<QTimer>();
     FToolTips->FHintTimer->setSingleShot(true);
     QObject::connect(FToolTips->FHintTimer.get(), &QTimer::timeout, [this] {
       try {

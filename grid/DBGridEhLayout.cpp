@@ -5,6 +5,7 @@
 #include "controls/ControlsConsts.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhUtils.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
@@ -33,8 +34,6 @@ int MulDivEh(int A, int B, int C) {
   const Int64 p = Int64(A) * B;
   return int((p >= 0 ? p + C / 2 : p - C / 2) / C);
 }
-// The height of "Wg" in Font: a whole line of it.
-int TextHeightWg(TFont* Font) { return Font->Metrics().height(); }
 }  // namespace
 
 bool TCustomDBGridEh::IndicatorColVisible() {

@@ -33,7 +33,7 @@ bool TCustomDBGridEh::DataRowMoveVisible() const { return FRowMove && FRowMove->
 
 bool TCustomDBGridEh::CheckBeginRowMoving(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button != mbLeft || Shift.Contains(ssDouble)) return false;
-  if (!FRowMove) FRowMove = std::make_shared<TDataRowMoveEh>();
+  if (!FRowMove) FRowMove = std::make_unique<TDataRowMoveEh>();
   FRowMove->PressShiftKnown = true;
   FRowMove->PressShift = Shift;
   const auto forget = ScopeExit([this] {
@@ -68,7 +68,7 @@ bool TCustomDBGridEh::CheckBeginRowMoving(int MouseX, int MouseY, bool CheckInOn
   }
   if (CheckInOnly) return true;
 
-  if (!FRowMove) FRowMove = std::make_shared<TDataRowMoveEh>();
+  if (!FRowMove) FRowMove = std::make_unique<TDataRowMoveEh>();
   TDataRowMoveEh& m = *FRowMove;
   m.RowSour = m.RowDest = cell.Y;
   m.BookmarkSour = bookmark;

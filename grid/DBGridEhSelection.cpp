@@ -5,6 +5,7 @@
 #include "controls/DataFunctions.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhUtils.h"
 #include "grid/GridConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/MessageQueue.h"
@@ -13,11 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-TDataSet* GridDataSet(TCustomDBGridEh* Grid) {
-  TDataSource* source = Grid ? Grid->DataSource() : nullptr;
-  return source ? source->DataSet() : nullptr;
-}
 
 // The very same bookmark (one shared array), as the rectangle tells a
 // corner that moved.
@@ -38,7 +34,7 @@ TBookmarkListEh::TBookmarkListEh(TCustomDBGridEh* AGrid) : FGrid(AGrid) {}
 
 TBookmarkListEh::~TBookmarkListEh() { FGrid = nullptr; }
 
-TDataSet* TBookmarkListEh::GetDataSet() { return FGrid ? GridDataSet(FGrid) : FDataSet; }
+TDataSet* TBookmarkListEh::GetDataSet() { return FGrid ? DBGridEhDataSet(FGrid) : FDataSet; }
 
 void TBookmarkListEh::Invalidate() {
   if (FGrid) FGrid->Invalidate();
@@ -110,12 +106,12 @@ TDBGridEhSelectionRect::TDBGridEhSelectionRect(TCustomDBGridEh* AGrid, TDBGridEh
     : FGrid(AGrid), FSelection(ASelection) {}
 
 void TDBGridEhSelectionRect::CheckState(const char* What) {
-  TDataSet* ds = GridDataSet(FGrid);
+  TDataSet* ds = DBGridEhDataSet(FGrid);
   if (!ds || !FGrid->DataLink()->Active()) RaiseMsg<EInvalidGridOperationEh>(What);
 }
 
 int TDBGridEhSelectionRect::Compare(const TBookmark& A, const TBookmark& B) {
-  return DataSetCompareBookmarks(GridDataSet(FGrid), A, B);
+  return DataSetCompareBookmarks(DBGridEhDataSet(FGrid), A, B);
 }
 
 TBookmark TDBGridEhSelectionRect::TopRow() {
@@ -201,7 +197,7 @@ void TDBGridEhSelectionRect::Assign(TDBGridEhSelectionRect* Rect) {
 TRect TDBGridEhSelectionRect::BoxRect(int ALeft, const TBookmark& ATop, int ARight, const TBookmark& ABottom) {
   if (!FGrid) return TRect();
   TAxisGridDataLinkEh* link = FGrid->DataLink();
-  TDataSet* ds = GridDataSet(FGrid);
+  TDataSet* ds = DBGridEhDataSet(FGrid);
   if (!link->Active() || !ds || link->RecordCount() == 0) return TRect();
   if (ARight < ALeft) std::swap(ALeft, ARight);
   const bool ordered = Compare(ATop, ABottom) <= 0;
@@ -236,7 +232,7 @@ TGridRect TDBGridEhSelectionRect::SelectionToGridRect() {
   TGridRect result{-1, -1, -1, -1};
   if (!FGrid || FAnchor.Col < 0) return result;
   TAxisGridDataLinkEh* link = FGrid->DataLink();
-  TDataSet* ds = GridDataSet(FGrid);
+  TDataSet* ds = DBGridEhDataSet(FGrid);
   if (!link->Active() || !ds) return result;
   const TBookmark top = TopRow(), bottom = BottomRow();
   int first = -1, last = -1;

@@ -7,8 +7,6 @@
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Geometry.h"
 
-#include <memory>
-
 class QTimer;
 class TCustomDBGridEh;
 class TFont;
@@ -30,7 +28,7 @@ class TDBGridToolTipsEh {
   TOwnedPtr<TFont> FHintFont;
   // Owned by the grid as a component.
   TGridToolTipsWindowEh* FToolTipsWindow = nullptr;
-  std::shared_ptr<QTimer> FHintTimer;
+  TOwnedPtr<QTimer> FHintTimer;
   TGridCoord FHintCell{-1, -1};
   TRect FHintCursorRect;
 };

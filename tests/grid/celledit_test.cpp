@@ -576,6 +576,33 @@ TEST_F(CellEditTest, BackspaceInALimitedPickListOnlyMovesTheCaret) {
   EXPECT_EQ(Editor()->Text(), QStringLiteral("Другое")) << "no entry begins so";
 }
 
+TEST_F(CellEditTest, DeleteInAListCellDeletesWithoutDroppingTheListOrTypingItsCharacter) {
+  // X11 sends the Delete key with the DEL character (127): it is no text.
+  Start();
+  TColumnEh* c = Col("name");
+  c->PickList()->SetText(QStringLiteral("Name 1\nName 2\nДругое"));
+  c->SetAutoDropDown(true);
+  for (const bool limited : {false, true}) {
+    c->SetLimitTextToListValues(limited);
+    EditCell(c);
+    ASSERT_EQ(Editor()->Text(), QStringLiteral("Name 1"));
+    Editor()->SetSelStart(0);
+    Editor()->SetSelLength(0);
+    Key(Qt::Key_Delete, {}, QString(QChar(127)));
+    if (!limited) EXPECT_EQ(Editor()->Text(), QStringLiteral("ame 1"));
+    EXPECT_FALSE(Editor()->Text().contains(QChar(127))) << "limited " << limited;
+    EXPECT_FALSE(Editor()->ListVisible()) << "limited " << limited;
+    // A Cyrillic letter is text: it drops the list down and completes.
+    Editor()->SelectAll();
+    TypeText(QStringLiteral("Д"));
+    EXPECT_EQ(Editor()->Text(), QStringLiteral("Другое"));
+    EXPECT_TRUE(Editor()->ListVisible());
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+    if (DS->State() != dsBrowse) DS->Cancel();
+  }
+}
+
 TEST_F(CellEditTest, APasteKeepsToTheCellsLength) {
   DS->Close();
   auto* short5 = new TTestDataSet(Form.get());

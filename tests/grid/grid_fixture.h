@@ -5,6 +5,7 @@
 
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/ui/UiTestSupport.h"
@@ -71,7 +72,7 @@ class GridFixture : public UiTestBase {
     return bmp.ToImage();
   }
 
-  std::unique_ptr<TForm> Form;
+  TOwnedPtr<TForm> Form;
   TTestDataSet* DS = nullptr;
   TDataSource* Source = nullptr;
   ProbeGrid* G = nullptr;

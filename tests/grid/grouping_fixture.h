@@ -13,6 +13,7 @@
 #include "grid/DBGridEhDataGroups.h"
 #include "grouping/MemTableDataSet.h"
 #include "platform/data/DataLink.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/ui/UiTestSupport.h"
 
@@ -66,7 +67,7 @@ class GroupingGridTest : public UiTestBase {
 
   TDBGridEhDataGroupsEh* Groups() { return G->DataGrouping(); }
 
-  std::unique_ptr<TForm> Form;
+  TOwnedPtr<TForm> Form;
   TMemTableDataSetEh* Orders = nullptr;
   TDataSource* Source = nullptr;
   TDBGridEh* G = nullptr;

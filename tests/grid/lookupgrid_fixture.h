@@ -9,6 +9,7 @@
 #include "platform/data/DBConsts.h"
 #include "platform/data/VariantValues.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/ui/UiTestSupport.h"
@@ -90,7 +91,7 @@ class LookupFixtureT : public UiTestBase {
     SetTickCountSource([this] { return Tick; });
   }
 
-  std::unique_ptr<TForm> Form;
+  TOwnedPtr<TForm> Form;
   FailingListDataSet* DS = nullptr;
   TDataSource* Source = nullptr;
   ProbeLookup<Grid>* G = nullptr;

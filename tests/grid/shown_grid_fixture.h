@@ -3,6 +3,7 @@
 // records, on a form of its own that the test shows: the shared setup of the
 // grid's keyboard and mouse tests.
 #include "grid/DBGridEh.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/ui/UiTestSupport.h"
@@ -30,7 +31,7 @@ class ShownGridFixture : public UiTestBase {
   TColumnEh* Col(const char* Name) { return static_cast<TColumnEh*>(G->FindFieldColumn(QString::fromUtf8(Name))); }
 
   int Records = 20;
-  std::unique_ptr<TForm> Form;
+  TOwnedPtr<TForm> Form;
   TTestDataSet* DS = nullptr;
   TDataSource* Source = nullptr;
   TGrid* G = nullptr;
