@@ -1,6 +1,7 @@
 // Base grid: construction, counts and sizes, look settings, streaming and
 // the notifications of the axes.
 #include "controls/BaseGrid.h"
+#include "controls/BaseGridCellNumberGlyphs.h"
 
 #include "controls/ButtonFaces.h"
 #include "controls/ControlsConsts.h"

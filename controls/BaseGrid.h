@@ -708,5 +708,5 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   TOwnedPtr<TGridHotTrackSpotEh> FOldHotTrackSpot;
   TOwnedPtr<TGridHotTrackSpotEh> FNewHotTrackSpot;
   TGridPaintPassEh FPass;
-  std::shared_ptr<TGridCellNumberGlyphsEh> FCellNumberGlyphs;
+  TOwnedPtr<TGridCellNumberGlyphsEh> FCellNumberGlyphs;
 };

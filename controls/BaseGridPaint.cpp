@@ -1,6 +1,7 @@
 // Base grid: painting area by area, cell borders, contra boundary lines,
 // empty space and the out-boundary strips.
 #include "controls/BaseGrid.h"
+#include "controls/BaseGridCellNumberGlyphs.h"
 
 #include "controls/ButtonFacesPrivate.h"
 #include "controls/ColorFunctions.h"
@@ -46,25 +47,9 @@ void FillGridLine(const TGridPaintPassEh& Pass, TCanvas* C, int X1, int Y1, int 
   C->LineTo(X2, Y2);
 }
 
-}  // namespace
-
-// The placeholder's "col:row" texts hold digits and a colon only: their
-// glyphs and advances are taken once per font, so that a cell's text costs no
-// shaping.
-struct TGridCellNumberGlyphsEh {
-  QFont Font;
-  QRawFont Raw;
-  quint32 Glyphs[11] = {};
-  qreal Advances[11] = {};
-  qreal Ascent = 0;
-  bool Valid = false;
-};
-
-namespace {
-
-void PrepareGridCellNumberGlyphs(std::shared_ptr<TGridCellNumberGlyphsEh>& Glyphs, const QFont& font) {
+void PrepareGridCellNumberGlyphs(TOwnedPtr<TGridCellNumberGlyphsEh>& Glyphs, const QFont& font) {
   if (Glyphs && Glyphs->Font == font) return;
-  auto g = std::make_shared<TGridCellNumberGlyphsEh>();
+  auto g = std::make_unique<TGridCellNumberGlyphsEh>();
   g->Font = font;
   g->Raw = QRawFont::fromFont(font);
   if (g->Raw.isValid()) {

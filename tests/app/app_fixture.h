@@ -9,6 +9,7 @@
 //     fMain->miClientsClick(nullptr);
 //   }
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 #include "tests/support/ui/UiTestSupport.h"
@@ -50,9 +51,9 @@ class AppTest : public ::testing::Test {
   static std::vector<int> ServerIds(const String& Sql);
   static int ServerInt(const String& Sql);
 
-  std::unique_ptr<PinnedFormatSettings> FFormat;
-  std::unique_ptr<QTemporaryDir> FDir;
-  std::unique_ptr<UiTest::ScriptedDialogs> Dialogs;
+  TOwnedPtr<PinnedFormatSettings> FFormat;
+  TOwnedPtr<QTemporaryDir> FDir;
+  TOwnedPtr<UiTest::ScriptedDialogs> Dialogs;
   bool FStarted = false;
 };
 

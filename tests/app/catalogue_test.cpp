@@ -19,7 +19,7 @@
 #include "platform/ui/std/ToolBar.h"
 #include "platform/ui/std/TreeView.h"
 #include "tests/app/app_fixture.h"
-#include "tests/app/walk.h"
+#include "tests/app/walk_fixture.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <QApplication>

@@ -18,7 +18,7 @@
 #include "platform/ui/std/StatusBar.h"
 #include "platform/ui/std/ToolBar.h"
 #include "tests/app/app_fixture.h"
-#include "tests/app/walk.h"
+#include "tests/app/walk_fixture.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <algorithm>

@@ -24,7 +24,7 @@
 #include "report/Report.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/reports_fixture.h"
-#include "tests/app/walk.h"
+#include "tests/app/walk_fixture.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <QDir>

@@ -18,7 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/std/Label.h"
 #include "tests/app/app_fixture.h"
-#include "tests/app/walk.h"
+#include "tests/app/walk_fixture.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <QApplication>
@@ -346,7 +346,7 @@ TEST_F(Sms, TransportFailuresAreShownAsErrorsInTimeAndTheKeyStaysSecret) {
 // first one's place on the screen are kept.
 class RealBoxes {
  public:
-  explicit RealBoxes(std::unique_ptr<UiTest::ScriptedDialogs>& Dialogs) : FDialogs(Dialogs) {
+  explicit RealBoxes(TOwnedPtr<UiTest::ScriptedDialogs>& Dialogs) : FDialogs(Dialogs) {
     FDialogs.reset();
     FTimer.setInterval(20);
     QObject::connect(&FTimer, &QTimer::timeout, [this] {
@@ -374,7 +374,7 @@ class RealBoxes {
   QRect First() const { return FFirst; }
 
  private:
-  std::unique_ptr<UiTest::ScriptedDialogs>& FDialogs;
+  TOwnedPtr<UiTest::ScriptedDialogs>& FDialogs;
   QTimer FTimer;
   QMessageBox* FBox = nullptr;
   QElapsedTimer FSince;

@@ -4,7 +4,6 @@
 // grid takes from it, an edit limit of -1, and the editor following its cell.
 #include "tests/controls/grid_window_fixture.h"
 
-#include <QMouseEvent>
 
 using namespace UiTest;
 
@@ -167,20 +166,15 @@ TEST_F(GridEditorTest, ClickOnTheEditorSoonAfterAClickOnTheGridIsADoubleClick) {
   G->OnDblClick = [&](TObject*) { ++doubles; };
   const TRect r = G->CellRect(2, 3);
   // A press on the current cell at a known time shows the editor.
-  auto press = [](QWidget* W, QPoint P, ulong Time) {
-    QMouseEvent down(QEvent::MouseButtonPress, P, W->mapToGlobal(P), Qt::LeftButton, Qt::LeftButton, {});
-    down.setTimestamp(Time);
-    QApplication::sendEvent(W, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, P, W->mapToGlobal(P), Qt::LeftButton, Qt::NoButton, {});
-    up.setTimestamp(Time + 5);
-    QApplication::sendEvent(W, &up);
-  };
-  press(G->Handle(), QPoint(r.Left + 10, r.Top + 5), 100000);
+  const QPoint cell(r.Left + 10, r.Top + 5);
+  const ulong t0 = UiTest::InputTime() + 10000;
+  UiTest::ClickAtTime(G->Handle(), cell, t0);
   ASSERT_TRUE(EditorShows());
-  press(EditorLine(), QPoint(10, 5), 100000 + GetDoubleClickTime() / 2);
+  UiTest::ClickAtTime(EditorLine(), QPoint(10, 5), t0 + GetDoubleClickTime() / 2);
   EXPECT_EQ(doubles, 1);
   // Later than the double-click time: a plain press.
-  press(G->Handle(), QPoint(r.Left + 10, r.Top + 5), 200000);
-  press(EditorLine(), QPoint(10, 5), 200000 + GetDoubleClickTime() + 50);
+  const ulong t1 = t0 + 100000;
+  UiTest::ClickAtTime(G->Handle(), cell, t1);
+  UiTest::ClickAtTime(EditorLine(), QPoint(10, 5), t1 + GetDoubleClickTime() + 50);
   EXPECT_EQ(doubles, 1);
 }

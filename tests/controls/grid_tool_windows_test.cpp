@@ -11,7 +11,6 @@
 #include "tests/controls/grid_window_fixture.h"
 
 #include <QBitmap>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QStyle>
 
@@ -243,21 +242,12 @@ TEST_F(GridWindowTest, KillMouseUpRemovesAClickThatIsWaiting) {
   ShowFocused();
   int presses = 0;
   G->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++presses; };
-  QWidget* w = G->Handle();
-  auto post = [&](QEvent::Type T, int X, int Y) {
-    const QPointF p(X, Y);
-    QCoreApplication::postEvent(w,
-                                new QMouseEvent(T, p, w->mapToGlobal(p), Qt::LeftButton,
-                                                T == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {}));
-  };
-  post(QEvent::MouseButtonPress, 120, 50);
-  post(QEvent::MouseButtonRelease, 120, 50);
+  UiTest::PostClick(G, 120, 50);
   EXPECT_TRUE(KillMouseUp(G, TRect()));
   ProcessEvents();
   EXPECT_EQ(presses, 0);
   // A click that comes later is the user's next one.
-  post(QEvent::MouseButtonPress, 120, 50);
-  post(QEvent::MouseButtonRelease, 120, 50);
+  UiTest::PostClick(G, 120, 50);
   ProcessEvents();
   EXPECT_EQ(presses, 1);
   // The first form only watches clicks for controls without a window of their own.

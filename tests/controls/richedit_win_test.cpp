@@ -17,15 +17,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
-#include <QUrl>
 #include <QWidget>
 
 using namespace UiTest;
@@ -195,15 +192,9 @@ TEST_F(RichEditWinTest, FilesOpenFromTheDialogAndByDropWithTheirFullPath) {
   // A drop of file URLs on the editor opens the first file.
   auto* edit = qobject_cast<QTextEdit*>(Editor->NativeWidget());
   ASSERT_NE(edit, nullptr);
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(longName), QUrl::fromLocalFile(plain)});
-  const QPointF at(20, 20);
-  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
-  QApplication::sendEvent(edit->viewport(), &enter);
-  EXPECT_TRUE(enter.isAccepted());
-  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-  QApplication::sendEvent(edit->viewport(), &drop);
-  EXPECT_TRUE(drop.isAccepted());
+  const UiTest::DropResult drop = UiTest::DropFiles(edit->viewport(), QPoint(20, 20), {longName, plain});
+  EXPECT_TRUE(drop.EnterAccepted);
+  EXPECT_TRUE(drop.DropAccepted);
   EXPECT_EQ(Editor->Document()->toPlainText(), QStringLiteral("Dropped text"));
   EXPECT_EQ(PanelText(2), String());
 }

@@ -12,7 +12,6 @@
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QStringList>
 #include <QWidget>
 
@@ -63,15 +62,7 @@ class ScriptForms : public UiTestBase {
   static void ClickAt(TControl* C, int X, int Y) {
     QWidget* top = C->Widget();
     ASSERT_TRUE(top);
-    const QPoint p(X, Y);
-    QWidget* target = top->childAt(p) ? top->childAt(p) : top;
-    const QPointF local = target->mapFrom(top, p);
-    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(t, local, target->mapToGlobal(local), Qt::LeftButton,
-                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(target, &e);
-    }
-    ProcessEvents();
+    UiTest::ClickAt(top, QPoint(X, Y));
   }
 
   // Takes over the form the script made and waits until it is active.

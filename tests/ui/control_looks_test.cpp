@@ -9,7 +9,6 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
 
@@ -37,15 +36,6 @@ class ControlLooksTest : public ShownFormTest {
     UiTest::Wait(50);
   }
 };
-
-// A left click on a Qt widget at P, as the window system delivers it.
-void ClickWidget(QWidget* W, QPoint P) {
-  for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent e(t, P, W->mapToGlobal(P), Qt::LeftButton,
-                  t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
-    QApplication::sendEvent(W, &e);
-  }
-}
 
 // The runs of columns of Image that hold a pixel other than Background, as
 // [first, last] pairs from left to right.
@@ -140,7 +130,7 @@ TEST_F(ControlLooksTest, DatePickerCheckBoxSitsInsideTheFieldFrame) {
 
   int changes = 0;
   dp->OnChange = [&](TObject*) { ++changes; };
-  ClickWidget(check, QPoint(box.width() / 2, box.height() / 2));
+  UiTest::ClickAt(check, QPoint(box.width() / 2, box.height() / 2));
   EXPECT_FALSE(dp->Checked());
   EXPECT_EQ(changes, 1);
   EXPECT_FALSE(dp->NativeWidget()->findChild<QDateTimeEdit*>()->isEnabled());
@@ -154,7 +144,7 @@ TEST_F(ControlLooksTest, DatePickerCalendarDropsDownFramedWithTheMonthArrowApart
   Settle();
   auto* edit = dp->NativeWidget()->findChild<QDateTimeEdit*>();
   ASSERT_NE(edit, nullptr);
-  ClickWidget(edit, QPoint(edit->width() - 8, edit->height() / 2));  // the drop-down arrow
+  UiTest::ClickAt(edit, QPoint(edit->width() - 8, edit->height() / 2));  // the drop-down arrow
   QCalendarWidget* cal = edit->calendarWidget();
   ASSERT_TRUE(UiTest::WaitFor([&] { return cal->isVisible(); })) << "the arrow drops the calendar down";
   Settle();

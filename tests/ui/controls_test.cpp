@@ -8,10 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
@@ -303,19 +301,21 @@ TEST_F(ControlsTest, MenuShortcutsFireThroughTheWindow) {
   // A right click (the window system's context-menu request) shows the popup.
   int popups = 0;
   popup->OnPopup = [&](TObject*) { ++popups; };
-  QContextMenuEvent cm(QContextMenuEvent::Mouse, QPoint(5, 5), e->NativeWidget()->mapToGlobal(QPoint(5, 5)));
-  QApplication::sendEvent(e->NativeWidget(), &cm);
+  UiTest::ClickAt(e->NativeWidget(), QPoint(5, 5), Qt::RightButton);
   EXPECT_EQ(popups, 1);
   EXPECT_EQ(popup->PopupComponent(), e);
   ASSERT_TRUE(UiTest::WaitFor([&] { return popup->Handle() && popup->Handle()->isVisible(); }));
   popup->CloseMenu();
   popup->SetAutoPopup(false);
-  QApplication::sendEvent(e->NativeWidget(), &cm);
+  UiTest::ClickAt(e->NativeWidget(), QPoint(5, 5), Qt::RightButton);
   EXPECT_EQ(popups, 1);
 
-  // Plain typing is never taken by a menu.
+  // Plain typing is never taken by a menu (the right clicks put the focus
+  // into the edit they landed on).
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu stays open";
   save->SetEnabled(true);
   save->SetShortCut(ShortCut('S', {}));
+  Focus(other);
   Type(other, QStringLiteral("s"));
   EXPECT_EQ(saved, 2);
   EXPECT_EQ(other->Text(), QStringLiteral("s"));

@@ -3,6 +3,9 @@
 #include "platform/ui/Forms.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -290,6 +293,65 @@ void MouseMoveAt(QWidget* W, QPoint P, Qt::KeyboardModifiers M) { MouseEventAt(W
 void ClickAt(QWidget* W, QPoint P, Qt::MouseButton B, Qt::KeyboardModifiers M) {
   MouseDownAt(W, P, B, M);
   MouseUpAt(W, P, B, M);
+}
+
+ulong InputTime() { return ulong(QTest::lastMouseTimestamp); }
+
+void ClickAtTime(QWidget* W, QPoint P, ulong Time) {
+  // The clock never runs back: the toolkit would take a press before the
+  // last one for a fresh click whatever the times.
+  if (Time <= InputTime()) {
+    ADD_FAILURE() << "a press at " << Time << " comes before the input given at " << InputTime();
+    return;
+  }
+  // The clock stands just before Time; the release follows at once and does
+  // not move it past the double-click time.
+  QTest::lastMouseTimestamp = int(Time) - 1;
+  MouseEventAt(W, P, QEvent::MouseButtonPress, Qt::LeftButton, {});
+  MouseEventAt(W, P, QEvent::MouseButtonRelease, Qt::LeftButton, {}, true);
+}
+
+void PostClick(TControl* C, int X, int Y) {
+  const auto [w, p] = TargetOf(C, X, Y);
+  if (!w) {
+    ADD_FAILURE() << "no window for the mouse";
+    return;
+  }
+  // The widget of the window under the point takes it, as the toolkit routes
+  // a click it takes from the window system.
+  QWidget* top = w->window();
+  const QPoint inTop = w->mapTo(top, p);
+  QWidget* target = top->childAt(inTop);
+  if (!target) target = top;
+  const QPointF local = target->mapFrom(top, inTop);
+  const QPointF global = target->mapToGlobal(local);
+  QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                      Qt::LeftButton, {}));
+  QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                      Qt::NoButton, {}));
+}
+
+DropResult DropFiles(QWidget* W, QPoint P, const QStringList& Files) {
+  DropResult result;
+  QWidget* top = W->window();
+  const QPoint inTop = W->mapTo(top, P);
+  QWidget* target = top->childAt(inTop);
+  if (!target) target = top;
+  const QPoint local = target->mapFrom(top, inTop);
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& f : Files) urls << QUrl::fromLocalFile(f);
+  data.setUrls(urls);
+  QDragEnterEvent enter(local, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(target, &enter);
+  result.EnterAccepted = enter.isAccepted();
+  if (result.EnterAccepted) {
+    QDropEvent drop(QPointF(local), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    result.DropAccepted = drop.isAccepted();
+  }
+  ProcessEvents();
+  return result;
 }
 
 void Key(TWinControl* C, int QtKey, const QString& Text, Qt::KeyboardModifiers M) {

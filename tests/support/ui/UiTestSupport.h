@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QStringList>
 
 class QApplication;
 class TCustomForm;
@@ -86,6 +87,24 @@ void MouseUpAt(QWidget* W, QPoint P, Qt::MouseButton B = Qt::LeftButton, Qt::Key
 void MouseMoveAt(QWidget* W, QPoint P, Qt::KeyboardModifiers M = {});
 void ClickAt(QWidget* W, QPoint P, Qt::MouseButton B = Qt::LeftButton, Qt::KeyboardModifiers M = {});
 void KeyTo(QWidget* W, int QtKey, const QString& Text = QString(), Qt::KeyboardModifiers M = {});
+// The input's clock (ms, the window system's timestamps): the time of the
+// last input given.
+ulong InputTime();
+// A left press and release at point P of W at input time Time (a time not
+// before InputTime(); the input given after goes on from it): two presses
+// at chosen times make a double click by their timing alone.
+void ClickAtTime(QWidget* W, QPoint P, ulong Time);
+// A left press and release at client point (X, Y) of the control, queued for
+// the widget under the point as the window system queues them, and not yet
+// delivered: the next run of the event loop gives them.
+void PostClick(TControl* C, int X, int Y);
+// Files dragged from outside and dropped at point P of W: the drag enters at
+// P, the drop follows when the enter was accepted.
+struct DropResult {
+  bool EnterAccepted = false;
+  bool DropAccepted = false;
+};
+DropResult DropFiles(QWidget* W, QPoint P, const QStringList& Files);
 void KeyUpTo(QWidget* W, int QtKey, Qt::KeyboardModifiers M = {});
 // Types the text into the window of C, a key per character.
 void Type(TWinControl* C, const QString& Text);

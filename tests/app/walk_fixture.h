@@ -15,6 +15,7 @@
 // A window shown modally runs its own loop: the steps inside it are given
 // from WhenModal (app_fixture.h), registered before the step that opens it.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
 #include "platform/rtl/Variant.h"
 #include "tests/support/ui/UiTestSupport.h"
@@ -105,12 +106,12 @@ void DoubleClickCurrentRow(TDBGridEh* Grid);
 // answered by Enter on its default button; Texts() lists what they said.
 class MessageBoxes {
  public:
-  explicit MessageBoxes(std::unique_ptr<UiTest::ScriptedDialogs>& Dialogs);
+  explicit MessageBoxes(TOwnedPtr<UiTest::ScriptedDialogs>& Dialogs);
   ~MessageBoxes();
   const std::vector<std::string>& Texts() const { return FTexts; }
 
  private:
-  std::unique_ptr<UiTest::ScriptedDialogs>& FDialogs;
+  TOwnedPtr<UiTest::ScriptedDialogs>& FDialogs;
   std::vector<std::string> FTexts;
   QTimer* FTimer;
 };

@@ -1,6 +1,6 @@
-// The user's hand for the program's tests (walk.h).
+// The user's hand for the program's tests (walk_fixture.h).
 
-#include "tests/app/walk.h"
+#include "tests/app/walk_fixture.h"
 
 #include "controls/EditButtonControl.h"
 #include "dbcontrols/DBComboBoxEh.h"
@@ -284,7 +284,7 @@ bool DoubleClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value)
   return true;
 }
 
-MessageBoxes::MessageBoxes(std::unique_ptr<UiTest::ScriptedDialogs>& Dialogs) : FDialogs(Dialogs), FTimer(new QTimer) {
+MessageBoxes::MessageBoxes(TOwnedPtr<UiTest::ScriptedDialogs>& Dialogs) : FDialogs(Dialogs), FTimer(new QTimer) {
   FDialogs.reset();
   FTimer->setInterval(20);
   QObject::connect(FTimer, &QTimer::timeout, [this] {
