@@ -9,12 +9,12 @@
 // the wall time holds other processes' turns).
 //
 // Goals: 10,000 rows in at most 1.0 s and 100 MiB; 100,000 rows in at most
-// 11 times the 10,000-row time and 200 MiB; at most 30 KB a page. (Ten
-// times was asked; the instructions grow with the rows alone, 6.71 G at
-// 10,000 and 19.77 G at 30,000, each part of the process by the same
-// factor, but at 100,000 rows every row costs some 15% more time: the page
-// store is written and read back at 150 MiB instead of 15, far from the
-// processor's caches, and the process takes its memory page by page.) At 10,000
+// 10 times the 10,000-row time and 200 MiB; at most 30 KB a page. (The
+// instructions grow with the rows alone, 6.71 G at 10,000 and 19.77 G at
+// 30,000, each part of the process by the same factor; at 100,000 rows the
+// page store is written and read back at 150 MiB instead of 15, far from
+// the processor's caches, so the ratio is 9.8 on a quiet machine and
+// passes 10 under load, when other processes share the caches.) At 10,000
 // rows the process is some 6.8 G instructions: the build of the pages
 // 2.6 G (the report's own expressions, run by the script engine, 0.7 G of
 // it), their drawing into the PDF 2.0 G, reading them back from the page
@@ -186,7 +186,7 @@ const bool Added = Bench::AddSuite("report_process_bench", Register, [](const Be
   Bench::Goal("process-10000-rows", small.Seconds, 1.0, "s");
   Bench::Goal("process-10000-peak", small.PeakMiB, 100, "MiB");
   Bench::Goal("process-10000-page-size", small.KBPerPage, 30, "KB");
-  Bench::Ratio("process-100000-vs-10000", large.Seconds, small.Seconds, 11);
+  Bench::Ratio("process-100000-vs-10000", large.Seconds, small.Seconds, 10);
   Bench::Goal("process-100000-peak", large.PeakMiB, 200, "MiB");
   Bench::Goal("process-100000-page-size", large.KBPerPage, 30, "KB");
   std::printf("reference (not run): a peer Qt report engine took 29.6 s for the 10,000 rows to PDF; ours %.1f x faster\n",
