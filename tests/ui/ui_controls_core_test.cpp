@@ -106,11 +106,10 @@ class ControlsTest : public UiTestBase {
     B->SetBounds(10, 80, 100, 50);
   }
   void TearDown() override { delete Form; }
+  // Activation is asked for once the window manager has mapped the window
+  // (asked before, a loaded desktop may let the request go by).
   void ShowActive() {
-    Form->Show();
-    QWidget* w = Form->Handle();
-    w->activateWindow();
-    WaitFor([&] { return w->isActiveWindow(); });
+    ASSERT_TRUE(ShowAndActivate(Form, 15000)) << "the form never became the active window";
     Log.clear();
   }
   QStringList Log;
