@@ -135,8 +135,7 @@ class GridWindowTest : public UiTestBase {
 
   // Shows the form with the grid focused (or its editor, when it shows).
   void ShowFocused() {
-    Form->Show();
-    Form->Handle()->activateWindow();
+    UiTest::ShowAndActivate(Form.get(), 15000);
     G->SetFocus();
     ASSERT_TRUE(UiTest::WaitFor([&] {
       return G->Focused() || (EditorLine() && QApplication::focusWidget() == EditorLine());

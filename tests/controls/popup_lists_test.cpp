@@ -55,9 +55,7 @@ class PopupListsTest : public UiTestBase {
     Edit = new TComboHost(Form.get());
     Edit->SetParent(Form.get());
     Edit->SetBounds(20, 20, 180, 22);
-    Form->Show();
-    Form->Handle()->activateWindow();
-    WaitFor([&] { return Form->Handle()->isActiveWindow(); });
+    ShowAndActivate(Form.get(), 15000);
     Edit->SetFocus();
     ProcessEvents();
   }

@@ -54,9 +54,7 @@ class KeysFixture : public ShownGridFixture<KeysProbeGrid> {
   void Start() {
     G->SetDataSource(Source);
     if (!DS->Active()) DS->Open();
-    Form->Show();
-    Form->Handle()->activateWindow();
-    UiTest::ProcessEvents();
+    UiTest::ShowAndActivate(Form.get(), 15000);
     G->SetFocus();
     ASSERT_TRUE(UiTest::WaitFor([&] { return G->Focused(); })) << "the grid has the keyboard focus";
   }

@@ -30,9 +30,7 @@ class TBox : public TCustomControl {
 class FormsTest : public UiTestBase {
  protected:
   void ShowActive(TForm* F) {
-    F->Show();
-    F->Handle()->activateWindow();
-    WaitFor([&] { return F->Handle()->isActiveWindow(); });
+    ShowAndActivate(F, 15000);
   }
 };
 
