@@ -106,6 +106,16 @@ void TApplication::Run() {
   FRunLoop = nullptr;
 }
 
+bool TApplication::ReportExceptions(TObject* Sender, const std::function<void()>& Body) {
+  try {
+    Body();
+    return true;
+  } catch (...) {
+    if (Application) Application->HandleException(Sender);
+    return false;
+  }
+}
+
 void TApplication::ProcessMessages() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -43,6 +43,10 @@ class TApplication : public TComponent {
   // Reports the exception being handled: OnException, else a message box with
   // its message (EAbort stays silent).
   void HandleException(TObject* Sender);
+  // Runs Body where an exception must not go further (a call from Qt, a
+  // destructor): what it throws is reported by the application, as
+  // HandleException does, for Sender. False when it threw.
+  static bool ReportExceptions(TObject* Sender, const std::function<void()>& Body);
   void ShowException(const Exception& E);
   int MessageBox(const String& Text, const String& Caption, UINT Flags = MB_OK);
   String Title() const;

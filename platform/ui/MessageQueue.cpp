@@ -46,11 +46,7 @@ class Dispatcher : public QObject {
       Queue.pop_front();
       if (TWinControl* c = FindControl(p.Target.data())) {
         UiPrivate::SetMessageTime(p.Msg.time);
-        try {
-          c->Perform(p.Msg.message, p.Msg.wParam, p.Msg.lParam);
-        } catch (...) {
-          if (Application) Application->HandleException(c);
-        }
+        TApplication::ReportExceptions(c, [&] { c->Perform(p.Msg.message, p.Msg.wParam, p.Msg.lParam); });
       }
       return true;
     }
@@ -64,11 +60,7 @@ class Dispatcher : public QObject {
       return;
     }
     TControl* c = it->second.Control;
-    try {
-      c->Perform(WM_TIMER, it->second.Id, 0);
-    } catch (...) {
-      if (Application) Application->HandleException(c);
-    }
+    TApplication::ReportExceptions(c, [&] { c->Perform(WM_TIMER, it->second.Id, 0); });
   }
 };
 

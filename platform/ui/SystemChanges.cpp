@@ -57,21 +57,15 @@ class TSystemChangeWatcher : public QObject {
     RefreshSystemColors();
     const auto handlers = Handlers();
     for (const auto& h : handlers) {
-      try {
-        h.second(style);
-      } catch (...) {
-        if (Application) Application->HandleException(nullptr);
-      }
+      TApplication::ReportExceptions(nullptr, [&] { h.second(style); });
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
       TControl* c = FindControlOfWidget(w);
       if (!c || c->Parent()) continue;
-      try {
+      TApplication::ReportExceptions(c, [&] {
         Broadcast(c, CM_SYSCOLORCHANGE);
         if (style) Broadcast(c, CM_STYLECHANGED);
-      } catch (...) {
-        if (Application) Application->HandleException(c);
-      }
+      });
     }
   }
 

@@ -6,11 +6,7 @@
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTimer(std::make_unique<QTimer>()) {
   QObject::connect(FTimer.get(), &QTimer::timeout, [this] {
-    try {
-      Timer();
-    } catch (...) {
-      if (Application) Application->HandleException(this);
-    }
+    TApplication::ReportExceptions(this, [this] { Timer(); });
   });
   UpdateTimer();
 }

@@ -41,11 +41,7 @@ class TActionIdle : public QObject {
         // An action freed by an earlier one's update is gone from the list.
         const auto& now = ClientActions();
         if (std::find(now.begin(), now.end(), a) == now.end()) continue;
-        try {
-          a->Update();
-        } catch (...) {
-          if (Application) Application->HandleException(a);
-        }
+        TApplication::ReportExceptions(a, [a] { a->Update(); });
       }
     });
   }
