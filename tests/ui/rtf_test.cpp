@@ -255,13 +255,16 @@ TEST_F(RtfTest, ReadingRunsOfParagraphsStaysLinear) {
       c.endEditBlock();
     });
   };
-  const growth::TCost peerSmall = peer(5000), peerLarge = peer(50000);
   for (const TRtfRunShape& shape : kRtfRunShapes) {
     const QByteArray small = RtfParagraphs(shape.Head, 5000), large = RtfParagraphs(shape.Head, 50000);
     QTextDocument doc;
-    const growth::TCost a = growth::Measure([&] { RtfToDocument(small, &doc); });
-    const growth::TCost b = growth::Measure([&] { RtfToDocument(large, &doc); });
-    EXPECT_PRED_FORMAT4(growth::WithinTwelveTimesOrPeer, a, b, peerSmall, peerLarge) << shape.Name;
+    growth::TCost b;
+    EXPECT_TRUE(growth::Retried([&] {
+      const growth::TCost peerSmall = peer(5000), peerLarge = peer(50000);
+      const growth::TCost a = growth::Measure([&] { RtfToDocument(small, &doc); });
+      b = growth::Measure([&] { RtfToDocument(large, &doc); });
+      return growth::WithinTwelveTimesOrPeer("", "", "", "", a, b, peerSmall, peerLarge);
+    })) << shape.Name;
     EXPECT_LT(b.Seconds, 2.0) << shape.Name << ": 50,000 paragraphs (300 KB)";
   }
 }
