@@ -1611,21 +1611,31 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- the feature parts (each in its own header), made first and freed
   // last ----
   TOwnedPtr<TDBGridGroupRowsEh> FGroupRows;
+  friend class TDBGridGroupRowsEh;
   TOwnedPtr<TDBGridRowPanelViewEh> FRowPanelView;
+  friend class TDBGridRowPanelViewEh;
   TOwnedPtr<TDBGridSearchStateEh> FSearchState;
   friend class TDBGridSearchStateEh;
   TOwnedPtr<TDBGridMemTableModeEh> FMemTableMode;
+  friend class TDBGridMemTableModeEh;
   TOwnedPtr<TDBGridToolTipsEh> FToolTips;
+  friend class TDBGridToolTipsEh;
   TOwnedPtr<TDBGridRowDetailEh> FRowDetail;
+  friend class TDBGridRowDetailEh;
   TOwnedPtr<TDBGridFiltersViewEh> FFiltersView;
+  friend class TDBGridFiltersViewEh;
   TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
   friend class TDBGridLoadingModeEh;
   TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
   friend class TDBGridIncSearchEh;
   TOwnedPtr<TDBGridMouseStateEh> FMouseState;
+  friend class TDBGridMouseStateEh;
   TOwnedPtr<TDBGridSelectionModelEh> FSelectionModel;
+  friend class TDBGridSelectionModelEh;
   TOwnedPtr<TDBGridMultiTitleEh> FMultiTitle;
+  friend class TDBGridMultiTitleEh;
   TOwnedPtr<TDBGridPaintStateEh> FPaintState;
+  friend class TDBGridPaintStateEh;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
