@@ -208,9 +208,7 @@ class PopupCalculatorTest : public CalculatorTest {
     Edit = new TCalcHost(Form.get());
     Edit->SetParent(Form.get());
     Edit->SetBounds(20, 20, 180, 22);
-    Form->Show();
-    Form->Handle()->activateWindow();
-    WaitFor([&] { return Form->Handle()->isActiveWindow(); });
+    ASSERT_TRUE(ShowAndActivate(Form.get(), 15000));
     Edit->SetFocus();
     ProcessEvents();
   }

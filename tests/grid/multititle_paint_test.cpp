@@ -58,7 +58,7 @@ class MultiTitlePaintTest : public UiTestBase {
     G->TitleParams()->SetMultiTitle(true);
     // Active before any picture is taken: the window manager's activation
     // arriving later would paint the grid again in its active look.
-    ASSERT_TRUE(UiTest::ShowAndActivate(Form.get()));
+    ASSERT_TRUE(UiTest::ShowAndActivate(Form.get(), 15000));
   }
   void TearDown() override { Form.reset(); }
 
@@ -207,8 +207,7 @@ TEST_F(MultiTitlePaintTest, OnlyAColumnsOwnPartOfTheTitleIsItsButton) {
   // own caption below it is.
   std::vector<TColumnEh*> clicked;
   G->OnTitleClick = [&](TColumnEh* C) { clicked.push_back(C); };
-  Form->Handle()->activateWindow();
-  UiTest::ProcessEvents();
+  ASSERT_TRUE(UiTest::ShowAndActivate(Form.get(), 15000));
   QWindow* window = Form->Handle()->windowHandle();
   auto clickAt = [&](int X, int Y) {
     UiTest::ClickAt(Form->Handle(), G->Widget()->mapTo(Form->Handle(), QPoint(X, Y)));
