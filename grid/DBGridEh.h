@@ -66,9 +66,10 @@
 // on a part includes its header. A part's fields are the grid's to use (the
 // part names the grid a friend); where a part runs its feature itself (the
 // loading status, the incremental search, the search filter, the grouped
-// rows and group panel) the grid's public and virtual steps hand over to it
-// in one line, the part calls the grid's virtual steps through the grid, and
-// a descendant still overrides those steps on the grid.
+// rows and group panel, the row detail panel, the multi-level titles) the
+// grid's public and virtual steps hand over to it in one line, the part
+// calls the grid's virtual steps through the grid, and a descendant still
+// overrides those steps on the grid.
 //
 // DBGridEh.cpp holds construction, options, sorting and the reactions to
 // the data link; DBGridEhLayout.cpp the layout pass, contra columns, the
@@ -1727,10 +1728,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void ReportFilterError(const Exception& E);
   bool FInColExit = false;
   // ---- end of selection and keyboard state ----
-
-  // ---- multi-level title state ----
-  void DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState State);
-  // ---- end of multi-level title state ----
 };
 
 class TDBGridEh : public TCustomDBGridEh {
