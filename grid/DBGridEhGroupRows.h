@@ -24,16 +24,16 @@
 #include <vector>
 
 class TColumnEh;
-struct TCellAreaTypeEh;
 class TCustomDBGridEh;
+class TDBGridEhDataGroupLevelEh;
 class TDBGridEhDataGroupsEh;
+class TFont;
 class TGroupDataTreeNodeEh;
 class TGroupFooterParamsEh;
 class TGroupRowParamsEh;
-class TDBGridEhDataGroupLevelEh;
-class TFont;
 class TPopupMenu;
 class Variant;
+struct TCellAreaTypeEh;
 
 class TDBGridGroupRowsEh {
  public:
