@@ -65,9 +65,11 @@
 // (DBGridEhKeptPosition.h). This header only names them; a file that works
 // on a part includes its header. A part's fields are the grid's to use (the
 // part names the grid a friend); where a part runs its feature itself (the
-// loading status, the incremental search, the search filter) the grid's
-// public and virtual steps hand over to it in one line, and a descendant
-// still overrides those steps on the grid.
+// loading status, the incremental search, the search filter, the grouped
+// rows and group panel, the row detail panel, the multi-level titles) the
+// grid's public and virtual steps hand over to it in one line, the part
+// calls the grid's virtual steps through the grid, and a descendant still
+// overrides those steps on the grid.
 //
 // DBGridEh.cpp holds construction, options, sorting and the reactions to
 // the data link; DBGridEhLayout.cpp the layout pass, contra columns, the
@@ -92,8 +94,10 @@
 // search; DBGridEhHousekeeping.cpp Ctrl+', the frozen columns, the cell
 // extents and the focus loss; DBGridEhGroupRows.cpp the rows of a grouped
 // grid (the group tree's flat list) and its current node,
+// DBGridEhGroupNav.cpp the moves and keys of group rows,
 // DBGridEhGroupPaint.cpp their drawing, DBGridEhGroupPanel.cpp and
-// DBGridEhGroupPanelMouse.cpp the group panel above the titles.
+// DBGridEhGroupPanelMouse.cpp the group panel above the titles (the grouped
+// rows' part, grid/DBGridEhGroupRows.h).
 //
 // Filter row. With STFilter visible under the titles a row of filter cells
 // lies between the title and the records (GetSubTitleRows). A click in a
@@ -1673,6 +1677,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int FStdDefaultTextHeight = 13;
   int FContraColCount = 0;
   // ---- grouped rows ----
+  // Steps of the grouped rows' part that the grid's drawing, mouse, rows and
+  // in-memory code call; each hands over to the part.
   // The view number of a grouped row's record (-1: none) and its node.
   int GroupRowViewNo(int DataRow, TGroupDataTreeNodeEh*& Node);
   void UpdateGroupRowHeights();
@@ -1687,10 +1693,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool GroupPanelMouseMove(TShiftState Shift, int X, int Y);
   bool GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   void CancelGroupPanelMode();
-  // Inserts (or appends) a record that takes a group's key.
-  void InsertWithGroupKey(const Variant& Key, bool Append);
-  void GroupTabStep(bool GoForward, bool FromFooter);
-  void GroupInsertKey(TGroupDataTreeNodeEh* Group);
   // The current node follows the current record unless it already stands
   // on it.
   void SyncCurGroupDataNode();
@@ -1726,10 +1728,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void ReportFilterError(const Exception& E);
   bool FInColExit = false;
   // ---- end of selection and keyboard state ----
-
-  // ---- multi-level title state ----
-  void DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState State);
-  // ---- end of multi-level title state ----
 };
 
 class TDBGridEh : public TCustomDBGridEh {

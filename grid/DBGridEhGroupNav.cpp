@@ -22,10 +22,23 @@ TGridDataGroupLevelEh* NodeLevel(TGroupDataTreeNodeEh* Node) { return Node ? Nod
 }  // namespace
 
 int TCustomDBGridEh::DataGroupsMoveBy(int Distance, bool NewOnEof) {
-  FGroupRows->FCurGroupDataListEof = false;
+  return FGroupRows->DataGroupsMoveBy(Distance, NewOnEof);
+}
+void TCustomDBGridEh::DataInsert() { FGroupRows->DataInsert(); }
+bool TCustomDBGridEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
+  return FGroupRows->KeyDownInGroupDataNode(Key, Shift);
+}
+bool TCustomDBGridEh::KeyDownInGroupFooterNode(Word& Key, TShiftState Shift) {
+  return FGroupRows->KeyDownInGroupFooterNode(Key, Shift);
+}
+
+// ---- the part ----
+
+int TDBGridGroupRowsEh::DataGroupsMoveBy(int Distance, bool NewOnEof) {
+  FCurGroupDataListEof = false;
   TGridGroupDataTreeEh* tree = DataGrouping()->GroupDataTree();
-  TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TAxisGridDataLinkEh* link = FGrid.DataLink();
+  TDataSet* ds = FGrid.LinkDataSet();
   link->UpdateRecord();
   if (Distance != 0 && link->Active() && ds &&
       (ds->State() == dsEdit || ds->State() == dsInsert || ds->State() == dsSetKey)) {
@@ -36,33 +49,32 @@ int TCustomDBGridEh::DataGroupsMoveBy(int Distance, bool NewOnEof) {
   }
   const int count = tree->FlatVisibleCount();
   if (count == 0) {
-    FGroupRows->FCurGroupDataListBof = true;
-    FGroupRows->FCurGroupDataListEof = true;
+    FCurGroupDataListBof = true;
+    FCurGroupDataListEof = true;
     return 0;
   }
-  const int curPos =
-      std::max(0, FGroupRows->FCurGroupDataNode ? tree->IndexOfVisibleNode(FGroupRows->FCurGroupDataNode) : 0);
+  const int curPos = std::max(0, FCurGroupDataNode ? tree->IndexOfVisibleNode(FCurGroupDataNode) : 0);
   if (Distance <= 0) {
     if (curPos + Distance < 0) {
-      FGroupRows->FCurGroupDataListBof = true;
+      FCurGroupDataListBof = true;
       Distance = -curPos;
     }
     SetCurGroupDataNode(tree->FlatVisibleItem(curPos + Distance), true);
   } else {
-    FGroupRows->FCurGroupDataListBof = false;
+    FCurGroupDataListBof = false;
     if (curPos + Distance >= count) {
-      FGroupRows->FCurGroupDataListEof = true;
+      FCurGroupDataListEof = true;
       TGroupDataTreeNodeEh* cur = tree->FlatVisibleItem(curPos);
       if (cur->NodeType() == dntDataSetRecordEh && curPos == count - 1) {
         // A new record at the end of this record's group. The key it takes
         // is set right before the record is made, and taken back when making
         // it fails: no later record gets this group's key.
         if (!NewOnEof || !ds) return 0;
-        const int viewNo = FIntMemTable->GetCurrentRecordViewNo();
+        const int viewNo = FGrid.FIntMemTable->GetCurrentRecordViewNo();
         Variant key = DataGrouping()->GetKeyValueForViewRecNo(viewNo);
         const int last = VarArrayHighBound(key, 1);
         VarArrayPut(key, Variant(viewNo + 1), {last});
-        const bool append = FIntMemTable->GetViewRecordCount() == viewNo + 1;
+        const bool append = FGrid.FIntMemTable->GetViewRecordCount() == viewNo + 1;
         if (!append) ds->Next();
         InsertWithGroupKey(key, append);
         return 0;
@@ -75,8 +87,8 @@ int TCustomDBGridEh::DataGroupsMoveBy(int Distance, bool NewOnEof) {
   return Distance;
 }
 
-void TCustomDBGridEh::InsertWithGroupKey(const Variant& Key, bool Append) {
-  TDataSet* ds = LinkDataSet();
+void TDBGridGroupRowsEh::InsertWithGroupKey(const Variant& Key, bool Append) {
+  TDataSet* ds = FGrid.LinkDataSet();
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   // The key lives only for the length of the call: the tree takes it when
   // the new record arrives, and a call that raises leaves none behind.
@@ -97,39 +109,38 @@ void TCustomDBGridEh::InsertWithGroupKey(const Variant& Key, bool Append) {
   }
 }
 
-void TCustomDBGridEh::DataInsert() {
-  TDataSet* ds = LinkDataSet();
+void TDBGridGroupRowsEh::DataInsert() {
+  TDataSet* ds = FGrid.LinkDataSet();
   if (!ds) return;
   if (!DataGroupsActive() || ds->IsEmpty()) {
     ds->Insert();
     return;
   }
   // The new record joins the current record's group.
-  InsertWithGroupKey(DataGrouping()->GetKeyValueForViewRecNo(FIntMemTable->GetCurrentRecordViewNo()), false);
+  InsertWithGroupKey(DataGrouping()->GetKeyValueForViewRecNo(FGrid.FIntMemTable->GetCurrentRecordViewNo()), false);
 }
 
-void TCustomDBGridEh::GroupTabStep(bool GoForward, bool FromFooter) {
-  CheckClearSelection();
-  BeginUpdate();
-  const auto end = ScopeExit([this] { EndUpdate(); });
-  TDBGridColumnsEh* columns = Columns();
+void TDBGridGroupRowsEh::GroupTabStep(bool GoForward, bool FromFooter) {
+  FGrid.CheckClearSelection();
+  FGrid.BeginUpdate();
+  const auto end = ScopeExit([this] { FGrid.EndUpdate(); });
+  TDBGridColumnsEh* columns = FGrid.Columns();
   if (FromFooter) {
-    const int selected = GetSelectedIndex();
+    const int selected = FGrid.GetSelectedIndex();
     TColumnEh* next = selected >= 0 ? columns->GetNextTabColumn(columns->GetColumn(selected), GoForward) : nullptr;
     if (next && next->Index() != selected) {
-      SetSelectedIndex(next->Index());
+      FGrid.SetSelectedIndex(next->Index());
       return;
     }
   }
   DataGroupsMoveBy(GoForward ? 1 : -1, false);
-  if (FGroupRows->FCurGroupDataNode && FGroupRows->FCurGroupDataNode->NodeType() == dntDataGroupEh && !FromFooter)
-    return;
+  if (FCurGroupDataNode && FCurGroupDataNode->NodeType() == dntDataGroupEh && !FromFooter) return;
   TColumnEh* tab = GoForward ? columns->GetFirstTabColumn() : columns->GetLastTabColumn();
-  if (tab) SetSelectedIndex(tab->Index());
+  if (tab) FGrid.SetSelectedIndex(tab->Index());
 }
 
-bool TCustomDBGridEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
-  TGroupDataTreeNodeEh* node = FGroupRows->FCurGroupDataNode;
+bool TDBGridGroupRowsEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
+  TGroupDataTreeNodeEh* node = FCurGroupDataNode;
   if (!node) return false;
   const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift), alt = Shift.Contains(ssAlt);
   const bool none = !ctrl && !shift && !alt;
@@ -141,18 +152,18 @@ bool TCustomDBGridEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
       return true;
     case VK_ESCAPE:
       if (!none) return false;
-      DataLink()->Reset();
-      ClearSelection();
-      if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
-      if (GridState() == gsRowSizingEh || GridState() == gsColSizingEh || GridState() == gsColMovingEh ||
-          FDBGridEhState == dgsColSizing || FDBGridEhState == dgsRowMoving ||
-          FDBGridEhState == dgsGroupPanelTitleMoving)
-        CancelMode();
+      FGrid.DataLink()->Reset();
+      FGrid.ClearSelection();
+      if (!FGrid.FOptions.Contains(dgAlwaysShowEditor)) FGrid.HideEditor();
+      if (FGrid.GridState() == gsRowSizingEh || FGrid.GridState() == gsColSizingEh ||
+          FGrid.GridState() == gsColMovingEh || FGrid.FDBGridEhState == dgsColSizing ||
+          FGrid.FDBGridEhState == dgsRowMoving || FGrid.FDBGridEhState == dgsGroupPanelTitleMoving)
+        FGrid.CancelMode();
       return true;
     case VK_PRIOR:
     case VK_NEXT:
       if (!none) return false;
-      MoveBy(Key == VK_PRIOR ? -VisibleDataRowCount() : VisibleDataRowCount());
+      FGrid.MoveBy(Key == VK_PRIOR ? -FGrid.VisibleDataRowCount() : FGrid.VisibleDataRowCount());
       return true;
     case VK_LEFT:
       if (!none || !node->Expanded()) return false;  // a collapsed row scrolls
@@ -165,7 +176,7 @@ bool TCustomDBGridEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
     case VK_UP:
     case VK_DOWN:
       if (!none) return false;
-      MoveBy(Key == VK_UP ? -1 : 1);
+      FGrid.MoveBy(Key == VK_UP ? -1 : 1);
       return true;
     case VK_INSERT:
       if (!none) return false;
@@ -193,8 +204,8 @@ bool TCustomDBGridEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
   }
 }
 
-bool TCustomDBGridEh::KeyDownInGroupFooterNode(Word& Key, TShiftState Shift) {
-  TGroupDataTreeNodeEh* node = FGroupRows->FCurGroupDataNode;
+bool TDBGridGroupRowsEh::KeyDownInGroupFooterNode(Word& Key, TShiftState Shift) {
+  TGroupDataTreeNodeEh* node = FCurGroupDataNode;
   if (!node) return false;
   const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift), alt = Shift.Contains(ssAlt);
   const bool none = !ctrl && !shift && !alt;
@@ -206,27 +217,27 @@ bool TCustomDBGridEh::KeyDownInGroupFooterNode(Word& Key, TShiftState Shift) {
     case VK_PRIOR:
     case VK_NEXT:
       if (!none) return false;
-      MoveBy(Key == VK_PRIOR ? -VisibleDataRowCount() : VisibleDataRowCount());
+      FGrid.MoveBy(Key == VK_PRIOR ? -FGrid.VisibleDataRowCount() : FGrid.VisibleDataRowCount());
       return true;
     case VK_HOME:
     case VK_END:
       if (!none) return false;
       if (Key == VK_END)
-        MoveCol(Columns()->Count() - 1, -1, false);
+        FGrid.MoveCol(FGrid.Columns()->Count() - 1, -1, false);
       else
-        MoveCol(0, 1, false);
+        FGrid.MoveCol(0, 1, false);
       return true;
     case VK_LEFT:
     case VK_RIGHT:
       if (!none) return false;
-      if (FOptions.Contains(dgRowSelect)) return true;
-      CheckClearSelection();
-      MoveCol(GetSelectedIndex() + (Key == VK_LEFT ? -1 : 1), Key == VK_LEFT ? -1 : 1, false);
+      if (FGrid.FOptions.Contains(dgRowSelect)) return true;
+      FGrid.CheckClearSelection();
+      FGrid.MoveCol(FGrid.GetSelectedIndex() + (Key == VK_LEFT ? -1 : 1), Key == VK_LEFT ? -1 : 1, false);
       return true;
     case VK_UP:
     case VK_DOWN:
       if (!none) return false;
-      MoveBy(Key == VK_UP ? -1 : 1);
+      FGrid.MoveBy(Key == VK_UP ? -1 : 1);
       return true;
     case VK_INSERT:
       if (!none) return false;
@@ -236,9 +247,11 @@ bool TCustomDBGridEh::KeyDownInGroupFooterNode(Word& Key, TShiftState Shift) {
   }
 }
 
-void TCustomDBGridEh::GroupInsertKey(TGroupDataTreeNodeEh* Group) {
-  TDataSet* ds = LinkDataSet();
-  if (!Group || !DataLink()->Active() || !ds || !ds->CanModify() || ReadOnly() || !FOptions.Contains(dgEditing)) return;
-  CheckClearSelection();
+void TDBGridGroupRowsEh::GroupInsertKey(TGroupDataTreeNodeEh* Group) {
+  TDataSet* ds = FGrid.LinkDataSet();
+  if (!Group || !FGrid.DataLink()->Active() || !ds || !ds->CanModify() || FGrid.ReadOnly() ||
+      !FGrid.FOptions.Contains(dgEditing))
+    return;
+  FGrid.CheckClearSelection();
   if (Group->CanAppendDataRec()) Group->AppendDataRec();
 }

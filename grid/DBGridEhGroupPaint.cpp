@@ -6,9 +6,9 @@
 #include "controls/ButtonFaces.h"
 #include "controls/ColorFunctions.h"
 #include "grid/DBGridEh.h"
-#include "grid/DBGridEhUtils.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhUtils.h"
 #include "grid/DBGridParams.h"
 #include "grouping/GridDataGroupFooters.h"
 #include "grouping/GridGroupDataTree.h"
@@ -44,98 +44,139 @@ void Fill(TCanvas* C, TColor Color, const TRect& R) {
 
 }  // namespace
 
-// ---- dispatch and borders ---------------------------------------------------------------------
-
 bool TCustomDBGridEh::DrawGroupedRowCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                          TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
+  return FGroupRows->DrawGroupedRowCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+}
+bool TCustomDBGridEh::GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType) {
+  return FGroupRows->GroupRowOwnsBorder(ACol, ARow, BorderType);
+}
+int TCustomDBGridEh::CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node) {
+  return FGroupRows->CalcHeightForGroupNode(Node);
+}
+bool TCustomDBGridEh::HighlightGroupDataCellColor(int DataCol, int DataRow, const String& Value, TGridDrawState AState,
+                                                  TColor& AColor, TFont* AFont) {
+  return FGroupRows->HighlightGroupDataCellColor(DataCol, DataRow, Value, AState, AColor, AFont);
+}
+void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                        TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
+  FGroupRows->DrawGroupDataCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+}
+void TCustomDBGridEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int DataRow, int NodeLevel,
+                                        TGridDrawState AState, TRect& ARect, bool Draw3DRect,
+                                        bool CompleteBottomLines) {
+  FGroupRows->DrawGroupDataArea(ACol, ARow, DataCol, DataRow, NodeLevel, AState, ARect, Draw3DRect,
+                                CompleteBottomLines);
+}
+void TCustomDBGridEh::DrawGroupFooterArea(int DataCol, int DataRow, int NodeLevel, TGridDrawState AState,
+                                          const TRect& ARect, bool Draw3DRect) {
+  FGroupRows->DrawGroupFooterArea(DataCol, DataRow, NodeLevel, AState, ARect, Draw3DRect);
+}
+void TCustomDBGridEh::DrawGroupFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                          TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
+  FGroupRows->DrawGroupFooterCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+}
+void TCustomDBGridEh::DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) {
+  FGroupRows->DrawEmptyAreaCell(ACol, ARow, ARect);
+}
+
+// ---- the part ----
+
+// ---- dispatch and borders ---------------------------------------------------------------------
+
+bool TDBGridGroupRowsEh::DrawGroupedRowCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                            TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
   TGroupDataTreeNodeEh* node = GroupFlatNode(AreaRow);
   if (!node || node->NodeType() == dntDataSetRecordEh) return false;
-  TGridRowReadEh read(this, AreaRow);
+  TGridRowReadEh read(&FGrid, AreaRow);
   if (node->NodeType() == dntDataGroupEh)
-    DrawGroupDataCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+    FGrid.DrawGroupDataCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
   else
-    DrawGroupFooterCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+    FGrid.DrawGroupFooterCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
   return true;
 }
 
-bool TCustomDBGridEh::GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType) {
-  if (ARow < FTitleOffset || ACol < FIndicatorOffset || !DataGroupsActive()) return false;
-  TGroupDataTreeNodeEh* node = GroupFlatNode(ARow - FTitleOffset);
+bool TDBGridGroupRowsEh::GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType) {
+  if (ARow < FGrid.FTitleOffset || ACol < FGrid.FIndicatorOffset || !DataGroupsActive()) return false;
+  TGroupDataTreeNodeEh* node = GroupFlatNode(ARow - FGrid.FTitleOffset);
   if (!node || node->NodeType() != dntDataGroupEh) return false;
   // A group row spans the columns and draws the line under itself.
   if (BorderType == cbtBottomEh) return true;
-  return BorderType == cbtRightEh && ACol < ColCount() - 1;
+  return BorderType == cbtRightEh && ACol < FGrid.ColCount() - 1;
 }
 
 // ---- heights ---------------------------------------------------------------------------------
 
-int TCustomDBGridEh::CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node) {
+int TDBGridGroupRowsEh::CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node) {
   // Measured from the fonts alone, so a grid grouped before its window is
   // made has the heights its rows show with (a node keeps its height until
   // something that sets it changes).
   if (!Node) return 0;
-  const int line = FOptions.Contains(dgRowLines) || GridLineParams()->DataHorzLines() ? GridLineWidth() : 0;
+  const int line =
+      FGrid.FOptions.Contains(dgRowLines) || FGrid.GridLineParams()->DataHorzLines() ? FGrid.GridLineWidth() : 0;
   if (Node->NodeType() == dntDataGroupEh) {
     auto* level = dynamic_cast<TDBGridEhDataGroupLevelEh*>(Node->DataGroupLevel());
-    TFont* font = level ? level->Font() : Font();
+    TFont* font = level ? level->Font() : FGrid.Font();
     const int textHeight = TextHeightWg(font);
-    if (!level || (level->RowHeight() == 0 && level->RowLines() == 0)) return textHeight + (Flat() ? 1 : 3) + line;
+    if (!level || (level->RowHeight() == 0 && level->RowLines() == 0))
+      return textHeight + (FGrid.Flat() ? 1 : 3) + line;
     int height = level->RowLines() * textHeight + level->RowHeight();
-    if (OnDataGroupGetRowParams && FIntMemTable) {
+    if (FGrid.OnDataGroupGetRowParams && FGrid.FIntMemTable) {
       TGroupDataTreeNodeEh* record = Node;
       while (record && record->NodeType() == dntDataGroupEh)
         record = record->DataItemCount() > 0 ? record->DataItem(0) : nullptr;
-      TMemTableInstantReadEh read(FIntMemTable, record ? record->DataSetRecordViewNo() : Node->DataSetRecordViewNo());
-      TGroupRowParamsEh* params = FGroupRows->FGroupRowParams.get();
+      TMemTableInstantReadEh read(FGrid.FIntMemTable,
+                                  record ? record->DataSetRecordViewNo() : Node->DataSetRecordViewNo());
+      TGroupRowParamsEh* params = FGroupRowParams.get();
       params->SetColor(TColor(0));
       params->SetImages(nullptr);
       params->SetImageIndex(0);
       params->SetState(TGridDrawState());
       params->SetGroupRowText(level->GetGroupRowText(Node));
       params->SetFont(font);
-      OnDataGroupGetRowParams(this, Node, params);
+      FGrid.OnDataGroupGetRowParams(&FGrid, Node, params);
       if (params->Images()) height = std::max(height, params->Images()->Height() + 2);
     }
     return height;
   }
   // A footer row: its tallest item.
   TGridDataGroupFooterEh* footer = Node->DataGroupFooter();
-  if (!footer) return FStdDefaultRowHeight;
-  TDBGridFooterParamsEh* fp = FooterParams();
+  if (!footer) return FGrid.FStdDefaultRowHeight;
+  TDBGridFooterParamsEh* fp = FGrid.FooterParams();
   int height = 0;
   for (int i = 0; i < footer->ColumnItems()->Count(); ++i) {
     auto* font = dynamic_cast<TFont*>(footer->ColumnItems()->Items(i)->Font());
-    const int h = TextHeightWg(font ? font : GetFooterFont());
+    const int h = TextHeightWg(font ? font : FGrid.GetFooterFont());
     int itemHeight;
     if (fp->RowLines() != 0 || fp->RowHeight() != 0)
       itemHeight = fp->RowLines() * h + fp->RowHeight();
     else
-      itemHeight = h + (Flat() ? 1 : 3) + (FOptions.Contains(dgRowLines) ? GridLineWidth() : 0);
+      itemHeight = h + (FGrid.Flat() ? 1 : 3) + (FGrid.FOptions.Contains(dgRowLines) ? FGrid.GridLineWidth() : 0);
     height = std::max(height, itemHeight);
   }
-  return height > 0 ? height : FStdDefaultRowHeight;
+  return height > 0 ? height : FGrid.FStdDefaultRowHeight;
 }
 
 // ---- selection colour ------------------------------------------------------------------------
 
-bool TCustomDBGridEh::HighlightGroupDataCellColor(int, int DataRow, const String&, TGridDrawState AState,
-                                                  TColor& AColor, TFont* AFont) {
-  const bool current = DataRow + FTitleOffset == Row();
-  bool focused = Focused() && FOptionsEh.Contains(dghHighlightFocus);
+bool TDBGridGroupRowsEh::HighlightGroupDataCellColor(int, int DataRow, const String&, TGridDrawState AState,
+                                                     TColor& AColor, TFont* AFont) {
+  const bool current = DataRow + FGrid.FTitleOffset == FGrid.Row();
+  bool focused = FGrid.Focused() && FGrid.FOptionsEh.Contains(dghHighlightFocus);
   if (current) {
     focused = true;
     AState.Include(gdSelected);
   }
   const bool result = (AState.Contains(gdSelected) || current) &&
-                      (FOptions.Contains(dgAlwaysShowSelection) || focused) && !PaintLocked();
+                      (FGrid.FOptions.Contains(dgAlwaysShowSelection) || focused) && !FGrid.PaintLocked();
   if (!result) return false;
-  const bool themed = IsDrawCellSelectionThemed(FIndicatorOffset, DataRow + FTitleOffset, AState);
-  if (IsSelectionActive()) {
-    if (!themed) AColor = Style()->GetSelectionColor();
-    if (!themed) AFont->SetColor(Style()->GetSelectionFontColor());
-  } else if (current && (focused || FOptions.Contains(dgAlwaysShowSelection))) {
-    AColor = Style()->GetSelectionInactiveColor();
-    AFont->SetColor(Style()->GetSelectionFontColor());
+  const bool themed = FGrid.IsDrawCellSelectionThemed(FGrid.FIndicatorOffset, DataRow + FGrid.FTitleOffset, AState);
+  if (FGrid.IsSelectionActive()) {
+    if (!themed) AColor = FGrid.Style()->GetSelectionColor();
+    if (!themed) AFont->SetColor(FGrid.Style()->GetSelectionFontColor());
+  } else if (current && (focused || FGrid.FOptions.Contains(dgAlwaysShowSelection))) {
+    AColor = FGrid.Style()->GetSelectionInactiveColor();
+    AFont->SetColor(FGrid.Style()->GetSelectionFontColor());
   } else {
     AColor = clBtnFace;
   }
@@ -154,60 +195,60 @@ int GroupFixedColsWidth(const TCustomDBGridEh& G) {
 
 }  // namespace
 
-void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
-                                        TGridDrawState AState, TCellAreaTypeEh) {
+void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                           TGridDrawState AState, TCellAreaTypeEh) {
   TGroupDataTreeNodeEh* node = InstantReadCurDataNode();
   if (!node) return;
-  TCanvas* C = PaintCanvas();
+  TCanvas* C = FGrid.PaintCanvas();
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   TGridGroupDataTreeEh* tree = groups->GroupDataTree();
   auto* level = dynamic_cast<TDBGridEhDataGroupLevelEh*>(node->DataGroupLevel());
   TGridGroupLinePenEh* bottomPen = groups->GroupRowDefValues()->BottomLine();
   const bool bottomLine =
-      GridLineParams()->DataHorzLines() || FOptions.Contains(dgRowLines) || bottomPen->Color() != clDefault;
-  const TColor bottomColor = bottomPen->Color() == clDefault ? GridLineParams()->GetBrightColor() : bottomPen->Color();
+      FGrid.GridLineParams()->DataHorzLines() || FGrid.FOptions.Contains(dgRowLines) || bottomPen->Color() != clDefault;
+  const TColor bottomColor =
+      bottomPen->Color() == clDefault ? FGrid.GridLineParams()->GetBrightColor() : bottomPen->Color();
   const int bottomWidth = bottomLine ? std::max(1, bottomPen->Width()) : 0;
-  const TColor levelColor = level ? level->Color() : Color();
-  TFont* levelFont = level ? level->Font() : Font();
-  if (IsActiveControl() && ARow == Row()) AState.Include(gdFocused);
+  const TColor levelColor = level ? level->Color() : FGrid.Color();
+  TFont* levelFont = level ? level->Font() : FGrid.Font();
+  if (FGrid.IsActiveControl() && ARow == FGrid.Row()) AState.Include(gdFocused);
 
-  if (ACol >= ColCount()) {
+  if (ACol >= FGrid.ColCount()) {
     // The area right of the last column.
     C->Font()->Assign(levelFont);
     TColor fill = levelColor;
-    HighlightGroupDataCellColor(AreaCol, AreaRow, String(), AState, fill, C->Font());
+    FGrid.HighlightGroupDataCellColor(AreaCol, AreaRow, String(), AState, fill, C->Font());
     TRect r = ARect;
     r.Bottom -= bottomWidth;
     Fill(C, fill, r);
     if (bottomLine) Fill(C, bottomColor, TRect(ARect.Left, r.Bottom, ARect.Right, ARect.Bottom));
     return;
   }
-  if (std::find(FGroupRows->FDrawnGroupList.begin(), FGroupRows->FDrawnGroupList.end(), node) !=
-      FGroupRows->FDrawnGroupList.end())
-    return;
-  FGroupRows->FDrawnGroupList.push_back(node);
+  if (std::find(FDrawnGroupList.begin(), FDrawnGroupList.end(), node) != FDrawnGroupList.end()) return;
+  FDrawnGroupList.push_back(node);
   const String caption = level ? level->GetGroupRowText(node) : node->DisplayValue();
 
   // The row begins at the first data column, scrolled away or not; with
   // frozen columns at the first frozen one, which never scrolls.
   TRect row = ARect;
-  const int fixedBoundary = GroupFixedColsWidth(*this);
-  const int frozen = FrozenColCount();
+  const int fixedBoundary = GroupFixedColsWidth(FGrid);
+  const int frozen = FGrid.FrozenColCount();
   if (frozen > 0) {
     int frozenWidth = 0;
-    for (int c = FixedColCount() - frozen; c < FixedColCount(); ++c) frozenWidth += ColWidths(c);
+    for (int c = FGrid.FixedColCount() - frozen; c < FGrid.FixedColCount(); ++c) frozenWidth += FGrid.ColWidths(c);
     row.Left = fixedBoundary - frozenWidth;
   } else {
-    for (int c = ACol - 1; c >= FixedColCount(); --c) row.Left -= ColWidths(c);
+    for (int c = ACol - 1; c >= FGrid.FixedColCount(); --c) row.Left -= FGrid.ColWidths(c);
   }
   const int rowStart = row.Left;
   // Its right edge: the last visible column's.
   int right = ARect.Right;
-  for (int c = ACol + 1; c < ColCount(); ++c) right += ColWidths(c);
+  for (int c = ACol + 1; c < FGrid.ColCount(); ++c) right += FGrid.ColWidths(c);
   bool rightBorder = false, extent = false;
   TColor rightColor = clNone;
-  TCustomDBAxisGridEh::CheckDrawCellBorder(ColCount() - 1, ARow, cbtRightEh, rightBorder, rightColor, extent);
-  if (rightBorder) right -= GridLineWidth();
+  FGrid.TCustomDBAxisGridEh::CheckDrawCellBorder(FGrid.ColCount() - 1, ARow, cbtRightEh, rightBorder, rightColor,
+                                                 extent);
+  if (rightBorder) right -= FGrid.GridLineWidth();
   row.Right = right;
 
   // The bars of the enclosing groups.
@@ -220,31 +261,32 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
       const int x2 = indentEnd - GroupIndent * d;
       TGridDataGroupLevelEh* enclosing = groups->ActiveGroupLevels(nodeLevel - d - 2);
       Fill(C, enclosing->Color(), TRect(x2 - GroupIndent, row.Top, x2, row.Bottom));
-      if (!FOptions.Contains(dgRowLines) && bottomPen->Color() == clDefault) continue;
-      Line(C, GridLineParams()->GetDataVertColor(), x2 - 1, row.Top, x2 - 1, row.Bottom);
+      if (!FGrid.FOptions.Contains(dgRowLines) && bottomPen->Color() == clDefault) continue;
+      Line(C, FGrid.GridLineParams()->GetDataVertColor(), x2 - 1, row.Top, x2 - 1, row.Bottom);
       const bool ends = d + nextLevel < nodeLevel || (next && next->NodeType() == dntDataGroupFooterEh &&
                                                       d + nextLevel == nodeLevel && !groups->ShiftFolldataGroupRow());
       if (ends)
-        Line(C, GridLineParams()->GetDataHorzColor(), x2 - 1, row.Bottom - 1, x2 - 1 - GroupIndent, row.Bottom - 1);
+        Line(C, FGrid.GridLineParams()->GetDataHorzColor(), x2 - 1, row.Bottom - 1, x2 - 1 - GroupIndent,
+             row.Bottom - 1);
     }
     row.Left = indentEnd;
   }
 
   C->Font()->Assign(levelFont);
   TColor fill = levelColor;
-  const bool highlighted = HighlightGroupDataCellColor(AreaCol, AreaRow, caption, AState, fill, C->Font());
-  TGroupRowParamsEh* params = FGroupRows->FGroupRowParams.get();
+  const bool highlighted = FGrid.HighlightGroupDataCellColor(AreaCol, AreaRow, caption, AState, fill, C->Font());
+  TGroupRowParamsEh* params = FGroupRowParams.get();
   params->SetColor(fill);
   params->SetImages(nullptr);
   params->SetImageIndex(0);
   params->SetGroupRowText(caption);
   params->SetFont(C->Font());
   params->SetState(AState);
-  if (OnDataGroupGetRowParams) OnDataGroupGetRowParams(this, node, params);
+  if (FGrid.OnDataGroupGetRowParams) FGrid.OnDataGroupGetRowParams(&FGrid, node, params);
   fill = params->Color();
   const String text = params->GroupRowText();
 
-  int dx = 2, dy = Flat() ? 1 : 2;
+  int dx = 2, dy = FGrid.Flat() ? 1 : 2;
   TTextLayout layout = tlTop;
   if (level && (level->RowHeight() != 0 || level->RowLines() != 0) &&
       !(params->Images() && params->ImageIndex() >= 0)) {
@@ -262,8 +304,8 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
     const int top = box.Bottom - h - dy;
     if (top > glyph.Top) glyph = TRect(box.Left, top, box.Right, top + h);
   }
-  DrawGridTreeElement(C, glyph, node->Expanded() ? tehMinus : tehPlus, true, 1, 1, UseRightToLeftAlignment(), true,
-                      TreeViewParams()->GetActualGlyphStyle());
+  FGrid.DrawGridTreeElement(C, glyph, node->Expanded() ? tehMinus : tehPlus, true, 1, 1,
+                            FGrid.UseRightToLeftAlignment(), true, FGrid.TreeViewParams()->GetActualGlyphStyle());
   if (bottomLine) {
     const TColor under = node->Expanded() && groups->ShiftFolldataGroupRow() ? levelColor : bottomColor;
     Fill(C, under, TRect(box.Left, box.Bottom, box.Right, row.Bottom));
@@ -278,9 +320,9 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
     TFont saved;
     saved.Assign(C->Font());
     const auto restore = ScopeExit([&] { C->Font()->Assign(&saved); });
-    for (int i = 0; i < VisibleColumnCount(); ++i) {
-      TColumnEh* column = VisibleColumn(i);
-      const int w = ColWidths(i + FIndicatorOffset);
+    for (int i = 0; i < FGrid.VisibleColumnCount(); ++i) {
+      TColumnEh* column = FGrid.VisibleColumn(i);
+      const int w = FGrid.ColWidths(i + FGrid.FIndicatorOffset);
       const int itemIndex = footer->ColumnItems()->ItemIndexByColumn(column);
       TGridDataGroupFooterColumnItemEh* item = itemIndex >= 0 ? footer->ColumnItems()->Items(itemIndex) : nullptr;
       if (i > 0 && !started && item && item->ValueType() != gfvNonEh) {
@@ -292,18 +334,18 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
         String cell = item->ConvertToDisplayText(value);
         TColor cellFill = item->Color();
         if (auto* font = dynamic_cast<TFont*>(item->Font())) C->Font()->Assign(font);
-        HighlightGroupDataCellColor(AreaCol, AreaRow, cell, AState, cellFill, C->Font());
-        TGroupFooterParamsEh* fp = FGroupRows->FGroupFooterParams.get();
+        FGrid.HighlightGroupDataCellColor(AreaCol, AreaRow, cell, AState, cellFill, C->Font());
+        TGroupFooterParamsEh* fp = FGroupFooterParams.get();
         fp->SetColor(cellFill);
         fp->SetText(cell);
         fp->SetFont(C->Font());
         fp->SetState(AState);
         fp->SetValue(value);
-        if (OnDataGroupGetFooterParams) OnDataGroupGetFooterParams(this, footerNode, item, fp);
+        if (FGrid.OnDataGroupGetFooterParams) FGrid.OnDataGroupGetFooterParams(&FGrid, footerNode, item, fp);
         const TRect r(x, row.Top, std::min(x + w, row.Right), row.Bottom - bottomWidth);
         Fill(C, fp->Color(), r);
-        WriteCellText(column, C, r, false, 2, dy, cell, item->Alignment(), layout, false, column->EndEllipsis(), 0, 0,
-                      true);
+        FGrid.WriteCellText(column, C, r, false, 2, dy, cell, item->Alignment(), layout, false, column->EndEllipsis(),
+                            0, 0, true);
       }
       x += w;
     }
@@ -316,11 +358,12 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
     const TRect frozenText(box.Right, row.Top, fixedBoundary, row.Bottom - bottomWidth);
     Fill(C, fill, frozenText);
     C->Brush()->SetStyle(bsClear);
-    WriteCellText(nullptr, C, frozenText, false, dx, dy, text, taLeftJustify, layout, false, false, 0, 0, true);
+    FGrid.WriteCellText(nullptr, C, frozenText, false, dx, dy, text, taLeftJustify, layout, false, false, 0, 0, true);
     C->Brush()->SetStyle(bsSolid);
-    if (GridLineParams()->DataHorzLines() || FOptions.Contains(dgRowLines))
-      Fill(C, GridLineParams()->GetBrightColor(), TRect(frozenText.Left, row.Bottom - 1, fixedBoundary, row.Bottom));
-    textRect.Left = box.Right - LeftColOffset();
+    if (FGrid.GridLineParams()->DataHorzLines() || FGrid.FOptions.Contains(dgRowLines))
+      Fill(C, FGrid.GridLineParams()->GetBrightColor(),
+           TRect(frozenText.Left, row.Bottom - 1, fixedBoundary, row.Bottom));
+    textRect.Left = box.Right - FGrid.LeftColOffset();
   }
 
   // The text part.
@@ -330,9 +373,9 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
     dx = 0;
     textRect.Left = fixedBoundary;
   }
-  if (!(GridBackgroundFilled() && fill == InternalColor())) Fill(C, fill, textRect);
-  if (highlighted && IsDrawCellSelectionThemed(ACol, ARow, AState))
-    DrawCellDataBackground(ACol, ARow, textRect, AState);
+  if (!(FGrid.GridBackgroundFilled() && fill == FGrid.InternalColor())) Fill(C, fill, textRect);
+  if (highlighted && FGrid.IsDrawCellSelectionThemed(ACol, ARow, AState))
+    FGrid.DrawCellDataBackground(ACol, ARow, textRect, AState);
   // The image the row's handler chose: a box of its width + 4 at the text's
   // left, the image centred in it and scrolled with the text; the text
   // starts after it.
@@ -355,46 +398,47 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
     }
   }
   C->Brush()->SetStyle(bsClear);
-  WriteCellText(nullptr, C, textRect, false, dx, dy, text, taLeftJustify, layout, false, false, leftMarg, 0, true);
+  FGrid.WriteCellText(nullptr, C, textRect, false, dx, dy, text, taLeftJustify, layout, false, false, leftMarg, 0,
+                      true);
   C->Brush()->SetStyle(bsSolid);
   if (bottomLine) Fill(C, bottomColor, TRect(textRect.Left - 1, textRect.Bottom, row.Right, row.Bottom));
 
-  if (AState.Contains(gdFocused) && IsActiveControl() && !ComponentState().Contains(csDesigning) && !PaintLocked() &&
-      SelectionDrawParams()->DrawFocusFrame())
-    DrawFocusRect(C, TRect(box.Left, row.Top, row.Right, row.Bottom - bottomWidth));
+  if (AState.Contains(gdFocused) && FGrid.IsActiveControl() && !FGrid.ComponentState().Contains(csDesigning) &&
+      !FGrid.PaintLocked() && FGrid.SelectionDrawParams()->DrawFocusFrame())
+    FGrid.DrawFocusRect(C, TRect(box.Left, row.Top, row.Right, row.Bottom - bottomWidth));
 }
 
 // ---- a record row's indent -------------------------------------------------------------------
 
-void TCustomDBGridEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int DataRow, int NodeLevel, TGridDrawState,
-                                        TRect& ARect, bool, bool CompleteBottomLines) {
-  TCanvas* C = PaintCanvas();
+void TDBGridGroupRowsEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int DataRow, int NodeLevel, TGridDrawState,
+                                           TRect& ARect, bool, bool CompleteBottomLines) {
+  TCanvas* C = FGrid.PaintCanvas();
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   TGridGroupDataTreeEh* tree = groups->GroupDataTree();
-  const int extra = FGroupRows->FExtraFirstColumnWidth;
-  Fill(C, Color(), TRect(ARect.Left, ARect.Top, ARect.Left + extra, ARect.Bottom));
+  const int extra = FExtraFirstColumnWidth;
+  Fill(C, FGrid.Color(), TRect(ARect.Left, ARect.Top, ARect.Left + extra, ARect.Bottom));
 
-  TColor bottomColor = GridLineParams()->GetDataHorzColor();
-  TColor rightColor = GridLineParams()->GetDataVertColor();
-  if (bottomColor == clNone) bottomColor = GridLineParams()->GetBrightColor();
-  if (rightColor == clNone) rightColor = GridLineParams()->GetBrightColor();
-  const bool separators = FOptions.Contains(dgRowLines) || GridLineParams()->DataHorzLines() ||
+  TColor bottomColor = FGrid.GridLineParams()->GetDataHorzColor();
+  TColor rightColor = FGrid.GridLineParams()->GetDataVertColor();
+  if (bottomColor == clNone) bottomColor = FGrid.GridLineParams()->GetBrightColor();
+  if (rightColor == clNone) rightColor = FGrid.GridLineParams()->GetBrightColor();
+  const bool separators = FGrid.FOptions.Contains(dgRowLines) || FGrid.GridLineParams()->DataHorzLines() ||
                           groups->GroupRowDefValues()->BottomLine()->Color() != clDefault;
   TGroupDataTreeNodeEh* node = GroupFlatNode(DataRow);
   TGroupDataTreeNodeEh* next = node ? NextFlatNode(tree, DataRow) : nullptr;
   // The line under the indent: to the next group, a footer's own rule, or
   // the grid's edge.
   bool bottom = false;
-  if (GridLineParams()->DataHorzLines())
+  if (FGrid.GridLineParams()->DataHorzLines())
     bottom = CompleteBottomLines;
   else if (next && next->NodeType() == dntDataGroupEh) {
     bottom = true;
   } else if (next && next->NodeType() == dntDataGroupFooterEh) {
-    bottom = FooterParams()->HorzLines();
-    if (FooterParams()->GetHorzLineColor() != clNone) bottomColor = FooterParams()->GetHorzLineColor();
+    bottom = FGrid.FooterParams()->HorzLines();
+    if (FGrid.FooterParams()->GetHorzLineColor() != clNone) bottomColor = FGrid.FooterParams()->GetHorzLineColor();
   } else if (!next) {
     bottom = true;
-    bottomColor = MightierColor(GridLineParams()->GetDataVertColor(), GridLineParams()->GetDataHorzColor());
+    bottomColor = MightierColor(FGrid.GridLineParams()->GetDataVertColor(), FGrid.GridLineParams()->GetDataHorzColor());
   }
   if (bottom) Line(C, bottomColor, ARect.Left + extra - 1, ARect.Bottom - 1, ARect.Right, ARect.Bottom - 1);
 
@@ -411,7 +455,7 @@ void TCustomDBGridEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int Dat
     Fill(C, groups->ActiveGroupLevels(levelIndex)->Color(), TRect(x - GroupIndent, ARect.Top, x - 1, ARect.Bottom));
     if (separators)
       Line(C, rightColor, x - 1, ARect.Top, x - 1, i == fromLevel && bottom ? ARect.Bottom - 1 : ARect.Bottom);
-    if (i + nextLevel < NodeLevel && FOptions.Contains(dgRowLines) && bottom)
+    if (i + nextLevel < NodeLevel && FGrid.FOptions.Contains(dgRowLines) && bottom)
       Line(C, bottomColor, x - 1, ARect.Bottom - 1, x - 1 - GroupIndent, ARect.Bottom - 1);
   }
   if (bottom) --ARect.Bottom;
@@ -422,8 +466,9 @@ void TCustomDBGridEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int Dat
 
 // ---- a footer row ----------------------------------------------------------------------------
 
-void TCustomDBGridEh::DrawGroupFooterArea(int, int DataRow, int NodeLevel, TGridDrawState, const TRect& ARect, bool) {
-  TCanvas* C = PaintCanvas();
+void TDBGridGroupRowsEh::DrawGroupFooterArea(int, int DataRow, int NodeLevel, TGridDrawState, const TRect& ARect,
+                                             bool) {
+  TCanvas* C = FGrid.PaintCanvas();
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   int extra = (NodeLevel - 1) * GroupIndent;
   int toLevel = NodeLevel;
@@ -431,9 +476,10 @@ void TCustomDBGridEh::DrawGroupFooterArea(int, int DataRow, int NodeLevel, TGrid
     extra -= GroupIndent;
     toLevel = NodeLevel - 1;
   }
-  Fill(C, Color(), TRect(ARect.Left, ARect.Top, ARect.Left + extra, ARect.Bottom));
-  TColor pen = FooterParams()->GetHorzLineColor();
-  const bool lines = FOptions.Contains(dgRowLines) || GridLineParams()->DataHorzLines() || FooterParams()->HorzLines();
+  Fill(C, FGrid.Color(), TRect(ARect.Left, ARect.Top, ARect.Left + extra, ARect.Bottom));
+  TColor pen = FGrid.FooterParams()->GetHorzLineColor();
+  const bool lines = FGrid.FOptions.Contains(dgRowLines) || FGrid.GridLineParams()->DataHorzLines() ||
+                     FGrid.FooterParams()->HorzLines();
   auto clippedLine = [&](TColor Color, int X1, int Y, int X2) {
     // Lines stop at the cell's left edge.
     X1 = std::max(X1, ARect.Left);
@@ -455,31 +501,32 @@ void TCustomDBGridEh::DrawGroupFooterArea(int, int DataRow, int NodeLevel, TGrid
       if (x - 1 >= ARect.Left) Line(C, pen, x - 1, ARect.Top, x - 1, ARect.Bottom);
       if (i + nextLevel + adjust < NodeLevel) {
         const TColor color =
-            next && next->NodeType() != dntDataGroupFooterEh ? GridLineParams()->GetBrightColor() : pen;
+            next && next->NodeType() != dntDataGroupFooterEh ? FGrid.GridLineParams()->GetBrightColor() : pen;
         clippedLine(color, x - 1, ARect.Bottom - 1, x - 19);
       }
     }
-    pen = GridLineParams()->GetBrightColor();
+    pen = FGrid.GridLineParams()->GetBrightColor();
   }
 }
 
-void TCustomDBGridEh::DrawGroupFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
-                                          TGridDrawState AState, TCellAreaTypeEh) {
+void TDBGridGroupRowsEh::DrawGroupFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                             TGridDrawState AState, TCellAreaTypeEh) {
   TGroupDataTreeNodeEh* node = InstantReadCurDataNode();
-  TCanvas* C = PaintCanvas();
-  if (!node || ACol >= ColCount()) {
-    Fill(C, Color(), ARect);
+  TCanvas* C = FGrid.PaintCanvas();
+  if (!node || ACol >= FGrid.ColCount()) {
+    Fill(C, FGrid.Color(), ARect);
     return;
   }
-  if (IsActiveControl() && ARow == Row() && ACol == Col()) AState.Include(gdFocused);
+  if (FGrid.IsActiveControl() && ARow == FGrid.Row() && ACol == FGrid.Col()) AState.Include(gdFocused);
   TDBGridEhDataGroupsEh* groups = DataGrouping();
-  TColumnEh* column = VisibleColumn(AreaCol);
+  TColumnEh* column = FGrid.VisibleColumn(AreaCol);
   TRect rect = ARect;
   if (AreaCol == 0) {
-    DrawGroupFooterArea(AreaCol, AreaRow, node->Level(), AState, ARect, false);
+    FGrid.DrawGroupFooterArea(AreaCol, AreaRow, node->Level(), AState, ARect, false);
     const int toLevel = groups->ShiftFolldataGroupRow() ? node->Level() : node->Level() - 1;
     rect.Left = std::min(rect.Right, rect.Left + toLevel * GroupIndent - GroupIndent);
-    if (FOptions.Contains(dgRowLines) || GridLineParams()->DataHorzLines() || FooterParams()->HorzLines())
+    if (FGrid.FOptions.Contains(dgRowLines) || FGrid.GridLineParams()->DataHorzLines() ||
+        FGrid.FooterParams()->HorzLines())
       --rect.Bottom;
   }
   TGridDataGroupFooterEh* footer = node->DataGroupFooter();
@@ -487,71 +534,73 @@ void TCustomDBGridEh::DrawGroupFooterCell(int ACol, int ARow, int AreaCol, int A
   TGridDataGroupFooterColumnItemEh* item = itemIndex >= 0 ? footer->ColumnItems()->Items(itemIndex) : nullptr;
   const Variant value = item ? node->FooterValues(itemIndex) : Variant();
   const String text = item ? item->ConvertToDisplayText(value) : String();
-  TColor fill = item ? item->Color() : Color();
+  TColor fill = item ? item->Color() : FGrid.Color();
   auto* font = item ? dynamic_cast<TFont*>(item->Font()) : nullptr;
-  C->Font()->Assign(font ? font : GetFooterFont());
-  HighlightDataCellColor(GridCoord(AreaCol, AreaRow), text, AState, fill, C->Font());
-  TGroupFooterParamsEh* fp = FGroupRows->FGroupFooterParams.get();
+  C->Font()->Assign(font ? font : FGrid.GetFooterFont());
+  FGrid.HighlightDataCellColor(GridCoord(AreaCol, AreaRow), text, AState, fill, C->Font());
+  TGroupFooterParamsEh* fp = FGroupFooterParams.get();
   fp->SetColor(fill);
   fp->SetText(text);
   fp->SetFont(C->Font());
   fp->SetState(AState);
   fp->SetValue(value);
-  if (OnDataGroupGetFooterParams && item) OnDataGroupGetFooterParams(this, node, item, fp);
+  if (FGrid.OnDataGroupGetFooterParams && item) FGrid.OnDataGroupGetFooterParams(&FGrid, node, item, fp);
   fill = fp->Color();
   Fill(C, fill, rect);
-  if (AState.Contains(gdCurrent) && IsDrawCellSelectionThemed(ACol, ARow, AState))
-    DrawCellDataBackground(ACol, ARow, rect, AState);
+  if (AState.Contains(gdCurrent) && FGrid.IsDrawCellSelectionThemed(ACol, ARow, AState))
+    FGrid.DrawCellDataBackground(ACol, ARow, rect, AState);
   if (!column) return;
   C->Brush()->SetStyle(bsClear);
   const int dxy = 2;
-  WriteCellText(column, C, rect, false, dxy, Flat() ? 1 : 2, text, item ? item->Alignment() : taRightJustify,
-                column->Layout(), false, column->EndEllipsis(), 0, 0, false);
+  FGrid.WriteCellText(column, C, rect, false, dxy, FGrid.Flat() ? 1 : 2, text,
+                      item ? item->Alignment() : taRightJustify, column->Layout(), false, column->EndEllipsis(), 0, 0,
+                      false);
   C->Brush()->SetStyle(bsSolid);
 }
 
 // ---- the empty area --------------------------------------------------------------------------
 
-void TCustomDBGridEh::DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) {
+void TDBGridGroupRowsEh::DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) {
   if (ACol < 0) {
-    TCustomDBAxisGridEh::DrawEmptyAreaCell(ACol, ARow, ARect);
+    FGrid.TCustomDBAxisGridEh::DrawEmptyAreaCell(ACol, ARow, ARect);
     return;
   }
-  TCanvas* C = PaintCanvas();
-  const bool gradient = GridLineParams()->VertEmptySpaceStyle() == dessGradiendEh;
+  TCanvas* C = FGrid.PaintCanvas();
+  const bool gradient = FGrid.GridLineParams()->VertEmptySpaceStyle() == dessGradiendEh;
   TRect r = ARect;
-  TColor from = InternalColor();
+  TColor from = FGrid.InternalColor();
   auto borderLine = [&](TColor Color, int X) {
     if (gradient)
-      FillGradient(C, TRect(X, r.Top, X + 1, r.Bottom), Color, InternalColor());
+      FGrid.FillGradient(C, TRect(X, r.Top, X + 1, r.Bottom), Color, FGrid.InternalColor());
     else
       Fill(C, Color, TRect(X, r.Top, X + 1, r.Bottom));
   };
-  if (TCustomGridEh::Options().Contains(goExtendVertLinesEh)) {
+  if (FGrid.TCustomGridEh::Options().Contains(goExtendVertLinesEh)) {
     bool draw = false, extent = false;
     TColor color = clNone;
-    CheckDrawCellBorder(ACol, RowCount() - 1, cbtRightEh, draw, color, extent);
-    if (draw && ACol < ColCount()) {
+    FGrid.CheckDrawCellBorder(ACol, FGrid.RowCount() - 1, cbtRightEh, draw, color, extent);
+    if (draw && ACol < FGrid.ColCount()) {
       borderLine(color, r.Right - 1);
       --r.Right;
     }
     // The first column at the far edge: the rolling columns' right
     // boundary runs on down its left side.
-    if (ACol == ColCount()) {
+    if (ACol == FGrid.ColCount()) {
       draw = false;
-      CheckDrawCellBorder(ACol, RowCount() - 1, cbtRightEh, draw, color, extent);
+      FGrid.CheckDrawCellBorder(ACol, FGrid.RowCount() - 1, cbtRightEh, draw, color, extent);
       if (draw) {
         borderLine(color, r.Left);
         ++r.Left;
       }
     }
-    const int dataCol = ACol - FIndicatorOffset;
-    if (TColumnEh* column = dataCol >= 0 ? VisibleColumn(dataCol) : nullptr; column && column->Color() != Color())
+    const int dataCol = ACol - FGrid.FIndicatorOffset;
+    if (TColumnEh* column = dataCol >= 0 ? FGrid.VisibleColumn(dataCol) : nullptr;
+        column && column->Color() != FGrid.Color())
       from = column->Color();
   }
-  if (GridBackgroundFilled()) return;
-  if (gradient && from != InternalColor())
-    FillGradient(C, r, from, InternalColor());
+  if (FGrid.GridBackgroundFilled()) return;
+  if (gradient && from != FGrid.InternalColor())
+    FGrid.FillGradient(C, r, from, FGrid.InternalColor());
   else
     Fill(C, from, r);
 }

@@ -22,20 +22,30 @@ int PanelSpacing(TFont* Font) { return std::max(1, Font->Metrics().horizontalAdv
 
 }  // namespace
 
+void TCustomDBGridEh::GroupPanelVisibleChanged() { FGroupRows->GroupPanelVisibleChanged(); }
+int TCustomDBGridEh::GroupPanelHeight() { return FGroupRows->GroupPanelHeight(); }
+void TCustomDBGridEh::ResetGroupPanel() { FGroupRows->ResetGroupPanel(); }
+void TCustomDBGridEh::DrawTopOutBoundaryData(const TRect& ARect) { FGroupRows->DrawTopOutBoundaryData(ARect); }
+void TCustomDBGridEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGridEhDataGroupLevelEh* GroupLevel) {
+  FGroupRows->DrawTopOutBoundaryGroupCaption(ARect, GroupLevel);
+}
+
+// ---- the part ----
+
 bool TCustomDBGridEh::GroupPanelVisible() { return DataGrouping()->GroupPanelVisible(); }
 
-void TCustomDBGridEh::GroupPanelVisibleChanged() {
-  LayoutChanged();
-  if (GroupPanelVisible()) ResetGroupPanel();
+void TDBGridGroupRowsEh::GroupPanelVisibleChanged() {
+  FGrid.LayoutChanged();
+  if (FGrid.GroupPanelVisible()) FGrid.ResetGroupPanel();
   // The indent is the panel's only while it shows or has just been hidden.
   // A panel made visible before the window existed has its indent already
   // and still needs the room above the titles, so the indents are always
   // brought up to date.
   DataGrouping()->SetPanelIndent(GroupPanelHeight());
-  if (UpdateOutBoundaryIndents()) LayoutChanged();
+  if (FGrid.UpdateOutBoundaryIndents()) FGrid.LayoutChanged();
 }
 
-int TCustomDBGridEh::GroupPanelHeight() {
+int TDBGridGroupRowsEh::GroupPanelHeight() {
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   if (!groups->GroupPanelVisible()) return 0;
   int bottom = 0;
@@ -45,52 +55,52 @@ int TCustomDBGridEh::GroupPanelHeight() {
   }
   if (bottom == 0) {
     // Without boxes the panel is as tall as one box would be.
-    const int w = PanelSpacing(Font());
-    bottom = w * 2 / 3 + std::min(FTitleRowHeight, CalcHeightForTextLines(TitleFont(), 1, 7)) + 2;
+    const int w = PanelSpacing(FGrid.Font());
+    bottom = w * 2 / 3 + std::min(FGrid.FTitleRowHeight, FGrid.CalcHeightForTextLines(FGrid.TitleFont(), 1, 7)) + 2;
   }
   return groups->Top() + bottom + 5;
 }
 
-void TCustomDBGridEh::ResetGroupPanel() {
-  if (!HandleAllocated()) return;
+void TDBGridGroupRowsEh::ResetGroupPanel() {
+  if (!FGrid.HandleAllocated()) return;
   TDBGridEhDataGroupsEh* groups = DataGrouping();
-  TFont* font = Font();
+  TFont* font = FGrid.Font();
   const QFontMetrics& m = font->Metrics();
   const int w = PanelSpacing(font);
   const int gap = w * 2 / 3;
-  const int height = std::min(FTitleRowHeight, CalcHeightForTextLines(TitleFont(), 1, 7)) + 2;
+  const int height = std::min(FGrid.FTitleRowHeight, FGrid.CalcHeightForTextLines(FGrid.TitleFont(), 1, 7)) + 2;
   int left = w, top = gap;
   for (int i = 0; i < groups->ActiveGroupLevelsCount(); ++i) {
     auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(groups->ActiveGroupLevels(i));
     TColumnEh* column = level->GridColumn();
     if (!column) continue;
-    const String caption = Center()->GetColumnTextForGroupingBar(this, column);
-    int width = m.horizontalAdvance(caption) + column->Title()->ImageAreaWidth() + Interlinear() + 7 + 16 +
-                GroupPanelFilterButtonWidthEh(this, column);
+    const String caption = FGrid.Center()->GetColumnTextForGroupingBar(&FGrid, column);
+    int width = m.horizontalAdvance(caption) + column->Title()->ImageAreaWidth() + FGrid.Interlinear() + 7 + 16 +
+                GroupPanelFilterButtonWidthEh(&FGrid, column);
     level->SetGroupPanelRect(TRect(left, top, left + width, top + height));
     left += width + gap;
     top += height / 2;
   }
 }
 
-void TCustomDBGridEh::DrawTopOutBoundaryData(const TRect& ARect) {
+void TDBGridGroupRowsEh::DrawTopOutBoundaryData(const TRect& ARect) {
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   if (!groups->GroupPanelVisible()) {
-    TCustomDBAxisGridEh::DrawTopOutBoundaryData(ARect);
+    FGrid.TCustomDBAxisGridEh::DrawTopOutBoundaryData(ARect);
     return;
   }
-  TCanvas* C = PaintCanvas();
+  TCanvas* C = FGrid.PaintCanvas();
   TRect r = ARect;
   r.Top += groups->Top();
   C->Brush()->SetStyle(bsSolid);
   C->Brush()->SetColor(groups->GroupPanel()->Color());
   C->FillRect(r);
-  C->Pen()->SetColor(TitleParams()->GetHorzLineColor());
+  C->Pen()->SetColor(FGrid.TitleParams()->GetHorzLineColor());
   C->Pen()->SetWidth(1);
   C->MoveTo(r.Left, r.Bottom - 1);
   C->LineTo(r.Right, r.Bottom - 1);
 
-  C->Font()->Assign(Font());
+  C->Font()->Assign(FGrid.Font());
   const int w = PanelSpacing(C->Font());
   const int gap = w * 2 / 3;
   std::vector<TDBGridEhDataGroupLevelEh*> boxes;
@@ -101,7 +111,7 @@ void TCustomDBGridEh::DrawTopOutBoundaryData(const TRect& ARect) {
   if (boxes.empty()) {
     const int h = r.Height();
     C->Brush()->SetStyle(bsClear);
-    C->Font()->SetColor(ApproximateColor(GridLineParams()->GetDarkColor(), Font()->Color(), 128));
+    C->Font()->SetColor(ApproximateColor(FGrid.GridLineParams()->GetDarkColor(), FGrid.Font()->Color(), 128));
     C->TextOut(r.Left + h / 6, r.Top + h / 6, String::fromUtf8(SDataGroupingPanelHint));
     C->Brush()->SetStyle(bsSolid);
     return;
@@ -109,9 +119,9 @@ void TCustomDBGridEh::DrawTopOutBoundaryData(const TRect& ARect) {
   for (size_t i = 0; i < boxes.size(); ++i) {
     TRect box = boxes[i]->GroupPanelRect();
     box.Offset(0, groups->Top());
-    DrawTopOutBoundaryGroupCaption(box, boxes[i]);
+    FGrid.DrawTopOutBoundaryGroupCaption(box, boxes[i]);
     if (i + 1 == boxes.size()) continue;
-    C->Pen()->SetColor(GridLineParams()->GetDarkColor());
+    C->Pen()->SetColor(FGrid.GridLineParams()->GetDarkColor());
     C->Pen()->SetWidth(1);
     const std::vector<TPoint> connector{TPoint(box.Right - w, box.Bottom), TPoint(box.Right - w, box.Bottom + gap),
                                         TPoint(box.Right + gap, box.Bottom + gap)};
@@ -119,45 +129,47 @@ void TCustomDBGridEh::DrawTopOutBoundaryData(const TRect& ARect) {
   }
 }
 
-void TCustomDBGridEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGridEhDataGroupLevelEh* GroupLevel) {
+void TDBGridGroupRowsEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGridEhDataGroupLevelEh* GroupLevel) {
   TColumnEh* column = GroupLevel->GridColumn();
   if (!column) return;
-  TCanvas* C = PaintCanvas();
+  TCanvas* C = FGrid.PaintCanvas();
   TRect box = ARect;
-  if (UseRightToLeftAlignment())
-    box = TRect(ClientWidth() - ARect.Right, ARect.Top, ClientWidth() - ARect.Left, ARect.Bottom);
+  if (FGrid.UseRightToLeftAlignment())
+    box = TRect(FGrid.ClientWidth() - ARect.Right, ARect.Top, FGrid.ClientWidth() - ARect.Left, ARect.Bottom);
   C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(GridLineParams()->GetDarkColor());
+  C->Brush()->SetColor(FGrid.GridLineParams()->GetDarkColor());
   C->FrameRect(box);
   box.Inflate(-1, -1);
 
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   const int levelIdx = GroupLevel->ActiveIndex();
   TDBGirdDrawTitleStateEh ts;
-  ts.Down = FDBGridEhState == dgsGroupPanelTitleDown && FMouseState->FPressed &&
-            FGroupRows->FPressedDataGroupLevelIdx == levelIdx;
-  ts.The3DRect = FOptionsEh.Contains(dghFixed3D);
-  ts.DrawByThemes = ThemesEnabled() && TitleParams()->GetActualFillStyle() == cfstThemedEh;
-  ts.DrawByThemesOverLines = ts.DrawByThemes && FStyle && FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh;
-  ts.Caption = Center()->GetColumnTextForGroupingBar(this, column);
+  ts.Down = FGrid.FDBGridEhState == dgsGroupPanelTitleDown && FGrid.FMouseState->FPressed &&
+            FPressedDataGroupLevelIdx == levelIdx;
+  ts.The3DRect = FGrid.FOptionsEh.Contains(dghFixed3D);
+  ts.DrawByThemes = ThemesEnabled() && FGrid.TitleParams()->GetActualFillStyle() == cfstThemedEh;
+  ts.DrawByThemesOverLines =
+      ts.DrawByThemes && FGrid.FStyle && FGrid.FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh;
+  ts.Caption = FGrid.Center()->GetColumnTextForGroupingBar(&FGrid, column);
   ts.BackColor = column->Title()->Color();
-  ts.DrawFilterButton = GroupPanelFilterButtonWidthEh(this, column) > 0;
-  ts.FilterButtonDown = ts.DrawFilterButton && InTitleFilterListboxVisible() && InTitleFilterListboxColumn() == column;
+  ts.DrawFilterButton = GroupPanelFilterButtonWidthEh(&FGrid, column) > 0;
+  ts.FilterButtonDown =
+      ts.DrawFilterButton && FGrid.InTitleFilterListboxVisible() && FGrid.InTitleFilterListboxColumn() == column;
   ts.SortMarker = GroupLevel->SortOrder() == soDescEh ? smDownEh : smUpEh;
   ts.DrawSortIndex = false;
   ts.MultyTitle = false;
   ts.CellMultiSelected = false;
-  ts.FontColor = Font()->Color();
-  ts.FontHeight = Font()->Height();
-  ts.FontName = Font()->Name();
-  ts.FontStyle = Font()->Style();
+  ts.FontColor = FGrid.Font()->Color();
+  ts.FontHeight = FGrid.Font()->Height();
+  ts.FontName = FGrid.Font()->Name();
+  ts.FontStyle = FGrid.Font()->Style();
   ts.Layout = tlCenter;
   TGridDrawState state{gdFixed};
   if (groups->HotTrackGroupLevelIdx() == levelIdx) state.Include(gdHotTrack);
-  DrawTitleCellState(column, box, ts, state);
+  FGrid.DrawTitleCellState(column, box, ts, state);
   if (ts.The3DRect && !ts.DrawByThemes) {
     C->Brush()->SetColor(ts.BackColor);
-    DrawEdgeEh(C, box, ts.Down, false, true, true, Flat());
+    FGrid.DrawEdgeEh(C, box, ts.Down, false, true, true, FGrid.Flat());
   }
 }
 

@@ -40,6 +40,41 @@ int CollectionIndexOfActive(TDBGridEhDataGroupsEh* Groups, int ActiveIndex) {
 
 }  // namespace
 
+TRect TCustomDBGridEh::GroupPanelBoxRect(int ActiveIndex) { return FGroupRows->GroupPanelBoxRect(ActiveIndex); }
+int TCustomDBGridEh::GroupPanelBoxAt(int X, int Y) { return FGroupRows->GroupPanelBoxAt(X, Y); }
+bool TCustomDBGridEh::InGroupPanel(int Y) { return FGroupRows->InGroupPanel(Y); }
+void TCustomDBGridEh::GetGroupMoveLineInfo(int X, int Y, TPoint& GroupMoveLinePos, int& GroupMoveLineSize,
+                                           int& InDataGroupIndex) {
+  FGroupRows->GetGroupMoveLineInfo(X, Y, GroupMoveLinePos, GroupMoveLineSize, InDataGroupIndex);
+}
+void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FGroupRows->MouseDownInOutBoundary(Button, Shift, X, Y);
+}
+void TCustomDBGridEh::StartGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y) {
+  FGroupRows->StartGroupPanelTitleMovingMode(Shift, X, Y);
+}
+void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y) {
+  FGroupRows->DragGroupPanelTitleMovingMode(Shift, X, Y);
+}
+void TCustomDBGridEh::DragGroupPanelTitleOntoRowPanel(TShiftState Shift, int X, int Y) {
+  FGroupRows->DragGroupPanelTitleOntoRowPanel(Shift, X, Y);
+}
+void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y, bool IsAccept) {
+  FGroupRows->StopGroupPanelTitleMovingMode(Shift, X, Y, IsAccept);
+}
+void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FGroupRows->GroupPanelTitleUp(Button, Shift, X, Y);
+}
+bool TCustomDBGridEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
+  return FGroupRows->GroupPanelMouseMove(Shift, X, Y);
+}
+bool TCustomDBGridEh::GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  return FGroupRows->GroupPanelMouseUp(Button, Shift, X, Y);
+}
+void TCustomDBGridEh::CancelGroupPanelMode() { FGroupRows->CancelGroupPanelMode(); }
+
+// ---- the part ----
+
 // The active level at position ActiveIndex, when it has a column.
 static TDBGridEhDataGroupLevelEh* PanelLevel(TDBGridEhDataGroupsEh* Groups, int ActiveIndex) {
   if (ActiveIndex < 0 || ActiveIndex >= Groups->ActiveGroupLevelsCount()) return nullptr;
@@ -47,16 +82,17 @@ static TDBGridEhDataGroupLevelEh* PanelLevel(TDBGridEhDataGroupsEh* Groups, int 
   return level->GridColumn() ? level : nullptr;
 }
 
-TRect TCustomDBGridEh::GroupPanelBoxRect(int ActiveIndex) {
+TRect TDBGridGroupRowsEh::GroupPanelBoxRect(int ActiveIndex) {
   TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), ActiveIndex);
   if (!level) return TRect();
   TRect box = level->GroupPanelRect();
   box.Offset(0, DataGrouping()->Top());
-  if (UseRightToLeftAlignment()) box = TRect(ClientWidth() - box.Right, box.Top, ClientWidth() - box.Left, box.Bottom);
+  if (FGrid.UseRightToLeftAlignment())
+    box = TRect(FGrid.ClientWidth() - box.Right, box.Top, FGrid.ClientWidth() - box.Left, box.Bottom);
   return box;
 }
 
-int TCustomDBGridEh::GroupPanelBoxAt(int X, int Y) {
+int TDBGridGroupRowsEh::GroupPanelBoxAt(int X, int Y) {
   for (int k = 0; k < DataGrouping()->ActiveGroupLevelsCount(); ++k) {
     TRect box = GroupPanelBoxRect(k);
     if (box.IsEmpty()) continue;
@@ -66,20 +102,20 @@ int TCustomDBGridEh::GroupPanelBoxAt(int X, int Y) {
   return -1;
 }
 
-bool TCustomDBGridEh::InGroupPanel(int Y) {
-  return GroupPanelVisible() && Y >= DataGrouping()->Top() && Y < OutBoundaryData()->TopIndent();
+bool TDBGridGroupRowsEh::InGroupPanel(int Y) {
+  return FGrid.GroupPanelVisible() && Y >= DataGrouping()->Top() && Y < FGrid.OutBoundaryData()->TopIndent();
 }
 
-void TCustomDBGridEh::GetGroupMoveLineInfo(int X, int Y, TPoint& GroupMoveLinePos, int& GroupMoveLineSize,
-                                           int& InDataGroupIndex) {
+void TDBGridGroupRowsEh::GetGroupMoveLineInfo(int X, int Y, TPoint& GroupMoveLinePos, int& GroupMoveLineSize,
+                                              int& InDataGroupIndex) {
   TDBGridEhDataGroupsEh* groups = DataGrouping();
-  const bool rtl = UseRightToLeftAlignment();
-  if (rtl) X = ClientWidth() - X;
-  const int w = MousePanelSpacing(Font());
+  const bool rtl = FGrid.UseRightToLeftAlignment();
+  if (rtl) X = FGrid.ClientWidth() - X;
+  const int w = MousePanelSpacing(FGrid.Font());
   const int top = groups->Top();
   GroupMoveLinePos = TPoint(w - w / 2, w * 2 / 3 + top);
   InDataGroupIndex = 0;
-  GroupMoveLineSize = Font()->Metrics().height() + Interlinear() + 3;
+  GroupMoveLineSize = FGrid.Font()->Metrics().height() + FGrid.Interlinear() + 3;
   // The boxes in panel order, their active positions with them.
   std::vector<int> order;
   for (int k = 0; k < groups->ActiveGroupLevelsCount(); ++k)
@@ -97,7 +133,7 @@ void TCustomDBGridEh::GetGroupMoveLineInfo(int X, int Y, TPoint& GroupMoveLinePo
       GroupMoveLinePos = TPoint(box.Right + w / 2, box.Top);
     }
   }
-  if (rtl) GroupMoveLinePos.X = ClientWidth() - GroupMoveLinePos.X;
+  if (rtl) GroupMoveLinePos.X = FGrid.ClientWidth() - GroupMoveLinePos.X;
   (void)Y;
 }
 
@@ -111,7 +147,7 @@ void InvalidateGridGroupPanel(TCustomDBGridEh& G) {
 
 }  // namespace
 
-void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TDBGridGroupRowsEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button != mbLeft) return;
   const int k = GroupPanelBoxAt(X, Y);
   if (k < 0) return;
@@ -119,94 +155,94 @@ void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Sh
   TColumnEh* column = level->GridColumn();
   // The box's filter button opens the column's title filter list under the
   // box, or closes the list that is open.
-  if (GroupPanelFilterButtonWidthEh(this, column) > 0 && !ComponentState().Contains(csDesigning)) {
+  if (GroupPanelFilterButtonWidthEh(&FGrid, column) > 0 && !FGrid.ComponentState().Contains(csDesigning)) {
     TRect box = GroupPanelBoxRect(k);
     box.Inflate(-1, -1);
     TRect button;
-    if (CheckTitleCellFilterButtonPos(TPoint(X, Y), box, column, button)) {
-      if (InTitleFilterListboxVisible()) {
-        InTitleFilterListboxCloseUp(false);
+    if (FGrid.CheckTitleCellFilterButtonPos(TPoint(X, Y), box, column, button)) {
+      if (FGrid.InTitleFilterListboxVisible()) {
+        FGrid.InTitleFilterListboxCloseUp(false);
       } else {
         // The list's sort commands sort this level.
         DataGrouping()->SetFilterListLevel(level);
-        InTitleFilterDropDownFormForRect(column, box);
-        if (!InTitleFilterListboxVisible()) DataGrouping()->SetFilterListLevel(nullptr);
+        FGrid.InTitleFilterDropDownFormForRect(column, box);
+        if (!FGrid.InTitleFilterListboxVisible()) DataGrouping()->SetFilterListLevel(nullptr);
       }
-      InvalidateGridGroupPanel(*this);
+      InvalidateGridGroupPanel(FGrid);
       return;
     }
   }
   bool button = column->Title()->TitleButton();
-  CheckTitleButton(column->Index() + FIndicatorOffset, button);
-  if (!button || ComponentState().Contains(csDesigning)) {
-    FGroupRows->FGroupDataMovingIndex = k;
-    StartGroupPanelTitleMovingMode(Shift, X, Y);
+  FGrid.CheckTitleButton(column->Index() + FGrid.FIndicatorOffset, button);
+  if (!button || FGrid.ComponentState().Contains(csDesigning)) {
+    FGroupDataMovingIndex = k;
+    FGrid.StartGroupPanelTitleMovingMode(Shift, X, Y);
     return;
   }
-  if (!MouseCapture()) SetMouseCapture(true);
-  FMouseState->FTracking = true;
-  FMouseState->FPressed = true;
-  FMouseState->FPressedCol = -1;
-  FMouseState->FPressedDataCol = column->Index();
-  FGroupRows->FPressedDataGroupLevelIdx = k;
-  FMouseState->FPressedPos = TPoint(X, Y);
-  FDBGridEhState = dgsGroupPanelTitleDown;
-  InvalidateGridGroupPanel(*this);
+  if (!FGrid.MouseCapture()) FGrid.SetMouseCapture(true);
+  FGrid.FMouseState->FTracking = true;
+  FGrid.FMouseState->FPressed = true;
+  FGrid.FMouseState->FPressedCol = -1;
+  FGrid.FMouseState->FPressedDataCol = column->Index();
+  FPressedDataGroupLevelIdx = k;
+  FGrid.FMouseState->FPressedPos = TPoint(X, Y);
+  FGrid.FDBGridEhState = dgsGroupPanelTitleDown;
+  InvalidateGridGroupPanel(FGrid);
 }
 
-void TCustomDBGridEh::StartGroupPanelTitleMovingMode(TShiftState, int X, int Y) {
-  TCustomDBAxisGridEh::CancelMode();
-  FMouseState->FTracking = false;
-  FMouseState->FPressed = false;
+void TDBGridGroupRowsEh::StartGroupPanelTitleMovingMode(TShiftState, int X, int Y) {
+  FGrid.TCustomDBAxisGridEh::CancelMode();
+  FGrid.FMouseState->FTracking = false;
+  FGrid.FMouseState->FPressed = false;
   TPoint pos;
   int size = 0, index = 0;
   GetGroupMoveLineInfo(X, Y, pos, size, index);
-  GetMoveLineEh()->StartShow(this, pos, true, size, this);
-  FDBGridEhState = dgsGroupPanelTitleMoving;
-  if (!MouseCapture()) SetMouseCapture(true);
-  InvalidateGridGroupPanel(*this);
+  GetMoveLineEh()->StartShow(&FGrid, pos, true, size, &FGrid);
+  FGrid.FDBGridEhState = dgsGroupPanelTitleMoving;
+  if (!FGrid.MouseCapture()) FGrid.SetMouseCapture(true);
+  InvalidateGridGroupPanel(FGrid);
 }
 
-void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y) {
+void TDBGridGroupRowsEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y) {
   if (InGroupPanel(Y)) {
     TPoint pos;
     int size = 0, index = 0;
     GetGroupMoveLineInfo(X, Y, pos, size, index);
-    GetMoveLineEh()->MoveToFor(this, pos);
+    GetMoveLineEh()->MoveToFor(&FGrid, pos);
     return;
   }
-  if (RowPanelActive()) {
+  if (FGrid.RowPanelActive()) {
     DragGroupPanelTitleOntoRowPanel(Shift, X, Y);
     return;
   }
   // Out of the panel the drag becomes a drag of the column among the
   // titles: a dragged box gives its level up and its column shows again
   // where it was, a title that passed through the panel goes on as it came.
-  TColumnEh* column = std::exchange(FGroupRows->FGroupMovingColumn, nullptr);
-  const int moving = std::exchange(FGroupRows->FGroupDataMovingIndex, -1);
+  TColumnEh* column = std::exchange(FGroupMovingColumn, nullptr);
+  const int moving = std::exchange(FGroupDataMovingIndex, -1);
   GetMoveLineEh()->Hide();
-  FDBGridEhState = dgsNormal;
-  InvalidateGridGroupPanel(*this);
+  FGrid.FDBGridEhState = dgsNormal;
+  InvalidateGridGroupPanel(FGrid);
   if (moving >= 0) {
     TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), moving);
     if (!level) return;
     column = level->GridColumn();
     delete level;
     if (column) column->SetVisible(true);
-    ResetGroupPanel();
-    GroupPanelVisibleChanged();
+    FGrid.ResetGroupPanel();
+    FGrid.GroupPanelVisibleChanged();
   }
   int visibleIndex = -1;
-  for (int i = 0; column && i < VisibleColumnCount(); ++i)
-    if (VisibleColumn(i) == column) visibleIndex = i;
+  for (int i = 0; column && i < FGrid.VisibleColumnCount(); ++i)
+    if (FGrid.VisibleColumn(i) == column) visibleIndex = i;
   if (visibleIndex < 0) {
-    if (MouseCapture()) SetMouseCapture(false);
+    if (FGrid.MouseCapture()) FGrid.SetMouseCapture(false);
     return;
   }
-  if (!MouseCapture()) SetMouseCapture(true);
-  int origin = visibleIndex + FIndicatorOffset, dest = origin;
-  const TValueRestorer allowed(FMouseState->FColDragAllowed, true);
-  if (CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) StartColMoving(origin, X, Y);
+  if (!FGrid.MouseCapture()) FGrid.SetMouseCapture(true);
+  int origin = visibleIndex + FGrid.FIndicatorOffset, dest = origin;
+  const TValueRestorer allowed(FGrid.FMouseState->FColDragAllowed, true);
+  if (FGrid.CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) FGrid.StartColMoving(origin, X, Y);
   (void)Shift;
 }
 
@@ -214,40 +250,40 @@ void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, in
 // drag of its title in the row panel. A box keeps its level while it is
 // dragged (FGroupDataMovingIndex); the drop in the panel shows its column
 // there and the level goes (StopRowPanelTitleCellDrag).
-void TCustomDBGridEh::DragGroupPanelTitleOntoRowPanel(TShiftState Shift, int X, int Y) {
-  TColumnEh* column = std::exchange(FGroupRows->FGroupMovingColumn, nullptr);
+void TDBGridGroupRowsEh::DragGroupPanelTitleOntoRowPanel(TShiftState Shift, int X, int Y) {
+  TColumnEh* column = std::exchange(FGroupMovingColumn, nullptr);
   GetMoveLineEh()->Hide();
-  FDBGridEhState = dgsNormal;
-  InvalidateGridGroupPanel(*this);
-  if (FGroupRows->FGroupDataMovingIndex >= 0) {
-    TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), FGroupRows->FGroupDataMovingIndex);
+  FGrid.FDBGridEhState = dgsNormal;
+  InvalidateGridGroupPanel(FGrid);
+  if (FGroupDataMovingIndex >= 0) {
+    TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), FGroupDataMovingIndex);
     column = level ? level->GridColumn() : nullptr;
   }
-  if (!column || !FOptionsEh.Contains(dghColumnMove)) {
-    FGroupRows->FGroupDataMovingIndex = -1;
-    if (MouseCapture()) SetMouseCapture(false);
+  if (!column || !FGrid.FOptionsEh.Contains(dghColumnMove)) {
+    FGroupDataMovingIndex = -1;
+    if (FGrid.MouseCapture()) FGrid.SetMouseCapture(false);
     return;
   }
   // The box has the size of the column's title in the panel, with the mouse
   // in the middle of its first line.
-  const int H = InRowPanelLineHeight();
-  const int height = column->InRowLineHeight() * (H + GridLineWidth()) - 1;
+  const int H = FGrid.InRowPanelLineHeight();
+  const int height = column->InRowLineHeight() * (H + FGrid.GridLineWidth()) - 1;
   const int width = std::max(column->Width(), 1);
   const TRect box(X - width / 2, Y - H / 2, X - width / 2 + width, Y - H / 2 + height);
-  StartRowPanelTitleCellDragBox(X, Y, column->Index(), box);
-  GoRowPanelTitleCellDrag(Shift, X, Y);
+  FGrid.StartRowPanelTitleCellDragBox(X, Y, column->Index(), box);
+  FGrid.GoRowPanelTitleCellDrag(Shift, X, Y);
 }
 
-void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, bool IsAccept) {
+void TDBGridGroupRowsEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, bool IsAccept) {
   TPoint pos;
   int size = 0, index = 0;
   GetGroupMoveLineInfo(X, Y, pos, size, index);
   GetMoveLineEh()->Hide();
-  FDBGridEhState = dgsNormal;
-  if (MouseCapture()) SetMouseCapture(false);
-  TColumnEh* movedColumn = std::exchange(FGroupRows->FGroupMovingColumn, nullptr);
-  const int moving = std::exchange(FGroupRows->FGroupDataMovingIndex, -1);
-  InvalidateGridGroupPanel(*this);
+  FGrid.FDBGridEhState = dgsNormal;
+  if (FGrid.MouseCapture()) FGrid.SetMouseCapture(false);
+  TColumnEh* movedColumn = std::exchange(FGroupMovingColumn, nullptr);
+  const int moving = std::exchange(FGroupDataMovingIndex, -1);
+  InvalidateGridGroupPanel(FGrid);
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   if (!IsAccept) {
     // A box dragged out of the panel gives its level up: the column shows
@@ -266,15 +302,15 @@ void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, b
     TDBGridEhDataGroupLevelEh* found = nullptr;
     for (int i = 0; i < groups->GroupLevels()->Count(); ++i)
       if (groups->Levels(i)->GridColumn() == movedColumn) found = groups->Levels(i);
-    if (RowDetailPanelVisible()) SetRowDetailPanelVisible(false);
+    if (FGrid.RowDetailPanelVisible()) FGrid.SetRowDetailPanelVisible(false);
     if (!found) {
-      if (!Center()->ColumnValueTypeIsComparable(this, movedColumn))
+      if (!FGrid.Center()->ColumnValueTypeIsComparable(&FGrid, movedColumn))
         RaiseMsg<EInvalidGridOperationEh>(SGroupingByThisFieldImpossible);
       const int target = CollectionIndexOfActive(groups, index);
       auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(groups->GroupLevels()->Add());
       level->SetIndex(std::min(target, groups->GroupLevels()->Count() - 1));
       level->SetColumn(movedColumn);
-      if (VisibleColumnCount() > 1) movedColumn->SetVisible(false);
+      if (FGrid.VisibleColumnCount() > 1) movedColumn->SetVisible(false);
     } else {
       const int i = found->ActiveIndex();
       if (i >= 0 && i < index) --index;
@@ -285,88 +321,88 @@ void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, b
     if (index == moving) return;
     TDBGridEhDataGroupLevelEh* level = PanelLevel(groups, moving);
     if (!level) return;
-    if (RowDetailPanelVisible()) SetRowDetailPanelVisible(false);
+    if (FGrid.RowDetailPanelVisible()) FGrid.SetRowDetailPanelVisible(false);
     const int target = CollectionIndexOfActive(groups, index);
     level->SetIndex(std::min(target, groups->GroupLevels()->Count() - 1));
   }
-  ResetGroupPanel();
-  GroupPanelVisibleChanged();
+  FGrid.ResetGroupPanel();
+  FGrid.GroupPanelVisibleChanged();
 }
 
-void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y) {
-  const int k = FGroupRows->FPressedDataGroupLevelIdx;
-  const bool pressed = FMouseState->FPressed && GroupPanelBoxAt(X, Y) == k;
-  FMouseState->FTracking = false;
-  FMouseState->FPressed = false;
-  FDBGridEhState = dgsNormal;
-  FGroupRows->FPressedDataGroupLevelIdx = -1;
-  if (MouseCapture()) SetMouseCapture(false);
-  InvalidateGridGroupPanel(*this);
+void TDBGridGroupRowsEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y) {
+  const int k = FPressedDataGroupLevelIdx;
+  const bool pressed = FGrid.FMouseState->FPressed && GroupPanelBoxAt(X, Y) == k;
+  FGrid.FMouseState->FTracking = false;
+  FGrid.FMouseState->FPressed = false;
+  FGrid.FDBGridEhState = dgsNormal;
+  FPressedDataGroupLevelIdx = -1;
+  if (FGrid.MouseCapture()) FGrid.SetMouseCapture(false);
+  InvalidateGridGroupPanel(FGrid);
   TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), k);
   if (!pressed || !level) return;
   TColumnEh* column = level->GridColumn();
-  DoTitleClick(column->Index() + FIndicatorOffset, column);
+  FGrid.DoTitleClick(column->Index() + FGrid.FIndicatorOffset, column);
   // Toggling re-sorts the level's groups; the groups stay, so the current
   // row stays or gives way to its nearest shown ancestor.
   level->SetSortOrder(level->SortOrder() == soAscEh ? soDescEh : soAscEh);
-  CheckSetCurGroupDataNode(FGroupRows->FCurGroupDataNode, false);
-  Invalidate();
+  CheckSetCurGroupDataNode(FCurGroupDataNode, false);
+  FGrid.Invalidate();
 }
 
-bool TCustomDBGridEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
-  if (FDBGridEhState == dgsGroupPanelTitleDown) {
-    if (std::abs(X - FMouseState->FPressedPos.X) > PanelDragThreshold ||
-        std::abs(Y - FMouseState->FPressedPos.Y) > PanelDragThreshold) {
-      FMouseState->FTracking = false;
-      FGroupRows->FGroupDataMovingIndex = FGroupRows->FPressedDataGroupLevelIdx;
-      StartGroupPanelTitleMovingMode(Shift, X, Y);
+bool TDBGridGroupRowsEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
+  if (FGrid.FDBGridEhState == dgsGroupPanelTitleDown) {
+    if (std::abs(X - FGrid.FMouseState->FPressedPos.X) > PanelDragThreshold ||
+        std::abs(Y - FGrid.FMouseState->FPressedPos.Y) > PanelDragThreshold) {
+      FGrid.FMouseState->FTracking = false;
+      FGroupDataMovingIndex = FPressedDataGroupLevelIdx;
+      FGrid.StartGroupPanelTitleMovingMode(Shift, X, Y);
     }
     return true;
   }
-  if (FDBGridEhState == dgsGroupPanelTitleMoving) {
+  if (FGrid.FDBGridEhState == dgsGroupPanelTitleMoving) {
     DragGroupPanelTitleMovingMode(Shift, X, Y);
     return true;
   }
   // A column title being moved enters the panel.
-  if (GridState() == gsColMovingEh && InGroupPanel(Y)) {
-    const int dataCol = RawToDataColumn(MoveIndex());
-    TColumnEh* column = VisibleColumn(dataCol);
+  if (FGrid.GridState() == gsColMovingEh && InGroupPanel(Y)) {
+    const int dataCol = FGrid.RawToDataColumn(FGrid.MoveIndex());
+    TColumnEh* column = FGrid.VisibleColumn(dataCol);
     if (!column) return false;
-    FGroupRows->FGroupMovingColumn = column;
-    FGroupRows->FGroupDataMovingIndex = -1;
-    StartGroupPanelTitleMovingMode(Shift, X, Y);
+    FGroupMovingColumn = column;
+    FGroupDataMovingIndex = -1;
+    FGrid.StartGroupPanelTitleMovingMode(Shift, X, Y);
     return true;
   }
-  if (GroupPanelVisible()) {
+  if (FGrid.GroupPanelVisible()) {
     const int hot = InGroupPanel(Y) ? GroupPanelBoxAt(X, Y) : -1;
     if (hot != DataGrouping()->HotTrackGroupLevelIdx()) {
       DataGrouping()->SetHotTrackGroupLevelIdx(hot);
-      InvalidateGridGroupPanel(*this);
+      InvalidateGridGroupPanel(FGrid);
     }
   }
   return false;
 }
 
-bool TCustomDBGridEh::GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (FDBGridEhState == dgsGroupPanelTitleMoving) {
+bool TDBGridGroupRowsEh::GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FGrid.FDBGridEhState == dgsGroupPanelTitleMoving) {
     StopGroupPanelTitleMovingMode(Shift, X, Y, InGroupPanel(Y));
     return true;
   }
-  if (FDBGridEhState == dgsGroupPanelTitleDown) {
+  if (FGrid.FDBGridEhState == dgsGroupPanelTitleDown) {
     GroupPanelTitleUp(Button, Shift, X, Y);
     return true;
   }
   return false;
 }
 
-void TCustomDBGridEh::CancelGroupPanelMode() {
-  if (FDBGridEhState == dgsGroupPanelTitleMoving) {
+void TDBGridGroupRowsEh::CancelGroupPanelMode() {
+  if (FGrid.FDBGridEhState == dgsGroupPanelTitleMoving) {
     GetMoveLineEh()->Hide();
-    FGroupRows->FGroupMovingColumn = nullptr;
-    FGroupRows->FGroupDataMovingIndex = -1;
+    FGroupMovingColumn = nullptr;
+    FGroupDataMovingIndex = -1;
   }
-  if (FDBGridEhState == dgsGroupPanelTitleDown || FDBGridEhState == dgsGroupPanelTitleMoving) {
-    FGroupRows->FPressedDataGroupLevelIdx = -1;
-    InvalidateGridGroupPanel(*this);
+  if (FGrid.FDBGridEhState == dgsGroupPanelTitleDown || FGrid.FDBGridEhState == dgsGroupPanelTitleMoving) {
+    FPressedDataGroupLevelIdx = -1;
+    InvalidateGridGroupPanel(FGrid);
   }
 }

@@ -32,52 +32,92 @@ TGroupDataTreeNodeEh* RecordNodeOf(TGroupDataTreeNodeEh* Node) {
 
 }  // namespace
 
-bool TCustomDBGridEh::DataGroupsActive() const {
+bool TCustomDBGridEh::DataGroupsActive() const { return FGroupRows->DataGroupsActive(); }
+TGroupDataTreeNodeEh* TCustomDBGridEh::InstantReadCurDataNode() const { return FGroupRows->InstantReadCurDataNode(); }
+TGroupDataTreeNodeEh* TCustomDBGridEh::GroupFlatNode(int DataRow) const { return FGroupRows->GroupFlatNode(DataRow); }
+int TCustomDBGridEh::GroupRowViewNo(int DataRow, TGroupDataTreeNodeEh*& Node) {
+  return FGroupRows->GroupRowViewNo(DataRow, Node);
+}
+void TCustomDBGridEh::SetExtraFirstColumnWidth() { FGroupRows->SetExtraFirstColumnWidth(); }
+void TCustomDBGridEh::DataGroupsVisibleChanged() { FGroupRows->DataGroupsVisibleChanged(); }
+void TCustomDBGridEh::UpdateGroupRowHeights() { FGroupRows->UpdateGroupRowHeights(); }
+void TCustomDBGridEh::CheckSetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowInView) {
+  FGroupRows->CheckSetCurGroupDataNode(Node, ShowInView);
+}
+void TCustomDBGridEh::SetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowInView) {
+  FGroupRows->SetCurGroupDataNode(Node, ShowInView);
+}
+void TCustomDBGridEh::UpdateDatasetPosFromRowPos() { FGroupRows->UpdateDatasetPosFromRowPos(); }
+void TCustomDBGridEh::SyncCurGroupDataNode() { FGroupRows->SyncCurGroupDataNode(); }
+void TCustomDBGridEh::DataGroupsGotoRecordViewNo(int RecViewNo, bool IsExpandToView) {
+  FGroupRows->DataGroupsGotoRecordViewNo(RecViewNo, IsExpandToView);
+}
+bool TCustomDBGridEh::GroupRowSelectCell(int ACol, int ARow) { return FGroupRows->GroupRowSelectCell(ACol, ARow); }
+void TCustomDBGridEh::StartGroupPanelColumnMoving(TColumnEh* Column, TShiftState Shift, int X, int Y) {
+  FGroupRows->StartGroupPanelColumnMoving(Column, Shift, X, Y);
+}
+
+TDBGridEhDataGroupsEh* TCustomDBGridEh::DataGrouping() const { return FGroupRows->DataGrouping(); }
+int TCustomDBGridEh::PressedDataGroupLevelIdx() const { return FGroupRows->PressedLevelIdx(); }
+TGroupDataTreeNodeEh* TCustomDBGridEh::CurGroupDataNode() const { return FGroupRows->CurNode(); }
+bool TCustomDBGridEh::GroupListBof() const { return FGroupRows->ListBof(); }
+bool TCustomDBGridEh::GroupListEof() const { return FGroupRows->ListEof(); }
+int TCustomDBGridEh::ExtraFirstColumnWidth() const { return FGroupRows->ExtraFirstColumnWidth(); }
+
+// ---- the part ----
+
+TDBGridGroupRowsEh::TDBGridGroupRowsEh(TCustomDBGridEh& AGrid)
+    : FGrid(AGrid),
+      FDataGrouping(std::make_unique<TDBGridEhDataGroupsEh>(&AGrid)),
+      FGroupRowParams(std::make_unique<TGroupRowParamsEh>()),
+      FGroupFooterParams(std::make_unique<TGroupFooterParamsEh>()) {}
+
+TDBGridGroupRowsEh::~TDBGridGroupRowsEh() = default;
+
+bool TDBGridGroupRowsEh::DataGroupsActive() const {
   // Every cell of a paint asks: the cheap settings first, and the grid's own
   // table stands for the dataset's interface that the settings' check would
   // look up again.
-  return FIntMemTable && FGroupRows->FDataGrouping && FGroupRows->FDataGrouping->Active() &&
-         FGroupRows->FDataGrouping->ActiveGroupLevelsCount() > 0 && DataLink() && DataLink()->Active();
+  return FGrid.FIntMemTable && FDataGrouping && FDataGrouping->Active() &&
+         FDataGrouping->ActiveGroupLevelsCount() > 0 && FGrid.DataLink() && FGrid.DataLink()->Active();
 }
 
-TGroupDataTreeNodeEh* TCustomDBGridEh::InstantReadCurDataNode() const {
-  return FGroupRows->FInstantReadNodes.empty() ? nullptr : FGroupRows->FInstantReadNodes.back();
+TGroupDataTreeNodeEh* TDBGridGroupRowsEh::InstantReadCurDataNode() const {
+  return FInstantReadNodes.empty() ? nullptr : FInstantReadNodes.back();
 }
 
-TGroupDataTreeNodeEh* TCustomDBGridEh::GroupFlatNode(int DataRow) const {
+TGroupDataTreeNodeEh* TDBGridGroupRowsEh::GroupFlatNode(int DataRow) const {
   if (!DataGroupsActive()) return nullptr;
-  TGridGroupDataTreeEh* tree = FGroupRows->FDataGrouping->GroupDataTree();
+  TGridGroupDataTreeEh* tree = FDataGrouping->GroupDataTree();
   return DataRow >= 0 && DataRow < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow) : nullptr;
 }
 
-int TCustomDBGridEh::GroupRowViewNo(int DataRow, TGroupDataTreeNodeEh*& Node) {
+int TDBGridGroupRowsEh::GroupRowViewNo(int DataRow, TGroupDataTreeNodeEh*& Node) {
   Node = GroupFlatNode(DataRow);
   TGroupDataTreeNodeEh* record = RecordNodeOf(Node);
   return record ? record->DataSetRecordViewNo() : -1;
 }
 
-void TCustomDBGridEh::SetExtraFirstColumnWidth() {
+void TDBGridGroupRowsEh::SetExtraFirstColumnWidth() {
   // The first column gives the group levels their indent.
-  const int levels = DataGroupsActive() ? FGroupRows->FDataGrouping->ActiveGroupLevelsCount() : 0;
+  const int levels = DataGroupsActive() ? FDataGrouping->ActiveGroupLevelsCount() : 0;
   if (levels == 0)
-    FGroupRows->FExtraFirstColumnWidth = 0;
+    FExtraFirstColumnWidth = 0;
   else
-    FGroupRows->FExtraFirstColumnWidth =
-        FGroupRows->FDataGrouping->ShiftFolldataGroupRow() ? levels * 18 : levels * 18 - 18;
+    FExtraFirstColumnWidth = FDataGrouping->ShiftFolldataGroupRow() ? levels * 18 : levels * 18 - 18;
 }
 
-void TCustomDBGridEh::DataGroupsVisibleChanged() {
-  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+void TDBGridGroupRowsEh::DataGroupsVisibleChanged() {
+  if (FGrid.ComponentState().Contains(csLoading) || FGrid.ComponentState().Contains(csDestroying)) return;
   // The current node may be gone with the list: it stays when it is still
   // a row, else the current record's row (or its shown group) takes over.
-  TGridGroupDataTreeEh* tree = FGroupRows->FDataGrouping->GroupDataTree();
-  if (FGroupRows->FCurGroupDataNode &&
-      (!DataGroupsActive() || tree->IndexOfVisibleNode(FGroupRows->FCurGroupDataNode) < 0)) {
-    FGroupRows->FCurGroupDataNode = nullptr;
-    if (DataGroupsActive() && LinkDataSet() && LinkDataSet()->Active()) {
+  TGridGroupDataTreeEh* tree = FDataGrouping->GroupDataTree();
+  if (FCurGroupDataNode && (!DataGroupsActive() || tree->IndexOfVisibleNode(FCurGroupDataNode) < 0)) {
+    FCurGroupDataNode = nullptr;
+    if (DataGroupsActive() && FGrid.LinkDataSet() && FGrid.LinkDataSet()->Active()) {
       {
-        const TValueRestorer keep(FGroupRows->FInternalUpdatingDatasetPos, true);
-        DataGroupsGotoRecordViewNo(FIntMemTable->GetCurrentRecordViewNo(), false);
+        const TValueRestorer keep(FInternalUpdatingDatasetPos, true);
+        DataGroupsGotoRecordViewNo(FGrid.FIntMemTable->GetCurrentRecordViewNo(), false);
       }
       // A group closed over the current record: its row is current now, and
       // the dataset follows it to the group's first record, so that the
@@ -86,47 +126,47 @@ void TCustomDBGridEh::DataGroupsVisibleChanged() {
       UpdateDatasetPosFromRowPos();
     }
   }
-  const int oldExtra = FGroupRows->FExtraFirstColumnWidth;
+  const int oldExtra = FExtraFirstColumnWidth;
   SetExtraFirstColumnWidth();
-  if (FGroupRows->FGroupColumnDeleting) return;
-  if (oldExtra != FGroupRows->FExtraFirstColumnWidth)
-    LayoutChanged();
+  if (FGroupColumnDeleting) return;
+  if (oldExtra != FExtraFirstColumnWidth)
+    FGrid.LayoutChanged();
   else
-    UpdateRowCount();
-  Invalidate();
+    FGrid.UpdateRowCount();
+  FGrid.Invalidate();
 }
 
-void TCustomDBGridEh::UpdateGroupRowHeights() {
-  TGridGroupDataTreeEh* tree = FGroupRows->FDataGrouping->GroupDataTree();
-  const int top = FTitleOffset;
-  const int rows = std::min(tree->FlatVisibleCount(), RowCount() - top);
+void TDBGridGroupRowsEh::UpdateGroupRowHeights() {
+  TGridGroupDataTreeEh* tree = FDataGrouping->GroupDataTree();
+  const int top = FGrid.FTitleOffset;
+  const int rows = std::min(tree->FlatVisibleCount(), FGrid.RowCount() - top);
   // A record row is the standard height and its grid line, as ungrouped; the
   // group and footer rows measure their line in.
-  const int record = FStdDefaultRowHeight + (FOptions.Contains(dgRowLines) ? GridLineWidth() : 0);
+  const int record = FGrid.FStdDefaultRowHeight + (FGrid.FOptions.Contains(dgRowLines) ? FGrid.GridLineWidth() : 0);
   for (int i = 0; i < rows; ++i) {
     TGroupDataTreeNodeEh* node = tree->FlatVisibleItem(i);
     const int h = node->NodeType() == dntDataSetRecordEh ? record : node->RowHeight();
-    if (RowHeights(top + i) != h) SetRowHeights(top + i, h);
+    if (FGrid.RowHeights(top + i) != h) FGrid.SetRowHeights(top + i, h);
   }
 }
 
-void TCustomDBGridEh::CheckSetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowInView) {
+void TDBGridGroupRowsEh::CheckSetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowInView) {
   if (!Node) {
-    FGroupRows->FCurGroupDataNode = nullptr;
+    FCurGroupDataNode = nullptr;
     return;
   }
-  TGridGroupDataTreeEh* tree = FGroupRows->FDataGrouping->GroupDataTree();
+  TGridGroupDataTreeEh* tree = FDataGrouping->GroupDataTree();
   while (Node->ParentNode() && Node->ParentNode() != tree->GroupRoot() && !tree->GetPathVisible(Node, true))
     Node = Node->ParentNode();
   SetCurGroupDataNode(Node, ShowInView);
 }
 
-void TCustomDBGridEh::SetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowInView) {
-  TGroupDataTreeNodeEh* previous = FGroupRows->FCurGroupDataNode;
-  TGridGroupDataTreeEh* tree = FGroupRows->FDataGrouping->GroupDataTree();
+void TDBGridGroupRowsEh::SetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowInView) {
+  TGroupDataTreeNodeEh* previous = FCurGroupDataNode;
+  TGridGroupDataTreeEh* tree = FDataGrouping->GroupDataTree();
   if (Node) {
-    FGroupRows->FCurGroupDataNode = Node;
-    const TValueRestorer selecting(FGroupRows->FSelectingGroupNode, true);
+    FCurGroupDataNode = Node;
+    const TValueRestorer selecting(FSelectingGroupNode, true);
     // Every ancestor below the root opens, the list is made once.
     bool opened = false;
     {
@@ -141,33 +181,34 @@ void TCustomDBGridEh::SetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowI
     if (opened) tree->RebuildFlatVisibleList();
   }
   const int flat = Node ? tree->IndexOfVisibleNode(Node) : -1;
-  int newRow = flat + FTitleOffset;
-  if (flat < 0 || newRow >= RowCount()) newRow = FixedRowCount();
+  int newRow = flat + FGrid.FTitleOffset;
+  if (flat < 0 || newRow >= FGrid.RowCount()) newRow = FGrid.FixedRowCount();
   const bool record = Node && Node->NodeType() == dntDataSetRecordEh;
-  if (newRow != Row() && HandleAllocated()) {
-    InvalidateRow(Row());
-    if (!record) HideEditor();
+  if (newRow != FGrid.Row() && FGrid.HandleAllocated()) {
+    FGrid.InvalidateRow(FGrid.Row());
+    if (!record) FGrid.HideEditor();
     {
-      const TValueRestorer syncing(FSyncing, true);
-      const int col = std::clamp(Col(), FIndicatorOffset, std::max(FIndicatorOffset, ColCount() - 1));
-      MoveColRow(col, newRow, ShowInView, ShowInView && record);
+      const TValueRestorer syncing(FGrid.FSyncing, true);
+      const int col =
+          std::clamp(FGrid.Col(), FGrid.FIndicatorOffset, std::max(FGrid.FIndicatorOffset, FGrid.ColCount() - 1));
+      FGrid.MoveColRow(col, newRow, ShowInView, ShowInView && record);
     }
-    InvalidateEditor();
-    InvalidateRow(newRow);
+    FGrid.InvalidateEditor();
+    FGrid.InvalidateRow(newRow);
   }
-  if (previous != FGroupRows->FCurGroupDataNode || newRow != Row()) UpdateDatasetPosFromRowPos();
-  if (record && FOptions.Contains(dgAlwaysShowEditor)) ShowEditor();
+  if (previous != FCurGroupDataNode || newRow != FGrid.Row()) UpdateDatasetPosFromRowPos();
+  if (record && FGrid.FOptions.Contains(dgAlwaysShowEditor)) FGrid.ShowEditor();
 }
 
-void TCustomDBGridEh::UpdateDatasetPosFromRowPos() {
-  TDataSet* ds = LinkDataSet();
-  if (!DataLink()->Active() || !ds || FGroupRows->FInternalUpdatingDatasetPos) return;
-  if (!DataGroupsActive() || !FGroupRows->FCurGroupDataNode) return;
-  TGroupDataTreeNodeEh* record = RecordNodeOf(FGroupRows->FCurGroupDataNode);
+void TDBGridGroupRowsEh::UpdateDatasetPosFromRowPos() {
+  TDataSet* ds = FGrid.LinkDataSet();
+  if (!FGrid.DataLink()->Active() || !ds || FInternalUpdatingDatasetPos) return;
+  if (!DataGroupsActive() || !FCurGroupDataNode) return;
+  TGroupDataTreeNodeEh* record = RecordNodeOf(FCurGroupDataNode);
   if (!record) return;
   const int viewNo = record->DataSetRecordViewNo();
-  const TValueRestorer updating(FGroupRows->FInternalUpdatingDatasetPos, true);
-  if (FIntMemTable->GetCurrentRecordViewNo() == viewNo) return;
+  const TValueRestorer updating(FInternalUpdatingDatasetPos, true);
+  if (FGrid.FIntMemTable->GetCurrentRecordViewNo() == viewNo) return;
   const int oldRecNo = ds->RecNo();
   if (oldRecNo <= 0)
     ds->SetRecNo(viewNo + 1);
@@ -175,58 +216,41 @@ void TCustomDBGridEh::UpdateDatasetPosFromRowPos() {
     ds->MoveBy(viewNo - oldRecNo + 1);
 }
 
-void TCustomDBGridEh::SyncCurGroupDataNode() {
-  if (!DataGroupsActive() || FGroupRows->FInternalUpdatingDatasetPos || FGroupRows->FSelectingGroupNode) return;
-  TDataSet* ds = LinkDataSet();
+void TDBGridGroupRowsEh::SyncCurGroupDataNode() {
+  if (!DataGroupsActive() || FInternalUpdatingDatasetPos || FSelectingGroupNode) return;
+  TDataSet* ds = FGrid.LinkDataSet();
   if (!ds || !ds->Active()) return;
-  const int viewNo = FIntMemTable->GetCurrentRecordViewNo();
-  TGroupDataTreeNodeEh* record = RecordNodeOf(FGroupRows->FCurGroupDataNode);
-  if (FGroupRows->FCurGroupDataNode && record && record->DataSetRecordViewNo() == viewNo) return;
-  const TValueRestorer keep(FGroupRows->FInternalUpdatingDatasetPos, true);
+  const int viewNo = FGrid.FIntMemTable->GetCurrentRecordViewNo();
+  TGroupDataTreeNodeEh* record = RecordNodeOf(FCurGroupDataNode);
+  if (FCurGroupDataNode && record && record->DataSetRecordViewNo() == viewNo) return;
+  const TValueRestorer keep(FInternalUpdatingDatasetPos, true);
   DataGroupsGotoRecordViewNo(viewNo, false);
 }
 
-void TCustomDBGridEh::DataGroupsGotoRecordViewNo(int RecViewNo, bool IsExpandToView) {
+void TDBGridGroupRowsEh::DataGroupsGotoRecordViewNo(int RecViewNo, bool IsExpandToView) {
   if (!DataGroupsActive()) return;
-  TGroupDataTreeNodeEh* node = FGroupRows->FDataGrouping->GroupDataTree()->GetNodeByRecordViewNo(RecViewNo);
+  TGroupDataTreeNodeEh* node = FDataGrouping->GroupDataTree()->GetNodeByRecordViewNo(RecViewNo);
   if (IsExpandToView)
     SetCurGroupDataNode(node, true);
   else
     CheckSetCurGroupDataNode(node, true);
 }
 
-bool TCustomDBGridEh::GroupRowSelectCell(int ACol, int ARow) {
-  TGroupDataTreeNodeEh* node = GroupFlatNode(ARow - FTitleOffset);
+bool TDBGridGroupRowsEh::GroupRowSelectCell(int ACol, int ARow) {
+  TGroupDataTreeNodeEh* node = GroupFlatNode(ARow - FGrid.FTitleOffset);
   if (!node) return true;
-  if (node == FGroupRows->FCurGroupDataNode) return true;
-  FGroupRows->FCurGroupDataNode = node;
+  if (node == FCurGroupDataNode) return true;
+  FCurGroupDataNode = node;
   UpdateDatasetPosFromRowPos();
-  InvalidateRow(Row());
-  InvalidateRow(ARow);
-  if (node->NodeType() != dntDataSetRecordEh) HideEditor();
+  FGrid.InvalidateRow(FGrid.Row());
+  FGrid.InvalidateRow(ARow);
+  if (node->NodeType() != dntDataSetRecordEh) FGrid.HideEditor();
   (void)ACol;
   return true;
 }
 
-TDBGridEhDataGroupsEh* TCustomDBGridEh::DataGrouping() const { return FGroupRows->FDataGrouping.get(); }
-int TCustomDBGridEh::PressedDataGroupLevelIdx() const { return FGroupRows->FPressedDataGroupLevelIdx; }
-TGroupDataTreeNodeEh* TCustomDBGridEh::CurGroupDataNode() const { return FGroupRows->FCurGroupDataNode; }
-bool TCustomDBGridEh::GroupListBof() const { return FGroupRows->FCurGroupDataListBof; }
-bool TCustomDBGridEh::GroupListEof() const { return FGroupRows->FCurGroupDataListEof; }
-int TCustomDBGridEh::ExtraFirstColumnWidth() const { return FGroupRows->FExtraFirstColumnWidth; }
-
-void TCustomDBGridEh::StartGroupPanelColumnMoving(TColumnEh* Column, TShiftState Shift, int X, int Y) {
-  FGroupRows->FGroupMovingColumn = Column;
-  FGroupRows->FGroupDataMovingIndex = -1;
-  StartGroupPanelTitleMovingMode(Shift, X, Y);
+void TDBGridGroupRowsEh::StartGroupPanelColumnMoving(TColumnEh* Column, TShiftState Shift, int X, int Y) {
+  FGroupMovingColumn = Column;
+  FGroupDataMovingIndex = -1;
+  FGrid.StartGroupPanelTitleMovingMode(Shift, X, Y);
 }
-
-// ---- the part ----
-
-TDBGridGroupRowsEh::TDBGridGroupRowsEh(TCustomDBGridEh& AGrid)
-    : FGrid(AGrid),
-      FDataGrouping(std::make_unique<TDBGridEhDataGroupsEh>(&AGrid)),
-      FGroupRowParams(std::make_unique<TGroupRowParamsEh>()),
-      FGroupFooterParams(std::make_unique<TGroupFooterParamsEh>()) {}
-
-TDBGridGroupRowsEh::~TDBGridGroupRowsEh() = default;

@@ -19,6 +19,9 @@ class TDBGridMemTableModeEh {
 
  private:
   friend class TCustomDBGridEh;
+  // The row detail part leaves the row heights alone while the whole view
+  // is changing.
+  friend class TDBGridRowDetailEh;
   TCustomDBGridEh& FGrid;
   // TryUseMemTableInt: false keeps the grid in the dataset mode.
   bool FTryUseMemTableInt = true;

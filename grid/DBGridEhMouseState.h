@@ -31,6 +31,8 @@ class TDBGridMouseStateEh {
 
  private:
   friend class TCustomDBGridEh;
+  // The group panel presses its boxes as the grid presses its titles.
+  friend class TDBGridGroupRowsEh;
   TCustomDBGridEh& FGrid;
   // The press follows the titles or the data cells.
   bool FTracking = false;

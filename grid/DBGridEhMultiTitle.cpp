@@ -13,40 +13,58 @@
 #include <algorithm>
 
 bool TCustomDBGridEh::IsUseMultiTitle() { return TitleParams()->MultiTitle(); }
+THeadTreeNode* TCustomDBGridEh::ColumnLeaf(TColumnEh* Column) const { return FMultiTitle->ColumnLeaf(Column); }
+int TCustomDBGridEh::LayoutMultiTitle() { return FMultiTitle->LayoutMultiTitle(); }
+int TCustomDBGridEh::SetChildTreeHeight(THeadTreeNode* ANode) { return FMultiTitle->SetChildTreeHeight(ANode); }
+void TCustomDBGridEh::ClearPainted(THeadTreeNode* Node) { FMultiTitle->ClearPainted(Node); }
+TRect TCustomDBGridEh::TitleLeafRect(TColumnEh* Column, const TRect& CellRect) {
+  return FMultiTitle->TitleLeafRect(Column, CellRect);
+}
+String TCustomDBGridEh::TitleLeafCaption(TColumnEh* Column) { return FMultiTitle->TitleLeafCaption(Column); }
+bool TCustomDBGridEh::TitleVertLineByTree(int ACol) { return FMultiTitle->TitleVertLineByTree(ACol); }
+void TCustomDBGridEh::DrawTitleLeafLine(TColumnEh* Column, TRect& CellRect) {
+  FMultiTitle->DrawTitleLeafLine(Column, CellRect);
+}
+void TCustomDBGridEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRect, TGridDrawState State) {
+  FMultiTitle->DrawTitleHosts(Column, LeafRect, State);
+}
+const std::vector<LeafCol>& TCustomDBGridEh::LeafFieldArr() const { return FMultiTitle->Leaves(); }
+THeadTreeNode* TCustomDBGridEh::HeadTree() const { return FMultiTitle->HeadTree(); }
 
-THeadTreeNode* TCustomDBGridEh::ColumnLeaf(TColumnEh* Column) const {
+// ---- the part ----
+
+THeadTreeNode* TDBGridMultiTitleEh::ColumnLeaf(TColumnEh* Column) const {
   if (!Column) return nullptr;
   const int index = Column->Index();
-  if (index >= 0 && index < int(FMultiTitle->FLeafFieldArr.size()) &&
-      FMultiTitle->FLeafFieldArr[index].FColumn == Column)
-    return FMultiTitle->FLeafFieldArr[index].FLeaf;
-  for (const LeafCol& lc : FMultiTitle->FLeafFieldArr)
+  if (index >= 0 && index < int(FLeafFieldArr.size()) && FLeafFieldArr[index].FColumn == Column)
+    return FLeafFieldArr[index].FLeaf;
+  for (const LeafCol& lc : FLeafFieldArr)
     if (lc.FColumn == Column) return lc.FLeaf;
   return nullptr;
 }
 
 // ---- layout --------------------------------------------------------------------------------
 
-int TCustomDBGridEh::LayoutMultiTitle() {
-  TDBGridColumnsEh* cols = Columns();
-  FMultiTitle->FLeafFieldArr.assign(size_t(cols->Count()), LeafCol{});
-  for (int i = 0; i < cols->Count(); ++i) FMultiTitle->FLeafFieldArr[size_t(i)].FColumn = Column(i);
-  FMultiTitle->FHeadTree->CreateFieldTree(this);
-  if (cols->Count() == 0) return FTitleRowHeight;
+int TDBGridMultiTitleEh::LayoutMultiTitle() {
+  TDBGridColumnsEh* cols = FGrid.Columns();
+  FLeafFieldArr.assign(size_t(cols->Count()), LeafCol{});
+  for (int i = 0; i < cols->Count(); ++i) FLeafFieldArr[size_t(i)].FColumn = FGrid.Column(i);
+  FHeadTree->CreateFieldTree(&FGrid);
+  if (cols->Count() == 0) return FGrid.FTitleRowHeight;
   // The tree's height counts the title's bottom line; the row takes it when
   // a line is drawn there.
-  const bool rowLines = FOptions.Contains(dgRowLines);
-  const bool horzLines = TitleParams()->HorzLines();
-  int height = SetChildTreeHeight(FMultiTitle->FHeadTree.get()) - 1;
+  const bool rowLines = FGrid.FOptions.Contains(dgRowLines);
+  const bool horzLines = FGrid.TitleParams()->HorzLines();
+  int height = SetChildTreeHeight(FHeadTree.get()) - 1;
   if (!rowLines && horzLines) ++height;
   if (rowLines && !horzLines) --height;
-  if (TitleParams()->BorderInFillStyle()) --height;
+  if (FGrid.TitleParams()->BorderInFillStyle()) --height;
   // A row of this grid holds its own grid line.
-  if (rowLines) height += GridLineWidth();
+  if (rowLines) height += FGrid.GridLineWidth();
   return std::max(1, height);
 }
 
-int TCustomDBGridEh::SetChildTreeHeight(THeadTreeNode* ANode) {
+int TDBGridMultiTitleEh::SetChildTreeHeight(THeadTreeNode* ANode) {
   if (!ANode || !ANode->Child()) return 0;
   // Text is measured by the fonts' metrics, so a canvas bound to no device
   // does (the grid may have no window yet).
@@ -58,10 +76,11 @@ int TCustomDBGridEh::SetChildTreeHeight(THeadTreeNode* ANode) {
     THeadTreeNode* c = children[i];
     bands[i] = c->Child() ? SetChildTreeHeight(c) : 0;
     TColumnEh* col = c->Column();
-    measure.Font()->Assign(col ? col->Title()->Font() : TitleFont());
+    measure.Font()->Assign(col ? col->Title()->Font() : FGrid.TitleFont());
     const int width = std::max(1, c->Width() - 4 - c->WIndent() - (col ? col->Title()->ImageAreaWidth() : 0));
     String text = c->Text();
-    if (col && TitleParams()->Images() && col->Title()->ImageIndex() != -1 && !col->ShowImageAndText()) text.clear();
+    if (col && FGrid.TitleParams()->Images() && col->Title()->ImageIndex() != -1 && !col->ShowImageAndText())
+      text.clear();
     // An empty caption still takes one line.
     if (text.isEmpty()) text = QStringLiteral(" ");
     const bool vertical = col && col->Title()->Orientation() == tohVertical;
@@ -76,8 +95,8 @@ int TCustomDBGridEh::SetChildTreeHeight(THeadTreeNode* ANode) {
         textHeight = r.Height();
       }
     }
-    int height = bands[i] + textHeight + (vertical ? 6 : TitleParams()->VTitleMargin());
-    if (TitleParams()->BorderInFillStyle() && c->Host() == FMultiTitle->FHeadTree.get()) ++height;
+    int height = bands[i] + textHeight + (vertical ? 6 : FGrid.TitleParams()->VTitleMargin());
+    if (FGrid.TitleParams()->BorderInFillStyle() && c->Host() == FHeadTree.get()) ++height;
     band = std::max(band, height);
   }
   // Every strip of a level is as tall as the tallest, so that every leaf
@@ -89,42 +108,42 @@ int TCustomDBGridEh::SetChildTreeHeight(THeadTreeNode* ANode) {
 
 // ---- drawing -------------------------------------------------------------------------------
 
-void TCustomDBGridEh::ClearPainted(THeadTreeNode* Node) {
+void TDBGridMultiTitleEh::ClearPainted(THeadTreeNode* Node) {
   if (!Node) return;
   Node->SetDrawn(false);
   Node->DoForAllNode([](THeadTreeNode* n) { n->SetDrawn(false); });
 }
 
-TRect TCustomDBGridEh::TitleLeafRect(TColumnEh* Column, const TRect& CellRect) {
-  THeadTreeNode* leaf = IsUseMultiTitle() ? ColumnLeaf(Column) : nullptr;
+TRect TDBGridMultiTitleEh::TitleLeafRect(TColumnEh* Column, const TRect& CellRect) {
+  THeadTreeNode* leaf = FGrid.IsUseMultiTitle() ? ColumnLeaf(Column) : nullptr;
   if (!leaf) return CellRect;
   TRect r = CellRect;
   r.Top = std::clamp(CellRect.Bottom - leaf->Height() + 1, CellRect.Top, CellRect.Bottom);
   return r;
 }
 
-String TCustomDBGridEh::TitleLeafCaption(TColumnEh* Column) {
-  THeadTreeNode* leaf = IsUseMultiTitle() ? ColumnLeaf(Column) : nullptr;
+String TDBGridMultiTitleEh::TitleLeafCaption(TColumnEh* Column) {
+  THeadTreeNode* leaf = FGrid.IsUseMultiTitle() ? ColumnLeaf(Column) : nullptr;
   return leaf ? leaf->Text() : Column->Title()->Caption();
 }
 
-bool TCustomDBGridEh::TitleVertLineByTree(int ACol) {
-  if (!IsUseMultiTitle() || ACol < FIndicatorOffset) return false;
+bool TDBGridMultiTitleEh::TitleVertLineByTree(int ACol) {
+  if (!FGrid.IsUseMultiTitle() || ACol < FGrid.FIndicatorOffset) return false;
   // The last visible column keeps the grid's own line along its right edge.
-  const int last = FIndicatorOffset + VisibleColumnCount() - 1;
+  const int last = FGrid.FIndicatorOffset + FGrid.VisibleColumnCount() - 1;
   return ACol < last;
 }
 
-void TCustomDBGridEh::DrawTitleLeafLine(TColumnEh* Column, TRect& CellRect) {
+void TDBGridMultiTitleEh::DrawTitleLeafLine(TColumnEh* Column, TRect& CellRect) {
   THeadTreeNode* leaf = ColumnLeaf(Column);
-  if (!leaf || !TitleParams()->VertLines() || TitleParams()->BorderInFillStyle()) return;
+  if (!leaf || !FGrid.TitleParams()->VertLines() || FGrid.TitleParams()->BorderInFillStyle()) return;
   int dataCol = 0;
-  while (dataCol < VisibleColumnCount() && VisibleColumn(dataCol) != Column) ++dataCol;
-  if (!TitleVertLineByTree(DataToRawColumn(dataCol))) return;
+  while (dataCol < FGrid.VisibleColumnCount() && FGrid.VisibleColumn(dataCol) != Column) ++dataCol;
+  if (!TitleVertLineByTree(FGrid.DataToRawColumn(dataCol))) return;
   const TRect leafRect = TitleLeafRect(Column, CellRect);
-  TCanvas* C = PaintCanvas();
+  TCanvas* C = FGrid.PaintCanvas();
   C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(TitleParams()->GetVertLineColor());
+  C->Brush()->SetColor(FGrid.TitleParams()->GetVertLineColor());
   C->FillRect(TRect(CellRect.Right - 1, leafRect.Top, CellRect.Right, CellRect.Bottom));
   --CellRect.Right;
 }
@@ -143,32 +162,32 @@ TRect TitleHostStripRect(THeadTreeNode* Node, const TRect& NodeRect, bool VertLi
 
 }  // namespace
 
-void TCustomDBGridEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRect, TGridDrawState State) {
+void TDBGridMultiTitleEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRect, TGridDrawState State) {
   THeadTreeNode* node = ColumnLeaf(Column);
   if (!node) return;
   // The strips stay in the area of the column they are drawn for: the
   // frozen columns do not scroll, the columns right of them do, and a strip
   // over both is drawn in each at its own place.
-  TGridAxisDataEh* h = HorzAxis();
+  TGridAxisDataEh* h = FGrid.HorzAxis();
   const int fixedBoundary = h->FixedBoundary();
   const int contraStart = h->ContraStart();
   const bool frozen = LeafRect.Left < fixedBoundary;
-  TRect area(fixedBoundary, LeafRect.Top - FMultiTitle->FHeadTree->Height(), contraStart, LeafRect.Bottom);
+  TRect area(fixedBoundary, LeafRect.Top - FHeadTree->Height(), contraStart, LeafRect.Bottom);
   if (frozen) {
     area.Left = fixedBoundary - h->FrozenLen();
     area.Right = fixedBoundary;
   } else if (LeafRect.Left >= contraStart) {
     area.Left = contraStart;
-    area.Right = std::max(LeafRect.Right, ClientWidth());
+    area.Right = std::max(LeafRect.Right, FGrid.ClientWidth());
   }
-  const TClipRectangleEh clip(PaintCanvas(), area);
+  const TClipRectangleEh clip(FGrid.PaintCanvas(), area);
   TRect rect = LeafRect;
   // Upwards from the leaf; a strip already drawn in this paint has its
   // whole chain above it drawn too. A frozen column's strip that reaches
   // into the scrolling columns is left to them to draw there.
-  while (node->Host() && node->Host() != FMultiTitle->FHeadTree.get() && !node->Host()->Drawn()) {
+  while (node->Host() && node->Host() != FHeadTree.get() && !node->Host()->Drawn()) {
     THeadTreeNode* host = node->Host();
-    const TRect hostRect = TitleHostStripRect(node, rect, TitleParams()->VertLines());
+    const TRect hostRect = TitleHostStripRect(node, rect, FGrid.TitleParams()->VertLines());
     DrawHost(host, hostRect, State);
     if (!frozen || hostRect.Right <= fixedBoundary) host->SetDrawn(true);
     node = host;
@@ -176,9 +195,9 @@ void TCustomDBGridEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRect, T
   }
 }
 
-void TCustomDBGridEh::DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState) {
-  TCanvas* C = PaintCanvas();
-  TDBGridTitleParamsEh* tp = TitleParams();
+void TDBGridMultiTitleEh::DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState) {
+  TCanvas* C = FGrid.PaintCanvas();
+  TDBGridTitleParamsEh* tp = FGrid.TitleParams();
   const bool vertLine = tp->VertLines() && !tp->BorderInFillStyle();
   const bool horzLine = tp->HorzLines() && !tp->BorderInFillStyle();
   // The strip's own area: its bottom row carries the line under it, the
@@ -187,15 +206,16 @@ void TCustomDBGridEh::DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGrid
   if (horzLine) --area.Bottom;
   if (area.Right > area.Left && area.Bottom > area.Top) {
     C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(ColumnDefValues()->Title()->Color());
-    const bool the3D = FOptionsEh.Contains(dghFixed3D);
-    FillCellRect(tp->GetActualFillStyle(), area, false, false, EmptyRect(), the3D, false, tp->SecondColor());
-    C->Font()->Assign(TitleFont());
+    C->Brush()->SetColor(FGrid.ColumnDefValues()->Title()->Color());
+    const bool the3D = FGrid.FOptionsEh.Contains(dghFixed3D);
+    FGrid.FillCellRect(tp->GetActualFillStyle(), area, false, false, EmptyRect(), the3D, false, tp->SecondColor());
+    C->Font()->Assign(FGrid.TitleFont());
     C->Brush()->SetStyle(bsClear);
-    WriteTextEh(C, area, false, 0, 0, Host->Text(), taCenter, tlCenter, true, ColumnDefValues()->Title()->EndEllipsis(),
-                2, 2, UseRightToLeftAlignment(), false);
+    WriteTextEh(C, area, false, 0, 0, Host->Text(), taCenter, tlCenter, true,
+                FGrid.ColumnDefValues()->Title()->EndEllipsis(), 2, 2, FGrid.UseRightToLeftAlignment(), false);
     C->Brush()->SetStyle(bsSolid);
-    if (the3D && tp->GetActualFillStyle() != cfstThemedEh) DrawEdgeEh(C, area, false, false, true, true, Flat());
+    if (the3D && tp->GetActualFillStyle() != cfstThemedEh)
+      FGrid.DrawEdgeEh(C, area, false, false, true, true, FGrid.Flat());
   }
   if (vertLine) {
     C->Brush()->SetStyle(bsSolid);
@@ -208,6 +228,3 @@ void TCustomDBGridEh::DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGrid
     C->FillRect(TRect(HostRect.Left, HostRect.Bottom - 1, HostRect.Right, HostRect.Bottom));
   }
 }
-
-const std::vector<LeafCol>& TCustomDBGridEh::LeafFieldArr() const { return FMultiTitle->FLeafFieldArr; }
-THeadTreeNode* TCustomDBGridEh::HeadTree() const { return FMultiTitle->FHeadTree.get(); }

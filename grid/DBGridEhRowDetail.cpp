@@ -50,128 +50,163 @@ bool PanelHoldsFocus(TControl* Grid, TWinControl* Panel) {
 
 }  // namespace
 
-void TCustomDBGridEh::SetRowDetailPanel(TRowDetailPanelEh* Value) { FRowDetail->FRowDetailPanel->Assign(Value); }
+bool TCustomDBGridEh::RowDetailPanelActive() { return FRowDetail->RowDetailPanelActive(); }
+bool TCustomDBGridEh::RowDetailPanelVisible() { return FRowDetail->RowDetailPanelVisible(); }
+void TCustomDBGridEh::SetRowDetailPanelVisible(bool Value) { FRowDetail->SetRowDetailPanelVisible(Value); }
+void TCustomDBGridEh::CheckRowDetailPanelRecord() { FRowDetail->CheckRowDetailPanelRecord(); }
+void TCustomDBGridEh::FocusRowDetailPanel() { FRowDetail->FocusRowDetailPanel(); }
+int TCustomDBGridEh::RowDetailPanelRowExtent(int DataRowNum) { return FRowDetail->RowDetailPanelRowExtent(DataRowNum); }
+void TCustomDBGridEh::RowDetailPanelCellRect(int ARow, TRect& ARect) {
+  FRowDetail->RowDetailPanelCellRect(ARow, ARect);
+}
+void TCustomDBGridEh::UpdateRowDetailPanel() { FRowDetail->UpdateRowDetailPanel(); }
+int TCustomDBGridEh::DrawDetailPanelSign(int DataCol, int DataRow, const TRect& ARect, TGridDrawState AState,
+                                         bool Draw3D) {
+  return FRowDetail->DrawDetailPanelSign(DataCol, DataRow, ARect, AState, Draw3D);
+}
+bool TCustomDBGridEh::CheckMouseDownInRowDetailSign(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  return FRowDetail->CheckMouseDownInRowDetailSign(Button, Shift, X, Y);
+}
+bool TCustomDBGridEh::CheckDataCellMouseDownInRowDetailSign(TMouseButton Button, int X, int Y, TGridCoord Cell,
+                                                            TColumnEh* Column, const TRect& CellRect, int InCellX,
+                                                            int InCellY) {
+  return FRowDetail->CheckDataCellMouseDownInRowDetailSign(Button, X, Y, Cell, Column, CellRect, InCellX, InCellY);
+}
+void TCustomDBGridEh::SetRowDetailPanel(TRowDetailPanelEh* Value) { FRowDetail->Settings()->Assign(Value); }
+TRowDetailPanelEh* TCustomDBGridEh::RowDetailPanel() const { return FRowDetail->Settings(); }
+TRowDetailPanelControlEh* TCustomDBGridEh::RowDetailPanelControl() const { return FRowDetail->Control(); }
 
-bool TCustomDBGridEh::RowDetailPanelActive() {
-  return FRowDetail->FRowDetailPanel && FRowDetail->FRowDetailPanel->Active();
+void TCustomDBGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
+  TCustomDBAxisGridEh::RolPosChanged(OldRowPosX, OldRowPosY);
+  // Scrolling over the records of an in-memory table brings new rows into
+  // view; the filter editor follows its cell.
+  if (RecordViewScrolling()) FetchRecordsInView();
+  if (FFiltersView->FFilterEditMode) UpdateFilterEdit(false);
+  if (OnTopLeftChanged) OnTopLeftChanged(this);
+  if (RowDetailPanelVisible()) UpdateRowDetailPanel();
 }
 
-bool TCustomDBGridEh::RowDetailPanelVisible() {
-  return FRowDetail->FRowDetailPanel && FRowDetail->FRowDetailPanel->FVisible;
-}
+// ---- the part ----
 
-void TCustomDBGridEh::SetRowDetailPanelVisible(bool Value) {
-  TRowDetailPanelEh* panel = FRowDetail->FRowDetailPanel.get();
+TDBGridRowDetailEh::TDBGridRowDetailEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+
+TDBGridRowDetailEh::~TDBGridRowDetailEh() = default;
+
+bool TDBGridRowDetailEh::RowDetailPanelActive() { return FRowDetailPanel && FRowDetailPanel->Active(); }
+
+bool TDBGridRowDetailEh::RowDetailPanelVisible() { return FRowDetailPanel && FRowDetailPanel->FVisible; }
+
+void TDBGridRowDetailEh::SetRowDetailPanelVisible(bool Value) {
+  TRowDetailPanelEh* panel = FRowDetailPanel.get();
   if (!panel || panel->FVisible == Value) return;
-  const bool destroying = ComponentState().Contains(csDestroying);
-  TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  const bool destroying = FGrid.ComponentState().Contains(csDestroying);
+  TAxisGridDataLinkEh* link = FGrid.DataLink();
+  TDataSet* ds = FGrid.LinkDataSet();
   bool canProceed = true;
   if (Value) {
     canProceed = link->Active() && ds && !ds->IsEmpty() && panel->FActive;
-    if (canProceed && OnCheckRowHaveDetailPanel) OnCheckRowHaveDetailPanel(this, canProceed);
+    if (canProceed && FGrid.OnCheckRowHaveDetailPanel) FGrid.OnCheckRowHaveDetailPanel(&FGrid, canProceed);
   }
   if (canProceed && !destroying) {
     if (Value) {
-      Center()->RowDetailPanelShow(this, canProceed);
-      if (canProceed && OnRowDetailPanelShow) OnRowDetailPanelShow(this, canProceed);
+      FGrid.Center()->RowDetailPanelShow(&FGrid, canProceed);
+      if (canProceed && FGrid.OnRowDetailPanelShow) FGrid.OnRowDetailPanelShow(&FGrid, canProceed);
     } else {
-      Center()->RowDetailPanelHide(this, canProceed);
-      if (canProceed && OnRowDetailPanelHide) OnRowDetailPanelHide(this, canProceed);
+      FGrid.Center()->RowDetailPanelHide(&FGrid, canProceed);
+      if (canProceed && FGrid.OnRowDetailPanelHide) FGrid.OnRowDetailPanelHide(&FGrid, canProceed);
     }
   }
   if (!canProceed) return;
   panel->FVisible = Value;
   panel->FRowExtent = 0;
-  FRowDetail->FRowDetailPanelBookmark = Value && ds ? ds->Bookmark() : TBookmark();
-  if (!Value && PanelHoldsFocus(this, FRowDetail->FRowDetailPanelControl) && CanFocus()) SetFocus();
+  FRowDetailPanelBookmark = Value && ds ? ds->Bookmark() : TBookmark();
+  if (!Value && PanelHoldsFocus(&FGrid, FRowDetailPanelControl) && FGrid.CanFocus()) FGrid.SetFocus();
   UpdateRowDetailPanel();
-  if (destroying || !HandleAllocated()) return;
+  if (destroying || !FGrid.HandleAllocated()) return;
   if (Value) {
     // The bottom-right corner of the current cell comes into view, as far as
     // the current row stays at or below the top.
-    const int row = Row();
-    if (row >= VertAxis()->FixedCelCount() && row < RowCount()) {
-      TGridAxisDataEh* v = VertAxis();
+    const int row = FGrid.Row();
+    if (row >= FGrid.VertAxis()->FixedCelCount() && row < FGrid.RowCount()) {
+      TGridAxisDataEh* v = FGrid.VertAxis();
       const int rol = row - v->FixedCelCount();
       const Int64 rowPos = v->RolLocCelPosArr(rol);
-      Int64 maxLeft = HorzAxis()->RolLen();
-      Int64 maxTop = rowPos + RowHeights(row);
-      CalcMaxRolTopLeft(maxLeft, maxTop, false, false);
+      Int64 maxLeft = FGrid.HorzAxis()->RolLen();
+      Int64 maxTop = rowPos + FGrid.RowHeights(row);
+      FGrid.CalcMaxRolTopLeft(maxLeft, maxTop, false, false);
       const Int64 target = std::min(maxTop, rowPos);
-      if (v->RolStartVisPos() < target) SetRolStartVisPosY(v->CheckRolStartVisPos(target));
+      if (v->RolStartVisPos() < target) FGrid.SetRolStartVisPosY(v->CheckRolStartVisPos(target));
     }
   } else {
     // The rows shrank: a scroll position past the end comes back.
-    AdjustMaxTopLeft(false, true, false, false);
+    FGrid.AdjustMaxTopLeft(false, true, false, false);
   }
-  Invalidate();
-  UpdateScrollBars();
+  FGrid.Invalidate();
+  FGrid.UpdateScrollBars();
 }
 
-void TCustomDBGridEh::CheckRowDetailPanelRecord() {
-  if (!RowDetailPanelVisible()) return;
-  TDataSet* ds = LinkDataSet();
-  const bool same = DataLink()->Active() && ds && !ds->IsEmpty() && ds->State() != dsInsert &&
-                    ds->CompareBookmarks(ds->Bookmark(), FRowDetail->FRowDetailPanelBookmark) == 0;
-  if (!same) SetRowDetailPanelVisible(false);
+void TDBGridRowDetailEh::CheckRowDetailPanelRecord() {
+  if (!FGrid.RowDetailPanelVisible()) return;
+  TDataSet* ds = FGrid.LinkDataSet();
+  const bool same = FGrid.DataLink()->Active() && ds && !ds->IsEmpty() && ds->State() != dsInsert &&
+                    ds->CompareBookmarks(ds->Bookmark(), FRowDetailPanelBookmark) == 0;
+  if (!same) FGrid.SetRowDetailPanelVisible(false);
   // Closing was refused: the panel stays with the record now current.
-  if (RowDetailPanelVisible() && ds && DataLink()->Active()) FRowDetail->FRowDetailPanelBookmark = ds->Bookmark();
+  if (FGrid.RowDetailPanelVisible() && ds && FGrid.DataLink()->Active()) FRowDetailPanelBookmark = ds->Bookmark();
 }
 
-void TCustomDBGridEh::FocusRowDetailPanel() {
-  if (!RowDetailPanelVisible() || !FRowDetail->FRowDetailPanelControl || !FRowDetail->FRowDetailPanelControl->Visible())
-    return;
-  const TComponentState state = ComponentState();
+void TDBGridRowDetailEh::FocusRowDetailPanel() {
+  if (!FGrid.RowDetailPanelVisible() || !FRowDetailPanelControl || !FRowDetailPanelControl->Visible()) return;
+  const TComponentState state = FGrid.ComponentState();
   TWinControl* target = nullptr;
-  TWinControl* active = FRowDetail->FRowDetailPanel->ActiveControl();
+  TWinControl* active = FRowDetailPanel->ActiveControl();
   if (active && !state.Contains(csLoading) && !state.Contains(csDesigning) && active->CanFocus())
     target = active;
   else
-    target = FRowDetail->FRowDetailPanelControl->FindNextControl(nullptr, true, true, false);
+    target = FRowDetailPanelControl->FindNextControl(nullptr, true, true, false);
   if (target && target->CanFocus()) target->SetFocus();
 }
 
-int TCustomDBGridEh::RowDetailPanelRowExtent(int DataRowNum) {
-  if (!RowDetailPanelActive() || !RowDetailPanelVisible() || !FRowDetail->FRowDetailPanelControl) return 0;
-  if (!FRowDetail->FRowDetailPanelControl->Visible() || !IsCurrentRow(DataRowNum)) return 0;
-  return FRowDetail->FRowDetailPanel->FRowExtent;
+int TDBGridRowDetailEh::RowDetailPanelRowExtent(int DataRowNum) {
+  if (!FGrid.RowDetailPanelActive() || !FGrid.RowDetailPanelVisible() || !FRowDetailPanelControl) return 0;
+  if (!FRowDetailPanelControl->Visible() || !FGrid.IsCurrentRow(DataRowNum)) return 0;
+  return FRowDetailPanel->FRowExtent;
 }
 
-void TCustomDBGridEh::RowDetailPanelCellRect(int ARow, TRect& ARect) {
-  if (!RowDetailPanelVisible() || ARow != Row() || ARow < FTitleOffset) return;
-  const int dataRow = ARow - FTitleOffset;
+void TDBGridRowDetailEh::RowDetailPanelCellRect(int ARow, TRect& ARect) {
+  if (!FGrid.RowDetailPanelVisible() || ARow != FGrid.Row() || ARow < FGrid.FTitleOffset) return;
+  const int dataRow = ARow - FGrid.FTitleOffset;
   if (RowDetailPanelRowExtent(dataRow) <= 0) return;
-  ARect.Bottom = std::min(ARect.Bottom, ARect.Top + CalcRowDataRowHeight(dataRow));
+  ARect.Bottom = std::min(ARect.Bottom, ARect.Top + FGrid.CalcRowDataRowHeight(dataRow));
 }
 
-void TCustomDBGridEh::UpdateRowDetailPanel() {
-  TRowDetailPanelControlEh* w = FRowDetail->FRowDetailPanelControl;
-  TRowDetailPanelEh* panel = FRowDetail->FRowDetailPanel.get();
-  if (!w || !panel || FRowDetail->FRowDetailPanelUpdating || !HandleAllocated()) return;
-  const TComponentState state = ComponentState();
+void TDBGridRowDetailEh::UpdateRowDetailPanel() {
+  TRowDetailPanelControlEh* w = FRowDetailPanelControl;
+  TRowDetailPanelEh* panel = FRowDetailPanel.get();
+  if (!w || !panel || FRowDetailPanelUpdating || !FGrid.HandleAllocated()) return;
+  const TComponentState state = FGrid.ComponentState();
   if (state.Contains(csDestroying)) return;
-  const TValueRestorer updating(FRowDetail->FRowDetailPanelUpdating, true);
-  TGridAxisDataEh* v = VertAxis();
-  TGridAxisDataEh* h = HorzAxis();
-  const int row = Row();
-  const int dataRow = row - FTitleOffset;
+  const TValueRestorer updating(FRowDetailPanelUpdating, true);
+  TGridAxisDataEh* v = FGrid.VertAxis();
+  TGridAxisDataEh* h = FGrid.HorzAxis();
+  const int row = FGrid.Row();
+  const int dataRow = row - FGrid.FTitleOffset;
 
   // The reference cell: the first scrolling column in the current row, with
   // the row's data height.
-  const int refCol = ActualFrozenCols() == 0 ? LeftCol() : FIndicatorOffset;
-  const bool rowIsData = row >= v->FixedCelCount() && row < RowCount() && refCol < ColCount();
+  const int refCol = FGrid.ActualFrozenCols() == 0 ? FGrid.LeftCol() : FGrid.FIndicatorOffset;
+  const bool rowIsData = row >= v->FixedCelCount() && row < FGrid.RowCount() && refCol < FGrid.ColCount();
   // The data part is as high as any data row, its line included.
-  const int rowLine = FOptions.Contains(dgRowLines) ? GridLineWidth() : 0;
+  const int rowLine = FGrid.FOptions.Contains(dgRowLines) ? FGrid.GridLineWidth() : 0;
   int top = 0, dataBottom = 0;
   if (rowIsData) {
-    top = RowTop(this, row);
-    dataBottom = top + CalcRowDataRowHeight(dataRow) + rowLine;
+    top = RowTop(&FGrid, row);
+    dataBottom = top + FGrid.CalcRowDataRowHeight(dataRow) + rowLine;
   }
   // Shown only under a row whose data is wholly in view.
   const bool inView = rowIsData && top >= v->FixedBoundary() && dataBottom <= v->ContraStart();
   const bool show = panel->FActive && (panel->FVisible || state.Contains(csDesigning)) && inView &&
-                    DataLink()->Active() && LinkDataSet() && !LinkDataSet()->IsEmpty();
+                    FGrid.DataLink()->Active() && FGrid.LinkDataSet() && !FGrid.LinkDataSet()->IsEmpty();
 
   w->SetVertSizing(panel->FVertSizing);
   w->SetSizingBarHeight(panel->FSizingBarHeight);
@@ -182,9 +217,9 @@ void TCustomDBGridEh::UpdateRowDetailPanel() {
   w->SetConstraints(limits);
 
   if (show) {
-    const bool rtl = UseRightToLeftAlignment();
-    const int a = GetCellTreeElmentsAreaWidth() + ExtraFirstColumnWidth() + DetailSignWidth;
-    const int refLeft = ColLeft(this, refCol);
+    const bool rtl = FGrid.UseRightToLeftAlignment();
+    const int a = FGrid.GetCellTreeElmentsAreaWidth() + FGrid.ExtraFirstColumnWidth() + DetailSignWidth;
+    const int refLeft = ColLeft(&FGrid, refCol);
     const int left = refLeft + a;
     const int right = h->RolInClientBoundary();
     const int roomX = std::max(0, right - left);
@@ -192,7 +227,7 @@ void TCustomDBGridEh::UpdateRowDetailPanel() {
     if (panel->FWidth > 0)
       width = panel->FWidth <= roomX ? panel->FWidth : roomX;
     else
-      width = std::max(0, roomX - GridLineWidth());
+      width = std::max(0, roomX - FGrid.GridLineWidth());
     // Down to the footer area; a wanted height larger than the room the row
     // would have at the top of the data area is cut to that room.
     const int room = std::max(0, v->ContraStart() - dataBottom);
@@ -200,7 +235,7 @@ void TCustomDBGridEh::UpdateRowDetailPanel() {
     int extent = panel->FHeight <= 0 ? room : std::min(panel->FHeight, maxRoom);
     panel->FRowExtent = extent;
     const int height = std::min(extent, room);
-    const int winLeft = rtl ? ClientWidth() - left - width : left;
+    const int winLeft = rtl ? FGrid.ClientWidth() - left - width : left;
     w->SetBorderStyle(panel->FBorderStyle);
     w->SetBevelEdges(panel->BevelEdges());
     w->SetBevelInner(panel->BevelInner());
@@ -215,72 +250,53 @@ void TCustomDBGridEh::UpdateRowDetailPanel() {
     w->SetVisible(false);
     if (state.Contains(csDesigning) && !panel->FActive) w->SetBounds(0, 0, 0, 0);
   }
-  if (!FMemTableMode->FWholeGridChanged && rowIsData) UpdateDataRowHeight(dataRow);
+  if (!FGrid.FMemTableMode->FWholeGridChanged && rowIsData) FGrid.UpdateDataRowHeight(dataRow);
 }
 
-void TCustomDBGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
-  TCustomDBAxisGridEh::RolPosChanged(OldRowPosX, OldRowPosY);
-  // Scrolling over the records of an in-memory table brings new rows into
-  // view; the filter editor follows its cell.
-  if (RecordViewScrolling()) FetchRecordsInView();
-  if (FFiltersView->FFilterEditMode) UpdateFilterEdit(false);
-  if (OnTopLeftChanged) OnTopLeftChanged(this);
-  if (RowDetailPanelVisible()) UpdateRowDetailPanel();
-}
-
-int TCustomDBGridEh::DrawDetailPanelSign(int DataCol, int DataRow, const TRect& ARect, TGridDrawState AState,
-                                         bool Draw3D) {
-  if (!RowDetailPanelActive() || DataCol != 0) return 0;
-  TCanvas* C = PaintCanvas();
+int TDBGridRowDetailEh::DrawDetailPanelSign(int DataCol, int DataRow, const TRect& ARect, TGridDrawState AState,
+                                            bool Draw3D) {
+  if (!FGrid.RowDetailPanelActive() || DataCol != 0) return 0;
+  TCanvas* C = FGrid.PaintCanvas();
   TRect sign(ARect.Left, ARect.Top, std::min(ARect.Right, ARect.Left + DetailSignWidth), ARect.Bottom);
   bool hasPanel = true;
-  if (OnCheckRowHaveDetailPanel) OnCheckRowHaveDetailPanel(this, hasPanel);
+  if (FGrid.OnCheckRowHaveDetailPanel) FGrid.OnCheckRowHaveDetailPanel(&FGrid, hasPanel);
   C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(AState.Contains(gdSelected) && !Draw3D ? clHighlight : InternalColor());
+  C->Brush()->SetColor(AState.Contains(gdSelected) && !Draw3D ? clHighlight : FGrid.InternalColor());
   C->FillRect(sign);
   if (hasPanel) {
-    const bool open = RowDetailPanelVisible() && IsCurrentRow(DataRow);
-    const bool backDot = FStdDefaultRowHeight % 2 == 1 && TopRow() % 2 == 1;
+    const bool open = FGrid.RowDetailPanelVisible() && FGrid.IsCurrentRow(DataRow);
+    const bool backDot = FGrid.FStdDefaultRowHeight % 2 == 1 && FGrid.TopRow() % 2 == 1;
     TRect glyph(sign.Left, sign.Top, sign.Left + DetailSignWidth,
-                sign.Top + std::min(sign.Height(), FStdDefaultRowHeight));
-    DrawGridTreeElement(C, glyph, open ? int(tehMinus) : int(tehPlus), backDot, 1, 1, UseRightToLeftAlignment(), true,
-                        TreeViewParams()->GetActualGlyphStyle());
+                sign.Top + std::min(sign.Height(), FGrid.FStdDefaultRowHeight));
+    FGrid.DrawGridTreeElement(C, glyph, open ? int(tehMinus) : int(tehPlus), backDot, 1, 1,
+                              FGrid.UseRightToLeftAlignment(), true, FGrid.TreeViewParams()->GetActualGlyphStyle());
   }
   return DetailSignWidth;
 }
 
-bool TCustomDBGridEh::CheckMouseDownInRowDetailSign(TMouseButton Button, TShiftState, int X, int Y) {
-  if (!RowDetailPanelActive()) return false;
-  const TGridCoord cell = MouseCoord(X, Y);
-  if (cell.X < FIndicatorOffset || cell.Y < FTitleOffset || cell.Y >= RowCount()) return false;
-  TColumnEh* column = VisibleColumn(RawToDataColumn(cell.X));
+bool TDBGridRowDetailEh::CheckMouseDownInRowDetailSign(TMouseButton Button, TShiftState, int X, int Y) {
+  if (!FGrid.RowDetailPanelActive()) return false;
+  const TGridCoord cell = FGrid.MouseCoord(X, Y);
+  if (cell.X < FGrid.FIndicatorOffset || cell.Y < FGrid.FTitleOffset || cell.Y >= FGrid.RowCount()) return false;
+  TColumnEh* column = FGrid.VisibleColumn(FGrid.RawToDataColumn(cell.X));
   if (!column) return false;
-  const int left = ColLeft(this, cell.X);
-  const int top = RowTop(this, cell.Y);
-  const TRect cellRect(left, top, left + ColWidths(cell.X), top + RowHeights(cell.Y));
-  const int x = UseRightToLeftAlignment() ? ClientWidth() - X : X;
+  const int left = ColLeft(&FGrid, cell.X);
+  const int top = RowTop(&FGrid, cell.Y);
+  const TRect cellRect(left, top, left + FGrid.ColWidths(cell.X), top + FGrid.RowHeights(cell.Y));
+  const int x = FGrid.UseRightToLeftAlignment() ? FGrid.ClientWidth() - X : X;
   return CheckDataCellMouseDownInRowDetailSign(Button, X, Y, cell, column, cellRect, x - cellRect.Left, Y - top);
 }
 
-bool TCustomDBGridEh::CheckDataCellMouseDownInRowDetailSign(TMouseButton, int, int, TGridCoord Cell, TColumnEh* Column,
-                                                            const TRect& CellRect, int InCellX, int InCellY) {
-  if (!RowDetailPanelActive()) return false;
+bool TDBGridRowDetailEh::CheckDataCellMouseDownInRowDetailSign(TMouseButton, int, int, TGridCoord Cell,
+                                                               TColumnEh* Column, const TRect& CellRect, int InCellX,
+                                                               int InCellY) {
+  if (!FGrid.RowDetailPanelActive()) return false;
   bool hasPanel = true;
-  if (OnCheckRowHaveDetailPanel) OnCheckRowHaveDetailPanel(this, hasPanel);
+  if (FGrid.OnCheckRowHaveDetailPanel) FGrid.OnCheckRowHaveDetailPanel(&FGrid, hasPanel);
   if (!hasPanel) return false;
-  if (!Column || VisibleColumn(0) != Column) return false;
+  if (!Column || FGrid.VisibleColumn(0) != Column) return false;
   // Only the data part of the current row carries the sign.
-  if (InCellY >= CalcRowDataRowHeight(Cell.Y - FTitleOffset)) return false;
-  const int start = GetCellTreeElmentsAreaWidth() + ExtraFirstColumnWidth();
+  if (InCellY >= FGrid.CalcRowDataRowHeight(Cell.Y - FGrid.FTitleOffset)) return false;
+  const int start = FGrid.GetCellTreeElmentsAreaWidth() + FGrid.ExtraFirstColumnWidth();
   return InCellX >= start && InCellX < start + DetailSignWidth && InCellX < CellRect.Width();
 }
-
-TRowDetailPanelEh* TCustomDBGridEh::RowDetailPanel() const { return FRowDetail->FRowDetailPanel.get(); }
-
-TRowDetailPanelControlEh* TCustomDBGridEh::RowDetailPanelControl() const { return FRowDetail->FRowDetailPanelControl; }
-
-// ---- the part ----
-
-TDBGridRowDetailEh::TDBGridRowDetailEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
-
-TDBGridRowDetailEh::~TDBGridRowDetailEh() = default;

@@ -93,6 +93,8 @@ class TRowDetailPanelEh : public TPersistent {
 
  private:
   friend class TCustomDBGridEh;
+  // The grid's row detail part opens, closes and places the panel.
+  friend class TDBGridRowDetailEh;
   void Changed();
   TCustomDBGridEh* FGrid;
   bool FActive = false;
