@@ -44,8 +44,11 @@ void TCustomDBGridEh::LeaveIMemTable() {
   FMemTableMode->FIntMemTableDataSet = nullptr;
   FMemTableMode->FOldActiveRecord = -1;
   const int filter = std::exchange(FMemTableMode->FFilterObj, 0);
-  // A dataset being destroyed drops its receivers and filters itself.
-  if (!old || !oldDataSet || oldDataSet->ComponentState().Contains(csDestroying)) return;
+  // A dataset being destroyed drops its receivers and filters itself. One
+  // that its owner has only marked as going (a form that frees its controls
+  // first) is still whole and would tell a grid gone by then of its close:
+  // the grid leaves it like any other.
+  if (!old || !oldDataSet || oldDataSet->IsDestroying()) return;
   old->UnregisterEventReceiver(this);
   if (filter != 0) old->RemoveFilterProc(filter);
 }
