@@ -1,6 +1,7 @@
 // The data grid's filter row: the rows above the data, starting, placing,
 // hiding and stopping the filter editor, its list of commands and values,
-// its keys, and applying and clearing the column filters.
+// its keys, and applying and clearing the column filters. The filters' part
+// (grid/DBGridEhFiltersView.h) runs them; the grid's steps hand over to it.
 #include "controls/ButtonFaces.h"
 #include "controls/DatasetFieldValueList.h"
 #include "grid/AxisGridDataLink.h"
@@ -20,262 +21,337 @@
 
 #include <algorithm>
 
-// ---- the rows above the data -------------------------------------------------------------
+// ---- the grid's steps: they hand over to the part (grid/DBGridEhFiltersView.h) ----------
 
 int TCustomDBGridEh::GetTitleRows() { return FOptions.Contains(dgTitles) ? 1 : 0; }
 
-int TCustomDBGridEh::GetSubTitleRows() {
-  return FFiltersView->FSTFilter->Visible() && FFiltersView->FSTFilter->Location() == stflUnderTitleFilterEh ? 1 : 0;
+int TCustomDBGridEh::GetSubTitleRows() { return FFiltersView->SubTitleRows(); }
+
+bool TCustomDBGridEh::CanFilterCol(int DataCol) { return FFiltersView->CanFilterCol(DataCol); }
+
+bool TCustomDBGridEh::CheckCellFilter(int, int ARow, TPoint) { return FFiltersView->IsFilterRow(ARow); }
+
+String TCustomDBGridEh::GetFilterValue(int DataCol) { return FFiltersView->FilterValue(DataCol); }
+
+void TCustomDBGridEh::SetFilterValue(int DataCol) { FFiltersView->ReadFilterValue(DataCol); }
+
+TInplaceFilterEditEh* TCustomDBGridEh::CreateFilterEditor() { return new TInplaceFilterEditEh(this); }
+
+bool TCustomDBGridEh::FilterEditVisible() { return FFiltersView->EditVisible(); }
+
+bool TCustomDBGridEh::CanFilterEditShow() { return FFiltersView->CanEditShow(); }
+
+void TCustomDBGridEh::SetFilterEditMode(bool Value) { FFiltersView->SetEditMode(Value); }
+
+void TCustomDBGridEh::StartEditFilter(int DataCol) { FFiltersView->StartEdit(DataCol); }
+
+void TCustomDBGridEh::StopEditFilter() { FFiltersView->StopEdit(); }
+
+void TCustomDBGridEh::HideFilterEdit() { FFiltersView->HideEditor(!ComponentState().Contains(csDestroying)); }
+
+void TCustomDBGridEh::HideFilterEditor(bool StoreText) { FFiltersView->HideEditor(StoreText); }
+
+void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) { FFiltersView->UpdateEdit(UpdateData); }
+
+TComponent* TCustomDBGridEh::GetRestoreStateControl() { return FFiltersView->RestoreStateControl(); }
+
+void TCustomDBGridEh::CMDeferLayout(TMessage& Message) { FFiltersView->DeferLayout(Message); }
+
+void TCustomDBGridEh::UpdateFilterEditProps(int DataCol) { FFiltersView->UpdateEditProps(DataCol); }
+
+void TCustomDBGridEh::ShowFilterEditorChar(QChar Ch) { FFiltersView->ShowEditorChar(Ch); }
+
+void TCustomDBGridEh::LoadPopupListboxFilterValues(TSTColumnFilterEh* ASTFilter, TStrings* Items, int& NewWidth,
+                                                   TPopupListboxEh* PopupListbox) {
+  FFiltersView->LoadListValues(ASTFilter, Items, NewWidth, PopupListbox);
 }
 
-bool TCustomDBGridEh::CanFilterCol(int DataCol) {
-  TColumnEh* column = VisibleColumn(DataCol);
-  return column && column->STFilter()->Visible() && FFiltersView->FSTFilter->Visible() &&
-         FFiltersView->FSTFilter->Location() == stflUnderTitleFilterEh;
+void TCustomDBGridEh::DefaultFillSTFilterListValues(TColumnEh* Column, TStrings* Items) {
+  FFiltersView->FillListValues(Column, Items);
 }
 
-bool TCustomDBGridEh::CheckCellFilter(int, int ARow, TPoint) {
-  return TCustomDBGridEh::GetSubTitleRows() > 0 && ARow == FTitleOffset - 1;
+void TCustomDBGridEh::DefaultFillSTFilterListCommandValues(TColumnEh* Column, TStrings* Items) {
+  FFiltersView->FillListCommandValues(Column, Items);
 }
 
-String TCustomDBGridEh::GetFilterValue(int DataCol) {
-  TColumnEh* column = VisibleColumn(DataCol);
+void TCustomDBGridEh::DefaultFillSTFilterListDataValues(TColumnEh* Column, TStrings* Items) {
+  FFiltersView->FillListDataValues(Column, Items);
+}
+
+void TCustomDBGridEh::SetDataFilter() { FFiltersView->SetDataFilter(); }
+
+void TCustomDBGridEh::ClearFilter() { FFiltersView->ClearFilter(); }
+
+TSTDBGridEhFilter* TCustomDBGridEh::STFilter() const { return FFiltersView->Settings(); }
+bool TCustomDBGridEh::FilterEditMode() const { return FFiltersView->EditMode(); }
+int TCustomDBGridEh::FilterCol() const { return FFiltersView->FilterCol(); }
+TInplaceFilterEditEh* TCustomDBGridEh::FilterEdit() const { return FFiltersView->Editor(); }
+TSTDBGridEhFilter* TCustomDBGridEh::GridSTFilter() { return FFiltersView->Settings(); }
+bool TCustomDBGridEh::InTitleFilterListboxVisible() const { return FFiltersView->InTitleListVisible(); }
+TColumnEh* TCustomDBGridEh::InTitleFilterListboxColumn() const { return FFiltersView->InTitleListColumn(); }
+
+void TCustomDBGridEh::SetSTFilter(TSTDBGridEhFilter* Value) { FFiltersView->Settings()->Assign(Value); }
+
+// ---- the part ----
+
+TDBGridFiltersViewEh::TDBGridFiltersViewEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+
+TDBGridFiltersViewEh::~TDBGridFiltersViewEh() {
+  // The editor is the grid's component and goes after the part: its events
+  // no longer reach the part.
+  if (!FFilterEdit) return;
+  FFilterEdit->OnKeyPress = nullptr;
+  FFilterEdit->OnCloseUp = nullptr;
+  FFilterEdit->OnClosingUp = nullptr;
+  FFilterEdit->OnGetItemsList = nullptr;
+}
+
+// ---- the rows above the data -------------------------------------------------------------
+
+bool TDBGridFiltersViewEh::UnderTitles() const {
+  return FSTFilter->Visible() && FSTFilter->Location() == stflUnderTitleFilterEh;
+}
+
+int TDBGridFiltersViewEh::SubTitleRows() const { return UnderTitles() ? 1 : 0; }
+
+bool TDBGridFiltersViewEh::CanFilterCol(int DataCol) {
+  TColumnEh* column = FGrid.VisibleColumn(DataCol);
+  return column && column->STFilter()->Visible() && UnderTitles();
+}
+
+bool TDBGridFiltersViewEh::IsFilterRow(int ARow) const { return SubTitleRows() > 0 && ARow == FGrid.FTitleOffset - 1; }
+
+String TDBGridFiltersViewEh::FilterValue(int DataCol) {
+  TColumnEh* column = FGrid.VisibleColumn(DataCol);
   if (!column || column->FieldName().isEmpty()) return String();
   return column->STFilter()->ExpressionStr();
 }
 
-void TCustomDBGridEh::SetFilterValue(int DataCol) {
-  TColumnEh* column = VisibleColumn(DataCol);
-  if (!column || column->FieldName().isEmpty() || !FFiltersView->FFilterEdit) return;
-  column->STFilter()->InternalSetExpressionStr(FFiltersView->FFilterEdit->Text());
+void TDBGridFiltersViewEh::ReadFilterValue(int DataCol) {
+  TColumnEh* column = FGrid.VisibleColumn(DataCol);
+  if (!column || column->FieldName().isEmpty() || !FFilterEdit) return;
+  column->STFilter()->InternalSetExpressionStr(FFilterEdit->Text());
 }
 
 // ---- the editor ---------------------------------------------------------------------------
 
-TInplaceFilterEditEh* TCustomDBGridEh::CreateFilterEditor() { return new TInplaceFilterEditEh(this); }
+bool TDBGridFiltersViewEh::EditVisible() const { return FFilterEdit && FFilterEdit->Visible(); }
 
-bool TCustomDBGridEh::FilterEditVisible() { return FFiltersView->FFilterEdit && FFiltersView->FFilterEdit->Visible(); }
-
-bool TCustomDBGridEh::CanFilterEditShow() {
-  return FFiltersView->FFilterEditMode &&
-         !(FOptionsEh.Contains(dghClearSelection) && FSelectionModel->FSelection->SelectionType() != gstNon);
+bool TDBGridFiltersViewEh::CanEditShow() const {
+  return FFilterEditMode &&
+         !(FGrid.FOptionsEh.Contains(dghClearSelection) && FGrid.Selection()->SelectionType() != gstNon);
 }
 
-void TCustomDBGridEh::SetFilterEditMode(bool Value) {
-  if (Value == FFiltersView->FFilterEditMode) return;
+void TDBGridFiltersViewEh::SetEditMode(bool Value) {
+  if (Value == FFilterEditMode) return;
   if (Value)
-    StartEditFilter(RawToDataColumn(Col()));
+    FGrid.StartEditFilter(FGrid.RawToDataColumn(FGrid.Col()));
   else
-    StopEditFilter();
+    FGrid.StopEditFilter();
 }
 
-void TCustomDBGridEh::StartEditFilter(int DataCol) {
-  if (!FFiltersView->FSTFilter->Visible() || !CanFilterCol(DataCol) ||
-      FFiltersView->FSTFilter->Location() != stflUnderTitleFilterEh)
-    return;
-  if (DataLink()->Active()) LinkDataSet()->CheckBrowseMode();
-  if (!FFiltersView->FFilterEdit) {
-    FFiltersView->FFilterEdit = CreateFilterEditor();
-    FFiltersView->FFilterEdit->SetVisible(false);
-    FFiltersView->FFilterEdit->SetInplaceEditHolder(this);
-    FFiltersView->FFilterEdit->SetParent(this);
-    FFiltersView->FFilterEdit->SetBorderStyle(bsNone);
-    FFiltersView->FFilterEdit->Font()->Assign(FFiltersView->FSTFilter->Font());
-    FFiltersView->FFilterEdit->SetColor(FFiltersView->FSTFilter->GetColor());
-    FFiltersView->FFilterEdit->OnKeyPress = [this](TObject* Sender, QChar& Key) { OnFilterKeyPress(Sender, Key); };
-    FFiltersView->FFilterEdit->SetFlat(Flat());
+void TDBGridFiltersViewEh::StartEdit(int DataCol) {
+  if (!FSTFilter->Visible() || !FGrid.CanFilterCol(DataCol) || FSTFilter->Location() != stflUnderTitleFilterEh) return;
+  if (FGrid.DataLink()->Active()) FGrid.LinkDataSet()->CheckBrowseMode();
+  if (!FFilterEdit) {
+    FFilterEdit = FGrid.CreateFilterEditor();
+    FFilterEdit->SetVisible(false);
+    FFilterEdit->SetInplaceEditHolder(&FGrid);
+    FFilterEdit->SetParent(&FGrid);
+    FFilterEdit->SetBorderStyle(bsNone);
+    FFilterEdit->Font()->Assign(FSTFilter->Font());
+    FFilterEdit->SetColor(FSTFilter->GetColor());
+    FFilterEdit->OnKeyPress = [this](TObject* Sender, QChar& Key) { EditKeyPress(Sender, Key); };
+    FFilterEdit->SetFlat(FGrid.Flat());
     // Tab moves between the filter cells (the grid takes it first).
-    FFiltersView->FFilterEdit->SetWantTabs(true);
+    FFilterEdit->SetWantTabs(true);
   }
   // The cell left keeps its text (the editor knows its own column).
-  if (FilterEditVisible() && FFiltersView->FFilterEdit->Column() != VisibleColumn(DataCol)) HideFilterEdit();
-  FFiltersView->FFilterCol = DataCol;
-  FFiltersView->FFilterEditMode = true;
-  HideEditor();
+  if (FGrid.FilterEditVisible() && FFilterEdit->Column() != FGrid.VisibleColumn(DataCol))
+    HideEditor(!FGrid.ComponentState().Contains(csDestroying));
+  FFilterCol = DataCol;
+  FFilterEditMode = true;
+  FGrid.HideEditor();
   {
-    BeginLayout();
-    const auto layout = ScopeExit([this] { EndLayout(); });
-    const TPaintLock paint(this);
-    TColumnEh* column = VisibleColumn(DataCol);
+    FGrid.BeginLayout();
+    const auto layout = ScopeExit([this] { FGrid.EndLayout(); });
+    const TPaintLock paint(&FGrid);
+    TColumnEh* column = FGrid.VisibleColumn(DataCol);
     if (column && column->STFilter()->Visible()) {
-      const int col = DataToRawColumn(DataCol);
-      if (FOptions.Contains(dgRowSelect)) {
+      const int col = FGrid.DataToRawColumn(DataCol);
+      if (FGrid.FOptions.Contains(dgRowSelect)) {
         // The current cell stays: only the view scrolls to the column.
-        if (col > LastFullVisibleCol()) {
-          ClampInView(GridCoord(col, Row()), true, false);
-        } else if (col < LeftCol()) {
-          SetLeftCol(std::max(col, FIndicatorOffset));
+        if (col > FGrid.LastFullVisibleCol()) {
+          FGrid.ClampInView(GridCoord(col, FGrid.Row()), true, false);
+        } else if (col < FGrid.LeftCol()) {
+          FGrid.SetLeftCol(std::max(col, FGrid.FIndicatorOffset));
         }
-      } else if (col != Col()) {
-        const TValueRestorer keep(FFiltersView->FFilterCol);
-        MoveColRow(col, Row(), true, false);
+      } else if (col != FGrid.Col()) {
+        const TValueRestorer keep(FFilterCol);
+        FGrid.MoveColRow(col, FGrid.Row(), true, false);
       }
     }
-    InvalidateRow(FTitleOffset - 1);
-    InvalidateRow(Row());
+    FGrid.InvalidateRow(FGrid.FTitleOffset - 1);
+    FGrid.InvalidateRow(FGrid.Row());
   }
-  UpdateFilterEdit(true);
+  FGrid.UpdateFilterEdit(true);
 }
 
-void TCustomDBGridEh::StopEditFilter() {
-  if (FFiltersView->FSTFilter->UpdateCount() > 0) return;
-  HideFilterEditor(!ComponentState().Contains(csDestroying));
-  if (FFiltersView->FFilterEditMode) {
-    FFiltersView->FFilterEditMode = false;
-    if (FTitleOffset > 0 && FTitleOffset <= RowCount()) InvalidateRow(FTitleOffset - 1);
-    if (Row() < RowCount()) InvalidateRow(Row());
+void TDBGridFiltersViewEh::StopEdit() {
+  if (FSTFilter->UpdateCount() > 0) return;
+  const bool destroying = FGrid.ComponentState().Contains(csDestroying);
+  HideEditor(!destroying);
+  if (FFilterEditMode) {
+    FFilterEditMode = false;
+    if (FGrid.FTitleOffset > 0 && FGrid.FTitleOffset <= FGrid.RowCount()) FGrid.InvalidateRow(FGrid.FTitleOffset - 1);
+    if (FGrid.Row() < FGrid.RowCount()) FGrid.InvalidateRow(FGrid.Row());
   }
-  if (!ComponentState().Contains(csDestroying)) UpdateEditorMode();
+  if (!FGrid.ComponentState().Contains(csDestroying)) FGrid.UpdateEditorMode();
 }
 
-void TCustomDBGridEh::HideFilterEdit() { HideFilterEditor(!ComponentState().Contains(csDestroying)); }
-
-void TCustomDBGridEh::HideFilterEditor(bool StoreText) {
-  if (!FFiltersView->FFilterEdit) return;
-  const bool shown = FFiltersView->FFilterEdit->Visible();
+void TDBGridFiltersViewEh::HideEditor(bool StoreText) {
+  if (!FFilterEdit) return;
+  const bool shown = FFilterEdit->Visible();
   // The editor's own column: a layout may have moved FFilterCol's meaning.
-  TColumnEh* column = FFiltersView->FFilterEdit->Column();
-  FFiltersView->FFilterEdit->SetColumn(nullptr);
-  const bool destroying = ComponentState().Contains(csDestroying);
-  if (shown && !destroying && FFiltersView->FFilterEdit->Focused() && Visible() && CanFocus()) SetFocus();
-  FFiltersView->FFilterEdit->SetVisible(false);
+  TColumnEh* column = FFilterEdit->Column();
+  FFilterEdit->SetColumn(nullptr);
+  const bool destroying = FGrid.ComponentState().Contains(csDestroying);
+  if (shown && !destroying && FFilterEdit->Focused() && FGrid.Visible() && FGrid.CanFocus()) FGrid.SetFocus();
+  FFilterEdit->SetVisible(false);
   if (!StoreText || destroying || !shown || !column || column->FieldName().isEmpty()) return;
   // Layout, scrolling and the focus loss hide the editor: a text that
   // cannot be read stays in the cell, and the reader's message is shown
   // once, after the step that hid it.
-  const String text = FFiltersView->FFilterEdit->Text();
+  const String text = FFilterEdit->Text();
   try {
     column->STFilter()->InternalSetExpressionStr(text);
   } catch (const Exception& E) {
     column->STFilter()->KeepUnreadExpressionStr(text);
-    ReportFilterError(E);
+    ReportError(E);
   }
-  if (FTitleOffset > 0 && FTitleOffset <= RowCount()) InvalidateRow(FTitleOffset - 1);
+  if (FGrid.FTitleOffset > 0 && FGrid.FTitleOffset <= FGrid.RowCount()) FGrid.InvalidateRow(FGrid.FTitleOffset - 1);
 }
 
-void TCustomDBGridEh::ReportFilterError(const Exception& E) {
-  if (*FFiltersView->FFilterErrorPending) return;
-  *FFiltersView->FFilterErrorPending = true;
+void TDBGridFiltersViewEh::ReportError(const Exception& E) {
+  if (*FFilterErrorPending) return;
+  *FFilterErrorPending = true;
   // The message waits for the event loop: the grid may be gone by then,
   // so the step keeps only the message and the shared flag.
-  QTimer::singleShot(0, [pending = FFiltersView->FFilterErrorPending, message = E.Message()] {
+  QTimer::singleShot(0, [pending = FFilterErrorPending, message = E.Message()] {
     *pending = false;
     if (Application) Application->ShowException(Exception(message));
   });
 }
 
-void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
-  if (FFiltersView->FSTFilter->UpdateCount() > 0) return;
-  if (!FFiltersView->FSTFilter->Visible() || FFiltersView->FSTFilter->Location() != stflUnderTitleFilterEh ||
-      !CanFilterCol(FFiltersView->FFilterCol) || !FFiltersView->FFilterEditMode) {
-    SetFilterEditMode(false);
+void TDBGridFiltersViewEh::UpdateEdit(bool UpdateData) {
+  if (FSTFilter->UpdateCount() > 0) return;
+  if (!FSTFilter->Visible() || FSTFilter->Location() != stflUnderTitleFilterEh || !FGrid.CanFilterCol(FFilterCol) ||
+      !FFilterEditMode) {
+    SetEditMode(false);
     return;
   }
-  if (!FFiltersView->FFilterEdit) return;
-  TColumnEh* column = VisibleColumn(FFiltersView->FFilterCol);
-  TRect r = CellEditRect(DataToRawColumn(FFiltersView->FFilterCol), FTitleOffset - 1);
+  if (!FFilterEdit) return;
+  TColumnEh* column = FGrid.VisibleColumn(FFilterCol);
+  TRect r = FGrid.CellEditRect(FGrid.DataToRawColumn(FFilterCol), FGrid.FTitleOffset - 1);
   // The first column's filter cell spans the group levels' indent and the
   // detail sign's strip.
-  if (FFiltersView->FFilterCol == 0 && DataGroupsActive() && InstantReadRecordCount() > 0)
-    r.Left -= FGroupRows->FExtraFirstColumnWidth;
-  if (FFiltersView->FFilterCol == 0 && RowDetailPanelActive()) r.Left -= 18;
+  if (FFilterCol == 0 && FGrid.DataGroupsActive() && FGrid.InstantReadRecordCount() > 0)
+    r.Left -= FGrid.ExtraFirstColumnWidth();
+  if (FFilterCol == 0 && FGrid.RowDetailPanelActive()) r.Left -= 18;
   r.Left += 1;
   if (column->STFilter()->InFilterListBox()) {
     // A value toggled in the open list: the list stays as it is, the text
     // follows the filter (a hide stores the editor's text).
-    FFiltersView->FFilterEdit->SetBoundsRect(r);
-    if (FFiltersView->FFilterEdit->Text() != column->STFilter()->ExpressionStr())
-      FFiltersView->FFilterEdit->SetText(column->STFilter()->ExpressionStr());
+    FFilterEdit->SetBoundsRect(r);
+    if (FFilterEdit->Text() != column->STFilter()->ExpressionStr())
+      FFilterEdit->SetText(column->STFilter()->ExpressionStr());
     return;
   }
-  if (!CanFilterEditShow()) {
-    HideFilterEdit();
+  if (!FGrid.CanFilterEditShow()) {
+    HideEditor(!FGrid.ComponentState().Contains(csDestroying));
     return;
   }
-  if (UpdateData) FFiltersView->FFilterEdit->SetBoundsRect(TRect(0, 0, 0, 0));
-  if (HandleAllocated() && FFiltersView->FFilterEditMode && !SearchEditorMode()) {
-    FFiltersView->FFilterEdit->SetVisible(true);
-    if (Showing() && FFiltersView->FFilterEdit->CanFocus() && !FFiltersView->FFilterEdit->Focused())
-      FFiltersView->FFilterEdit->SetFocus();
+  if (UpdateData) FFilterEdit->SetBoundsRect(TRect(0, 0, 0, 0));
+  if (FGrid.HandleAllocated() && FFilterEditMode && !FGrid.SearchEditorMode()) {
+    FFilterEdit->SetVisible(true);
+    if (FGrid.Showing() && FFilterEdit->CanFocus() && !FFilterEdit->Focused()) FFilterEdit->SetFocus();
   }
   if (UpdateData) {
-    UpdateFilterEditProps(FFiltersView->FFilterCol);
-    if (HandleAllocated()) FFiltersView->FFilterEdit->SelectAll();
+    FGrid.UpdateFilterEditProps(FFilterCol);
+    if (FGrid.HandleAllocated()) FFilterEdit->SelectAll();
   }
-  if (HandleAllocated()) {
-    FFiltersView->FFilterEdit->SetBoundsRect(r);
-    FFiltersView->FFilterEdit->SetVisible(true);
+  if (FGrid.HandleAllocated()) {
+    FFilterEdit->SetBoundsRect(r);
+    FFilterEdit->SetVisible(true);
   }
 }
 
-TComponent* TCustomDBGridEh::GetRestoreStateControl() {
-  if (!FFiltersView->FFilterEdit || !FFiltersView->FFilterEdit->ListVisible()) return nullptr;
-  TColumnEh* column = FFiltersView->FFilterEdit->Column();
-  return column && column->STFilter()->InFilterListBox() ? FFiltersView->FFilterEdit->GetPopupListbox() : nullptr;
+TComponent* TDBGridFiltersViewEh::RestoreStateControl() const {
+  if (!FFilterEdit || !FFilterEdit->ListVisible()) return nullptr;
+  TColumnEh* column = FFilterEdit->Column();
+  return column && column->STFilter()->InFilterListBox() ? FFilterEdit->GetPopupListbox() : nullptr;
 }
 
-void TCustomDBGridEh::CMDeferLayout(TMessage& Message) {
-  TColumnEh* column =
-      FFiltersView->FFilterEdit && FFiltersView->FFilterEditMode ? FFiltersView->FFilterEdit->Column() : nullptr;
+void TDBGridFiltersViewEh::DeferLayout(TMessage& Message) {
+  TColumnEh* column = FFilterEdit && FFilterEditMode ? FFilterEdit->Column() : nullptr;
   if (Message.WParam == 0 || !column) {
-    TCustomDBAxisGridEh::CMDeferLayout(Message);
+    FGrid.TCustomDBAxisGridEh::CMDeferLayout(Message);
     return;
   }
   TSTColumnFilterEh* filter = column->STFilter();
   const bool was = filter->InFilterListBox();
   filter->SetInFilterListBox(true);
   const auto back = ScopeExit([filter, was] { filter->SetInFilterListBox(was); });
-  TCustomDBAxisGridEh::CMDeferLayout(Message);
+  FGrid.TCustomDBAxisGridEh::CMDeferLayout(Message);
 }
 
-void TCustomDBGridEh::UpdateFilterEditProps(int DataCol) {
-  TColumnEh* column = VisibleColumn(DataCol);
-  if (!FFiltersView->FFilterEdit || !column || FFiltersView->FFilterEdit->Items()->UpdateCount() > 0) return;
+void TDBGridFiltersViewEh::UpdateEditProps(int DataCol) {
+  TColumnEh* column = FGrid.VisibleColumn(DataCol);
+  if (!FFilterEdit || !column || FFilterEdit->Items()->UpdateCount() > 0) return;
   TSTColumnFilterEh* filter = column->STFilter();
-  FFiltersView->FFilterEdit->SetColumn(column);
-  FFiltersView->FFilterEdit->Items()->Clear();
-  FFiltersView->FFilterEdit->OnCloseUp = [this](TObject* Sender, bool Accept) { OnFilterCloseUp(Sender, Accept); };
-  FFiltersView->FFilterEdit->OnClosingUp = [this](TObject* Sender, bool& Accept) { OnFilterClosingUp(Sender, Accept); };
-  FFiltersView->FFilterEdit->OnGetItemsList = [this](TObject* Sender) { OnFilterGetItemsList(Sender); };
-  FFiltersView->FFilterEdit->Clear();
-  FFiltersView->FFilterEdit->SetValue(Variant::Null());
-  FFiltersView->FFilterEdit->EditButton()->SetVisible(true);
-  FFiltersView->FFilterEdit->DropDownBox()->SetSizable(true);
+  FFilterEdit->SetColumn(column);
+  FFilterEdit->Items()->Clear();
+  FFilterEdit->OnCloseUp = [this](TObject* Sender, bool Accept) { EditCloseUp(Sender, Accept); };
+  FFilterEdit->OnClosingUp = [this](TObject* Sender, bool& Accept) { EditClosingUp(Sender, Accept); };
+  FFilterEdit->OnGetItemsList = [this](TObject* Sender) { EditGetItemsList(Sender); };
+  FFilterEdit->Clear();
+  FFilterEdit->SetValue(Variant::Null());
+  FFilterEdit->EditButton()->SetVisible(true);
+  FFilterEdit->DropDownBox()->SetSizable(true);
   if (!filter->CurrentKeyField().isEmpty())
-    FFiltersView->FFilterEdit->SetKeyDisplayText(filter->GetOperand1(), filter->ExpressionStr());
+    FFilterEdit->SetKeyDisplayText(filter->GetOperand1(), filter->ExpressionStr());
   else
-    FFiltersView->FFilterEdit->SetText(filter->ExpressionStr());
-  FFiltersView->FFilterEdit->DropDownBox()->SetWidth(filter->DropDownListWidth() > 0 ? filter->DropDownListWidth()
-                                                                                     : 100);
-  FFiltersView->FFilterEdit->DropDownBox()->SetRows(filter->DropDownListRows() > 0 ? filter->DropDownListRows() : 17);
+    FFilterEdit->SetText(filter->ExpressionStr());
+  FFilterEdit->DropDownBox()->SetWidth(filter->DropDownListWidth() > 0 ? filter->DropDownListWidth() : 100);
+  FFilterEdit->DropDownBox()->SetRows(filter->DropDownListRows() > 0 ? filter->DropDownListRows() : 17);
 }
 
-void TCustomDBGridEh::ShowFilterEditorChar(QChar Ch) {
-  if (!FilterEditVisible()) return;
-  FFiltersView->FFilterEdit->SetFocus();
-  String text = FFiltersView->FFilterEdit->Text();
+void TDBGridFiltersViewEh::ShowEditorChar(QChar Ch) {
+  if (!FGrid.FilterEditVisible()) return;
+  FFilterEdit->SetFocus();
+  String text = FFilterEdit->Text();
   if (Ch.unicode() == 8)
     text.chop(1);
   else
     text += Ch;
-  FFiltersView->FFilterEdit->SetText(text);
-  FFiltersView->FFilterEdit->SetSelStart(int(text.size()));
+  FFilterEdit->SetText(text);
+  FFilterEdit->SetSelStart(int(text.size()));
 }
 
 // ---- the editor's keys and list ------------------------------------------------------------
 
-void TCustomDBGridEh::OnFilterKeyPress(TObject*, QChar& Key) {
+void TDBGridFiltersViewEh::EditKeyPress(TObject*, QChar& Key) {
   if (Key == QChar(13)) {
     Key = QChar();
-    SetDataFilter();
+    FGrid.SetDataFilter();
     return;
   }
   if (Key == QChar(' ') && KeyboardStateToShiftState() * TShiftState{ssShift, ssCtrl, ssAlt} == TShiftState{ssCtrl} &&
-      FFiltersView->FFilterEdit && FFiltersView->FFilterEdit->ListVisible()) {
-    TPopupListboxEh* list = FFiltersView->FFilterEdit->GetPopupListbox();
+      FFilterEdit && FFilterEdit->ListVisible()) {
+    TPopupListboxEh* list = FFilterEdit->GetPopupListbox();
     const int index = list->ItemIndex();
     auto* item = dynamic_cast<TPopupListboxItemEh*>(list->ItemObject(index));
-    TColumnEh* column = VisibleColumn(FFiltersView->FFilterCol);
+    TColumnEh* column = FGrid.VisibleColumn(FFilterCol);
     if (!item || !column) return;
     if (!item->CloseOnExecute(list, index)) item->Execute(list, index, TPoint(-1, -1), KeyboardStateToShiftState());
     column->STFilter()->SetEnterNotClearData(true);
@@ -283,26 +359,25 @@ void TCustomDBGridEh::OnFilterKeyPress(TObject*, QChar& Key) {
   }
 }
 
-void TCustomDBGridEh::OnFilterGetItemsList(TObject*) {
-  TColumnEh* column = VisibleColumn(FFiltersView->FFilterCol);
-  if (!column || !FFiltersView->FFilterEdit) return;
-  int width = FFiltersView->FFilterEdit->DropDownBox()->Width();
-  LoadPopupListboxFilterValues(column->STFilter(), FFiltersView->FFilterEdit->Items(), width,
-                               FFiltersView->FFilterEdit->GetPopupListbox());
-  FFiltersView->FFilterEdit->DropDownBox()->SetWidth(width);
-  column->STFilter()->UpdateValuesCheckingStateFromFilter(FFiltersView->FFilterEdit->Items(),
+void TDBGridFiltersViewEh::EditGetItemsList(TObject*) {
+  TColumnEh* column = FGrid.VisibleColumn(FFilterCol);
+  if (!column || !FFilterEdit) return;
+  int width = FFilterEdit->DropDownBox()->Width();
+  LoadListValues(column->STFilter(), FFilterEdit->Items(), width, FFilterEdit->GetPopupListbox());
+  FFilterEdit->DropDownBox()->SetWidth(width);
+  column->STFilter()->UpdateValuesCheckingStateFromFilter(FFilterEdit->Items(),
                                                           column->STFilter()->ListValuesCheckingState());
 }
 
-void TCustomDBGridEh::LoadPopupListboxFilterValues(TSTColumnFilterEh* ASTFilter, TStrings* Items, int& NewWidth,
-                                                   TPopupListboxEh* PopupListbox) {
+void TDBGridFiltersViewEh::LoadListValues(TSTColumnFilterEh* ASTFilter, TStrings* Items, int& NewWidth,
+                                          TPopupListboxEh* PopupListbox) {
   auto* column = dynamic_cast<TColumnEh*>(ASTFilter->Column());
   bool processed = false;
-  if (OnFillSTFilterListValues) OnFillSTFilterListValues(this, column, Items, processed);
-  if (!processed) DefaultFillSTFilterListValues(column, Items);
+  if (FGrid.OnFillSTFilterListValues) FGrid.OnFillSTFilterListValues(&FGrid, column, Items, processed);
+  if (!processed) FGrid.DefaultFillSTFilterListValues(column, Items);
   // The list holds every command.
   // The list shows in the grid's font.
-  TFont* font = Font();
+  TFont* font = FGrid.Font();
   const QFontMetrics m(font->Handle());
   const int border = PopupListbox ? PopupListbox->BorderWidth() : 0;
   for (int i = 0; i < Items->Count(); ++i) {
@@ -321,30 +396,30 @@ void TCustomDBGridEh::LoadPopupListboxFilterValues(TSTColumnFilterEh* ASTFilter,
   flags.assign(size_t(Items->Count()), false);
 }
 
-void TCustomDBGridEh::DefaultFillSTFilterListValues(TColumnEh* Column, TStrings* Items) {
-  DefaultFillSTFilterListCommandValues(Column, Items);
-  DefaultFillSTFilterListDataValues(Column, Items);
+void TDBGridFiltersViewEh::FillListValues(TColumnEh* Column, TStrings* Items) {
+  FGrid.DefaultFillSTFilterListCommandValues(Column, Items);
+  FGrid.DefaultFillSTFilterListDataValues(Column, Items);
 }
 
-void TCustomDBGridEh::DefaultFillSTFilterListCommandValues(TColumnEh* Column, TStrings* Items) {
-  Center()->DefaultFillSTFilterListCommandValues(this, Column, Items, FFiltersView->FSTFilter->InstantApply());
+void TDBGridFiltersViewEh::FillListCommandValues(TColumnEh* Column, TStrings* Items) {
+  FGrid.Center()->DefaultFillSTFilterListCommandValues(&FGrid, Column, Items, FSTFilter->InstantApply());
 }
 
-void TCustomDBGridEh::DefaultFillSTFilterListDataValues(TColumnEh* Column, TStrings* Items) {
-  Center()->DefaultFillSTFilterListDataValues(this, Column, Items);
+void TDBGridFiltersViewEh::FillListDataValues(TColumnEh* Column, TStrings* Items) {
+  FGrid.Center()->DefaultFillSTFilterListDataValues(&FGrid, Column, Items);
 }
 
-void TCustomDBGridEh::OnFilterClosingUp(TObject*, bool& Accept) {
-  TColumnEh* column = VisibleColumn(FFiltersView->FFilterCol);
-  if (!column || !FFiltersView->FFilterEdit) return;
+void TDBGridFiltersViewEh::EditClosingUp(TObject*, bool& Accept) {
+  TColumnEh* column = FGrid.VisibleColumn(FFilterCol);
+  if (!column || !FFilterEdit) return;
   TSTColumnFilterEh* filter = column->STFilter();
   filter->SetPopupListboxDownIndex(-1);
-  if (FFiltersView->FFilterEdit->Visible()) {
-    filter->SetDropDownListWidth(FFiltersView->FFilterEdit->DropDownBox()->Width());
-    filter->SetDropDownListRows(FFiltersView->FFilterEdit->DropDownBox()->Rows());
+  if (FFilterEdit->Visible()) {
+    filter->SetDropDownListWidth(FFilterEdit->DropDownBox()->Width());
+    filter->SetDropDownListRows(FFilterEdit->DropDownBox()->Rows());
   }
   if (!Accept) return;
-  TPopupListboxEh* list = FFiltersView->FFilterEdit->GetPopupListbox();
+  TPopupListboxEh* list = FFilterEdit->GetPopupListbox();
   const int index = list->ItemIndex();
   if (auto* item = dynamic_cast<TPopupListboxItemEh*>(list->ItemObject(index))) {
     Accept = false;
@@ -353,52 +428,37 @@ void TCustomDBGridEh::OnFilterClosingUp(TObject*, bool& Accept) {
   filter->SetEnterNotClearData(false);
 }
 
-void TCustomDBGridEh::OnFilterCloseUp(TObject*, bool Accept) {
-  if (Accept && Center()->FilterEditCloseUpApplyFilter()) SetDataFilter();
+void TDBGridFiltersViewEh::EditCloseUp(TObject*, bool Accept) {
+  if (Accept && FGrid.Center()->FilterEditCloseUpApplyFilter()) FGrid.SetDataFilter();
 }
 
 // ---- applying and clearing -----------------------------------------------------------------
 
-void TCustomDBGridEh::SetDataFilter() {
-  if (FFiltersView->FFilterEditMode && FilterEditVisible()) SetFilterValue(FFiltersView->FFilterCol);
+void TDBGridFiltersViewEh::SetDataFilter() {
+  if (FFilterEditMode && FGrid.FilterEditVisible()) FGrid.SetFilterValue(FFilterCol);
   // A text kept from an earlier hide is read now: its error stops here.
-  for (int i = 0; i < Columns()->Count(); ++i) Column(i)->STFilter()->CheckUnreadExpressionStr();
-  const int leftCol = LeftCol();
+  for (int i = 0; i < FGrid.Columns()->Count(); ++i) FGrid.Column(i)->STFilter()->CheckUnreadExpressionStr();
+  const int leftCol = FGrid.LeftCol();
   const auto after = ScopeExit([this, leftCol] {
-    if (ComponentState().Contains(csDestroying)) return;
-    if (ColCount() > FixedColCount()) SetLeftCol(std::clamp(leftCol, FixedColCount(), ColCount() - 1));
-    UpdateFilterEdit(true);
-    if (FSumList->Active()) FSumList->RecalcAll();
-    Invalidate();
+    if (FGrid.ComponentState().Contains(csDestroying)) return;
+    if (FGrid.ColCount() > FGrid.FixedColCount())
+      FGrid.SetLeftCol(std::clamp(leftCol, FGrid.FixedColCount(), FGrid.ColCount() - 1));
+    FGrid.UpdateFilterEdit(true);
+    if (FGrid.FSumList->Active()) FGrid.FSumList->RecalcAll();
+    FGrid.Invalidate();
   });
   {
-    const TPaintLock paint(this);
+    const TPaintLock paint(&FGrid);
     const auto done = ScopeExit([this] {
-      UpdateScrollBars();
-      Invalidate();
+      FGrid.UpdateScrollBars();
+      FGrid.Invalidate();
     });
-    ApplyFilter();
+    FGrid.ApplyFilter();
   }
 }
 
-void TCustomDBGridEh::ClearFilter() {
-  StopEditFilter();
-  for (int i = 0; i < Columns()->Count(); ++i) Column(i)->STFilter()->Clear();
-  Invalidate();
+void TDBGridFiltersViewEh::ClearFilter() {
+  FGrid.StopEditFilter();
+  for (int i = 0; i < FGrid.Columns()->Count(); ++i) FGrid.Column(i)->STFilter()->Clear();
+  FGrid.Invalidate();
 }
-
-TSTDBGridEhFilter* TCustomDBGridEh::STFilter() const { return FFiltersView->FSTFilter.get(); }
-bool TCustomDBGridEh::FilterEditMode() const { return FFiltersView->FFilterEditMode; }
-int TCustomDBGridEh::FilterCol() const { return FFiltersView->FFilterCol; }
-TInplaceFilterEditEh* TCustomDBGridEh::FilterEdit() const { return FFiltersView->FFilterEdit; }
-TSTDBGridEhFilter* TCustomDBGridEh::GridSTFilter() { return FFiltersView->FSTFilter.get(); }
-bool TCustomDBGridEh::InTitleFilterListboxVisible() const { return FFiltersView->FInTitleFilterListboxVisible; }
-TColumnEh* TCustomDBGridEh::InTitleFilterListboxColumn() const { return FFiltersView->FInTitleFilterListboxColumn; }
-
-void TCustomDBGridEh::SetSTFilter(TSTDBGridEhFilter* Value) { FFiltersView->FSTFilter->Assign(Value); }
-
-// ---- the part ----
-
-TDBGridFiltersViewEh::TDBGridFiltersViewEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
-
-TDBGridFiltersViewEh::~TDBGridFiltersViewEh() = default;

@@ -1,18 +1,39 @@
 #pragma once
-// The column filters as a data grid shows them: the filter settings
-// (STFilter), the filter row under the titles (the column being edited, its
-// editor and a text error waiting to be shown) and the in-title filter's
-// drop-down (the column whose form is open). The grid owns it
-// (TCustomDBGridEh::FiltersView) and works on it in DBGridEhFilterRow.cpp and
-// DBGridEhInTitleFilter.cpp.
+// The column filters as a data grid shows them, and the part that runs them:
+// the filter settings (STFilter); the filter row under the titles (starting,
+// placing, hiding and stopping its editor, the column being edited, the
+// editor's keys and its list of commands and values, a text error waiting
+// to be shown, applying and clearing the filters); and the in-title filter's
+// drop-down form (opening it under a title, the column whose form is open,
+// taking its values back). The grid owns it (TCustomDBGridEh::FiltersView):
+// the grid's filter steps hand over to it in one line, and the part calls
+// the grid's virtual steps (CanFilterCol, StartEditFilter, CreateFilterEditor,
+// UpdateFilterEditProps, the DefaultFillSTFilterList... steps, ApplyFilter,
+// ...) through the grid, so a descendant's override still runs. The code is
+// in DBGridEhFilterRow.cpp (the filter row) and DBGridEhInTitleFilter.cpp
+// (the in-title filter).
 #include "platform/rtl/OwnedPtr.h"
+#include "platform/rtl/Types.h"
 
 #include <memory>
 
+class Exception;
+class QChar;
 class TColumnEh;
+class TComponent;
 class TCustomDBGridEh;
+class TCustomDropDownFormEh;
+class TDropDownFormSysParams;
+class TDynVarsEh;
+class TGridDataGroupLevelEh;
 class TInplaceFilterEditEh;
+class TObject;
+class TPopupListboxEh;
+class TSTColumnFilterEh;
 class TSTDBGridEhFilter;
+class TStrings;
+struct TMessage;
+struct TRect;
 
 class TDBGridFiltersViewEh {
  public:
@@ -23,8 +44,69 @@ class TDBGridFiltersViewEh {
 
   TCustomDBGridEh& Grid() const { return FGrid; }
   TSTDBGridEhFilter* Settings() const { return FSTFilter.get(); }
+  bool EditMode() const { return FFilterEditMode; }
+  int FilterCol() const { return FFilterCol; }
+  TInplaceFilterEditEh* Editor() const { return FFilterEdit; }
+  bool InTitleListVisible() const { return FInTitleFilterListboxVisible; }
+  TColumnEh* InTitleListColumn() const { return FInTitleFilterListboxColumn; }
+
+  // ---- the filter row (the grid's filter-row steps) ----
+  // The grid's GetSubTitleRows: one row with a visible filter row under the
+  // titles; CheckCellFilter: whether ARow is that row.
+  int SubTitleRows() const;
+  bool IsFilterRow(int ARow) const;
+  // The grid's CanFilterCol, GetFilterValue and SetFilterValue.
+  bool CanFilterCol(int DataCol);
+  String FilterValue(int DataCol);
+  void ReadFilterValue(int DataCol);
+  // The grid's FilterEditVisible, CanFilterEditShow, SetFilterEditMode,
+  // StartEditFilter, StopEditFilter, HideFilterEditor (HideFilterEdit with
+  // StoreText unless the grid goes), UpdateFilterEdit, UpdateFilterEditProps
+  // and ShowFilterEditorChar.
+  bool EditVisible() const;
+  bool CanEditShow() const;
+  void SetEditMode(bool Value);
+  void StartEdit(int DataCol);
+  void StopEdit();
+  void HideEditor(bool StoreText);
+  void UpdateEdit(bool UpdateData);
+  void UpdateEditProps(int DataCol);
+  void ShowEditorChar(QChar Ch);
+  // The grid's GetRestoreStateControl and CMDeferLayout: the open list of
+  // the editor keeps its state over a deferred layout.
+  TComponent* RestoreStateControl() const;
+  void DeferLayout(TMessage& Message);
+  // The grid's LoadPopupListboxFilterValues and DefaultFillSTFilterList...
+  // steps: the editor's list.
+  void LoadListValues(TSTColumnFilterEh* ASTFilter, TStrings* Items, int& NewWidth, TPopupListboxEh* PopupListbox);
+  void FillListValues(TColumnEh* Column, TStrings* Items);
+  void FillListCommandValues(TColumnEh* Column, TStrings* Items);
+  void FillListDataValues(TColumnEh* Column, TStrings* Items);
+  // The grid's SetDataFilter and ClearFilter.
+  void SetDataFilter();
+  void ClearFilter();
+
+  // ---- the in-title filter ----
+  // The grid's InTitleFilterListboxGroupLevel, InTitleFilterListboxDropDown,
+  // InTitleFilterDropDownFormForRect and InTitleFilterDropDownFormCallbackProc.
+  TGridDataGroupLevelEh* InTitleListGroupLevel() const;
+  void InTitleDropDown(TColumnEh* Column);
+  void InTitleDropDownForRect(TColumnEh* Column, const TRect& ForRect);
+  void InTitleFormClosed(TCustomDropDownFormEh* DropDownForm, bool Accept, TDynVarsEh* DynParams,
+                         TDropDownFormSysParams* SysParams);
 
  private:
+  // A visible filter row under the titles.
+  bool UnderTitles() const;
+  // The editor's events: Enter applies, Ctrl+Space toggles the list's item;
+  // the list is filled, and its choice taken, as it opens and closes.
+  void EditKeyPress(TObject* Sender, QChar& Key);
+  void EditGetItemsList(TObject* Sender);
+  void EditClosingUp(TObject* Sender, bool& Accept);
+  void EditCloseUp(TObject* Sender, bool Accept);
+  // Shows the reader's message once, after the current step.
+  void ReportError(const Exception& E);
+
   friend class TCustomDBGridEh;
   TCustomDBGridEh& FGrid;
   TOwnedPtr<TSTDBGridEhFilter> FSTFilter;

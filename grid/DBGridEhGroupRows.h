@@ -36,6 +36,11 @@ class Variant;
 struct TCellAreaTypeEh;
 
 class TDBGridGroupRowsEh {
+  // The row panel's title drag takes over a group level dragged back from
+  // the group panel; the in-memory mode's instant reads stack the nodes read.
+  friend class TDBGridRowPanelViewEh;
+  friend class TDBGridMemTableModeEh;
+
  public:
   explicit TDBGridGroupRowsEh(TCustomDBGridEh& AGrid);
   ~TDBGridGroupRowsEh();

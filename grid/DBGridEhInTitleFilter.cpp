@@ -1,4 +1,6 @@
 // The filter drop-down form opened from a column title (filter in the titles).
+// The filters' part (grid/DBGridEhFiltersView.h) opens it and takes its
+// values back; the grid's steps hand over to it.
 #include "controls/BaseControl.h"
 #include "controls/DropDownForm.h"
 #include "controls/DropDownFormCallParams.h"
@@ -26,39 +28,56 @@ class TInTitleFilterSysParamsEh : public TDropDownFormSysParams {
 }  // namespace
 
 TGridDataGroupLevelEh* TCustomDBGridEh::InTitleFilterListboxGroupLevel() const {
-  return FFiltersView->FInTitleFilterListboxVisible ? DataGrouping()->FilterListLevel() : nullptr;
+  return FFiltersView->InTitleListGroupLevel();
 }
 
-void TCustomDBGridEh::InTitleFilterListboxDropDown(TColumnEh* Column) {
-  if (!Column) return;
-  if (FFiltersView->FInTitleFilterListboxVisible) InTitleFilterListboxCloseUp(false);
-  // A title's list: no group level behind it.
-  if (!FFiltersView->FInTitleFilterListboxVisible) DataGrouping()->SetFilterListLevel(nullptr);
-  const TRect r = CellRect(ColumnIndexToGridCol(Column->Index()), 0);
-  InTitleFilterDropDownFormForRect(Column, r);
-  InvalidateTitle();
-}
+void TCustomDBGridEh::InTitleFilterListboxDropDown(TColumnEh* Column) { FFiltersView->InTitleDropDown(Column); }
 
 void TCustomDBGridEh::InTitleFilterDropDownFormForRect(TColumnEh* Column, const TRect& ForRect) {
-  if (!DBGridFilterDropDownFormProc || !HandleAllocated()) return;
+  FFiltersView->InTitleDropDownForRect(Column, ForRect);
+}
+
+void TCustomDBGridEh::InTitleFilterDropDownFormCallbackProc(TCustomDropDownFormEh* DropDownForm, bool Accept,
+                                                            TDynVarsEh* DynParams, TDropDownFormSysParams* SysParams) {
+  FFiltersView->InTitleFormClosed(DropDownForm, Accept, DynParams, SysParams);
+}
+
+// ---- the part's in-title filter ----
+
+TGridDataGroupLevelEh* TDBGridFiltersViewEh::InTitleListGroupLevel() const {
+  return FInTitleFilterListboxVisible ? FGrid.DataGrouping()->FilterListLevel() : nullptr;
+}
+
+void TDBGridFiltersViewEh::InTitleDropDown(TColumnEh* Column) {
+  if (!Column) return;
+  if (FInTitleFilterListboxVisible) FGrid.InTitleFilterListboxCloseUp(false);
+  // A title's list: no group level behind it.
+  if (!FInTitleFilterListboxVisible) FGrid.DataGrouping()->SetFilterListLevel(nullptr);
+  const TRect r = FGrid.CellRect(FGrid.ColumnIndexToGridCol(Column->Index()), 0);
+  FGrid.InTitleFilterDropDownFormForRect(Column, r);
+  FGrid.InvalidateTitle();
+}
+
+void TDBGridFiltersViewEh::InTitleDropDownForRect(TColumnEh* Column, const TRect& ForRect) {
+  if (!DBGridFilterDropDownFormProc || !FGrid.HandleAllocated()) return;
   // The press that has just closed this column's form does not open it again.
   TMsg queued;
-  if (PeekMessage(queued, Widget(), WM_USER, WM_USER, PM_NOREMOVE) && queued.wParam == WPARAM(Handle()) &&
+  if (PeekMessage(queued, FGrid.Widget(), WM_USER, WM_USER, PM_NOREMOVE) && queued.wParam == WPARAM(FGrid.Handle()) &&
       queued.lParam == LPARAM(Column))
     return;
-  const TPoint tl = ClientToScreen(TPoint(ForRect.Left, ForRect.Top));
+  const TPoint tl = FGrid.ClientToScreen(TPoint(ForRect.Left, ForRect.Top));
   const TRect screenRect(tl.X, tl.Y, tl.X + ForRect.Width(), tl.Y + ForRect.Height());
   IDBGridFilterDropDownFormEh* intf = DBGridFilterDropDownFormProc();
   if (!intf) return;
   TCustomDropDownFormEh* form = intf->DropDownForm();
-  form->SetBiDiMode(BiDiMode());
+  form->SetBiDiMode(FGrid.BiDiMode());
   intf->SetColumn(Column);
   intf->BaseList()->Clear();
-  DefaultFillSTFilterListDataValues(Column, intf->BaseList());
+  FGrid.DefaultFillSTFilterListDataValues(Column, intf->BaseList());
   intf->InitDataForBaseList();
   Column->STFilter()->UpdateValuesCheckingStateFromFilter(intf->BaseList(), intf->ListValuesCheckingState());
 
-  auto vars = std::make_unique<TDynVarsEh>(this);
+  auto vars = std::make_unique<TDynVarsEh>(&FGrid);
   auto sys = std::make_unique<TInTitleFilterSysParamsEh>();
   sys->SetFreeFormOnClose(false);
   sys->Column = Column;
@@ -70,25 +89,26 @@ void TCustomDBGridEh::InTitleFilterDropDownFormForRect(TColumnEh* Column, const 
     form->SetBounds(form->Left(), form->Top(), params->FormWidth() > 0 ? params->FormWidth() : w,
                     params->FormHeight() > 0 ? params->FormHeight() : h);
   }
-  FFiltersView->FInTitleFilterListboxColumn = Column;
-  FFiltersView->FInTitleFilterListboxVisible = true;
-  form->ExecuteNomodal(screenRect, nullptr, UseRightToLeftAlignment() ? taRightJustify : taLeftJustify, vars.release(),
-                       sys.release(),
-                       [this](TCustomDropDownFormEh* F, bool Accept, TDynVarsEh* V, TDropDownFormSysParams* S) {
-                         InTitleFilterDropDownFormCallbackProc(F, Accept, V, S);
-                       });
+  FInTitleFilterListboxColumn = Column;
+  FInTitleFilterListboxVisible = true;
+  form->ExecuteNomodal(
+      screenRect, nullptr, FGrid.UseRightToLeftAlignment() ? taRightJustify : taLeftJustify, vars.release(),
+      sys.release(), [Grid = &FGrid](TCustomDropDownFormEh* F, bool Accept, TDynVarsEh* V, TDropDownFormSysParams* S) {
+        Grid->InTitleFilterDropDownFormCallbackProc(F, Accept, V, S);
+      });
 }
 
-void TCustomDBGridEh::InTitleFilterDropDownFormCallbackProc(TCustomDropDownFormEh* DropDownForm, bool Accept,
-                                                            TDynVarsEh* DynParams, TDropDownFormSysParams* SysParams) {
+void TDBGridFiltersViewEh::InTitleFormClosed(TCustomDropDownFormEh* DropDownForm, bool Accept, TDynVarsEh* DynParams,
+                                             TDropDownFormSysParams* SysParams) {
   auto* sys = dynamic_cast<TInTitleFilterSysParamsEh*>(SysParams);
-  if (sys && sys->Column && HandleAllocated()) PostMessage(Handle(), WM_USER, WPARAM(Handle()), LPARAM(sys->Column));
+  if (sys && sys->Column && FGrid.HandleAllocated())
+    PostMessage(FGrid.Handle(), WM_USER, WPARAM(FGrid.Handle()), LPARAM(sys->Column));
   delete DynParams;
   delete SysParams;
-  FFiltersView->FInTitleFilterListboxVisible = false;
-  DataGrouping()->SetFilterListLevel(nullptr);
-  TColumnEh* column = FFiltersView->FInTitleFilterListboxColumn;
-  FFiltersView->FInTitleFilterListboxColumn = nullptr;
+  FInTitleFilterListboxVisible = false;
+  FGrid.DataGrouping()->SetFilterListLevel(nullptr);
+  TColumnEh* column = FInTitleFilterListboxColumn;
+  FInTitleFilterListboxColumn = nullptr;
   auto* intf = dynamic_cast<IDBGridFilterDropDownFormEh*>(DropDownForm);
   if (Accept && intf && column) {
     // Called from the form's closing inside an event handler: a filter the
@@ -96,10 +116,10 @@ void TCustomDBGridEh::InTitleFilterDropDownFormCallbackProc(TCustomDropDownFormE
     // thrown out of the event loop.
     try {
       column->STFilter()->UpdateFilterFromValuesCheckingState(intf->BaseList(), intf->ListValuesCheckingState());
-      SetDataFilter();
+      FGrid.SetDataFilter();
     } catch (...) {
-      if (Application) Application->HandleException(this);
+      if (Application) Application->HandleException(&FGrid);
     }
   }
-  Invalidate();
+  FGrid.Invalidate();
 }

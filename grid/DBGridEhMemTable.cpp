@@ -1,7 +1,8 @@
 // The data grid's in-memory mode: with a dataset that offers the in-memory
 // table interface every record of the table's view is a grid row, rows are
 // read without moving the cursor, and the records that come into view are
-// fetched from the table.
+// fetched from the table. The in-memory part (grid/DBGridEhMemTableMode.h)
+// runs the mode; the grid's steps hand over to it.
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhCenter.h"
@@ -15,184 +16,236 @@
 #include <algorithm>
 #include <utility>
 
-void TCustomDBGridEh::SetTryUseMemTableInt(bool Value) {
-  if (FMemTableMode->FTryUseMemTableInt == Value) return;
-  FMemTableMode->FTryUseMemTableInt = Value;
-  CheckIMemTable();
-  if (!ComponentState().Contains(csLoading)) UpdateRowCount();
+// ---- the grid's in-memory steps: they hand over to the part (grid/DBGridEhMemTableMode.h) ----
+
+void TCustomDBGridEh::SetTryUseMemTableInt(bool Value) { FMemTableMode->SetTryUse(Value); }
+
+void TCustomDBGridEh::CheckIMemTable() { FMemTableMode->CheckTable(); }
+
+void TCustomDBGridEh::LeaveIMemTable() { FMemTableMode->LeaveTable(); }
+
+void TCustomDBGridEh::InstantReadRecordEnter(int DataRowNum) { FMemTableMode->ReadEnter(DataRowNum); }
+
+void TCustomDBGridEh::InstantReadRecordLeave() { FMemTableMode->ReadLeave(); }
+
+int TCustomDBGridEh::InstantReadRecordCount() { return FMemTableMode->ReadCount(); }
+
+int TCustomDBGridEh::CurrentDataRowNum() { return FMemTableMode->CurrentDataRowNum(); }
+
+bool TCustomDBGridEh::IsCurrentRow(int DataRowNum) { return FMemTableMode->IsCurrentRow(DataRowNum); }
+
+void TCustomDBGridEh::MTUpdateRowCount() { FMemTableMode->UpdateRowCount(); }
+
+bool TCustomDBGridEh::ExtendedScrolling() { return FMemTableMode->ExtendedScrolling(); }
+
+bool TCustomDBGridEh::RecordViewScrolling() { return FMemTableMode->RecordViewScrolling(); }
+
+void TCustomDBGridEh::MTScroll(int Distance) { FMemTableMode->Scroll(Distance); }
+
+void TCustomDBGridEh::FetchRecordsInView() { FMemTableMode->FetchRecordsInView(); }
+
+void TCustomDBGridEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum) {
+  FMemTableMode->ViewDataEvent(RowNum, Event, OldRowNum);
 }
 
-void TCustomDBGridEh::CheckIMemTable() {
-  IMemTableEh* old = FIntMemTable;
+void TCustomDBGridEh::LookupStateChanged(TAxisBarEh* AxisBar) { FMemTableMode->LookupStateChanged(AxisBar); }
+
+bool TCustomDBGridEh::TryUseMemTableInt() const { return FMemTableMode->TryUse(); }
+int TCustomDBGridEh::MemTableFilterHandle() const { return FMemTableMode->FilterHandle(); }
+void TCustomDBGridEh::SetMemTableFilterHandle(int Value) { FMemTableMode->SetFilterHandle(Value); }
+
+// ---- the part ----
+
+TDBGridMemTableModeEh::TDBGridMemTableModeEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+
+TDBGridMemTableModeEh::~TDBGridMemTableModeEh() = default;
+
+void TDBGridMemTableModeEh::SetTryUse(bool Value) {
+  if (FTryUseMemTableInt == Value) return;
+  FTryUseMemTableInt = Value;
+  CheckTable();
+  if (!FGrid.ComponentState().Contains(csLoading)) FGrid.UpdateRowCount();
+}
+
+void TDBGridMemTableModeEh::CheckTable() {
+  IMemTableEh* old = FGrid.FIntMemTable;
   IMemTableEh* table = nullptr;
-  TDataSet* ds = LinkDataSet();
-  if (FMemTableMode->FTryUseMemTableInt && DataLink()->Active() && ds && !ds->ComponentState().Contains(csDestroying))
+  TDataSet* ds = FGrid.LinkDataSet();
+  if (FTryUseMemTableInt && FGrid.DataLink()->Active() && ds && !ds->ComponentState().Contains(csDestroying))
     table = dynamic_cast<IMemTableEh*>(ds);
   if (table == old) return;
-  LeaveIMemTable();
-  FIntMemTable = table;
-  FMemTableMode->FIntMemTableDataSet = table ? ds : nullptr;
+  LeaveTable();
+  FGrid.FIntMemTable = table;
+  FIntMemTableDataSet = table ? ds : nullptr;
   if (!table) return;
-  table->RegisterEventReceiver(this);
-  MTViewDataEvent(-1, mtViewDataChangedEh, -1);
+  table->RegisterEventReceiver(&FGrid);
+  FGrid.MTViewDataEvent(-1, mtViewDataChangedEh, -1);
 }
 
-void TCustomDBGridEh::LeaveIMemTable() {
-  IMemTableEh* old = FIntMemTable;
-  TDataSet* oldDataSet = FMemTableMode->FIntMemTableDataSet;
-  FIntMemTable = nullptr;
-  FMemTableMode->FIntMemTableDataSet = nullptr;
-  FMemTableMode->FOldActiveRecord = -1;
-  const int filter = std::exchange(FMemTableMode->FFilterObj, 0);
-  // A dataset being destroyed drops its receivers and filters itself.
-  if (!old || !oldDataSet || oldDataSet->ComponentState().Contains(csDestroying)) return;
-  old->UnregisterEventReceiver(this);
+void TDBGridMemTableModeEh::LeaveTable() {
+  IMemTableEh* old = FGrid.FIntMemTable;
+  TDataSet* oldDataSet = FIntMemTableDataSet;
+  FGrid.FIntMemTable = nullptr;
+  FIntMemTableDataSet = nullptr;
+  FOldActiveRecord = -1;
+  const int filter = std::exchange(FFilterObj, 0);
+  // A dataset being destroyed drops its receivers and filters itself. One
+  // that its owner has only marked as going (a form that frees its controls
+  // first) is still whole and would tell a grid gone by then of its close:
+  // the grid leaves it like any other.
+  if (!old || !oldDataSet || oldDataSet->IsDestroying()) return;
+  old->UnregisterEventReceiver(&FGrid);
   if (filter != 0) old->RemoveFilterProc(filter);
 }
 
 // ---- instant reads -------------------------------------------------------------------------
 
-void TCustomDBGridEh::InstantReadRecordEnter(int DataRowNum) {
-  if (FIntMemTable) {
-    FMemTableMode->FOldActiveRecord = FIntMemTable->GetCurrentRecordViewNo();
+void TDBGridMemTableModeEh::ReadEnter(int DataRowNum) {
+  if (FGrid.FIntMemTable) {
+    FOldActiveRecord = FGrid.FIntMemTable->GetCurrentRecordViewNo();
     // A grouped row reads the record its node stands on; the nodes of
     // nested reads are stacked.
     TGroupDataTreeNodeEh* node = nullptr;
-    const int viewNo = DataGroupsActive() ? GroupRowViewNo(DataRowNum, node) : DataRowNum;
-    FIntMemTable->InstantReadEnter(viewNo);
-    FGroupRows->FInstantReadNodes.push_back(node);
+    const int viewNo = FGrid.DataGroupsActive() ? FGrid.GroupRowViewNo(DataRowNum, node) : DataRowNum;
+    FGrid.FIntMemTable->InstantReadEnter(viewNo);
+    FGrid.FGroupRows->FInstantReadNodes.push_back(node);
   } else {
     // The buffer index itself is kept: the link counts from its first record.
-    TDataSet* ds = LinkDataSet();
+    TDataSet* ds = FGrid.LinkDataSet();
     if (!ds) return;
     const int saved = ds->ActiveRecordIndex();
-    DataLink()->SetActiveRecord(DataRowNum);
-    FMemTableMode->FOldActiveRecord = saved;
+    FGrid.DataLink()->SetActiveRecord(DataRowNum);
+    FOldActiveRecord = saved;
   }
 }
 
-void TCustomDBGridEh::InstantReadRecordLeave() {
-  if (FIntMemTable) {
-    FIntMemTable->InstantReadLeave();
-    if (!FGroupRows->FInstantReadNodes.empty()) FGroupRows->FInstantReadNodes.pop_back();
-  } else if (FMemTableMode->FOldActiveRecord >= 0 && LinkDataSet())
-    LinkDataSet()->SetActiveRecordIndex(FMemTableMode->FOldActiveRecord);
-  FMemTableMode->FOldActiveRecord = -1;
+void TDBGridMemTableModeEh::ReadLeave() {
+  if (FGrid.FIntMemTable) {
+    FGrid.FIntMemTable->InstantReadLeave();
+    if (!FGrid.FGroupRows->FInstantReadNodes.empty()) FGrid.FGroupRows->FInstantReadNodes.pop_back();
+  } else if (FOldActiveRecord >= 0 && FGrid.LinkDataSet())
+    FGrid.LinkDataSet()->SetActiveRecordIndex(FOldActiveRecord);
+  FOldActiveRecord = -1;
 }
 
-int TCustomDBGridEh::InstantReadRecordCount() {
-  TDataSet* ds = LinkDataSet();
-  if (FIntMemTable && ds && ds->Active())
-    return DataGroupsActive() ? FGroupRows->FDataGrouping->GroupDataTree()->FlatVisibleCount()
-                              : FIntMemTable->GetViewRecordCount();
-  return DataLink()->Active() ? DataLink()->RecordCount() : 0;
+int TDBGridMemTableModeEh::ReadCount() {
+  TDataSet* ds = FGrid.LinkDataSet();
+  if (FGrid.FIntMemTable && ds && ds->Active())
+    return FGrid.DataGroupsActive() ? FGrid.FGroupRows->DataGrouping()->GroupDataTree()->FlatVisibleCount()
+                                    : FGrid.FIntMemTable->GetViewRecordCount();
+  return FGrid.DataLink()->Active() ? FGrid.DataLink()->RecordCount() : 0;
 }
 
-int TCustomDBGridEh::CurrentDataRowNum() {
-  if (DataGroupsActive())
-    return FGroupRows->FCurGroupDataNode
-               ? FGroupRows->FDataGrouping->GroupDataTree()->IndexOfVisibleNode(FGroupRows->FCurGroupDataNode)
+int TDBGridMemTableModeEh::CurrentDataRowNum() {
+  if (FGrid.DataGroupsActive())
+    return FGrid.FGroupRows->CurNode()
+               ? FGrid.FGroupRows->DataGrouping()->GroupDataTree()->IndexOfVisibleNode(FGrid.FGroupRows->CurNode())
                : -1;
-  if (FIntMemTable) return FIntMemTable->GetCurrentRecordViewNo();
-  return DataLink()->Active() ? DataLink()->ActiveRecord() : -1;
+  if (FGrid.FIntMemTable) return FGrid.FIntMemTable->GetCurrentRecordViewNo();
+  return FGrid.DataLink()->Active() ? FGrid.DataLink()->ActiveRecord() : -1;
 }
 
-bool TCustomDBGridEh::IsCurrentRow(int DataRowNum) {
-  TDataSet* ds = LinkDataSet();
-  if (!DataLink()->Active() || !ds || ds->IsEmpty()) return false;
-  if (DataGroupsActive())
-    return FGroupRows->FCurGroupDataNode && GroupFlatNode(DataRowNum) == FGroupRows->FCurGroupDataNode;
+bool TDBGridMemTableModeEh::IsCurrentRow(int DataRowNum) {
+  TDataSet* ds = FGrid.LinkDataSet();
+  if (!FGrid.DataLink()->Active() || !ds || ds->IsEmpty()) return false;
+  if (FGrid.DataGroupsActive())
+    return FGrid.FGroupRows->CurNode() && FGrid.GroupFlatNode(DataRowNum) == FGrid.FGroupRows->CurNode();
   return DataRowNum == CurrentDataRowNum();
 }
 
 // ---- rows ----------------------------------------------------------------------------------
 
-void TCustomDBGridEh::MTUpdateRowCount() {
-  const int top = FTitleOffset;
-  const int count = FIntMemTable ? InstantReadRecordCount() : 0;
-  SetRowCountAndFooters(top + std::max(1, count));
-  if (DataGroupsActive()) SyncCurGroupDataNode();
-  if (Col() < FIndicatorOffset && ColCount() > FIndicatorOffset)
-    MoveColRow(FIndicatorOffset, std::max(Row(), top), false, false);
-  if (HandleAllocated()) {
+void TDBGridMemTableModeEh::UpdateRowCount() {
+  const int top = FGrid.FTitleOffset;
+  const int count = FGrid.FIntMemTable ? ReadCount() : 0;
+  FGrid.SetRowCountAndFooters(top + std::max(1, count));
+  if (FGrid.DataGroupsActive()) FGrid.SyncCurGroupDataNode();
+  if (FGrid.Col() < FGrid.FIndicatorOffset && FGrid.ColCount() > FGrid.FIndicatorOffset)
+    FGrid.MoveColRow(FGrid.FIndicatorOffset, std::max(FGrid.Row(), top), false, false);
+  if (FGrid.HandleAllocated()) {
     int target = top + std::max(0, CurrentDataRowNum());
-    if (target >= RowCount()) target = top;
-    if (target != Row()) {
-      InvalidateRow(Row());
-      const TValueRestorer syncing(FSyncing, true);
-      MoveColRow(std::clamp(Col(), FIndicatorOffset, std::max(FIndicatorOffset, ColCount() - 1)), target, false, true);
-      InvalidateRow(Row());
+    if (target >= FGrid.RowCount()) target = top;
+    if (target != FGrid.Row()) {
+      FGrid.InvalidateRow(FGrid.Row());
+      const TValueRestorer syncing(FGrid.FSyncing, true);
+      FGrid.MoveColRow(
+          std::clamp(FGrid.Col(), FGrid.FIndicatorOffset, std::max(FGrid.FIndicatorOffset, FGrid.ColCount() - 1)),
+          target, false, true);
+      FGrid.InvalidateRow(FGrid.Row());
     }
   }
-  FetchRecordsInView();
+  FGrid.FetchRecordsInView();
 }
 
-bool TCustomDBGridEh::ExtendedScrolling() {
-  return MemTableSupport() && Center() && Center()->UseExtendedScrollingForMemTable();
+bool TDBGridMemTableModeEh::ExtendedScrolling() {
+  return FGrid.MemTableSupport() && FGrid.Center() && FGrid.Center()->UseExtendedScrollingForMemTable();
 }
 
-bool TCustomDBGridEh::RecordViewScrolling() { return ViewScroll() && DataLink()->Active() && ExtendedScrolling(); }
+bool TDBGridMemTableModeEh::RecordViewScrolling() {
+  return FGrid.ViewScroll() && FGrid.DataLink()->Active() && FGrid.ExtendedScrolling();
+}
 
-void TCustomDBGridEh::MTScroll(int Distance) {
+void TDBGridMemTableModeEh::Scroll(int Distance) {
   // A record moved by anything but a search step of its own ends the
   // incremental search.
-  if (!InplaceSearchStepping()) StopInplaceSearch();
-  TAxisGridDataLinkEh* link = DataLink();
-  if (!link->Active() || !FIntMemTable) return;
-  const int top = FTitleOffset;
+  if (!FGrid.InplaceSearchStepping()) FGrid.StopInplaceSearch();
+  TAxisGridDataLinkEh* link = FGrid.DataLink();
+  if (!link->Active() || !FGrid.FIntMemTable) return;
+  const int top = FGrid.FTitleOffset;
   // A grouped grid's current row follows the record unless the grid itself
   // moved the record to the current row's.
-  SyncCurGroupDataNode();
-  if (RowCount() != top + std::max(1, InstantReadRecordCount())) UpdateRowCount();
-  if (!HandleAllocated() || ComponentState().Contains(csLoading)) return;
-  const int oldTop = TopRow();
-  InvalidateRow(Row());
+  FGrid.SyncCurGroupDataNode();
+  if (FGrid.RowCount() != top + std::max(1, ReadCount())) FGrid.UpdateRowCount();
+  if (!FGrid.HandleAllocated() || FGrid.ComponentState().Contains(csLoading)) return;
+  const int oldTop = FGrid.TopRow();
+  FGrid.InvalidateRow(FGrid.Row());
   int target = top + std::max(0, CurrentDataRowNum());
-  if (target >= RowCount()) target = top;
-  const int col = std::clamp(Col(), FIndicatorOffset, std::max(FIndicatorOffset, ColCount() - 1));
-  if (target != Row()) {
-    if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
-    const TValueRestorer syncing(FSyncing, true);
-    MoveColRow(col, target, false, true);
-    InvalidateEditor();
-    InvalidateRow(target);
-  } else if (!FMemTableMode->FFetchingRecords) {
-    const TValueRestorer syncing(FSyncing, true);
-    MoveColRow(col, target, false, true);
+  if (target >= FGrid.RowCount()) target = top;
+  const int col =
+      std::clamp(FGrid.Col(), FGrid.FIndicatorOffset, std::max(FGrid.FIndicatorOffset, FGrid.ColCount() - 1));
+  if (target != FGrid.Row()) {
+    if (!FGrid.FOptions.Contains(dgAlwaysShowEditor)) FGrid.HideEditor();
+    const TValueRestorer syncing(FGrid.FSyncing, true);
+    FGrid.MoveColRow(col, target, false, true);
+    FGrid.InvalidateEditor();
+    FGrid.InvalidateRow(target);
+  } else if (!FFetchingRecords) {
+    const TValueRestorer syncing(FGrid.FSyncing, true);
+    FGrid.MoveColRow(col, target, false, true);
   }
-  if (Distance != 0 && TopRow() != oldTop) InvalidateGrid();
-  FetchRecordsInView();
-  UpdateScrollBars();
+  if (Distance != 0 && FGrid.TopRow() != oldTop) FGrid.InvalidateGrid();
+  FGrid.FetchRecordsInView();
+  FGrid.UpdateScrollBars();
 }
 
-void TCustomDBGridEh::FetchRecordsInView() {
-  if (FMemTableMode->FFetchingRecords || !HandleAllocated() || !FIntMemTable) return;
-  const TValueRestorer fetching(FMemTableMode->FFetchingRecords, true);
-  TGridAxisDataEh* axis = VertAxis();
+void TDBGridMemTableModeEh::FetchRecordsInView() {
+  if (FFetchingRecords || !FGrid.HandleAllocated() || !FGrid.FIntMemTable) return;
+  const TValueRestorer fetching(FFetchingRecords, true);
+  TGridAxisDataEh* axis = FGrid.VertAxis();
   const Int64 rowsEnd = Int64(axis->FixedBoundary()) + axis->RolLen() - axis->RolStartVisPos();
-  const int line = FOptions.Contains(dgRowLines) ? GridLineWidth() : 0;
-  const int pitch = std::max(1, FStdDefaultRowHeight + line);
+  const int line = FGrid.FOptions.Contains(dgRowLines) ? FGrid.GridLineWidth() : 0;
+  const int pitch = std::max(1, FGrid.FStdDefaultRowHeight + line);
   if (rowsEnd < axis->ContraStart()) {
-    FIntMemTable->FetchRecords(int((axis->ContraStart() - rowsEnd) / pitch) + 1);
-  } else if (rowsEnd == axis->ContraStart() && LastFullVisibleRow() == RowCount() - 1) {
-    FIntMemTable->FetchRecords(1);
+    FGrid.FIntMemTable->FetchRecords(int((axis->ContraStart() - rowsEnd) / pitch) + 1);
+  } else if (rowsEnd == axis->ContraStart() && FGrid.LastFullVisibleRow() == FGrid.RowCount() - 1) {
+    FGrid.FIntMemTable->FetchRecords(1);
   }
 }
 
-void TCustomDBGridEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum) {
-  if (!FIntMemTable) return;
+void TDBGridMemTableModeEh::ViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum) {
+  if (!FGrid.FIntMemTable) return;
   // The columns follow the view first: row heights and repaints below read
   // their cached lookup texts by the new view numbers. A column on its way
   // out (its deletion regroups the view) is no column any more.
-  TDBGridColumnsEh* columns = Columns();
+  TDBGridColumnsEh* columns = FGrid.Columns();
   for (int i = 0; i < columns->Count(); ++i)
     if (auto* column = dynamic_cast<TColumnEh*>(columns->Items(i))) column->MTViewDataEvent(RowNum, Event, OldRowNum);
-  const int top = FTitleOffset;
-  if (FGroupRows->FDataGrouping->IsGroupingWorks()) {
+  const int top = FGrid.FTitleOffset;
+  if (FGrid.FGroupRows->DataGrouping()->IsGroupingWorks()) {
     // The group tree follows the view first; its rows are the grid's.
-    FGroupRows->FDataGrouping->ViewDataEvent(RowNum, Event, OldRowNum);
-    if (DataGroupsActive() && !ComponentState().Contains(csLoading)) {
-      DataGroupsVisibleChanged();
+    FGrid.FGroupRows->DataGrouping()->ViewDataEvent(RowNum, Event, OldRowNum);
+    if (FGrid.DataGroupsActive() && !FGrid.ComponentState().Contains(csLoading)) {
+      FGrid.DataGroupsVisibleChanged();
       return;
     }
   }
@@ -201,34 +254,29 @@ void TCustomDBGridEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int 
     case mtRowDeletedEh:
     case mtRowMovedEh:
     case mtViewDataChangedEh: {
-      const TValueRestorer whole(FMemTableMode->FWholeGridChanged,
-                                 Event == mtViewDataChangedEh || FMemTableMode->FWholeGridChanged);
-      if (ComponentState().Contains(csLoading)) break;
-      UpdateRowCount();
-      if (FOptionsEh.Contains(dghAutoFitRowHeight)) UpdateAllGridDataRowHeights();
-      UpdateScrollBars();
-      Invalidate();
+      const TValueRestorer whole(FWholeGridChanged, Event == mtViewDataChangedEh || FWholeGridChanged);
+      if (FGrid.ComponentState().Contains(csLoading)) break;
+      FGrid.UpdateRowCount();
+      if (FGrid.FOptionsEh.Contains(dghAutoFitRowHeight)) FGrid.UpdateAllGridDataRowHeights();
+      FGrid.UpdateScrollBars();
+      FGrid.Invalidate();
       break;
     }
     case mtRowChangedEh:
-      if (FOptionsEh.Contains(dghAutoFitRowHeight)) UpdateDataRowHeight(RowNum);
-      InvalidateRow(RowNum + top);
+      if (FGrid.FOptionsEh.Contains(dghAutoFitRowHeight)) FGrid.UpdateDataRowHeight(RowNum);
+      FGrid.InvalidateRow(RowNum + top);
       break;
   }
   (void)OldRowNum;
 }
 
-void TCustomDBGridEh::LookupStateChanged(TAxisBarEh* AxisBar) {
+void TDBGridMemTableModeEh::LookupStateChanged(TAxisBarEh* AxisBar) {
   auto* column = dynamic_cast<TColumnEh*>(AxisBar);
-  if (!column || ComponentState().Contains(csDestroying)) return;
+  if (!column || FGrid.ComponentState().Contains(csDestroying)) return;
   TDBGridColumnLookupDataEh* lookup = column->LookupParams();
-  if (lookup->LookupActive() && DataLink()->Active() && FIntMemTable)
-    lookup->ResetLookupValues(FIntMemTable->GetViewRecordCount());
+  if (lookup->LookupActive() && FGrid.DataLink()->Active() && FGrid.FIntMemTable)
+    lookup->ResetLookupValues(FGrid.FIntMemTable->GetViewRecordCount());
   else
     lookup->ResetLookupValues(-1);
-  Invalidate();
+  FGrid.Invalidate();
 }
-
-bool TCustomDBGridEh::TryUseMemTableInt() const { return FMemTableMode->FTryUseMemTableInt; }
-int TCustomDBGridEh::MemTableFilterHandle() const { return FMemTableMode->FFilterObj; }
-void TCustomDBGridEh::SetMemTableFilterHandle(int Value) { FMemTableMode->FFilterObj = Value; }

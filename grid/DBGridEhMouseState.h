@@ -22,6 +22,11 @@ struct TDBGridFrozenSizingEh {
 };
 
 class TDBGridMouseStateEh {
+  // The row panel's mouse and the tree area's press read the keys of the
+  // press and set the pressed column.
+  friend class TDBGridRowPanelViewEh;
+  friend class TDBGridMemTableModeEh;
+
  public:
   explicit TDBGridMouseStateEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
   TDBGridMouseStateEh(const TDBGridMouseStateEh&) = delete;

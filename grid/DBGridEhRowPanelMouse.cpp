@@ -2,7 +2,8 @@
 // inside the panel, sizing a column's width or line height inside the panel
 // (with snapping to the neighbours' edges), and dragging a title to another
 // place in the panel with the drag box and the move line
-// (grid/GridRowPanel.h).
+// (grid/GridRowPanel.h). The row panel's part (grid/DBGridEhRowPanelView.h)
+// runs them; the grid's steps hand over to it.
 #include "controls/GridDragWindows.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
@@ -40,123 +41,183 @@ static TPoint MasterOrigin(TCustomDBGridEh* G, int ARow) {
   return TPoint(r.Left, r.Top);
 }
 
+// ---- the grid's row-panel mouse steps: they hand over to the part (grid/DBGridEhRowPanelView.h) ----
+
 bool TCustomDBGridEh::RowPanelMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (!RowPanelActive()) return false;
-  FRowPanelView->FRowPanelMouse = TRowPanelMouseEh();
-  const TGridCoord cell = MouseCoord(X, Y);
+  return FRowPanelView->MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomDBGridEh::MouseDownInTitleRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FRowPanelView->MouseDownInTitle(Button, Shift, X, Y);
+}
+
+void TCustomDBGridEh::MouseDownInDataRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FRowPanelView->MouseDownInData(Button, Shift, X, Y);
+}
+
+bool TCustomDBGridEh::RowPanelMouseMove(TShiftState Shift, int X, int Y) {
+  return FRowPanelView->MouseMove(Shift, X, Y);
+}
+
+bool TCustomDBGridEh::RowPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  return FRowPanelView->MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomDBGridEh::MouseUpInTitleRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FRowPanelView->MouseUpInTitle(Button, Shift, X, Y);
+}
+
+void TCustomDBGridEh::CalcSizingStateForRowPanel(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos,
+                                                 int& SizingOfs) {
+  FRowPanelView->CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs);
+}
+
+void TCustomDBGridEh::ExpandCellWidthForEmptySpace(int ColumnIndex) { FRowPanelView->ExpandCellWidth(ColumnIndex); }
+
+void TCustomDBGridEh::StartRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, int ColumnIndex) {
+  FRowPanelView->StartTitleDrag(Shift, X, Y, ColumnIndex);
+}
+
+void TCustomDBGridEh::StartRowPanelTitleCellDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) {
+  FRowPanelView->StartTitleDragBox(X, Y, ColumnIndex, TitleRect);
+}
+
+void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) {
+  FRowPanelView->GoTitleDrag(Shift, X, Y);
+}
+
+void TCustomDBGridEh::RowPanelDragScroll(const TRect& Box, int X) { FRowPanelView->DragScroll(Box, X); }
+
+bool TCustomDBGridEh::RowPanelDragTimer() { return FRowPanelView->DragTimer(); }
+
+void TCustomDBGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
+  FRowPanelView->SizingLineBound(StartPos, StopPos);
+}
+
+void TCustomDBGridEh::ShowRowPanelSizingLine(int X, int Y) { FRowPanelView->ShowSizingLine(X, Y); }
+
+void TCustomDBGridEh::DrawMoveLineOrTitleCell(bool IsDrawLine) { FRowPanelView->DrawMoveLine(IsDrawLine); }
+
+void TCustomDBGridEh::StopRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, bool IsAccept) {
+  FRowPanelView->StopTitleDrag(Shift, X, Y, IsAccept);
+}
+
+// ---- the part's mouse ----
+
+bool TDBGridRowPanelViewEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (!FGrid.RowPanelActive()) return false;
+  FRowPanelMouse = TDBGridRowPanelMouseEh();
+  const TGridCoord cell = FGrid.MouseCoord(X, Y);
   // A border at the right of the panel lies just past the master cell.
   TGridStateEh state = gsNormalEh;
   int index = -1, pos = 0, ofs = 0;
-  if (Y < VertAxis()->FixedBoundary()) CalcSizingStateForRowPanel(X, Y, state, index, pos, ofs);
-  if (state == gsNormalEh && (cell.X < FIndicatorOffset || cell.Y < 0)) return false;
-  if (state != gsNormalEh || (cell.Y == 0 && FOptions.Contains(dgTitles)))
-    MouseDownInTitleRowPanel(Button, Shift, X, Y);
-  else if (cell.Y >= FTitleOffset && cell.Y < RowCount())
-    MouseDownInDataRowPanel(Button, Shift, X, Y);
+  if (Y < FGrid.VertAxis()->FixedBoundary()) CalcSizingState(X, Y, state, index, pos, ofs);
+  if (state == gsNormalEh && (cell.X < FGrid.FIndicatorOffset || cell.Y < 0)) return false;
+  if (state != gsNormalEh || (cell.Y == 0 && FGrid.FOptions.Contains(dgTitles)))
+    FGrid.MouseDownInTitleRowPanel(Button, Shift, X, Y);
+  else if (cell.Y >= FGrid.FTitleOffset && cell.Y < FGrid.RowCount())
+    FGrid.MouseDownInDataRowPanel(Button, Shift, X, Y);
   else
     return false;
   return true;
 }
 
-void TCustomDBGridEh::MouseDownInTitleRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TDBGridRowPanelViewEh::MouseDownInTitle(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button != mbLeft) return;
   TGridStateEh state = gsNormalEh;
   int index = -1, pos = 0, ofs = 0;
-  CalcSizingStateForRowPanel(X, Y, state, index, pos, ofs);
+  CalcSizingState(X, Y, state, index, pos, ofs);
   if (state != gsNormalEh) {
     if (Shift.Contains(ssDouble)) {
-      if (state == gsColSizingEh) ExpandCellWidthForEmptySpace(index);
+      if (state == gsColSizingEh) ExpandCellWidth(index);
       return;
     }
-    FRowPanelView->FRowPanelMouse.Mode =
-        state == gsColSizingEh ? TRowPanelMouseEh::ColSizing : TRowPanelMouseEh::LineSizing;
-    FRowPanelView->FRowPanelMouse.Column = index;
-    FRowPanelView->FRowPanelMouse.Down = TPoint(X, Y);
-    SetMouseCapture(true);
-    ShowRowPanelSizingLine(X, Y);
+    FRowPanelMouse.Mode =
+        state == gsColSizingEh ? TDBGridRowPanelMouseEh::ColSizing : TDBGridRowPanelMouseEh::LineSizing;
+    FRowPanelMouse.Column = index;
+    FRowPanelMouse.Down = TPoint(X, Y);
+    FGrid.SetMouseCapture(true);
+    ShowSizingLine(X, Y);
     return;
   }
-  const TPoint o = MasterOrigin(this, 0);
-  TColumnEh* column = GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true);
+  const TPoint o = MasterOrigin(&FGrid, 0);
+  TColumnEh* column = FGrid.GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true);
   if (!column) return;
-  FMouseState->FPressedDataCol = column->Index();
-  FRowPanelView->FRowPanelMouse.Mode = TRowPanelMouseEh::TitlePressed;
-  FRowPanelView->FRowPanelMouse.Column = column->Index();
-  FRowPanelView->FRowPanelMouse.Down = TPoint(X, Y);
-  SetMouseCapture(true);
+  FGrid.FMouseState->FPressedDataCol = column->Index();
+  FRowPanelMouse.Mode = TDBGridRowPanelMouseEh::TitlePressed;
+  FRowPanelMouse.Column = column->Index();
+  FRowPanelMouse.Down = TPoint(X, Y);
+  FGrid.SetMouseCapture(true);
 }
 
-void TCustomDBGridEh::MouseDownInDataRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  const TGridCoord cell = MouseCoord(X, Y);
-  const TPoint o = MasterOrigin(this, cell.Y);
-  TColumnEh* column = GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), false);
-  TAxisGridDataLinkEh* link = DataLink();
+void TDBGridRowPanelViewEh::MouseDownInData(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TGridCoord cell = FGrid.MouseCoord(X, Y);
+  const TPoint o = MasterOrigin(&FGrid, cell.Y);
+  TColumnEh* column = FGrid.GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), false);
+  TAxisGridDataLinkEh* link = FGrid.DataLink();
   {
-    BeginUpdate();
-    const auto done = ScopeExit([this] { EndUpdate(); });
+    FGrid.BeginUpdate();
+    const auto done = ScopeExit([this] { FGrid.EndUpdate(); });
     link->UpdateRecord();
-    HideEditor();
-    const int delta = cell.Y - FTitleOffset - link->ActiveRecord();
-    if (delta != 0 && link->Active()) MoveBy(delta);
+    FGrid.HideEditor();
+    const int delta = cell.Y - FGrid.FTitleOffset - link->ActiveRecord();
+    if (delta != 0 && link->Active()) FGrid.MoveBy(delta);
   }
-  SyncCurrentRow();
-  if (Button == mbLeft && CheckMouseDownInRowDetailSign(Button, Shift, X, Y)) {
-    SetRowDetailPanelVisible(!RowDetailPanelVisible());
+  FGrid.SyncCurrentRow();
+  if (Button == mbLeft && FGrid.CheckMouseDownInRowDetailSign(Button, Shift, X, Y)) {
+    FGrid.SetRowDetailPanelVisible(!FGrid.RowDetailPanelVisible());
     return;
   }
   if (column) {
-    FMouseState->FPressedDataCol = column->Index();
-    SetColInRowPanel(column);
+    FGrid.FMouseState->FPressedDataCol = column->Index();
+    FGrid.SetColInRowPanel(column);
   }
-  InvalidateRow(Row());
+  FGrid.InvalidateRow(FGrid.Row());
 }
 
-bool TCustomDBGridEh::RowPanelMouseMove(TShiftState Shift, int X, int Y) {
-  if (!RowPanelActive() || FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::None) return false;
-  switch (FRowPanelView->FRowPanelMouse.Mode) {
-    case TRowPanelMouseEh::TitlePressed:
-      if (FOptionsEh.Contains(dghColumnMove) && MouseCapture() &&
-          (std::abs(X - FRowPanelView->FRowPanelMouse.Down.X) > DragThreshold ||
-           std::abs(Y - FRowPanelView->FRowPanelMouse.Down.Y) > DragThreshold))
-        StartRowPanelTitleCellDrag(Shift, FRowPanelView->FRowPanelMouse.Down.X, FRowPanelView->FRowPanelMouse.Down.Y,
-                                   FRowPanelView->FRowPanelMouse.Column);
-      if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging) GoRowPanelTitleCellDrag(Shift, X, Y);
+bool TDBGridRowPanelViewEh::MouseMove(TShiftState Shift, int X, int Y) {
+  if (!FGrid.RowPanelActive() || FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::None) return false;
+  switch (FRowPanelMouse.Mode) {
+    case TDBGridRowPanelMouseEh::TitlePressed:
+      if (FGrid.FOptionsEh.Contains(dghColumnMove) && FGrid.MouseCapture() &&
+          (std::abs(X - FRowPanelMouse.Down.X) > DragThreshold || std::abs(Y - FRowPanelMouse.Down.Y) > DragThreshold))
+        FGrid.StartRowPanelTitleCellDrag(Shift, FRowPanelMouse.Down.X, FRowPanelMouse.Down.Y, FRowPanelMouse.Column);
+      if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::TitleDragging) FGrid.GoRowPanelTitleCellDrag(Shift, X, Y);
       return true;
-    case TRowPanelMouseEh::TitleDragging: GoRowPanelTitleCellDrag(Shift, X, Y); return true;
-    case TRowPanelMouseEh::ColSizing:
-    case TRowPanelMouseEh::LineSizing: ShowRowPanelSizingLine(X, Y); return true;
+    case TDBGridRowPanelMouseEh::TitleDragging: FGrid.GoRowPanelTitleCellDrag(Shift, X, Y); return true;
+    case TDBGridRowPanelMouseEh::ColSizing:
+    case TDBGridRowPanelMouseEh::LineSizing: ShowSizingLine(X, Y); return true;
     default: return true;
   }
 }
 
-bool TCustomDBGridEh::RowPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (!RowPanelActive() || FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::None) return false;
+bool TDBGridRowPanelViewEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (!FGrid.RowPanelActive() || FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::None) return false;
   const auto done = ScopeExit([this] {
-    FRowPanelView->FRowPanelMouse = TRowPanelMouseEh();
-    SetMouseCapture(false);
+    FRowPanelMouse = TDBGridRowPanelMouseEh();
+    FGrid.SetMouseCapture(false);
   });
-  if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing ||
-      FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing)
+  if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::ColSizing ||
+      FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::LineSizing)
     GetMoveLineEh()->Hide();
-  if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging)
-    StopRowPanelTitleCellDrag(Shift, X, Y, true);
+  if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::TitleDragging)
+    FGrid.StopRowPanelTitleCellDrag(Shift, X, Y, true);
   else
-    MouseUpInTitleRowPanel(Button, Shift, X, Y);
+    FGrid.MouseUpInTitleRowPanel(Button, Shift, X, Y);
   return true;
 }
 
-void TCustomDBGridEh::MouseUpInTitleRowPanel(TMouseButton, TShiftState Shift, int X, int Y) {
-  const int index = FRowPanelView->FRowPanelMouse.Column;
-  if (index < 0 || index >= Columns()->Count()) return;
-  TColumnEh* column = Column(index);
-  TDBGridColumnsEh* cols = Columns();
-  const int L = GridLineWidth();
-  const bool rtl = UseRightToLeftAlignment();
-  if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing) {
+void TDBGridRowPanelViewEh::MouseUpInTitle(TMouseButton, TShiftState Shift, int X, int Y) {
+  const int index = FRowPanelMouse.Column;
+  if (index < 0 || index >= FGrid.Columns()->Count()) return;
+  TColumnEh* column = FGrid.Column(index);
+  TDBGridColumnsEh* cols = FGrid.Columns();
+  const int L = FGrid.GridLineWidth();
+  const bool rtl = FGrid.UseRightToLeftAlignment();
+  if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::LineSizing) {
     // Whole lines: the nearest, halves to the even one.
-    const int H = std::max(1, InRowPanelLineHeight());
-    const int lines =
-        int(std::nearbyint(double(H * column->InRowLineHeight() + Y - FRowPanelView->FRowPanelMouse.Down.Y) / H));
+    const int H = std::max(1, FGrid.InRowPanelLineHeight());
+    const int lines = int(std::nearbyint(double(H * column->InRowLineHeight() + Y - FRowPanelMouse.Down.Y) / H));
     if (lines <= 0) return;
     const int delta = lines - column->InRowLineHeight();
     const int bottom = column->InRowLinePos() + column->InRowLineHeight();
@@ -164,24 +225,24 @@ void TCustomDBGridEh::MouseUpInTitleRowPanel(TMouseButton, TShiftState Shift, in
     const auto done = ScopeExit([&] { cols->EndUpdate(); });
     if (!Shift.Contains(ssShift))
       for (int i = 0; i < cols->Count(); ++i) {
-        TColumnEh* c = Column(i);
+        TColumnEh* c = FGrid.Column(i);
         if (c == column || c->InRowLinePos() + c->InRowLineHeight() != bottom) continue;
         if (c->InRowLineHeight() + delta > 0) c->SetInRowLineHeight(c->InRowLineHeight() + delta);
       }
     column->SetInRowLineHeight(lines);
     return;
   }
-  if (FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing) {
-    const int dx = rtl ? FRowPanelView->FRowPanelMouse.Down.X - X : X - FRowPanelView->FRowPanelMouse.Down.X;
+  if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::ColSizing) {
+    const int dx = rtl ? FRowPanelMouse.Down.X - X : X - FRowPanelMouse.Down.X;
     int width = column->Width() + dx;
     const TColumnEhInRowPanelPlacement& pl = column->RowPlacement();
     if (!Shift.Contains(ssCtrl)) {
       // The edge meets a neighbour's edge that the mouse is near.
-      const TPoint o = MasterOrigin(this, 0);
-      const int px = rtl ? FRowPanelView->FGridMasterCellWidth - (X - o.X) : X - o.X;
-      const int line = FOptions.Contains(dgColLines) ? L : 0;
+      const TPoint o = MasterOrigin(&FGrid, 0);
+      const int px = rtl ? FGridMasterCellWidth - (X - o.X) : X - o.X;
+      const int line = FGrid.FOptions.Contains(dgColLines) ? L : 0;
       for (int i = 0; i < cols->Count(); ++i) {
-        TColumnEh* c = Column(i);
+        TColumnEh* c = FGrid.Column(i);
         if (c == column || !c->Visible()) continue;
         const int edge = c->RowPlacement().Left + c->RowPlacement().Width;
         if (std::abs(px - (edge + line)) < SnapDistance) {
@@ -197,7 +258,7 @@ void TCustomDBGridEh::MouseUpInTitleRowPanel(TMouseButton, TShiftState Shift, in
     const auto done = ScopeExit([&] { cols->EndUpdate(); });
     if (!Shift.Contains(ssShift))
       for (int i = 0; i < cols->Count(); ++i) {
-        TColumnEh* c = Column(i);
+        TColumnEh* c = FGrid.Column(i);
         if (c == column || c->RowPlacement().Left + c->RowPlacement().Width != right) continue;
         if (c->Width() + delta > 1) c->SetWidth(c->Width() + delta);
       }
@@ -205,38 +266,38 @@ void TCustomDBGridEh::MouseUpInTitleRowPanel(TMouseButton, TShiftState Shift, in
     return;
   }
   // A plain click on a title.
-  const TGridCoord cell = MouseCoord(X, Y);
-  if (cell.Y == 0 && cell.X >= FIndicatorOffset) {
-    const TPoint o = MasterOrigin(this, 0);
-    if (GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true) != column) return;
-    DoTitleClick(cell.X, column);
+  const TGridCoord cell = FGrid.MouseCoord(X, Y);
+  if (cell.Y == 0 && cell.X >= FGrid.FIndicatorOffset) {
+    const TPoint o = MasterOrigin(&FGrid, 0);
+    if (FGrid.GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true) != column) return;
+    FGrid.DoTitleClick(cell.X, column);
     // The sort marker steps; without Ctrl the sorting applies at once,
     // with it at the release of Ctrl.
-    if (FOptionsEh.Contains(dghAutoSortMarking)) {
-      const bool ctrl = Shift.Contains(ssCtrl) && FOptionsEh.Contains(dghMultiSortMarking);
-      FSortMarking = ctrl;
+    if (FGrid.FOptionsEh.Contains(dghAutoSortMarking)) {
+      const bool ctrl = Shift.Contains(ssCtrl) && FGrid.FOptionsEh.Contains(dghMultiSortMarking);
+      FGrid.FSortMarking = ctrl;
       column->Title()->SetNextSortMarkerValue(ctrl);
-      InvalidateTitle();
-      if (!ctrl) DoSortMarkingChanged();
+      FGrid.InvalidateTitle();
+      if (!ctrl) FGrid.DoSortMarkingChanged();
     }
   }
 }
 
-void TCustomDBGridEh::CalcSizingStateForRowPanel(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos,
-                                                 int& SizingOfs) {
-  const TGridOptionsEh opts = TCustomGridEh::Options();
-  const bool colSizing = opts.Contains(goColSizingEh) || FOptionsEh.Contains(dghColumnResize);
-  const bool rowSizing = opts.Contains(goRowSizingEh) || RowSizingAllowed();
-  if (!FOptions.Contains(dgTitles) || ColCount() <= FIndicatorOffset) return;
-  TRect r = CellRect(FIndicatorOffset, 0);
+void TDBGridRowPanelViewEh::CalcSizingState(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos,
+                                            int& SizingOfs) {
+  const TGridOptionsEh opts = FGrid.TCustomGridEh::Options();
+  const bool colSizing = opts.Contains(goColSizingEh) || FGrid.FOptionsEh.Contains(dghColumnResize);
+  const bool rowSizing = opts.Contains(goRowSizingEh) || FGrid.RowSizingAllowed();
+  if (!FGrid.FOptions.Contains(dgTitles) || FGrid.ColCount() <= FGrid.FIndicatorOffset) return;
+  TRect r = FGrid.CellRect(FGrid.FIndicatorOffset, 0);
   // The right border of the panel lies a few pixels past the master cell.
   if (Y < r.Top || Y >= r.Bottom || X < r.Left || X > r.Right + BorderZone) return;
-  if (UseRightToLeftAlignment()) {
-    r = TRect(ClientWidth() - r.Right, r.Top, ClientWidth() - r.Left, r.Bottom);
-    X = ClientWidth() - X;
+  if (FGrid.UseRightToLeftAlignment()) {
+    r = TRect(FGrid.ClientWidth() - r.Right, r.Top, FGrid.ClientWidth() - r.Left, r.Bottom);
+    X = FGrid.ClientWidth() - X;
   }
-  for (int i = 0; i < Columns()->Count(); ++i) {
-    TColumnEh* c = Column(i);
+  for (int i = 0; i < FGrid.Columns()->Count(); ++i) {
+    TColumnEh* c = FGrid.Column(i);
     if (!c->Visible()) continue;
     TRect p = TitleRect(c->RowPlacement());
     p.Offset(r.Left, r.Top);
@@ -257,15 +318,15 @@ void TCustomDBGridEh::CalcSizingStateForRowPanel(int X, int Y, TGridStateEh& Sta
   }
 }
 
-void TCustomDBGridEh::ExpandCellWidthForEmptySpace(int ColumnIndex) {
-  if (ColumnIndex < 0 || ColumnIndex >= Columns()->Count()) return;
-  TColumnEh* column = Column(ColumnIndex);
+void TDBGridRowPanelViewEh::ExpandCellWidth(int ColumnIndex) {
+  if (ColumnIndex < 0 || ColumnIndex >= FGrid.Columns()->Count()) return;
+  TColumnEh* column = FGrid.Column(ColumnIndex);
   const TColumnEhInRowPanelPlacement& pl = column->RowPlacement();
-  const int right = pl.Left + pl.Width + (FOptions.Contains(dgColLines) ? GridLineWidth() : 0);
-  int limit = FRowPanelView->FGridMasterCellWidth;
+  const int right = pl.Left + pl.Width + (FGrid.FOptions.Contains(dgColLines) ? FGrid.GridLineWidth() : 0);
+  int limit = FGridMasterCellWidth;
   for (int line = column->InRowLinePos(); line < column->InRowLinePos() + column->InRowLineHeight(); ++line)
-    for (int i = 0; i < Columns()->Count(); ++i) {
-      TColumnEh* c = Column(i);
+    for (int i = 0; i < FGrid.Columns()->Count(); ++i) {
+      TColumnEh* c = FGrid.Column(i);
       if (c == column || !c->Visible()) continue;
       if (line < c->InRowLinePos() || line >= c->InRowLinePos() + c->InRowLineHeight()) continue;
       const int left = c->RowPlacement().Left;
@@ -273,64 +334,64 @@ void TCustomDBGridEh::ExpandCellWidthForEmptySpace(int ColumnIndex) {
     }
   if (right >= limit) return;
   const int w = column->Width();
-  column->SetWidth(limit == FRowPanelView->FGridMasterCellWidth ? limit + w - right + 1 : w + limit - right);
+  column->SetWidth(limit == FGridMasterCellWidth ? limit + w - right + 1 : w + limit - right);
 }
 
-void TCustomDBGridEh::StartRowPanelTitleCellDrag(TShiftState, int X, int Y, int ColumnIndex) {
-  if (ColumnIndex < 0 || ColumnIndex >= Columns()->Count()) return;
-  const TPoint o = MasterOrigin(this, 0);
-  TRect title = TitleRect(Column(ColumnIndex)->RowPlacement());
+void TDBGridRowPanelViewEh::StartTitleDrag(TShiftState, int X, int Y, int ColumnIndex) {
+  if (ColumnIndex < 0 || ColumnIndex >= FGrid.Columns()->Count()) return;
+  const TPoint o = MasterOrigin(&FGrid, 0);
+  TRect title = TitleRect(FGrid.Column(ColumnIndex)->RowPlacement());
   title.Offset(o.X, o.Y);
-  StartRowPanelTitleCellDragBox(X, Y, ColumnIndex, title);
+  FGrid.StartRowPanelTitleCellDragBox(X, Y, ColumnIndex, title);
 }
 
-void TCustomDBGridEh::StartRowPanelTitleCellDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) {
-  if (ColumnIndex < 0 || ColumnIndex >= Columns()->Count()) return;
-  TColumnEh* column = Column(ColumnIndex);
-  FMouseState->FPressedDataCol = ColumnIndex;
-  FRowPanelView->FRowPanelMouse.Mode = TRowPanelMouseEh::TitleDragging;
-  FRowPanelView->FRowPanelMouse.Column = ColumnIndex;
-  FRowPanelView->FRowPanelMouse.Down = TPoint(X, Y);
-  FRowPanelView->FRowPanelMouse.ToMoveColumnIndex = ColumnIndex;
-  FRowPanelView->FRowPanelMouse.ToMoveInRowLinePos = column->InRowLinePos();
-  FRowPanelView->FRowPanelMouse.TopLeftCellOffset = TPoint(TitleRect.Left - X, TitleRect.Top - Y);
-  FRowPanelView->FRowPanelMouse.DragCellRect = TitleRect;
-  SetMouseCapture(true);
-  DrawMoveLineOrTitleCell(true);
-  GetDragBoxEh()->StartShow(this, TPoint(TitleRect.Left, TitleRect.Top), TitleRect.Width(), TitleRect.Height());
+void TDBGridRowPanelViewEh::StartTitleDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) {
+  if (ColumnIndex < 0 || ColumnIndex >= FGrid.Columns()->Count()) return;
+  TColumnEh* column = FGrid.Column(ColumnIndex);
+  FGrid.FMouseState->FPressedDataCol = ColumnIndex;
+  FRowPanelMouse.Mode = TDBGridRowPanelMouseEh::TitleDragging;
+  FRowPanelMouse.Column = ColumnIndex;
+  FRowPanelMouse.Down = TPoint(X, Y);
+  FRowPanelMouse.ToMoveColumnIndex = ColumnIndex;
+  FRowPanelMouse.ToMoveInRowLinePos = column->InRowLinePos();
+  FRowPanelMouse.TopLeftCellOffset = TPoint(TitleRect.Left - X, TitleRect.Top - Y);
+  FRowPanelMouse.DragCellRect = TitleRect;
+  FGrid.SetMouseCapture(true);
+  DrawMoveLine(true);
+  GetDragBoxEh()->StartShow(&FGrid, TPoint(TitleRect.Left, TitleRect.Top), TitleRect.Width(), TitleRect.Height());
 }
 
-void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) {
-  TRowPanelMouseEh& m = FRowPanelView->FRowPanelMouse;
-  if (m.Column < 0 || m.Column >= Columns()->Count()) return;
-  TColumnEh* dragged = Column(m.Column);
+void TDBGridRowPanelViewEh::GoTitleDrag(TShiftState Shift, int X, int Y) {
+  TDBGridRowPanelMouseEh& m = FRowPanelMouse;
+  if (m.Column < 0 || m.Column >= FGrid.Columns()->Count()) return;
+  TColumnEh* dragged = FGrid.Column(m.Column);
   m.LastMouse = TPoint(X, Y);
   // Into the group panel: the panel's own drag takes over (a box dragged
   // out of it goes on as the box it was).
-  if (GroupPanelVisible() && InGroupPanel(Y)) {
-    if (TimerActive()) StopTimer();
+  if (FGrid.GroupPanelVisible() && FGrid.InGroupPanel(Y)) {
+    if (FGrid.TimerActive()) FGrid.StopTimer();
     GetMoveLineEh()->Hide();
     GetDragBoxEh()->Hide();
-    FRowPanelView->FRowPanelMouse = TRowPanelMouseEh();
-    if (FGroupRows->FGroupDataMovingIndex >= 0)
-      StartGroupPanelTitleMovingMode(Shift, X, Y);
+    FRowPanelMouse = TDBGridRowPanelMouseEh();
+    if (FGrid.FGroupRows->FGroupDataMovingIndex >= 0)
+      FGrid.StartGroupPanelTitleMovingMode(Shift, X, Y);
     else
-      StartGroupPanelColumnMoving(dragged, Shift, X, Y);
+      FGrid.StartGroupPanelColumnMoving(dragged, Shift, X, Y);
     return;
   }
-  const TPoint o = MasterOrigin(this, 0);
-  const int L = GridLineWidth();
-  const int H = std::max(1, InRowPanelLineHeight());
+  const TPoint o = MasterOrigin(&FGrid, 0);
+  const int L = FGrid.GridLineWidth();
+  const int H = std::max(1, FGrid.InRowPanelLineHeight());
   const int boxTop = std::max(0, Y + m.TopLeftCellOffset.Y);
   // The line under the box's top, and the column whose right edge is the
   // nearest left of the mouse on that line.
   // One line below the panel is a new line.
-  const int line = std::clamp((boxTop - o.Y) / (H + L), 0, FRowPanelView->FGridMasterCellHeight / H);
+  const int line = std::clamp((boxTop - o.Y) / (H + L), 0, FGridMasterCellHeight / H);
   const int lineTop = line * (H + L);
   const int px = X - o.X;
   int target = -1, bestRight = -1;
-  for (int i = 0; i < Columns()->Count(); ++i) {
-    TColumnEh* c = Column(i);
+  for (int i = 0; i < FGrid.Columns()->Count(); ++i) {
+    TColumnEh* c = FGrid.Column(i);
     if (!c->Visible() || c == dragged) continue;
     const TColumnEhInRowPanelPlacement& pl = c->RowPlacement();
     if (lineTop < pl.Top || lineTop > pl.Top + pl.Height) continue;
@@ -344,62 +405,61 @@ void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) {
                   boxTop + m.DragCellRect.Height());
   // Past the left or right edge, away from the press, the panel scrolls
   // (and timer 1 goes on scrolling while the mouse rests there).
-  const bool pastEdge = (box.Left < 0 && X < m.Down.X) || (box.Right > ClientWidth() && X > m.Down.X);
+  const bool pastEdge = (box.Left < 0 && X < m.Down.X) || (box.Right > FGrid.ClientWidth() && X > m.Down.X);
   if (!(box == m.DragCellRect)) {
     if (pastEdge) {
-      RowPanelDragScroll(box, X);
+      DragScroll(box, X);
     } else {
-      if (TimerActive()) StopTimer();
+      if (FGrid.TimerActive()) FGrid.StopTimer();
       m.DragCellRect = box;
-      GetDragBoxEh()->MoveToFor(this, TPoint(box.Left, box.Top));
+      GetDragBoxEh()->MoveToFor(&FGrid, TPoint(box.Left, box.Top));
     }
-  } else if (TimerActive()) {
-    RowPanelDragScroll(box, X);
+  } else if (FGrid.TimerActive()) {
+    DragScroll(box, X);
   }
   if ((target != m.ToMoveColumnIndex || line != m.ToMoveInRowLinePos) && target != m.Column) {
     m.ToMoveColumnIndex = target;
     m.ToMoveInRowLinePos = line;
-    DrawMoveLineOrTitleCell(true);
+    DrawMoveLine(true);
   }
 }
 
-void TCustomDBGridEh::RowPanelDragScroll(const TRect& Box, int X) {
-  TRowPanelMouseEh& m = FRowPanelView->FRowPanelMouse;
+void TDBGridRowPanelViewEh::DragScroll(const TRect& Box, int X) {
+  TDBGridRowPanelMouseEh& m = FRowPanelMouse;
   m.DragCellRect = Box;
-  const int step = std::max(1, GetHorzScrollStep() / 2);
-  const Int64 before = HorzAxis()->RolStartVisPos();
-  const Int64 pos = HorzAxis()->CheckRolStartVisPos(before + (X > m.Down.X ? step : -step));
+  const int step = std::max(1, FGrid.GetHorzScrollStep() / 2);
+  const Int64 before = FGrid.HorzAxis()->RolStartVisPos();
+  const Int64 pos = FGrid.HorzAxis()->CheckRolStartVisPos(before + (X > m.Down.X ? step : -step));
   if (pos != before) {
-    SetRolStartVisPosX(pos);
-    Invalidate();
-    ResetTimer(DragScrollInterval);
-    DrawMoveLineOrTitleCell(true);
-  } else if (TimerActive()) {
-    StopTimer();
+    FGrid.SetRolStartVisPosX(pos);
+    FGrid.Invalidate();
+    FGrid.ResetTimer(DragScrollInterval);
+    DrawMoveLine(true);
+  } else if (FGrid.TimerActive()) {
+    FGrid.StopTimer();
   }
-  GetDragBoxEh()->MoveToFor(this, TPoint(Box.Left, Box.Top));
+  GetDragBoxEh()->MoveToFor(&FGrid, TPoint(Box.Left, Box.Top));
 }
 
-bool TCustomDBGridEh::RowPanelDragTimer() {
-  if (FRowPanelView->FRowPanelMouse.Mode != TRowPanelMouseEh::TitleDragging) return false;
-  GoRowPanelTitleCellDrag(KeyboardStateToShiftState(), FRowPanelView->FRowPanelMouse.LastMouse.X,
-                          FRowPanelView->FRowPanelMouse.LastMouse.Y);
+bool TDBGridRowPanelViewEh::DragTimer() {
+  if (FRowPanelMouse.Mode != TDBGridRowPanelMouseEh::TitleDragging) return false;
+  FGrid.GoRowPanelTitleCellDrag(KeyboardStateToShiftState(), FRowPanelMouse.LastMouse.X, FRowPanelMouse.LastMouse.Y);
   return true;
 }
 
-void TCustomDBGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
-  TCustomDBAxisGridEh::GetDrawSizingLineBound(StartPos, StopPos);
-  if (!RowPanelActive() || !FMouseState->FStartShiftState.Contains(ssShift)) return;
-  const bool panelSizing = FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing ||
-                           FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing;
-  const int index = panelSizing ? FRowPanelView->FRowPanelMouse.Column : SizingIndex();
-  if (index < 0 || index >= Columns()->Count()) return;
+void TDBGridRowPanelViewEh::SizingLineBound(int& StartPos, int& StopPos) {
+  FGrid.TCustomDBAxisGridEh::GetDrawSizingLineBound(StartPos, StopPos);
+  if (!FGrid.RowPanelActive() || !FGrid.FMouseState->FStartShiftState.Contains(ssShift)) return;
+  const bool panelSizing = FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::ColSizing ||
+                           FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::LineSizing;
+  const int index = panelSizing ? FRowPanelMouse.Column : FGrid.SizingIndex();
+  if (index < 0 || index >= FGrid.Columns()->Count()) return;
   const bool lineSizing =
-      panelSizing ? FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing : GridState() == gsRowSizingEh;
+      panelSizing ? FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::LineSizing : FGrid.GridState() == gsRowSizingEh;
   const bool colSizing =
-      panelSizing ? FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing : GridState() == gsColSizingEh;
-  const TColumnEhInRowPanelPlacement& p = Column(index)->RowPlacement();
-  const TPoint o = MasterOrigin(this, 0);
+      panelSizing ? FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::ColSizing : FGrid.GridState() == gsColSizingEh;
+  const TColumnEhInRowPanelPlacement& p = FGrid.Column(index)->RowPlacement();
+  const TPoint o = MasterOrigin(&FGrid, 0);
   if (lineSizing) {
     StartPos = o.X + p.Left;
     StopPos = StartPos + p.Width;
@@ -409,72 +469,74 @@ void TCustomDBGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
   }
 }
 
-void TCustomDBGridEh::ShowRowPanelSizingLine(int X, int Y) {
-  if (!HandleAllocated()) return;
-  const bool vert = FRowPanelView->FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing;
+void TDBGridRowPanelViewEh::ShowSizingLine(int X, int Y) {
+  if (!FGrid.HandleAllocated()) return;
+  const bool vert = FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::ColSizing;
   int start = 0;
-  int stop = vert ? ClientHeight() : std::min(ClientWidth(), CellRect(FIndicatorOffset, 0).Right);
-  if (FMouseState->FStartShiftState.Contains(ssShift)) GetDrawSizingLineBound(start, stop);
+  int stop =
+      vert ? FGrid.ClientHeight() : std::min(FGrid.ClientWidth(), FGrid.CellRect(FGrid.FIndicatorOffset, 0).Right);
+  if (FGrid.FMouseState->FStartShiftState.Contains(ssShift)) FGrid.GetDrawSizingLineBound(start, stop);
   const TPoint at = vert ? TPoint(X, start) : TPoint(start, Y);
   const int size = std::max(1, stop - start);
   TGridMoveLineEh* ml = GetMoveLineEh();
   if (ml->Visible())
-    ml->MoveToFor(this, at);
+    ml->MoveToFor(&FGrid, at);
   else
-    ml->StartShow(this, at, vert, size, this);
+    ml->StartShow(&FGrid, at, vert, size, &FGrid);
 }
 
-void TCustomDBGridEh::DrawMoveLineOrTitleCell(bool IsDrawLine) {
-  if (!IsDrawLine || !HandleAllocated()) return;
-  const TRowPanelMouseEh& m = FRowPanelView->FRowPanelMouse;
-  const TPoint o = MasterOrigin(this, 0);
-  const int L = GridLineWidth();
-  const int H = InRowPanelLineHeight() + (FOptions.Contains(dgColLines) ? L : 0);
+void TDBGridRowPanelViewEh::DrawMoveLine(bool IsDrawLine) {
+  if (!IsDrawLine || !FGrid.HandleAllocated()) return;
+  const TDBGridRowPanelMouseEh& m = FRowPanelMouse;
+  const TPoint o = MasterOrigin(&FGrid, 0);
+  const int L = FGrid.GridLineWidth();
+  const int H = FGrid.InRowPanelLineHeight() + (FGrid.FOptions.Contains(dgColLines) ? L : 0);
   int x = o.X - 1;
-  if (m.ToMoveColumnIndex >= 0 && m.ToMoveColumnIndex < Columns()->Count()) {
-    const TColumnEhInRowPanelPlacement& pl = Column(m.ToMoveColumnIndex)->RowPlacement();
+  if (m.ToMoveColumnIndex >= 0 && m.ToMoveColumnIndex < FGrid.Columns()->Count()) {
+    const TColumnEhInRowPanelPlacement& pl = FGrid.Column(m.ToMoveColumnIndex)->RowPlacement();
     x = o.X + pl.Left + pl.Width;
   }
-  const int height = m.Column >= 0 && m.Column < Columns()->Count() ? Column(m.Column)->RowPlacement().Height : H;
-  const TPoint at(x, o.Y + m.ToMoveInRowLinePos * (InRowPanelLineHeight() + L));
+  const int height =
+      m.Column >= 0 && m.Column < FGrid.Columns()->Count() ? FGrid.Column(m.Column)->RowPlacement().Height : H;
+  const TPoint at(x, o.Y + m.ToMoveInRowLinePos * (FGrid.InRowPanelLineHeight() + L));
   TGridMoveLineEh* ml = GetMoveLineEh();
   if (ml->Visible())
-    ml->MoveToFor(this, at);
+    ml->MoveToFor(&FGrid, at);
   else
-    ml->StartShow(this, at, true, height, this);
+    ml->StartShow(&FGrid, at, true, height, &FGrid);
 }
 
-void TCustomDBGridEh::StopRowPanelTitleCellDrag(TShiftState, int, int, bool IsAccept) {
-  if (TimerActive()) StopTimer();
+void TDBGridRowPanelViewEh::StopTitleDrag(TShiftState, int, int, bool IsAccept) {
+  if (FGrid.TimerActive()) FGrid.StopTimer();
   GetMoveLineEh()->Hide();
   GetDragBoxEh()->Hide();
-  const TRowPanelMouseEh m = FRowPanelView->FRowPanelMouse;
-  FRowPanelView->FRowPanelMouse.Mode = TRowPanelMouseEh::None;
-  const int groupLevel = std::exchange(FGroupRows->FGroupDataMovingIndex, -1);
-  if (!IsAccept || m.Column < 0 || m.Column >= Columns()->Count()) return;
-  TDBGridColumnsEh* cols = Columns();
-  TColumnEh* dragged = Column(m.Column);
+  const TDBGridRowPanelMouseEh m = FRowPanelMouse;
+  FRowPanelMouse.Mode = TDBGridRowPanelMouseEh::None;
+  const int groupLevel = std::exchange(FGrid.FGroupRows->FGroupDataMovingIndex, -1);
+  if (!IsAccept || m.Column < 0 || m.Column >= FGrid.Columns()->Count()) return;
+  TDBGridColumnsEh* cols = FGrid.Columns();
+  TColumnEh* dragged = FGrid.Column(m.Column);
   // A group level dragged back into the panel: its column shows where it is
   // dropped and the level goes.
-  if (groupLevel >= 0 && groupLevel < DataGrouping()->ActiveGroupLevelsCount()) {
-    TDBGridEhDataGroupsEh* groups = DataGrouping();
+  if (groupLevel >= 0 && groupLevel < FGrid.DataGrouping()->ActiveGroupLevelsCount()) {
+    TDBGridEhDataGroupsEh* groups = FGrid.DataGrouping();
     auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(groups->ActiveGroupLevels(groupLevel));
     if (level->GridColumn() == dragged) {
       delete level;
       dragged->SetVisible(true);
-      ResetGroupPanel();
-      GroupPanelVisibleChanged();
+      FGrid.ResetGroupPanel();
+      FGrid.GroupPanelVisibleChanged();
     }
   }
   if (m.ToMoveColumnIndex == m.Column) return;
   // The place after the target: the highest index whose right edge does not
   // pass the target's right edge (none: before every column).
-  const int targetRight = m.ToMoveColumnIndex >= 0 ? Column(m.ToMoveColumnIndex)->RowPlacement().Left +
-                                                         Column(m.ToMoveColumnIndex)->RowPlacement().Width
+  const int targetRight = m.ToMoveColumnIndex >= 0 ? FGrid.Column(m.ToMoveColumnIndex)->RowPlacement().Left +
+                                                         FGrid.Column(m.ToMoveColumnIndex)->RowPlacement().Width
                                                    : -1;
   int target = -1;
   for (int i = 0; i < cols->Count(); ++i) {
-    TColumnEh* c = Column(i);
+    TColumnEh* c = FGrid.Column(i);
     if (c == dragged) continue;
     if (c->RowPlacement().Left + c->RowPlacement().Width <= targetRight) target = std::max(target, i);
   }

@@ -1,6 +1,7 @@
 // The data grid's title, data and footer rows drawn as row panels: every
 // visible column's cell at its place in the panel, with the panel's lines
-// (grid/GridRowPanel.h).
+// (grid/GridRowPanel.h). The row panel's part (grid/DBGridEhRowPanelView.h)
+// draws them; the grid's steps hand over to it.
 #include "controls/ColorFunctions.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhRowPanelView.h"
@@ -68,55 +69,78 @@ void ForEachRowPanelCell(TCustomDBGridEh* G, TCanvas* C, TRowPanelPartEh Part, i
 
 }  // namespace
 
+// ---- the grid's row-panel drawing steps: they hand over to the part ----
+
 bool TCustomDBGridEh::DrawCellAsRowPanel(int ACol, int ARow, const TRect& ARect, TGridDrawState State,
                                          TCellAreaTypeEh Area, int AreaCol, int AreaRow) {
-  if (!RowPanelActive() || Area.HorzType == hctIndicatorEh) return false;
+  return FRowPanelView->DrawCell(ACol, ARow, ARect, State, Area, AreaCol, AreaRow);
+}
+
+void TCustomDBGridEh::DrawTitleAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                          TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
+  FRowPanelView->DrawTitle(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+}
+
+void TCustomDBGridEh::DrawDataAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                         TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
+  FRowPanelView->DrawData(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+}
+
+void TCustomDBGridEh::DrawFooterAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                           TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
+  FRowPanelView->DrawFooter(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+}
+
+// ---- the part's drawing ----
+
+bool TDBGridRowPanelViewEh::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State, TCellAreaTypeEh Area,
+                                     int AreaCol, int AreaRow) {
+  if (!FGrid.RowPanelActive() || Area.HorzType == hctIndicatorEh) return false;
   switch (Area.VertType) {
-    case vctTitleEh: DrawTitleAsRowPanel(ACol, ARow, AreaCol, AreaRow, ARect, State, Area); return true;
-    case vctDataEh: DrawDataAsRowPanel(ACol, ARow, AreaCol, AreaRow, ARect, State, Area); return true;
-    case vctFooterEh: DrawFooterAsRowPanel(ACol, ARow, AreaCol, AreaRow, ARect, State, Area); return true;
+    case vctTitleEh: FGrid.DrawTitleAsRowPanel(ACol, ARow, AreaCol, AreaRow, ARect, State, Area); return true;
+    case vctDataEh: FGrid.DrawDataAsRowPanel(ACol, ARow, AreaCol, AreaRow, ARect, State, Area); return true;
+    case vctFooterEh: FGrid.DrawFooterAsRowPanel(ACol, ARow, AreaCol, AreaRow, ARect, State, Area); return true;
     default: return false;
   }
 }
 
-void TCustomDBGridEh::DrawTitleAsRowPanel(int ACol, int ARow, int, int AreaRow, const TRect& ARect,
-                                          TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  TCanvas* C = PaintCanvas();
+void TDBGridRowPanelViewEh::DrawTitle(int ACol, int ARow, int, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                                      TCellAreaTypeEh CellAreaType) {
+  TCanvas* C = FGrid.PaintCanvas();
   C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(DefaultTitleColor());
+  C->Brush()->SetColor(FGrid.DefaultTitleColor());
   C->FillRect(ARect);
-  ForEachRowPanelCell(this, C, TRowPanelPartEh::Title, ARow, ARect, AState, GridLineParams()->GetDarkColor(),
+  ForEachRowPanelCell(&FGrid, C, TRowPanelPartEh::Title, ARow, ARect, AState, FGrid.GridLineParams()->GetDarkColor(),
                       [&](int V, const TRect& Cell, TGridDrawState State) {
-                        DrawTitleCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+                        FGrid.DrawTitleCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
                       });
 }
 
-void TCustomDBGridEh::DrawDataAsRowPanel(int ACol, int ARow, int, int AreaRow, const TRect& ARect,
-                                         TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  TCanvas* C = PaintCanvas();
+void TDBGridRowPanelViewEh::DrawData(int ACol, int ARow, int, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                                     TCellAreaTypeEh CellAreaType) {
+  TCanvas* C = FGrid.PaintCanvas();
   C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(Color());
+  C->Brush()->SetColor(FGrid.Color());
   C->FillRect(ARect);
   // The lines of other rows than the current one are paler when the panel
   // has several lines.
-  const int H = std::max(1, InRowPanelLineHeight());
-  TColor lineColor = GridLineParams()->GetBrightColor();
-  if (ARow != Row() && FRowPanelView->FGridMasterCellHeight / H > 1)
-    lineColor = ApproachToColorEh(lineColor, clWindow, 66);
-  ForEachRowPanelCell(this, C, TRowPanelPartEh::Data, ARow, ARect, AState, lineColor,
+  const int H = std::max(1, FGrid.InRowPanelLineHeight());
+  TColor lineColor = FGrid.GridLineParams()->GetBrightColor();
+  if (ARow != FGrid.Row() && FGridMasterCellHeight / H > 1) lineColor = ApproachToColorEh(lineColor, clWindow, 66);
+  ForEachRowPanelCell(&FGrid, C, TRowPanelPartEh::Data, ARow, ARect, AState, lineColor,
                       [&](int V, const TRect& Cell, TGridDrawState State) {
-                        DrawDataCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+                        FGrid.DrawDataCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
                       });
 }
 
-void TCustomDBGridEh::DrawFooterAsRowPanel(int ACol, int ARow, int, int AreaRow, const TRect& ARect,
-                                           TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  TCanvas* C = PaintCanvas();
+void TDBGridRowPanelViewEh::DrawFooter(int ACol, int ARow, int, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                                       TCellAreaTypeEh CellAreaType) {
+  TCanvas* C = FGrid.PaintCanvas();
   C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(Color());
+  C->Brush()->SetColor(FGrid.Color());
   C->FillRect(ARect);
-  ForEachRowPanelCell(this, C, TRowPanelPartEh::Footer, ARow, ARect, AState, GridLineParams()->GetBrightColor(),
+  ForEachRowPanelCell(&FGrid, C, TRowPanelPartEh::Footer, ARow, ARect, AState, FGrid.GridLineParams()->GetBrightColor(),
                       [&](int V, const TRect& Cell, TGridDrawState State) {
-                        DrawFooterCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+                        FGrid.DrawFooterCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
                       });
 }

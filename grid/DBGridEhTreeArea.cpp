@@ -1,13 +1,16 @@
 // The tree area of the data grid: in the in-memory mode over a table that
 // shows its view as a tree, the first visible column of every data row
 // begins with one 18-pixel column per tree level, holding the lines to the
-// ancestors and, in the last one, the node's expand or collapse sign.
+// ancestors and, in the last one, the node's expand or collapse sign. The
+// in-memory part (grid/DBGridEhMemTableMode.h) draws it and takes the press
+// on a sign; the grid's steps hand over to it.
 #include "controls/ButtonFaces.h"
 #include "controls/ColorFunctions.h"
 #include "controls/GridLook.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhTreeKeys.h"
 #include "grid/GridLineParams.h"
@@ -37,9 +40,20 @@ int NodeSignKind(bool HasChildren, bool Expanded, bool HasNextSibling, bool Show
 
 }  // namespace
 
-int TCustomDBGridEh::GetCellTreeElmentsAreaWidth() {
-  if (!FIntMemTable || !FIntMemTable->GetTreeViewMode()) return 0;
-  return std::max(0, TreeLevelWidth * FIntMemTable->GetTreeNodeLevel());
+// ---- the grid's tree-area steps: they hand over to the in-memory part (grid/DBGridEhMemTableMode.h) ----
+
+int TCustomDBGridEh::GetCellTreeElmentsAreaWidth() { return FMemTableMode->TreeAreaWidth(); }
+
+void TCustomDBGridEh::DrawTreeArea(TCanvas* Canvas, TRect& ARect, bool IsDrawEdge, bool IsSubTreeArea) {
+  FMemTableMode->DrawTreeArea(Canvas, ARect, IsDrawEdge, IsSubTreeArea);
+}
+
+void TCustomDBGridEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDrawState AState, TRect& ARect, bool Draw3DRect) {
+  FMemTableMode->DrawCellTreeArea(DataCol, DataRow, AState, ARect, Draw3DRect);
+}
+
+bool TCustomDBGridEh::CellTreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly) {
+  return FMemTableMode->TreeElementMouseDown(MouseX, MouseY, CheckInOnly);
 }
 
 void TCustomDBGridEh::DrawGridTreeElement(TCanvas* Canvas, const TRect& ARect, int TreeElement, bool BackDot,
@@ -50,68 +64,6 @@ void TCustomDBGridEh::DrawGridTreeElement(TCanvas* Canvas, const TRect& ARect, i
   // no shift of its own.
   DrawTreeElement(Canvas, ARect, TTreeElementEh(TreeElement), BackDot, ScaleX, ScaleY,
                   RightToLeft && !CanvasRightToLeftReflected(), Coloured, GlyphStyle);
-}
-
-void TCustomDBGridEh::DrawTreeArea(TCanvas* Canvas, TRect& ARect, bool IsDrawEdge, bool IsSubTreeArea) {
-  IMemTableEh* table = FIntMemTable;
-  if (!table || !table->GetTreeViewMode()) return;
-  const int level = table->GetTreeNodeLevel();
-  if (level <= 0) return;
-  const bool showLines = TreeViewParams()->ShowTreeLines();
-  const TTreeViewGlyphStyleEh glyphs = TreeViewParams()->GetActualGlyphStyle();
-  const bool lastBottomRow =
-      GridLineParams()->GridBoundaries() && table->GetViewRecordCount() == table->GetInstantReadViewNo() + 1;
-  const bool coverRowLine = FOptions.Contains(dgRowLines) && IsSubTreeArea && !lastBottomRow;
-  const int nextLevel = table->GetNextTreeNodeLevel();
-  const bool backDot = FStdDefaultRowHeight % 2 == 1 && TopRow() % 2 == 1;
-  const bool rtl = UseRightToLeftAlignment();
-
-  std::optional<TClipRectangleEh> clip;
-  TRect element(ARect.Left, ARect.Top, ARect.Left + TreeLevelWidth, ARect.Bottom);
-  // One column: the background, then the element (Kind -1: none), one pixel
-  // taller where the row line under it is covered.
-  auto drawColumn = [&](int ColumnLevel, int Kind) {
-    if (!clip && element.Right > ARect.Right)
-      clip.emplace(Canvas, TRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom + 1));
-    const bool taller = coverRowLine && (ColumnLevel == 1 || nextLevel < 0 || ColumnLevel < nextLevel);
-    TRect r = element;
-    if (taller) r.Bottom += 1;
-    Canvas->FillRect(r);
-    if (Kind >= 0) DrawGridTreeElement(Canvas, r, Kind, backDot, 1, 1, rtl, true, glyphs);
-  };
-
-  for (int i = 1; i < level; ++i) {
-    const bool line = showLines && table->GetTreeLevelHasNextSibling(i);
-    drawColumn(i, line ? int(tehVLine) : -1);
-    element.Offset(TreeLevelWidth, 0);
-  }
-  const bool hasNext = table->GetTreeLevelHasNextSibling(level);
-  int kind = NodeSignKind(table->GetTreeNodeHasChildren(), table->GetTreeNodeExpanded(), hasNext, showLines);
-  if (IsDrawEdge)
-    kind =
-        showLines && (kind == tehMinusUpDown || kind == tehPlusUpDown || kind == tehCrossUpDown) ? int(tehVLine) : -1;
-  drawColumn(level, kind);
-
-  if (IsSubTreeArea && GridLineParams()->DataHorzLines()) {
-    Canvas->Pen()->SetColor(GridLineColors()->GetDataHorzColor());
-    Canvas->MoveTo(element.Right - 1, element.Bottom);
-    Canvas->LineTo(element.Right - 1, element.Top - 2);
-  }
-  ARect.Left = std::min(element.Right, ARect.Right);
-}
-
-void TCustomDBGridEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDrawState AState, TRect& ARect, bool Draw3DRect) {
-  if (!FIntMemTable || !FIntMemTable->GetTreeViewMode()) return;
-  TCanvas* C = PaintCanvas();
-  const TColor saved = C->Brush()->Color();
-  TColor color = InternalColor();
-  TDataSet* ds = LinkDataSet();
-  if (ds && Selection()->DataCellSelected(DataCol, ds->Bookmark()))
-    HighlightDataCellColor(GridCoord(DataCol, DataRow), String(), AState, color, C->Font());
-  C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(color);
-  DrawTreeArea(C, ARect, false, true);
-  C->Brush()->SetColor(saved);
 }
 
 // A press on the expand box of a group row (the 18 pixels after the bars of
@@ -155,41 +107,116 @@ static bool GroupRowBoxMouseDown(TCustomDBGridEh* Grid, int MouseX, int MouseY, 
   return true;
 }
 
-bool TCustomDBGridEh::CellTreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly) {
-  if (DataGroupsActive())
-    return GroupRowBoxMouseDown(this, MouseX, MouseY, CheckInOnly,
-                                !CheckInOnly && FMouseState->FMouseShift.Contains(ssCtrl));
-  IMemTableEh* table = FIntMemTable;
-  if (!table || !table->GetTreeViewMode() || DataGrouping()->IsGroupingWorks()) return false;
-  const TGridCoord cell = MouseCoord(MouseX, MouseY);
-  const int dataRow = cell.Y - FTitleOffset;
-  if (cell.X < FIndicatorOffset || dataRow < 0 || dataRow >= table->GetViewRecordCount()) return false;
-  if (RawToDataColumn(cell.X) != 0 || !VisibleColumn(0)) return false;
-  TDataSet* ds = LinkDataSet();
+bool TCustomDBGridEh::CheckCellCanSendDoubleClicks(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift,
+                                                   TPoint MousePos, TPoint InCellMousePos) {
+  return !CellTreeElementMouseDown(MousePos.X, MousePos.Y, true);
+}
+
+// ---- the in-memory part's tree area ----
+
+int TDBGridMemTableModeEh::TreeAreaWidth() {
+  if (!FGrid.FIntMemTable || !FGrid.FIntMemTable->GetTreeViewMode()) return 0;
+  return std::max(0, TreeLevelWidth * FGrid.FIntMemTable->GetTreeNodeLevel());
+}
+
+void TDBGridMemTableModeEh::DrawTreeArea(TCanvas* Canvas, TRect& ARect, bool IsDrawEdge, bool IsSubTreeArea) {
+  IMemTableEh* table = FGrid.FIntMemTable;
+  if (!table || !table->GetTreeViewMode()) return;
+  const int level = table->GetTreeNodeLevel();
+  if (level <= 0) return;
+  const bool showLines = FGrid.TreeViewParams()->ShowTreeLines();
+  const TTreeViewGlyphStyleEh glyphs = FGrid.TreeViewParams()->GetActualGlyphStyle();
+  const bool lastBottomRow =
+      FGrid.GridLineParams()->GridBoundaries() && table->GetViewRecordCount() == table->GetInstantReadViewNo() + 1;
+  const bool coverRowLine = FGrid.FOptions.Contains(dgRowLines) && IsSubTreeArea && !lastBottomRow;
+  const int nextLevel = table->GetNextTreeNodeLevel();
+  const bool backDot = FGrid.FStdDefaultRowHeight % 2 == 1 && FGrid.TopRow() % 2 == 1;
+  const bool rtl = FGrid.UseRightToLeftAlignment();
+
+  std::optional<TClipRectangleEh> clip;
+  TRect element(ARect.Left, ARect.Top, ARect.Left + TreeLevelWidth, ARect.Bottom);
+  // One column: the background, then the element (Kind -1: none), one pixel
+  // taller where the row line under it is covered.
+  auto drawColumn = [&](int ColumnLevel, int Kind) {
+    if (!clip && element.Right > ARect.Right)
+      clip.emplace(Canvas, TRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom + 1));
+    const bool taller = coverRowLine && (ColumnLevel == 1 || nextLevel < 0 || ColumnLevel < nextLevel);
+    TRect r = element;
+    if (taller) r.Bottom += 1;
+    Canvas->FillRect(r);
+    if (Kind >= 0) FGrid.DrawGridTreeElement(Canvas, r, Kind, backDot, 1, 1, rtl, true, glyphs);
+  };
+
+  for (int i = 1; i < level; ++i) {
+    const bool line = showLines && table->GetTreeLevelHasNextSibling(i);
+    drawColumn(i, line ? int(tehVLine) : -1);
+    element.Offset(TreeLevelWidth, 0);
+  }
+  const bool hasNext = table->GetTreeLevelHasNextSibling(level);
+  int kind = NodeSignKind(table->GetTreeNodeHasChildren(), table->GetTreeNodeExpanded(), hasNext, showLines);
+  if (IsDrawEdge)
+    kind =
+        showLines && (kind == tehMinusUpDown || kind == tehPlusUpDown || kind == tehCrossUpDown) ? int(tehVLine) : -1;
+  drawColumn(level, kind);
+
+  if (IsSubTreeArea && FGrid.GridLineParams()->DataHorzLines()) {
+    Canvas->Pen()->SetColor(FGrid.GridLineColors()->GetDataHorzColor());
+    Canvas->MoveTo(element.Right - 1, element.Bottom);
+    Canvas->LineTo(element.Right - 1, element.Top - 2);
+  }
+  ARect.Left = std::min(element.Right, ARect.Right);
+}
+
+void TDBGridMemTableModeEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDrawState AState, TRect& ARect,
+                                             bool Draw3DRect) {
+  if (!FGrid.FIntMemTable || !FGrid.FIntMemTable->GetTreeViewMode()) return;
+  TCanvas* C = FGrid.PaintCanvas();
+  const TColor saved = C->Brush()->Color();
+  TColor color = FGrid.InternalColor();
+  TDataSet* ds = FGrid.LinkDataSet();
+  if (ds && FGrid.Selection()->DataCellSelected(DataCol, ds->Bookmark()))
+    FGrid.HighlightDataCellColor(GridCoord(DataCol, DataRow), String(), AState, color, C->Font());
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(color);
+  DrawTreeArea(C, ARect, false, true);
+  C->Brush()->SetColor(saved);
+}
+
+bool TDBGridMemTableModeEh::TreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly) {
+  if (FGrid.DataGroupsActive())
+    return GroupRowBoxMouseDown(&FGrid, MouseX, MouseY, CheckInOnly,
+                                !CheckInOnly && FGrid.FMouseState->FMouseShift.Contains(ssCtrl));
+  IMemTableEh* table = FGrid.FIntMemTable;
+  if (!table || !table->GetTreeViewMode() || FGrid.DataGrouping()->IsGroupingWorks()) return false;
+  const TGridCoord cell = FGrid.MouseCoord(MouseX, MouseY);
+  const int dataRow = cell.Y - FGrid.FTitleOffset;
+  if (cell.X < FGrid.FIndicatorOffset || dataRow < 0 || dataRow >= table->GetViewRecordCount()) return false;
+  if (FGrid.RawToDataColumn(cell.X) != 0 || !FGrid.VisibleColumn(0)) return false;
+  TDataSet* ds = FGrid.LinkDataSet();
   if (!ds) return false;
 
   int areaWidth = 0;
   bool expanded = false;
   {
     std::optional<TGridRowReadEh> read;
-    if (!IsCurrentRow(dataRow)) read.emplace(this, dataRow);
-    areaWidth = GetCellTreeElmentsAreaWidth();
+    if (!IsCurrentRow(dataRow)) read.emplace(&FGrid, dataRow);
+    areaWidth = FGrid.GetCellTreeElmentsAreaWidth();
     expanded = table->GetTreeNodeExpanded();
   }
   TObject* noted = table->GetCurrentRecordRef();
-  const int topRow = TopRow();
+  const int topRow = FGrid.TopRow();
 
-  const TRect cellRect = CellRect(cell.X, cell.Y);
-  const int x = UseRightToLeftAlignment() ? cellRect.Right - 1 - MouseX : MouseX - cellRect.Left;
+  const TRect cellRect = FGrid.CellRect(cell.X, cell.Y);
+  const int x = FGrid.UseRightToLeftAlignment() ? cellRect.Right - 1 - MouseX : MouseX - cellRect.Left;
   if (x < 0 || x >= areaWidth) return false;
   if (CheckInOnly) return true;
 
-  DataLink()->UpdateRecord();
+  FGrid.DataLink()->UpdateRecord();
   ds->CheckBrowseMode();
   {
     // The painting lock goes and the dataset's controls come back also when
     // the toggle raises.
-    const TPaintLock paint(this);
+    const TPaintLock paint(&FGrid);
     {
       const TControlsDisabled quiet(ds);
       int recNo = 0;
@@ -199,18 +226,13 @@ bool TCustomDBGridEh::CellTreeElementMouseDown(int MouseX, int MouseY, bool Chec
       else
         ds->SetRecNo(recNo);
     }
-    UpdateRowCount();
-    const int maxTop = std::max(FTitleOffset, RowCount() - 1);
-    if (TopRow() != topRow) SetTopRow(std::clamp(topRow, FTitleOffset, maxTop));
+    FGrid.UpdateRowCount();
+    const int maxTop = std::max(FGrid.FTitleOffset, FGrid.RowCount() - 1);
+    if (FGrid.TopRow() != topRow) FGrid.SetTopRow(std::clamp(topRow, FGrid.FTitleOffset, maxTop));
   }
-  Invalidate();
-  UpdateScrollBars();
+  FGrid.Invalidate();
+  FGrid.UpdateScrollBars();
   return true;
-}
-
-bool TCustomDBGridEh::CheckCellCanSendDoubleClicks(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift,
-                                                   TPoint MousePos, TPoint InCellMousePos) {
-  return !CellTreeElementMouseDown(MousePos.X, MousePos.Y, true);
 }
 
 bool MemTableTreeKeyDown(TCustomDBGridEh* Grid, Word Key, TShiftState Shift) {
