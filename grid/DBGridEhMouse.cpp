@@ -195,14 +195,7 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     FDBGridEhState = dgsColSelecting;
     SetMouseCapture(true);
     ResetTimer(ColSelectingInterval);
-    if (Shift.Contains(ssShift)) {
-      FSelectionModel->FSelection->Columns()->SelectShift(column);
-    } else if (Shift.Contains(ssCtrl)) {
-      FSelectionModel->FSelection->Columns()->InvertSelect(column);
-    } else {
-      FSelectionModel->FSelection->Columns()->Select(column, false);
-      Invalidate();
-    }
+    FSelectionModel->PressColumn(column, Shift);
     TCustomControlEh::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -287,8 +280,7 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
 
   // A press on a selected cell may start a drag of the grid.
   if (DragMode() == dmAutomatic && Button == mbLeft && !shift && column && ds &&
-      FSelectionModel->FSelection->SelectionType() != gstNon &&
-      FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark())) {
+      FSelectionModel->CellSelected(column, ds->Bookmark())) {
     FMouseState->FSelectedCellPressed = true;
     TCustomControlEh::MouseDown(Button, Shift, X, Y);
     return;
@@ -301,48 +293,23 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
     FMouseState->FTracking = true;
     FMouseState->FDataTracking = true;
     if (!ctrl && !shift && clearSel) {
-      const bool keep = Button == mbRight && column && ds &&
-                        FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark());
+      const bool keep = Button == mbRight && column && ds && FSelectionModel->CellSelected(column, ds->Bookmark());
       if (!keep) CheckClearSelection();
     }
     if (canRect && Button == mbLeft && column && ds && !ds->IsEmpty()) {
-      if (shift) {
-        if (FSelectionModel->FSelection->SelectionType() != gstRectangle) {
-          TDBGridEhSelectionRect* rect = FSelectionModel->FSelection->Rect();
-          TColumnEh* old = oldCur.X >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(oldCur.X)) : nullptr;
-          const int oldCol = old ? old->Index() : column->Index();
-          FSelectionModel->FSelection->Clear();
-          rect->Select(oldCol, oldBookmark, false);
-        }
-        FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
-      } else {
-        if (clearSel) FSelectionModel->FSelection->Clear();
-        // The pressed cell anchors the rectangle a drag makes.
-        if (FSelectionModel->FSelection->SelectionType() == gstNon)
-          FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), false);
-      }
+      TColumnEh* old = oldCur.X >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(oldCur.X)) : nullptr;
+      FSelectionModel->PressRectCell(column, old ? old->Index() : column->Index(), oldBookmark, ds->Bookmark(), shift,
+                                     clearSel);
       FDBGridEhState = dgsRectSelecting;
     }
   }
   if (canRows && ((rowSelect && !rowCheckboxes) || inIndicator || (!canRect && !rowCheckboxes))) {
-    FSelectionModel->FSelecting = false;
-    if (shift && Cell.Y - FTitleOffset != CurrentDataRowNum()) {
-      // Every record from the current one to the pressed one joins.
-      FSelectionModel->FAntiSelection = false;
-      DoSelection(true, Cell.Y - FTitleOffset - CurrentDataRowNum(), false, true);
-    } else if (Button == mbLeft && (ctrl || !clearSel || rowCheckboxes)) {
-      FSelectionModel->FBookmarks->SetCurrentRowSelected(!FSelectionModel->FBookmarks->CurrentRowSelected());
-    } else if (Button == mbLeft) {
-      if (clearSel) FSelectionModel->FBookmarks->Clear();
-      FSelectionModel->FBookmarks->SetCurrentRowSelected(true);
-    }
+    FSelectionModel->PressRows(Button == mbLeft, shift, Cell.Y - FTitleOffset - CurrentDataRowNum(),
+                               ctrl || !clearSel || rowCheckboxes, clearSel);
     if ((rowSelect || !canRect || inIndicator) && MouseCapture() && ds) {
       FMouseState->FIndicatorPressed = true;
       FMouseState->FTracking = true;
-      FSelectionModel->FSelecting = true;
-      FSelectionModel->FSelectionAnchor = ds->Bookmark();
-      FSelectionModel->FSelectionAnchorSelected = !FSelectionModel->FBookmarks->CurrentRowSelected();
-      FSelectionModel->FAntiSelection = ctrl || !clearSel || rowCheckboxes;
+      FSelectionModel->StartRowDrag(ds->Bookmark(), ctrl || !clearSel || rowCheckboxes);
       FDBGridEhState = dgsRowSelecting;
     }
   }
@@ -432,8 +399,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
         if (column) {
           MoveCol(column->Index(), c.X > Col() ? 1 : -1, CanSelectType(gstRectangle));
           if (rect) {
-            if (TDataSet* ds = LinkDataSet())
-              FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
+            if (TDataSet* ds = LinkDataSet()) FSelectionModel->DragRectTo(column->Index(), ds->Bookmark());
           }
         }
       }
@@ -450,8 +416,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
     const TRect data = DataRect();
     const TGridCoord c = MouseCoord(X, Y);
     if (X >= data.Left && X < data.Right && c.X >= FIndicatorOffset) {
-      if (TColumnEh* column = VisibleColumn(RawToDataColumn(c.X)))
-        FSelectionModel->FSelection->Columns()->SelectShift(column);
+      if (TColumnEh* column = VisibleColumn(RawToDataColumn(c.X))) FSelectionModel->DragColumnsTo(column);
     } else {
       SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
       TimerScroll();
@@ -540,7 +505,7 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     // A press on a selected cell that started no drag: a click.
     FMouseState->FSelectedCellPressed = false;
     if (Shift.Contains(ssCtrl) && FOptions.Contains(dgRowSelect))
-      FSelectionModel->FBookmarks->SetCurrentRowSelected(!FSelectionModel->FBookmarks->CurrentRowSelected());
+      FSelectionModel->ToggleCurrentRow();
     else
       CheckClearSelection();
   } else if (FMouseState->FLiveColSizing && GridState() == gsColSizingEh) {
@@ -558,7 +523,7 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
   const bool titleTracked = state == dgsTitleDown;
   const bool counted = titleTracked && FMouseState->FPressed && Button == mbLeft;
   const int pressedCol = FMouseState->FPressedCol;
-  FSelectionModel->FSelecting = false;
+  FSelectionModel->StopSelecting();
 
   // Everything the press started ends before anything is reported: a title
   // click that fails leaves no capture, timer or pressed title behind.
@@ -730,16 +695,82 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButt
     return;
   }
   if (!FOptions.Contains(dgMultiSelect) || !DataLink()->Active()) return;
-  if (!FSelectionModel->FAllowedSelections.Contains(gstRecordBookmarks) &&
-      !FSelectionModel->FAllowedSelections.Contains(gstAll))
-    return;
-  if (FSelectionModel->FSelection->SelectionType() != gstNon) {
-    FSelectionModel->FSelection->Clear();
-    Invalidate();
-  } else if (FSelectionModel->FAllowedSelections.Contains(gstAll)) {
-    FSelectionModel->FSelection->SelectAll();
+  FSelectionModel->PressIndicatorTitle();
+}
+
+// ---- the mouse's selection (grid/DBGridEhSelectionModel.h) -------------------------------
+
+bool TDBGridSelectionModelEh::CellSelected(TColumnEh* Column, const TBookmark& Bookmark) {
+  return FSelection->SelectionType() != gstNon && FSelection->DataCellSelected(Column->Index(), Bookmark);
+}
+
+void TDBGridSelectionModelEh::ToggleCurrentRow() {
+  FBookmarks->SetCurrentRowSelected(!FBookmarks->CurrentRowSelected());
+}
+
+void TDBGridSelectionModelEh::PressColumn(TColumnEh* Column, TShiftState Shift) {
+  if (Shift.Contains(ssShift)) {
+    FSelection->Columns()->SelectShift(Column);
+  } else if (Shift.Contains(ssCtrl)) {
+    FSelection->Columns()->InvertSelect(Column);
   } else {
-    FSelectionModel->FBookmarks->SelectAll();
+    FSelection->Columns()->Select(Column, false);
+    FGrid.Invalidate();
+  }
+}
+
+void TDBGridSelectionModelEh::DragColumnsTo(TColumnEh* Column) { FSelection->Columns()->SelectShift(Column); }
+
+void TDBGridSelectionModelEh::PressRectCell(TColumnEh* Column, int OldCol, const TBookmark& OldBookmark,
+                                            const TBookmark& Bookmark, bool Shift, bool ClearSel) {
+  if (Shift) {
+    if (FSelection->SelectionType() != gstRectangle) {
+      TDBGridEhSelectionRect* rect = FSelection->Rect();
+      FSelection->Clear();
+      rect->Select(OldCol, OldBookmark, false);
+    }
+    FSelection->Rect()->Select(Column->Index(), Bookmark, true);
+  } else {
+    if (ClearSel) FSelection->Clear();
+    // The pressed cell anchors the rectangle a drag makes.
+    if (FSelection->SelectionType() == gstNon) FSelection->Rect()->Select(Column->Index(), Bookmark, false);
+  }
+}
+
+void TDBGridSelectionModelEh::DragRectTo(int ColIndex, const TBookmark& Bookmark) {
+  FSelection->Rect()->Select(ColIndex, Bookmark, true);
+}
+
+void TDBGridSelectionModelEh::PressRows(bool LeftButton, bool Shift, int Delta, bool Toggle, bool ClearSel) {
+  FSelecting = false;
+  if (Shift && Delta != 0) {
+    // Every record from the current one to the pressed one joins.
+    FAntiSelection = false;
+    FGrid.DoSelection(true, Delta, false, true);
+  } else if (LeftButton && Toggle) {
+    ToggleCurrentRow();
+  } else if (LeftButton) {
+    if (ClearSel) FBookmarks->Clear();
+    FBookmarks->SetCurrentRowSelected(true);
+  }
+}
+
+void TDBGridSelectionModelEh::StartRowDrag(const TBookmark& Bookmark, bool AntiSelection) {
+  FSelecting = true;
+  FSelectionAnchor = Bookmark;
+  FSelectionAnchorSelected = !FBookmarks->CurrentRowSelected();
+  FAntiSelection = AntiSelection;
+}
+
+void TDBGridSelectionModelEh::PressIndicatorTitle() {
+  if (!FAllowedSelections.Contains(gstRecordBookmarks) && !FAllowedSelections.Contains(gstAll)) return;
+  if (FSelection->SelectionType() != gstNon) {
+    FSelection->Clear();
+    FGrid.Invalidate();
+  } else if (FAllowedSelections.Contains(gstAll)) {
+    FSelection->SelectAll();
+  } else {
+    FBookmarks->SelectAll();
   }
 }
 

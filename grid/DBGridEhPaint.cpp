@@ -114,8 +114,8 @@ void TCustomDBGridEh::Paint() {
   }
   ClearPainted(HeadTree());
   FGroupRows->FDrawnGroupList.clear();
-  FSelectionModel->FSelection->KeepRowAnswer(true);
-  const auto forget = ScopeExit([this] { FSelectionModel->FSelection->KeepRowAnswer(false); });
+  FSelectionModel->KeepRowAnswers(true);
+  const auto forget = ScopeExit([this] { FSelectionModel->KeepRowAnswers(false); });
   FPaintState->BeginPass();
   TCustomDBAxisGridEh::Paint();
   if (EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
