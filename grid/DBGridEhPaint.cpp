@@ -119,7 +119,7 @@ void TCustomDBGridEh::Paint() {
   FPaintState->BeginPass();
   TCustomDBAxisGridEh::Paint();
   if (EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
-  PaintFrozenSizingLine();
+  FMouseState->PaintFrozenSizingLine();
 }
 
 TCellAreaTypeEh TCustomDBGridEh::GetCellAreaType(int ACol, int ARow, int& AreaCol, int& AreaRow) {
@@ -255,8 +255,9 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   if (title) {
     brush = TitleParams()->Color();
     state.FillStyle = TitleParams()->GetActualFillStyle();
-    state.Pressed = (FMouseState->FPressed && FDBGridEhState == dgsTitleDown && FMouseState->FPressedCol == ACol) ||
-                    (ARow == 0 && FIndicatorTitle->Down());
+    state.Pressed =
+        (FMouseState->TitlePressed() && FDBGridEhState == dgsTitleDown && FMouseState->PressedCol() == ACol) ||
+        (ARow == 0 && FIndicatorTitle->Down());
     state.VertBorderInFillStyle = state.HorzBorderInFillStyle = TitleParams()->BorderInFillStyle();
     if (TitleParams()->SecondColorStored()) state.StartGradientColor = TitleParams()->SecondColor();
     // A wholly selected grid shows its indicator title in the highlight, as
