@@ -100,12 +100,7 @@ bool TCustomDBGridEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FSearchState->FSearchEditorMode) SetSearchEditorMode(false);
   if (Button == mbRight) SetMouseCapture(true);
-  FMouseState->FStartShiftState = Shift;
-  if (Button == mbLeft) FMouseState->FStartShiftState.Include(ssLeft);
-  FMouseState->FMouseShift = Shift;
-  FMouseState->FSelectedCellPressed = false;
-  FMouseState->FColDragAllowed = false;
-  FMouseState->FPressedDataCol = -1;
+  FMouseState->BeginPress(Shift, Button == mbLeft);
   SetPressedCell(GridCoord(-1, -1));
   SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
   if (!AcquireFocus()) {
@@ -167,17 +162,14 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     CalcFrozenSizingState(X, Y, frozen, index, pos, ofs);
     if (frozen == dgsColSizing && Button == mbLeft) {
       FDBGridEhState = dgsColSizing;
-      FMouseState->FFrozenSizing.Index = index;
-      FMouseState->FFrozenSizing.Pos = pos;
-      FMouseState->FFrozenSizing.Ofs = ofs;
-      FMouseState->FLiveColSizing = FOptionsEh.Contains(dghTraceColSizing) && !ComponentState().Contains(csDesigning);
-      if (!FMouseState->FLiveColSizing) DrawSizingLineEx(0, DataRect().Bottom);
+      FMouseState->StartFrozenSizing(index, pos, ofs,
+                                     FOptionsEh.Contains(dghTraceColSizing) && !ComponentState().Contains(csDesigning));
       SetMouseCapture(true);
       TCustomControlEh::MouseDown(Button, Shift, X, Y);
       return;
     }
-    FMouseState->FLiveColSizing = Button == mbLeft && FOptionsEh.Contains(dghTraceColSizing) &&
-                                  !ComponentState().Contains(csDesigning) && CheckSizingState(X, Y) == gsColSizingEh;
+    FMouseState->SetLiveColSizing(Button == mbLeft && FOptionsEh.Contains(dghTraceColSizing) &&
+                                  !ComponentState().Contains(csDesigning) && CheckSizingState(X, Y) == gsColSizingEh);
     // The base grid takes the press; live sizing keeps its line away.
     TCustomDBAxisGridEh::MouseDown(Button, Shift, X, Y);
     return;
@@ -195,14 +187,7 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     FDBGridEhState = dgsColSelecting;
     SetMouseCapture(true);
     ResetTimer(ColSelectingInterval);
-    if (Shift.Contains(ssShift)) {
-      FSelectionModel->FSelection->Columns()->SelectShift(column);
-    } else if (Shift.Contains(ssCtrl)) {
-      FSelectionModel->FSelection->Columns()->InvertSelect(column);
-    } else {
-      FSelectionModel->FSelection->Columns()->Select(column, false);
-      Invalidate();
-    }
+    FSelectionModel->PressColumn(column, Shift);
     TCustomControlEh::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -222,12 +207,8 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         CheckTitleButton(cell.X, button);
         if (button || TCustomGridEh::Options().Contains(goColMovingEh)) {
           SetMouseCapture(true);
-          FMouseState->FTracking = true;
           FDBGridEhState = dgsTitleDown;
-          FMouseState->FPressedCol = cell.X;
-          FMouseState->FPressedDataCol = RawToDataColumn(cell.X);
-          FMouseState->FPressedPos = TPoint(X, Y);
-          FMouseState->FPressed = true;
+          FMouseState->PressTitle(cell.X, RawToDataColumn(cell.X), TPoint(X, Y), true);
           InvalidateCell(cell.X, cell.Y);
           TCustomControlEh::MouseDown(Button, Shift, X, Y);
           return;
@@ -287,9 +268,8 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
 
   // A press on a selected cell may start a drag of the grid.
   if (DragMode() == dmAutomatic && Button == mbLeft && !shift && column && ds &&
-      FSelectionModel->FSelection->SelectionType() != gstNon &&
-      FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark())) {
-    FMouseState->FSelectedCellPressed = true;
+      FSelectionModel->CellSelected(column, ds->Bookmark())) {
+    FMouseState->PressSelectedCell();
     TCustomControlEh::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -298,51 +278,24 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
   const bool canRows = CanSelectType(gstRecordBookmarks);
   const bool rowCheckboxes = FIndicatorOptions.Contains(gioShowRowselCheckboxesEh);
   if (!(multi && rowSelect) && !inIndicator) {
-    FMouseState->FTracking = true;
-    FMouseState->FDataTracking = true;
+    FMouseState->TrackData();
     if (!ctrl && !shift && clearSel) {
-      const bool keep = Button == mbRight && column && ds &&
-                        FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark());
+      const bool keep = Button == mbRight && column && ds && FSelectionModel->CellSelected(column, ds->Bookmark());
       if (!keep) CheckClearSelection();
     }
     if (canRect && Button == mbLeft && column && ds && !ds->IsEmpty()) {
-      if (shift) {
-        if (FSelectionModel->FSelection->SelectionType() != gstRectangle) {
-          TDBGridEhSelectionRect* rect = FSelectionModel->FSelection->Rect();
-          TColumnEh* old = oldCur.X >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(oldCur.X)) : nullptr;
-          const int oldCol = old ? old->Index() : column->Index();
-          FSelectionModel->FSelection->Clear();
-          rect->Select(oldCol, oldBookmark, false);
-        }
-        FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
-      } else {
-        if (clearSel) FSelectionModel->FSelection->Clear();
-        // The pressed cell anchors the rectangle a drag makes.
-        if (FSelectionModel->FSelection->SelectionType() == gstNon)
-          FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), false);
-      }
+      TColumnEh* old = oldCur.X >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(oldCur.X)) : nullptr;
+      FSelectionModel->PressRectCell(column, old ? old->Index() : column->Index(), oldBookmark, ds->Bookmark(), shift,
+                                     clearSel);
       FDBGridEhState = dgsRectSelecting;
     }
   }
   if (canRows && ((rowSelect && !rowCheckboxes) || inIndicator || (!canRect && !rowCheckboxes))) {
-    FSelectionModel->FSelecting = false;
-    if (shift && Cell.Y - FTitleOffset != CurrentDataRowNum()) {
-      // Every record from the current one to the pressed one joins.
-      FSelectionModel->FAntiSelection = false;
-      DoSelection(true, Cell.Y - FTitleOffset - CurrentDataRowNum(), false, true);
-    } else if (Button == mbLeft && (ctrl || !clearSel || rowCheckboxes)) {
-      FSelectionModel->FBookmarks->SetCurrentRowSelected(!FSelectionModel->FBookmarks->CurrentRowSelected());
-    } else if (Button == mbLeft) {
-      if (clearSel) FSelectionModel->FBookmarks->Clear();
-      FSelectionModel->FBookmarks->SetCurrentRowSelected(true);
-    }
+    FSelectionModel->PressRows(Button == mbLeft, shift, Cell.Y - FTitleOffset - CurrentDataRowNum(),
+                               ctrl || !clearSel || rowCheckboxes, clearSel);
     if ((rowSelect || !canRect || inIndicator) && MouseCapture() && ds) {
-      FMouseState->FIndicatorPressed = true;
-      FMouseState->FTracking = true;
-      FSelectionModel->FSelecting = true;
-      FSelectionModel->FSelectionAnchor = ds->Bookmark();
-      FSelectionModel->FSelectionAnchorSelected = !FSelectionModel->FBookmarks->CurrentRowSelected();
-      FSelectionModel->FAntiSelection = ctrl || !clearSel || rowCheckboxes;
+      FMouseState->TrackIndicator();
+      FSelectionModel->StartRowDrag(ds->Bookmark(), ctrl || !clearSel || rowCheckboxes);
       FDBGridEhState = dgsRowSelecting;
     }
   }
@@ -387,76 +340,16 @@ int WidthFromBorder(TGridAxisDataEh* A, int Index, int Pos) {
 }  // namespace
 
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
-  FMouseState->FMoveMousePos = TPoint(X, Y);
+  FMouseState->NoteMove(X, Y);
   if (GroupPanelMouseMove(Shift, X, Y)) return;
   if (RowPanelMouseMove(Shift, X, Y)) return;
-  if (FMouseState->FSelectedCellPressed) {
-    FMouseState->FSelectedCellPressed = false;
+  if (FMouseState->ReleaseSelectedCell()) {
     BeginDrag(true);
     return;
   }
-  if (FDBGridEhState == dgsTitleDown && FMouseState->FPressedCol >= FIndicatorOffset) {
-    const TPoint down = FMouseState->FPressedPos;
-    if (TCustomGridEh::Options().Contains(goColMovingEh) && FOptionsEh.Contains(dghColumnMove) &&
-        (std::abs(X - down.X) > TitleDragThreshold || std::abs(Y - down.Y) > TitleDragThreshold)) {
-      // The press becomes a column drag.
-      const int pressed = FMouseState->FPressedCol;
-      StopTracking();
-      SetMouseCapture(true);
-      Canvas()->Pen()->SetColor(clSilver);
-      const TValueRestorer allowed(FMouseState->FColDragAllowed, true);
-      int origin = pressed, dest = pressed;
-      if (CheckBeginColumnDrag(origin, dest, down)) StartColMoving(origin, down.X, down.Y);
-    } else {
-      TrackButton(X, Y);
-    }
-  } else if (FDBGridEhState == dgsTitleDown) {
-    // The indicator's title cell, pressed as a button.
-    TrackButton(X, Y);
-  }
-
-  if (FMouseState->FIndicatorPressed || FMouseState->FDataTracking || FDBGridEhState == dgsRectSelecting) {
-    TAxisGridDataLinkEh* link = DataLink();
-    const TRect data = DataRect();
-    if (link->Active() && !data.IsEmpty()) {
-      const int cx = std::clamp(X, data.Left, data.Right - 1);
-      const int cy = std::clamp(Y, data.Top, data.Bottom - 1);
-      const TGridCoord c = MouseCoord(cx, cy);
-      const bool rect = FDBGridEhState == dgsRectSelecting;
-      if (Y >= data.Top && Y < data.Bottom && c.Y >= FTitleOffset && c.Y - FTitleOffset != CurrentDataRowNum()) {
-        const bool select = Shift.Contains(ssLeft) && !(TPoint(X, Y) == DownMousePos());
-        DoSelection(select, c.Y - FTitleOffset - CurrentDataRowNum(), false, !rect);
-      }
-      if (FMouseState->FDataTracking && X >= data.Left && X < data.Right && c.X >= FIndicatorOffset && c.X != Col()) {
-        TColumnEh* column = VisibleColumn(RawToDataColumn(c.X));
-        if (column) {
-          MoveCol(column->Index(), c.X > Col() ? 1 : -1, CanSelectType(gstRectangle));
-          if (rect) {
-            if (TDataSet* ds = LinkDataSet())
-              FSelectionModel->FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
-          }
-        }
-      }
-    }
-    SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
-    FMouseState->FMouseShift = Shift;
-    if (!data.Contains(TPoint(X, Y)))
-      TimerScroll();
-    else
-      StopTimer();
-  }
-
-  if (FDBGridEhState == dgsColSelecting) {
-    const TRect data = DataRect();
-    const TGridCoord c = MouseCoord(X, Y);
-    if (X >= data.Left && X < data.Right && c.X >= FIndicatorOffset) {
-      if (TColumnEh* column = VisibleColumn(RawToDataColumn(c.X)))
-        FSelectionModel->FSelection->Columns()->SelectShift(column);
-    } else {
-      SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
-      TimerScroll();
-    }
-  }
+  if (FDBGridEhState == dgsTitleDown) FMouseState->FollowTitle(X, Y);
+  if (FMouseState->TrackingData() || FDBGridEhState == dgsRectSelecting) FMouseState->FollowData(Shift, X, Y);
+  if (FDBGridEhState == dgsColSelecting) FMouseState->FollowColumns(X, Y);
 
   if (FDBGridEhState == dgsRowMoving) {
     MoveDataRowAndScroll(X, Y);
@@ -465,47 +358,12 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
   }
   if (FDBGridEhState == dgsColSizing) {
     // A frozen column's border.
-    if (FMouseState->FLiveColSizing) {
-      FMouseState->FFrozenSizing.Pos =
-          FMouseState->FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
-      SetColWidths(
-          FMouseState->FFrozenSizing.Index,
-          std::max(1, WidthFromBorder(HorzAxis(), FMouseState->FFrozenSizing.Index, FMouseState->FFrozenSizing.Pos)));
-    } else {
-      DrawSizingLineEx(0, DataRect().Bottom);
-      FMouseState->FFrozenSizing.Pos =
-          FMouseState->FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
-      DrawSizingLineEx(0, DataRect().Bottom);
-    }
+    FMouseState->MoveFrozenSizing(X);
     TCustomControlEh::MouseMove(Shift, X, Y);
     return;
   }
 
-  if (FMouseState->FLiveColSizing && GridState() == gsColSizingEh) {
-    // The base grid follows the border (its line stays away); the column
-    // takes the width at once.
-    TCustomDBAxisGridEh::MouseMove(Shift, X, Y);
-    const int index = SizingIndex();
-    const int width = WidthFromBorder(HorzAxis(), index, SizingPos());
-    TColumnEh* column = index >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(index)) : nullptr;
-    if (!column) return;
-    bool apply = true;
-    if (FAutoFitColWidths && !ComponentState().Contains(csDesigning))
-      // Every column right of it keeps at least one pixel.
-      apply = SizingPos() < HorzAxis()->RolInClientBoundary() + index - ColCount();
-    if (!apply) return;
-    const int previous = ColWidths(index);
-    SetColWidths(index, std::max(1, width));
-    if (FAutoFitColWidths && !ComponentState().Contains(csDesigning)) {
-      // The fitted columns share what is left: none may be squeezed out.
-      for (int c = 0; c < VisibleColumnCount(); ++c)
-        if (VisibleColumn(c)->Width() < 1) {
-          SetColWidths(index, previous);
-          break;
-        }
-    }
-    return;
-  }
+  if (FMouseState->FollowLiveSizing(Shift, X, Y)) return;
   TCustomDBAxisGridEh::MouseMove(Shift, X, Y);
 }
 
@@ -521,44 +379,36 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 
   if (FDBGridEhState == dgsColSizing) {
     // A frozen column's border.
-    if (!FMouseState->FLiveColSizing) {
-      DrawSizingLineEx(0, DataRect().Bottom);
-      const int width = WidthFromBorder(HorzAxis(), FMouseState->FFrozenSizing.Index, FMouseState->FFrozenSizing.Pos);
-      if (FMouseState->FFrozenSizing.Index >= FIndicatorOffset && width > 1)
-        SetColWidths(FMouseState->FFrozenSizing.Index, width);
-    }
-    FMouseState->FLiveColSizing = false;
+    FMouseState->EndFrozenSizing();
     FDBGridEhState = dgsNormal;
-    FMouseState->FFrozenSizing.Index = -1;
     SetMouseCapture(false);
     TCustomControlEh::MouseUp(Button, Shift, X, Y);
     return;
   }
 
   if (FDBGridEhState == dgsRowMoving) EndRowMoving(X, Y, true);
-  if (FMouseState->FSelectedCellPressed) {
+  if (FMouseState->ReleaseSelectedCell()) {
     // A press on a selected cell that started no drag: a click.
-    FMouseState->FSelectedCellPressed = false;
     if (Shift.Contains(ssCtrl) && FOptions.Contains(dgRowSelect))
-      FSelectionModel->FBookmarks->SetCurrentRowSelected(!FSelectionModel->FBookmarks->CurrentRowSelected());
+      FSelectionModel->ToggleCurrentRow();
     else
       CheckClearSelection();
-  } else if (FMouseState->FLiveColSizing && GridState() == gsColSizingEh) {
-    FMouseState->FLiveColSizing = false;
+  } else if (FMouseState->LiveColSizing() && GridState() == gsColSizingEh) {
+    FMouseState->SetLiveColSizing(false);
     SetGridState(gsNormalEh);
     UpdateScrollBars();
     TCustomControlEh::MouseUp(Button, Shift, X, Y);
     return;
   }
-  FMouseState->FLiveColSizing = false;
+  FMouseState->SetLiveColSizing(false);
 
   if (FDBGridEhState == dgsTitleDown) TrackButton(X, Y);
   const TDBGridEhState state = FDBGridEhState;
   const TGridStateEh gridState = GridState();
   const bool titleTracked = state == dgsTitleDown;
-  const bool counted = titleTracked && FMouseState->FPressed && Button == mbLeft;
-  const int pressedCol = FMouseState->FPressedCol;
-  FSelectionModel->FSelecting = false;
+  const bool counted = titleTracked && FMouseState->TitlePressed() && Button == mbLeft;
+  const int pressedCol = FMouseState->PressedCol();
+  FSelectionModel->StopSelecting();
 
   // Everything the press started ends before anything is reported: a title
   // click that fails leaves no capture, timer or pressed title behind.
@@ -566,7 +416,7 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
   TCustomDBAxisGridEh::MouseUp(Button, Shift, X, Y);
   FDBGridEhState = dgsNormal;
 
-  if (counted) TitleButtonReleased(pressedCol, Shift);
+  if (counted) FMouseState->TitleButtonReleased(pressedCol, Shift);
 
   if (gridState == gsRowSizingEh || gridState == gsColSizingEh || state == dgsColSelecting) return;
   if (InplaceEditorVisible() && InplaceEditor()->BoundsRect().Contains(TPoint(X, Y))) return;
@@ -588,26 +438,11 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     column->SetNextFieldValue(Shift.Contains(ssShift) ? -1 : 1);
 }
 
-void TCustomDBGridEh::StopMouseTracking() {
-  const bool timer = FMouseState->FIndicatorPressed || FMouseState->FDataTracking || IsSelectingState(FDBGridEhState);
-  FMouseState->FIndicatorPressed = false;
-  FMouseState->FDataTracking = false;
-  FMouseState->FTracking = false;
-  if (FDBGridEhState == dgsTitleDown) {
-    TrackButton(-1, -1);
-    StopTracking();
-  }
-  if (timer || TimerActive()) StopTimer();
-  if (IsSelectingState(FDBGridEhState)) FDBGridEhState = dgsNormal;
-  SetMouseCapture(false);
-}
+void TCustomDBGridEh::StopMouseTracking() { FMouseState->StopMouseTracking(); }
 
 void TCustomDBGridEh::CancelMode() {
   if (FDBGridEhState == dgsRowMoving) EndRowMoving(-1, -1, false);
-  if (FDBGridEhState == dgsColSizing && !FMouseState->FLiveColSizing && FMouseState->FFrozenSizing.LineShown)
-    DrawSizingLineEx(0, 0);
-  FMouseState->FLiveColSizing = false;
-  FMouseState->FSelectedCellPressed = false;
+  FMouseState->Cancel();
   CancelGroupPanelMode();
   StopMouseTracking();
   FDBGridEhState = dgsNormal;
@@ -616,48 +451,9 @@ void TCustomDBGridEh::CancelMode() {
 
 // ---- title buttons ------------------------------------------------------------------------
 
-void TCustomDBGridEh::TrackButton(int X, int Y) {
-  const TGridCoord c = MouseCoord(X, Y);
-  const bool inClient = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight();
-  bool over = false;
-  if (FMouseState->FPressedCol >= 0 && FMouseState->FPressedCol < FIndicatorOffset) {
-    // The indicator's title cell.
-    over = inClient && c.X == FMouseState->FPressedCol && c.Y == 0;
-  } else {
-    TColumnEh* col = c.X == FMouseState->FPressedCol ? VisibleColumn(RawToDataColumn(c.X)) : nullptr;
-    over = inClient && c.Y >= 0 && c.Y < GetTitleRows() && col &&
-           TitleLeafRect(col, CellRect(c.X, c.Y)).Contains(TPoint(X, Y));
-  }
-  if (over == FMouseState->FPressed) return;
-  FMouseState->FPressed = over;
-  for (int r = 0; r < FTitleOffset; ++r) InvalidateRow(r);
-}
+void TCustomDBGridEh::TrackButton(int X, int Y) { FMouseState->TrackButton(X, Y); }
 
-void TCustomDBGridEh::StopTracking() {
-  FMouseState->FTracking = false;
-  if (FDBGridEhState != dgsTitleDown) return;
-  const int col = FMouseState->FPressedCol;
-  FDBGridEhState = dgsNormal;
-  FMouseState->FPressed = false;
-  FMouseState->FPressedCol = -1;
-  FMouseState->FPressedDataCol = -1;
-  if (col >= 0 && col < ColCount())
-    for (int r = 0; r < FTitleOffset; ++r) InvalidateCell(col, r);
-}
-
-void TCustomDBGridEh::TitleButtonReleased(int ACol, TShiftState Shift) {
-  TColumnEh* col = VisibleColumn(RawToDataColumn(ACol));
-  if (!col) return;
-  TitleClick(col);
-  if (col->Title()->TitleButton()) DoTitleClick(col->Index(), col);
-  if (!FOptionsEh.Contains(dghAutoSortMarking)) return;
-  const bool ctrl = Shift.Contains(ssCtrl) && FOptionsEh.Contains(dghMultiSortMarking);
-  if (!Center()->ColumnValueTypeIsComparable(this, col)) RaiseMsg<Exception>(SSortingNotPossible);
-  FSortMarking = ctrl;
-  col->Title()->SetNextSortMarkerValue(ctrl);
-  InvalidateTitle();
-  if (!ctrl) DoSortMarkingChanged();
-}
+void TCustomDBGridEh::StopTracking() { FMouseState->StopTracking(); }
 
 void TCustomDBGridEh::WMSetFocus(TMessage& Message) {
   if (FOptions.Contains(dgRowSelect) && Row() < RowCount()) InvalidateRow(Row());
@@ -706,11 +502,8 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButt
       if (!MouseCapture()) return;
       const TRect cell = CellRect(Cell.X, Cell.Y);
       FDBGridEhState = dgsTitleDown;
-      FMouseState->FTracking = true;
-      FMouseState->FPressedCol = Cell.X;
-      FMouseState->FPressedDataCol = -1;
-      FMouseState->FPressedPos = TPoint(cell.Left + X, cell.Top + Y);
-      TrackButton(FMouseState->FPressedPos.X, FMouseState->FPressedPos.Y);
+      FMouseState->PressTitle(Cell.X, -1, TPoint(cell.Left + X, cell.Top + Y), false);
+      TrackButton(FMouseState->PressedPos().X, FMouseState->PressedPos().Y);
       return;
     }
     FIndicatorTitle->SetDown(true);
@@ -730,16 +523,82 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButt
     return;
   }
   if (!FOptions.Contains(dgMultiSelect) || !DataLink()->Active()) return;
-  if (!FSelectionModel->FAllowedSelections.Contains(gstRecordBookmarks) &&
-      !FSelectionModel->FAllowedSelections.Contains(gstAll))
-    return;
-  if (FSelectionModel->FSelection->SelectionType() != gstNon) {
-    FSelectionModel->FSelection->Clear();
-    Invalidate();
-  } else if (FSelectionModel->FAllowedSelections.Contains(gstAll)) {
-    FSelectionModel->FSelection->SelectAll();
+  FSelectionModel->PressIndicatorTitle();
+}
+
+// ---- the mouse's selection (grid/DBGridEhSelectionModel.h) -------------------------------
+
+bool TDBGridSelectionModelEh::CellSelected(TColumnEh* Column, const TBookmark& Bookmark) {
+  return FSelection->SelectionType() != gstNon && FSelection->DataCellSelected(Column->Index(), Bookmark);
+}
+
+void TDBGridSelectionModelEh::ToggleCurrentRow() {
+  FBookmarks->SetCurrentRowSelected(!FBookmarks->CurrentRowSelected());
+}
+
+void TDBGridSelectionModelEh::PressColumn(TColumnEh* Column, TShiftState Shift) {
+  if (Shift.Contains(ssShift)) {
+    FSelection->Columns()->SelectShift(Column);
+  } else if (Shift.Contains(ssCtrl)) {
+    FSelection->Columns()->InvertSelect(Column);
   } else {
-    FSelectionModel->FBookmarks->SelectAll();
+    FSelection->Columns()->Select(Column, false);
+    FGrid.Invalidate();
+  }
+}
+
+void TDBGridSelectionModelEh::DragColumnsTo(TColumnEh* Column) { FSelection->Columns()->SelectShift(Column); }
+
+void TDBGridSelectionModelEh::PressRectCell(TColumnEh* Column, int OldCol, const TBookmark& OldBookmark,
+                                            const TBookmark& Bookmark, bool Shift, bool ClearSel) {
+  if (Shift) {
+    if (FSelection->SelectionType() != gstRectangle) {
+      TDBGridEhSelectionRect* rect = FSelection->Rect();
+      FSelection->Clear();
+      rect->Select(OldCol, OldBookmark, false);
+    }
+    FSelection->Rect()->Select(Column->Index(), Bookmark, true);
+  } else {
+    if (ClearSel) FSelection->Clear();
+    // The pressed cell anchors the rectangle a drag makes.
+    if (FSelection->SelectionType() == gstNon) FSelection->Rect()->Select(Column->Index(), Bookmark, false);
+  }
+}
+
+void TDBGridSelectionModelEh::DragRectTo(int ColIndex, const TBookmark& Bookmark) {
+  FSelection->Rect()->Select(ColIndex, Bookmark, true);
+}
+
+void TDBGridSelectionModelEh::PressRows(bool LeftButton, bool Shift, int Delta, bool Toggle, bool ClearSel) {
+  FSelecting = false;
+  if (Shift && Delta != 0) {
+    // Every record from the current one to the pressed one joins.
+    FAntiSelection = false;
+    FGrid.DoSelection(true, Delta, false, true);
+  } else if (LeftButton && Toggle) {
+    ToggleCurrentRow();
+  } else if (LeftButton) {
+    if (ClearSel) FBookmarks->Clear();
+    FBookmarks->SetCurrentRowSelected(true);
+  }
+}
+
+void TDBGridSelectionModelEh::StartRowDrag(const TBookmark& Bookmark, bool AntiSelection) {
+  FSelecting = true;
+  FSelectionAnchor = Bookmark;
+  FSelectionAnchorSelected = !FBookmarks->CurrentRowSelected();
+  FAntiSelection = AntiSelection;
+}
+
+void TDBGridSelectionModelEh::PressIndicatorTitle() {
+  if (!FAllowedSelections.Contains(gstRecordBookmarks) && !FAllowedSelections.Contains(gstAll)) return;
+  if (FSelection->SelectionType() != gstNon) {
+    FSelection->Clear();
+    FGrid.Invalidate();
+  } else if (FAllowedSelections.Contains(gstAll)) {
+    FSelection->SelectAll();
+  } else {
+    FBookmarks->SelectAll();
   }
 }
 
@@ -825,39 +684,12 @@ bool TCustomDBGridEh::FrozenSizing(int X, int Y) {
 
 void TCustomDBGridEh::DrawSizingLine() {
   // Live sizing shows the column itself instead of the line.
-  if (FMouseState->FLiveColSizing) return;
+  if (FMouseState->LiveColSizing()) return;
   TCustomDBAxisGridEh::DrawSizingLine();
 }
 
 void TCustomDBGridEh::DrawSizingLineEx(int HorzLen, int VertLen) {
-  // The line is state of the grid, drawn by the paint pass (inverting the
-  // pixels under it); the same call again takes it away.
-  const int pos = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos
-                                            : FMouseState->FFrozenSizing.LinePos;
-  if (FMouseState->FFrozenSizing.LineShown) {
-    FMouseState->FFrozenSizing.LineShown = false;
-    if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(pos, 0, pos + 1, FMouseState->FFrozenSizing.LineLen));
-    return;
-  }
-  FMouseState->FFrozenSizing.LineShown = true;
-  FMouseState->FFrozenSizing.LinePos = FMouseState->FFrozenSizing.Pos;
-  FMouseState->FFrozenSizing.LineLen = std::max(VertLen, 0);
-  const int at = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos
-                                           : FMouseState->FFrozenSizing.LinePos;
-  if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(at, 0, at + 1, FMouseState->FFrozenSizing.LineLen));
-}
-
-void TCustomDBGridEh::PaintFrozenSizingLine() {
-  if (!FMouseState->FFrozenSizing.LineShown) return;
-  const int at = UseRightToLeftAlignment() ? ClientWidth() - FMouseState->FFrozenSizing.LinePos
-                                           : FMouseState->FFrozenSizing.LinePos;
-  const TRect r(at, 0, at + 1, FMouseState->FFrozenSizing.LineLen);
-  TCanvasPainter painter(PaintCanvas());
-  if (!painter) return;
-  painter->save();
-  painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  painter->fillRect(r.ToQRect(), ToQColor(clWindow));
-  painter->restore();
+  FMouseState->ToggleFrozenSizingLine(HorzLen, VertLen);
 }
 
 // ---- hot tracking -------------------------------------------------------------------------
@@ -905,10 +737,7 @@ void TCustomDBGridEh::UpdateHotTackInfo(int X, int Y) {
     if (TColumnEh* column = VisibleColumn(RawToDataColumn(hot.X)))
       button = GetEditButtonIndexAt(hot.X, hot.Y, column, HotTrackInCellPos().X, HotTrackInCellPos().Y);
   }
-  if (button != FMouseState->FHotTrackEditButton) {
-    FMouseState->FHotTrackEditButton = button;
-    if (inGrid(hot)) InvalidateCell(hot.X, hot.Y);
-  }
+  FMouseState->SetHotTrackEditButton(button, hot.X, hot.Y, inGrid(hot));
   // A highlighted hot row repaints whole when the mouse changes rows.
   if (FOptionsEh.Contains(dghHotTrack) && (FOptionsEh.Contains(dghRowHighlight) || FOptions.Contains(dgRowSelect))) {
     const bool sideChanged = (old.X < FIndicatorOffset) != (hot.X < FIndicatorOffset);
@@ -934,12 +763,263 @@ void TCustomDBGridEh::WMTimer(TMessage& Message) {
     MoveDataRowAndScroll(FRowMove->LastMouse.X, FRowMove->LastMouse.Y);
     return;
   }
-  if (Message.WParam == 1 && TimerActive() &&
-      (FMouseState->FIndicatorPressed || FMouseState->FDataTracking || IsSelectingState(FDBGridEhState))) {
+  if (Message.WParam == 1 && TimerActive() && (FMouseState->TrackingData() || IsSelectingState(FDBGridEhState))) {
     TimerScroll();
     return;
   }
   TCustomDBAxisGridEh::WMTimer(Message);
 }
 
-int TCustomDBGridEh::HotTrackEditButton() const { return FMouseState->FHotTrackEditButton; }
+int TCustomDBGridEh::HotTrackEditButton() const { return FMouseState->HotTrackEditButton(); }
+
+// ---- the mouse operation (grid/DBGridEhMouseState.h) -----------------------------------------
+
+bool TDBGridMouseStateEh::ReleaseSelectedCell() {
+  if (!FSelectedCellPressed) return false;
+  FSelectedCellPressed = false;
+  return true;
+}
+
+void TDBGridMouseStateEh::BeginPress(TShiftState Shift, bool LeftButton) {
+  FStartShiftState = Shift;
+  if (LeftButton) FStartShiftState.Include(ssLeft);
+  FMouseShift = Shift;
+  FSelectedCellPressed = false;
+  FColDragAllowed = false;
+  FPressedDataCol = -1;
+}
+
+void TDBGridMouseStateEh::PressTitle(int ACol, int DataCol, TPoint Pos, bool ShowPressed) {
+  FTracking = true;
+  FPressedCol = ACol;
+  FPressedDataCol = DataCol;
+  FPressedPos = Pos;
+  if (ShowPressed) FPressed = true;
+}
+
+void TDBGridMouseStateEh::TrackButton(int X, int Y) {
+  TCustomDBGridEh& g = FGrid;
+  const TGridCoord c = g.MouseCoord(X, Y);
+  const bool inClient = X >= 0 && Y >= 0 && X < g.ClientWidth() && Y < g.ClientHeight();
+  bool over = false;
+  if (FPressedCol >= 0 && FPressedCol < g.FIndicatorOffset) {
+    // The indicator's title cell.
+    over = inClient && c.X == FPressedCol && c.Y == 0;
+  } else {
+    TColumnEh* col = c.X == FPressedCol ? g.VisibleColumn(g.RawToDataColumn(c.X)) : nullptr;
+    over = inClient && c.Y >= 0 && c.Y < g.GetTitleRows() && col &&
+           g.TitleLeafRect(col, g.CellRect(c.X, c.Y)).Contains(TPoint(X, Y));
+  }
+  if (over == FPressed) return;
+  FPressed = over;
+  for (int r = 0; r < g.FTitleOffset; ++r) g.InvalidateRow(r);
+}
+
+void TDBGridMouseStateEh::FollowTitle(int X, int Y) {
+  TCustomDBGridEh& g = FGrid;
+  if (FPressedCol < g.FIndicatorOffset) {
+    // The indicator's title cell, pressed as a button.
+    TrackButton(X, Y);
+    return;
+  }
+  const TPoint down = FPressedPos;
+  if (g.TCustomGridEh::Options().Contains(goColMovingEh) && g.FOptionsEh.Contains(dghColumnMove) &&
+      (std::abs(X - down.X) > TitleDragThreshold || std::abs(Y - down.Y) > TitleDragThreshold)) {
+    // The press becomes a column drag.
+    const int pressed = FPressedCol;
+    StopTracking();
+    g.SetMouseCapture(true);
+    g.Canvas()->Pen()->SetColor(clSilver);
+    const TValueRestorer allowed(FColDragAllowed, true);
+    int origin = pressed, dest = pressed;
+    if (g.CheckBeginColumnDrag(origin, dest, down)) g.StartColMoving(origin, down.X, down.Y);
+  } else {
+    TrackButton(X, Y);
+  }
+}
+
+void TDBGridMouseStateEh::FollowData(TShiftState Shift, int X, int Y) {
+  TCustomDBGridEh& g = FGrid;
+  TAxisGridDataLinkEh* link = g.DataLink();
+  const TRect data = g.DataRect();
+  if (link->Active() && !data.IsEmpty()) {
+    const int cx = std::clamp(X, data.Left, data.Right - 1);
+    const int cy = std::clamp(Y, data.Top, data.Bottom - 1);
+    const TGridCoord c = g.MouseCoord(cx, cy);
+    const bool rect = g.FDBGridEhState == dgsRectSelecting;
+    if (Y >= data.Top && Y < data.Bottom && c.Y >= g.FTitleOffset && c.Y - g.FTitleOffset != g.CurrentDataRowNum()) {
+      const bool select = Shift.Contains(ssLeft) && !(TPoint(X, Y) == g.DownMousePos());
+      g.DoSelection(select, c.Y - g.FTitleOffset - g.CurrentDataRowNum(), false, !rect);
+    }
+    if (FDataTracking && X >= data.Left && X < data.Right && c.X >= g.FIndicatorOffset && c.X != g.Col()) {
+      TColumnEh* column = g.VisibleColumn(g.RawToDataColumn(c.X));
+      if (column) {
+        g.MoveCol(column->Index(), c.X > g.Col() ? 1 : -1, g.CanSelectType(gstRectangle));
+        if (rect) {
+          if (TDataSet* ds = g.LinkDataSet()) g.FSelectionModel->DragRectTo(column->Index(), ds->Bookmark());
+        }
+      }
+    }
+  }
+  g.SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
+  FMouseShift = Shift;
+  if (!data.Contains(TPoint(X, Y)))
+    g.TimerScroll();
+  else
+    g.StopTimer();
+}
+
+void TDBGridMouseStateEh::FollowColumns(int X, int Y) {
+  TCustomDBGridEh& g = FGrid;
+  const TRect data = g.DataRect();
+  const TGridCoord c = g.MouseCoord(X, Y);
+  if (X >= data.Left && X < data.Right && c.X >= g.FIndicatorOffset) {
+    if (TColumnEh* column = g.VisibleColumn(g.RawToDataColumn(c.X))) g.FSelectionModel->DragColumnsTo(column);
+  } else {
+    g.SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
+    g.TimerScroll();
+  }
+}
+
+bool TDBGridMouseStateEh::FollowLiveSizing(TShiftState Shift, int X, int Y) {
+  TCustomDBGridEh& g = FGrid;
+  if (!FLiveColSizing || g.GridState() != gsColSizingEh) return false;
+  // The base grid follows the border (its line stays away); the column
+  // takes the width at once.
+  g.TCustomDBAxisGridEh::MouseMove(Shift, X, Y);
+  const int index = g.SizingIndex();
+  const int width = WidthFromBorder(g.HorzAxis(), index, g.SizingPos());
+  TColumnEh* column = index >= g.FIndicatorOffset ? g.VisibleColumn(g.RawToDataColumn(index)) : nullptr;
+  if (!column) return true;
+  const bool fitted = g.FAutoFitColWidths && !g.ComponentState().Contains(csDesigning);
+  // Every column right of it keeps at least one pixel.
+  if (fitted && !(g.SizingPos() < g.HorzAxis()->RolInClientBoundary() + index - g.ColCount())) return true;
+  const int previous = g.ColWidths(index);
+  g.SetColWidths(index, std::max(1, width));
+  if (fitted) {
+    // The fitted columns share what is left: none may be squeezed out.
+    for (int c = 0; c < g.VisibleColumnCount(); ++c)
+      if (g.VisibleColumn(c)->Width() < 1) {
+        g.SetColWidths(index, previous);
+        break;
+      }
+  }
+  return true;
+}
+
+void TDBGridMouseStateEh::StopTracking() {
+  TCustomDBGridEh& g = FGrid;
+  FTracking = false;
+  if (g.FDBGridEhState != dgsTitleDown) return;
+  const int col = FPressedCol;
+  g.FDBGridEhState = dgsNormal;
+  FPressed = false;
+  FPressedCol = -1;
+  FPressedDataCol = -1;
+  if (col >= 0 && col < g.ColCount())
+    for (int r = 0; r < g.FTitleOffset; ++r) g.InvalidateCell(col, r);
+}
+
+void TDBGridMouseStateEh::StopMouseTracking() {
+  TCustomDBGridEh& g = FGrid;
+  const bool timer = FIndicatorPressed || FDataTracking || IsSelectingState(g.FDBGridEhState);
+  FIndicatorPressed = false;
+  FDataTracking = false;
+  FTracking = false;
+  if (g.FDBGridEhState == dgsTitleDown) {
+    TrackButton(-1, -1);
+    StopTracking();
+  }
+  if (timer || g.TimerActive()) g.StopTimer();
+  if (IsSelectingState(g.FDBGridEhState)) g.FDBGridEhState = dgsNormal;
+  g.SetMouseCapture(false);
+}
+
+void TDBGridMouseStateEh::TitleButtonReleased(int ACol, TShiftState Shift) {
+  TCustomDBGridEh& g = FGrid;
+  TColumnEh* col = g.VisibleColumn(g.RawToDataColumn(ACol));
+  if (!col) return;
+  g.TitleClick(col);
+  if (col->Title()->TitleButton()) g.DoTitleClick(col->Index(), col);
+  if (!g.FOptionsEh.Contains(dghAutoSortMarking)) return;
+  const bool ctrl = Shift.Contains(ssCtrl) && g.FOptionsEh.Contains(dghMultiSortMarking);
+  if (!g.Center()->ColumnValueTypeIsComparable(&g, col)) RaiseMsg<Exception>(SSortingNotPossible);
+  g.FSortMarking = ctrl;
+  col->Title()->SetNextSortMarkerValue(ctrl);
+  g.InvalidateTitle();
+  if (!ctrl) g.DoSortMarkingChanged();
+}
+
+void TDBGridMouseStateEh::StartFrozenSizing(int Index, int Pos, int Ofs, bool Live) {
+  FFrozenSizing.Index = Index;
+  FFrozenSizing.Pos = Pos;
+  FFrozenSizing.Ofs = Ofs;
+  FLiveColSizing = Live;
+  if (!FLiveColSizing) FGrid.DrawSizingLineEx(0, FGrid.DataRect().Bottom);
+}
+
+void TDBGridMouseStateEh::MoveFrozenSizing(int X) {
+  TCustomDBGridEh& g = FGrid;
+  if (FLiveColSizing) {
+    FFrozenSizing.Pos = FFrozenSizing.Ofs + (g.UseRightToLeftAlignment() ? g.ClientWidth() - X : X);
+    g.SetColWidths(FFrozenSizing.Index,
+                   std::max(1, WidthFromBorder(g.HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos)));
+  } else {
+    g.DrawSizingLineEx(0, g.DataRect().Bottom);
+    FFrozenSizing.Pos = FFrozenSizing.Ofs + (g.UseRightToLeftAlignment() ? g.ClientWidth() - X : X);
+    g.DrawSizingLineEx(0, g.DataRect().Bottom);
+  }
+}
+
+void TDBGridMouseStateEh::EndFrozenSizing() {
+  TCustomDBGridEh& g = FGrid;
+  if (!FLiveColSizing) {
+    g.DrawSizingLineEx(0, g.DataRect().Bottom);
+    const int width = WidthFromBorder(g.HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos);
+    if (FFrozenSizing.Index >= g.FIndicatorOffset && width > 1) g.SetColWidths(FFrozenSizing.Index, width);
+  }
+  FLiveColSizing = false;
+  FFrozenSizing.Index = -1;
+}
+
+void TDBGridMouseStateEh::ToggleFrozenSizingLine(int, int VertLen) {
+  // The line is state of the grid, drawn by the paint pass (inverting the
+  // pixels under it); the same call again takes it away.
+  TCustomDBGridEh& g = FGrid;
+  const int pos = g.UseRightToLeftAlignment() ? g.ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
+  if (FFrozenSizing.LineShown) {
+    FFrozenSizing.LineShown = false;
+    if (g.HandleAllocated()) g.TCustomControlEh::InvalidateRect(TRect(pos, 0, pos + 1, FFrozenSizing.LineLen));
+    return;
+  }
+  FFrozenSizing.LineShown = true;
+  FFrozenSizing.LinePos = FFrozenSizing.Pos;
+  FFrozenSizing.LineLen = std::max(VertLen, 0);
+  const int at = g.UseRightToLeftAlignment() ? g.ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
+  if (g.HandleAllocated()) g.TCustomControlEh::InvalidateRect(TRect(at, 0, at + 1, FFrozenSizing.LineLen));
+}
+
+void TDBGridMouseStateEh::PaintFrozenSizingLine() {
+  if (!FFrozenSizing.LineShown) return;
+  TCustomDBGridEh& g = FGrid;
+  const int at = g.UseRightToLeftAlignment() ? g.ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
+  const TRect r(at, 0, at + 1, FFrozenSizing.LineLen);
+  TCanvasPainter painter(g.PaintCanvas());
+  if (!painter) return;
+  painter->save();
+  painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter->fillRect(r.ToQRect(), ToQColor(clWindow));
+  painter->restore();
+}
+
+void TDBGridMouseStateEh::Cancel() {
+  if (FGrid.FDBGridEhState == dgsColSizing && !FLiveColSizing && FFrozenSizing.LineShown) FGrid.DrawSizingLineEx(0, 0);
+  FLiveColSizing = false;
+  FSelectedCellPressed = false;
+}
+
+void TDBGridMouseStateEh::SetHotTrackEditButton(int Button, int HotCol, int HotRow, bool InGrid) {
+  if (Button == FHotTrackEditButton) return;
+  FHotTrackEditButton = Button;
+  if (InGrid) FGrid.InvalidateCell(HotCol, HotRow);
+}

@@ -3,8 +3,16 @@
 // (following the data cells, a pressed indicator or selected cell, a pressed
 // title element, a live column sizing, a frozen column's sizing), the keys
 // held at the press and at the last move, the last mouse point, and the
-// edit button under the mouse. The grid owns it (TCustomDBGridEh::MouseState)
-// and works on it in DBGridEhMouse.cpp.
+// edit button under the mouse. The grid owns it (TCustomDBGridEh::MouseState).
+// The part runs the steps of the operation: the start of a press, a pressed
+// title followed by the mouse (or dragged away) and its release, the moves
+// that follow the data cells, the indicator and the column selection, the
+// end of the tracking, a live column sizing, a frozen column's sizing with
+// its line (drawn by the paint pass), the cancel, and the hot edit button.
+// The grid's MouseDown, MouseMove and MouseUp still hand each event to the
+// feature it belongs to (group panel, row panel, filter row, record moving,
+// sizing, selection, titles) and call these steps (the part's code is in
+// DBGridEhMouse.cpp).
 #include "platform/rtl/ShortCut.h"
 #include "platform/ui/Geometry.h"
 
@@ -33,6 +41,73 @@ class TDBGridMouseStateEh {
   TDBGridMouseStateEh& operator=(const TDBGridMouseStateEh&) = delete;
 
   TCustomDBGridEh& Grid() const { return FGrid; }
+  // The press follows the data cells or the indicator (the timer scrolls
+  // while it is past an edge).
+  bool TrackingData() const { return FIndicatorPressed || FDataTracking; }
+  bool DataTracking() const { return FDataTracking; }
+  bool LiveColSizing() const { return FLiveColSizing; }
+  void SetLiveColSizing(bool Value) { FLiveColSizing = Value; }
+  bool SelectedCellPressed() const { return FSelectedCellPressed; }
+  // A press on a selected cell that may start a drag of the grid.
+  void PressSelectedCell() { FSelectedCellPressed = true; }
+  // Takes the pressed selected cell away (true: there was one).
+  bool ReleaseSelectedCell();
+  int HotTrackEditButton() const { return FHotTrackEditButton; }
+
+  // The start of every press: the keys held (with ssLeft for the left
+  // button), nothing pressed yet.
+  void BeginPress(TShiftState Shift, bool LeftButton);
+  // The last mouse point.
+  void NoteMove(int X, int Y) { FMoveMousePos = TPoint(X, Y); }
+  // The press follows the data cells; the indicator's press follows the
+  // records (it also takes the timer).
+  void TrackData() { FTracking = FDataTracking = true; }
+  void TrackIndicator() { FTracking = FIndicatorPressed = true; }
+
+  // The grid's TrackButton, StopTracking and StopMouseTracking: a pressed
+  // title (raw column ACol, data column DataCol, -1 for the indicator's)
+  // shows pressed while the mouse is over it; StopTracking releases it,
+  // StopMouseTracking ends everything the press started.
+  void PressTitle(int ACol, int DataCol, TPoint Pos, bool ShowPressed);
+  void TrackButton(int X, int Y);
+  void StopTracking();
+  void StopMouseTracking();
+  // The raw column and the point of the pressed title (-1: none).
+  int PressedCol() const { return FPressedCol; }
+  int PressedDataCol() const { return FPressedDataCol; }
+  TPoint PressedPos() const { return FPressedPos; }
+  bool TitlePressed() const { return FPressed; }
+  // A released title was clicked: its events and the sort marker's step
+  // (with Ctrl and dghMultiSortMarking the sorting waits for Ctrl's
+  // release).
+  void TitleButtonReleased(int ACol, TShiftState Shift);
+
+  // The mouse moves on with the press: a pressed title shows pressed while
+  // the mouse is over it, and becomes a column drag past a few pixels
+  // (dghColumnMove); the data cells and the indicator extend the selection
+  // and move the record and the column, scrolling past an edge; the column
+  // selection extends; a live sizing sets the width at once
+  // (FollowLiveSizing: false when no live sizing runs).
+  void FollowTitle(int X, int Y);
+  void FollowData(TShiftState Shift, int X, int Y);
+  void FollowColumns(int X, int Y);
+  bool FollowLiveSizing(TShiftState Shift, int X, int Y);
+
+  // A frozen column's border pressed: live (the column follows) or with the
+  // line; the mouse moves it; the release sets the width.
+  void StartFrozenSizing(int Index, int Pos, int Ofs, bool Live);
+  void MoveFrozenSizing(int X);
+  void EndFrozenSizing();
+  // The grid's DrawSizingLineEx: shows the frozen sizing line or takes it
+  // away; PaintFrozenSizingLine draws it in the paint pass.
+  void ToggleFrozenSizingLine(int HorzLen, int VertLen);
+  void PaintFrozenSizingLine();
+  // Escape, a lost capture: a frozen sizing line goes, a live sizing and a
+  // pressed selected cell end.
+  void Cancel();
+  // The edit button under the mouse in the hot cell (-1: none): a change
+  // repaints the cell.
+  void SetHotTrackEditButton(int Button, int HotCol, int HotRow, bool InGrid);
 
  private:
   friend class TCustomDBGridEh;

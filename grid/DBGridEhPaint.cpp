@@ -108,23 +108,18 @@ String RecNoIndicatorText(int RecNo, int Step, int RecordCount, bool Current, bo
 // ---- the paint pass --------------------------------------------------------------------------
 
 void TCustomDBGridEh::Paint() {
-  if (FLoadingMode->FShowingLoadingMode && FLoadingMode->FLoadingModeBitmap) {
+  if (FLoadingMode->Showing() && FLoadingMode->FLoadingModeBitmap) {
     PaintCanvas()->Draw(0, 0, FLoadingMode->FLoadingModeBitmap.get());
     return;
   }
   ClearPainted(HeadTree());
   FGroupRows->FDrawnGroupList.clear();
-  FSelectionModel->FSelection->KeepRowAnswer(true);
-  const auto forget = ScopeExit([this] { FSelectionModel->FSelection->KeepRowAnswer(false); });
-  FPaintState->FPaintPass.TightRows = Font()->Metrics().height() >= StdDefaultRowHeight() - 1;
-  FPaintState->FCheckedDuplicates.clear();
-  const int rows = DataLink()->Active() ? DataLink()->RecordCount() : 0;
-  for (int i = 0; i < VisibleColumnCount(); ++i)
-    if (TColumnEh* c = VisibleColumn(i); c && c->HideDuplicates())
-      FPaintState->FCheckedDuplicates[c].assign(rows + 2, false);
+  FSelectionModel->KeepRowAnswers(true);
+  const auto forget = ScopeExit([this] { FSelectionModel->KeepRowAnswers(false); });
+  FPaintState->BeginPass();
   TCustomDBAxisGridEh::Paint();
   if (EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
-  PaintFrozenSizingLine();
+  FMouseState->PaintFrozenSizingLine();
 }
 
 TCellAreaTypeEh TCustomDBGridEh::GetCellAreaType(int ACol, int ARow, int& AreaCol, int& AreaRow) {
@@ -260,8 +255,9 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   if (title) {
     brush = TitleParams()->Color();
     state.FillStyle = TitleParams()->GetActualFillStyle();
-    state.Pressed = (FMouseState->FPressed && FDBGridEhState == dgsTitleDown && FMouseState->FPressedCol == ACol) ||
-                    (ARow == 0 && FIndicatorTitle->Down());
+    state.Pressed =
+        (FMouseState->TitlePressed() && FDBGridEhState == dgsTitleDown && FMouseState->PressedCol() == ACol) ||
+        (ARow == 0 && FIndicatorTitle->Down());
     state.VertBorderInFillStyle = state.HorzBorderInFillStyle = TitleParams()->BorderInFillStyle();
     if (TitleParams()->SecondColorStored()) state.StartGradientColor = TitleParams()->SecondColor();
     // A wholly selected grid shows its indicator title in the highlight, as
@@ -327,7 +323,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
       const TRect place(cell.Right - indWidth - indOffset, cell.Top, cell.Right - indOffset, cell.Bottom);
       PaintRowIndicator(C, place, kind, IsCustomStyleActive(), InternalFixedColor(), InternalFixedFontColor());
     }
-    if (current) FPaintState->FPaintPass.SelRow = FTitleOffset + AreaRow;
+    if (current) FPaintState->NoteCurrentRow(FTitleOffset + AreaRow);
     int boxesWidth = 0;
     if (FIndicatorOptions.Contains(gioShowRowselCheckboxesEh)) {
       boxesWidth = DefaultCheckBoxWidth() + 4;
@@ -373,19 +369,12 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
 
 // ---- row colours -----------------------------------------------------------------------------
 
-void TCustomDBGridEh::SetEvenRowColor(TColor Value) {
-  const bool changed = Value != EvenRowColor();
-  FPaintState->FEvenRowColor = Value;
-  FPaintState->FEvenRowColorStored = true;
-  if (changed) Invalidate();
-}
-
-void TCustomDBGridEh::SetOddRowColor(TColor Value) {
-  const bool changed = Value != OddRowColor();
-  FPaintState->FOddRowColor = Value;
-  FPaintState->FOddRowColorStored = true;
-  if (changed) Invalidate();
-}
+TColor TCustomDBGridEh::EvenRowColor() const { return FPaintState->EvenRowColor(); }
+void TCustomDBGridEh::SetEvenRowColor(TColor Value) { FPaintState->SetEvenRowColor(Value); }
+bool TCustomDBGridEh::IsEvenRowColorStored() const { return FPaintState->IsEvenRowColorStored(); }
+TColor TCustomDBGridEh::OddRowColor() const { return FPaintState->OddRowColor(); }
+void TCustomDBGridEh::SetOddRowColor(TColor Value) { FPaintState->SetOddRowColor(Value); }
+bool TCustomDBGridEh::IsOddRowColorStored() const { return FPaintState->IsOddRowColorStored(); }
 
 // ---- look answers ----------------------------------------------------------------------------
 
@@ -467,17 +456,8 @@ void TCustomDBGridEh::PaintLoadingMode(int RenderDuration) { FLoadingMode->FadeI
 
 void TCustomDBGridEh::UnpaintLoadingMode(int RenderDuration) { FLoadingMode->FadeOut(RenderDuration); }
 
-bool TCustomDBGridEh::ShowingLoadingMode() const { return FLoadingMode->FShowingLoadingMode; }
-const String& TCustomDBGridEh::LoadingModeText() const { return FLoadingMode->FLoadingModeText; }
-
-TColor TCustomDBGridEh::EvenRowColor() const {
-  return FPaintState->FEvenRowColorStored ? FPaintState->FEvenRowColor : Color();
-}
-bool TCustomDBGridEh::IsEvenRowColorStored() const { return FPaintState->FEvenRowColorStored; }
-TColor TCustomDBGridEh::OddRowColor() const {
-  return FPaintState->FOddRowColorStored ? FPaintState->FOddRowColor : Color();
-}
-bool TCustomDBGridEh::IsOddRowColorStored() const { return FPaintState->FOddRowColorStored; }
+bool TCustomDBGridEh::ShowingLoadingMode() const { return FLoadingMode->Showing(); }
+const String& TCustomDBGridEh::LoadingModeText() const { return FLoadingMode->Text(); }
 
 // ---- the loading status' part (grid/DBGridEhLoadingMode.h) ----
 
@@ -592,4 +572,33 @@ void TDBGridLoadingModeEh::CrossFade(const QImage& From, const QImage& To, int D
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     step += std::max(1, int(std::lround(double(clock.elapsed()) / done)));
   }
+}
+
+// ---- the drawing's state (grid/DBGridEhPaintState.h) ----
+
+TColor TDBGridPaintStateEh::EvenRowColor() const { return FEvenRowColorStored ? FEvenRowColor : FGrid.Color(); }
+
+void TDBGridPaintStateEh::SetEvenRowColor(TColor Value) {
+  const bool changed = Value != EvenRowColor();
+  FEvenRowColor = Value;
+  FEvenRowColorStored = true;
+  if (changed) FGrid.Invalidate();
+}
+
+TColor TDBGridPaintStateEh::OddRowColor() const { return FOddRowColorStored ? FOddRowColor : FGrid.Color(); }
+
+void TDBGridPaintStateEh::SetOddRowColor(TColor Value) {
+  const bool changed = Value != OddRowColor();
+  FOddRowColor = Value;
+  FOddRowColorStored = true;
+  if (changed) FGrid.Invalidate();
+}
+
+void TDBGridPaintStateEh::BeginPass() {
+  FPaintPass.TightRows = FGrid.Font()->Metrics().height() >= FGrid.StdDefaultRowHeight() - 1;
+  FCheckedDuplicates.clear();
+  TAxisGridDataLinkEh* link = FGrid.DataLink();
+  const int rows = link->Active() ? link->RecordCount() : 0;
+  for (int i = 0; i < FGrid.VisibleColumnCount(); ++i)
+    if (TColumnEh* c = FGrid.VisibleColumn(i); c && c->HideDuplicates()) FCheckedDuplicates[c].assign(rows + 2, false);
 }

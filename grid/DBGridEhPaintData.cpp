@@ -81,15 +81,7 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   if (DataGroupsActive() && DrawGroupedRowCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType)) return;
   TGridRowReadEh record(this, AreaRow);
 
-  // Alternating colours, where the record numbers are known.
-  TColor background;
-  const bool sequenced = ds->IsSequenced() || (FSumList->Active() && FSumList->VirtualRecords());
-  if (column->Color() == Color() && OddRowColor() != EvenRowColor() && sequenced) {
-    const int recNo = MemTableSupport() ? AreaRow + 1 : (FSumList->DataSet() ? FSumList->RecNo() : ds->RecNo());
-    background = recNo > 0 && recNo % 2 == 1 ? OddRowColor() : EvenRowColor();
-  } else {
-    background = GetDefaultActualColumnColor(column);
-  }
+  const TColor background = FPaintState->DataCellBackground(column, AreaRow, ds);
 
   TAxisColCellParamsEh* P = GetColCellParamsEh();
   column->FillColCellParams(P);
@@ -106,7 +98,7 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   P->SetDrawCellByThemes(false);
   P->SetXFrameOffs(the3D ? 1 : 2);
   int yOffs = P->XFrameOffs() - (Flat() ? 1 : 0);
-  if (yOffs > 0 && FPaintState->FPaintPass.TightRows) --yOffs;
+  if (yOffs > 0 && FPaintState->TightRows()) --yOffs;
   P->SetYFrameOffs(std::max(0, yOffs));
   column->GetColCellParams(false, P);
 
@@ -186,7 +178,7 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   int yOffs = std::min(xOffs, 2);
   if (Flat()) --yOffs;
   if (the3D) --yOffs;
-  if (FPaintState->FPaintPass.TightRows) --yOffs;
+  if (FPaintState->TightRows()) --yOffs;
   yOffs = std::max(0, yOffs);
   const int lineWidth = Flat() && !ThemesEnabled() ? 1 : 0;
 
@@ -208,23 +200,9 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
 
   // Hidden duplicates: the text goes when the row above holds the same
   // value, and the line between the two takes the cell's colour.
-  bool clearUpper = false, clearLower = false;
-  if (Column->HideDuplicates() && !P->BlankCell()) {
-    std::vector<bool>& checked = FPaintState->FCheckedDuplicates[Column];
-    const int rows = DataLink()->RecordCount();
-    if (int(checked.size()) < rows + 2) checked.resize(rows + 2, false);
-    const int pos = AreaCell.Y + 1;
-    const String value = P->Text();
-    if (CheckColumnDuplicateValues(Column, AreaCell.Y, false, value) && !checked[pos + 1]) clearLower = true;
-    if (CheckColumnDuplicateValues(Column, AreaCell.Y, true, value)) {
-      P->SetText(String());
-      P->SetImageIndex(-1);
-      if (!checked[pos] && AreaCell.Y > 0) {
-        clearUpper = true;
-        checked[pos] = true;
-      }
-    }
-  }
+  TDBGridDuplicateLinesEh duplicate;
+  if (Column->HideDuplicates() && !P->BlankCell()) duplicate = FPaintState->HideDuplicateValue(Column, AreaCell.Y, P);
+  const bool clearUpper = duplicate.ClearUpper, clearLower = duplicate.ClearLower;
 
   bool filled = CheckFillDataCell(Cell, AreaCell, Column, AreaRect, P);
   if (GridBackgroundFilled() && C->Brush()->Color() == InternalColor()) filled = true;
@@ -394,6 +372,40 @@ bool TCustomDBGridEh::CheckColumnDuplicateValues(TColumnEh* Column, int DataRow,
   P->SetFont(DummiFont());
   Column->GetColCellParams(false, P);
   return P->Text() == s;
+}
+
+// Alternating colours, where the record numbers are known: a column in the
+// grid's own colour takes the colour of its record's number.
+TColor TDBGridPaintStateEh::DataCellBackground(TColumnEh* Column, int AreaRow, TDataSet* DataSet) {
+  TDBGridEhSumList* sums = FGrid.SumList();
+  const bool sequenced = DataSet->IsSequenced() || (sums->Active() && sums->VirtualRecords());
+  if (Column->Color() == FGrid.Color() && OddRowColor() != EvenRowColor() && sequenced) {
+    const int recNo = FGrid.MemTableSupport() ? AreaRow + 1 : (sums->DataSet() ? sums->RecNo() : DataSet->RecNo());
+    return recNo > 0 && recNo % 2 == 1 ? OddRowColor() : EvenRowColor();
+  }
+  return FGrid.GetDefaultActualColumnColor(Column);
+}
+
+// The duplicate checks read the neighbour rows through the grid's
+// CheckColumnDuplicateValues, so a descendant's own comparison holds.
+TDBGridDuplicateLinesEh TDBGridPaintStateEh::HideDuplicateValue(TColumnEh* Column, int DataRow,
+                                                                TAxisColCellParamsEh* Params) {
+  TDBGridDuplicateLinesEh lines;
+  std::vector<bool>& checked = FCheckedDuplicates[Column];
+  const int rows = FGrid.DataLink()->RecordCount();
+  if (int(checked.size()) < rows + 2) checked.resize(rows + 2, false);
+  const int pos = DataRow + 1;
+  const String value = Params->Text();
+  if (FGrid.CheckColumnDuplicateValues(Column, DataRow, false, value) && !checked[pos + 1]) lines.ClearLower = true;
+  if (FGrid.CheckColumnDuplicateValues(Column, DataRow, true, value)) {
+    Params->SetText(String());
+    Params->SetImageIndex(-1);
+    if (!checked[pos] && DataRow > 0) {
+      lines.ClearUpper = true;
+      checked[pos] = true;
+    }
+  }
+  return lines;
 }
 
 // ---- events and the highlight without a look object -------------------------------------------

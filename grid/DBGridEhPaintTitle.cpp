@@ -60,8 +60,9 @@ void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, int AreaCol, int AreaRow
     if (ts.The3DRect && !ts.DrawByThemes) DrawEdgeEh(C, ARect, false, false, true, true, Flat());
     return;
   }
-  ts.Down = FMouseState->FPressedDataCol == AreaCol && FMouseState->FPressed && FDBGridEhState == dgsTitleDown;
-  if (FDBGridEhState == dgsTitleDown && FMouseState->FPressed && FMouseState->FPressedCol == ACol) ts.Down = true;
+  ts.Down = FMouseState->PressedDataCol() == AreaCol && FMouseState->TitlePressed() && FDBGridEhState == dgsTitleDown;
+  if (FDBGridEhState == dgsTitleDown && FMouseState->TitlePressed() && FMouseState->PressedCol() == ACol)
+    ts.Down = true;
 
   // With multi-level titles the column's own part is the leaf's, and the
   // upper levels are drawn once per paint.
