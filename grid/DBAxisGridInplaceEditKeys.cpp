@@ -288,8 +288,8 @@ void TDBAxisGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   if (TEditButtonEh* button = GetEditButtonByShortCut(ShortCut(Key, Shift))) {
-    if (FButtonsBox)
-      if (TEditButtonControlEh* control = FButtonsBox->ControlOfButton(button)) {
+    if (ButtonsBox())
+      if (TEditButtonControlEh* control = ButtonsBox()->ControlOfButton(button)) {
         bool autoRepeat = false;
         control->EditButtonDown(false, autoRepeat);
         control->Click();
