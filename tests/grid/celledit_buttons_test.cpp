@@ -1,7 +1,7 @@
 // The cell editor's edit buttons and drop-down forms as the user meets them:
 // real clicks on the button at the cell's edge, a form still open when the
-// grid goes or the editor is hidden under it, and the default form of a
-// drop-down button.
+// grid goes or the editor is hidden under it, the default form of a
+// drop-down button, and characters typed into a list cell at its length.
 #include "controls/DropDownForm.h"
 #include "controls/DynVars.h"
 #include "controls/EditButtonControl.h"
@@ -216,6 +216,33 @@ TEST_F(CellButtonsTest, ADropDownButtonOfATextCellOpensTheDefaultForm) {
   G->EditButtonDefaultAction(c, Editor(), &alt, MainButton(), true, handled);
   EXPECT_FALSE(handled);
   EXPECT_EQ(Editor()->OpenDropDownForm(), nullptr) << "no form for an up-down button";
+}
+
+// A character typed into a list cell goes in as the edit window types it:
+// not past the cell's length.
+TEST_F(CellButtonsTest, TypingIntoAFullListCellChangesNothing) {
+  Start();
+  TColumnEh* c = Col("name");
+  c->PickList()->SetText(QStringLiteral("Name 1\nName 2"));
+  c->SetLimitTextToListValues(false);
+  const String full(40, QLatin1Char('a'));
+  DS->Edit();
+  DS->FieldByName("name")->SetAsString(full);
+  DS->Post();
+  EditCell(c);
+  ASSERT_EQ(Editor()->MaxLength(), 40);
+  ASSERT_EQ(Editor()->Text(), full);
+  Editor()->SetSelStart(20);
+  Editor()->SetSelLength(0);
+  Type(QLatin1Char('b'));
+  EXPECT_EQ(Editor()->Text(), full);
+  // Over a selection the character still fits.
+  Editor()->SetSelStart(20);
+  Editor()->SetSelLength(2);
+  Type(QLatin1Char('b'));
+  EXPECT_EQ(Editor()->Text(), String(20, QLatin1Char('a')) + QLatin1Char('b') + String(18, QLatin1Char('a')));
+  Key(Qt::Key_Return, {}, QStringLiteral("\r"));
+  EXPECT_EQ(DS->FieldByName("name")->AsString().size(), 39);
 }
 
 }  // namespace
