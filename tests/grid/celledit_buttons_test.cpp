@@ -105,6 +105,37 @@ TEST_F(CellButtonsTest, TheFormOpenedByAClickWritesItsValueOnOk) {
   EXPECT_EQ(Editor()->OpenDropDownForm(), nullptr);
 }
 
+// A form opened from a cell the user may not change opens read-only: the
+// grid's read-only state counts as the field's does.
+TEST_F(CellButtonsTest, AFormFromACellThatCannotChangeOpensReadOnly) {
+  Start();
+  auto* form = new TButtonsTestFormEh(Form.get());
+  TColumnEh* c = FormColumn(form);
+  struct Case {
+    const char* What;
+    bool GridReadOnly, FieldReadOnly, ReadOnly;
+  };
+  const Case cases[] = {
+      {"writable", false, false, false},
+      {"read-only grid", true, false, true},
+      {"read-only field", false, true, true},
+  };
+  for (const Case& k : cases) {
+    G->SetReadOnly(k.GridReadOnly);
+    DS->FieldByName("name")->SetReadOnly(k.FieldReadOnly);
+    EditCell(c);
+    ASSERT_TRUE(MainButton()) << k.What;
+    ClickButton(MainButton());
+    ASSERT_TRUE(UiTest::WaitFor([&] { return form->Showing(); })) << k.What;
+    EXPECT_EQ(form->GetReadOnly(), k.ReadOnly) << k.What;
+    form->Close();
+    EXPECT_FALSE(form->Showing()) << k.What;
+    UiTest::ProcessEvents();
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+  }
+  EXPECT_EQ(DS->FieldByName("name")->AsString(), QStringLiteral("Name 1"));
+}
+
 // The form writes to whatever record is current when it closes: a form left
 // open once the editor has gone (the grid freed, or the editor hidden by a
 // move to another record) would write its value where the user never chose
