@@ -96,6 +96,11 @@ TEST_F(CellButtonsTest, TheFormOpenedByAClickWritesItsValueOnOk) {
   ASSERT_TRUE(UiTest::WaitFor([&] { return form->Showing(); }));
   EXPECT_EQ(Editor()->OpenDropDownForm(), form);
   EXPECT_TRUE(MainButton()->AlwaysDown());
+  // Working in the form leaves the editor and the form as they are.
+  UiTest::Click(form, 60, 40);
+  UiTest::ProcessEvents();
+  EXPECT_TRUE(form->Showing());
+  EXPECT_TRUE(G->InplaceEditorVisible());
   form->Ok();
   EXPECT_FALSE(form->Showing());
   EXPECT_EQ(DS->FieldByName("name")->AsString(), QStringLiteral("Из формы"));
