@@ -165,20 +165,7 @@ void TDropDownFormCallParamsEh::DropDownFormCallbackProc(TCustomDropDownFormEh* 
   auto* editSys = dynamic_cast<TEditControlDropDownFormSysParams*>(SysParams);
   try {
     if (Accept) GetDataFromPassParams(DynParams);
-    DropDownForm->Hide();
-    if (FSaveFormSize) {
-      FFormWidth = DropDownForm->Width();
-      FFormHeight = DropDownForm->Height();
-      DropDownForm->SetBounds(DropDownForm->Left(), DropDownForm->Top(),
-                              FOldFormWidth > 0 ? FOldFormWidth : DropDownForm->Width(),
-                              FOldFormHeight > 0 ? FOldFormHeight : DropDownForm->Height());
-    }
-    if (OnCloseDropDownFormProc) OnCloseDropDownFormProc(FEditControl, nullptr, Accept, DropDownForm, DynParams);
-    TControl* edit = editSys && editSys->FEditControl ? editSys->FEditControl : FEditControl;
-    if (auto* w = dynamic_cast<TWinControl*>(edit); w && w->HandleAllocated()) {
-      const LPARAM marker = editSys && editSys->FEditButton ? LPARAM(editSys->FEditButton) : LPARAM(edit);
-      PostMessage(w->Handle(), WM_USER, WPARAM(w->Handle()), marker);
-    }
+    EndRun(DropDownForm, Accept, DynParams, editSys);
   } catch (...) {
     // The message shows while the form stays.
     {
@@ -189,11 +176,31 @@ void TDropDownFormCallParamsEh::DropDownFormCallbackProc(TCustomDropDownFormEh* 
     }
     // A form still open goes on with its run (the user may correct the
     // values and accept again): the variables stay its own until it closes.
-    if (DropDownForm->Showing()) {
+    if (DropDownForm->Showing() && FKeepFormOnFailedWrite) {
       vars.release();
       sys.release();
       DropDownForm->KeepRunOpen();
+    } else if (DropDownForm->Showing()) {
+      EndRun(DropDownForm, false, DynParams, editSys);
     }
+  }
+}
+
+void TDropDownFormCallParamsEh::EndRun(TCustomDropDownFormEh* DropDownForm, bool Accept, TDynVarsEh* DynParams,
+                                       TEditControlDropDownFormSysParams* EditSys) {
+  DropDownForm->Hide();
+  if (FSaveFormSize) {
+    FFormWidth = DropDownForm->Width();
+    FFormHeight = DropDownForm->Height();
+    DropDownForm->SetBounds(DropDownForm->Left(), DropDownForm->Top(),
+                            FOldFormWidth > 0 ? FOldFormWidth : DropDownForm->Width(),
+                            FOldFormHeight > 0 ? FOldFormHeight : DropDownForm->Height());
+  }
+  if (OnCloseDropDownFormProc) OnCloseDropDownFormProc(FEditControl, nullptr, Accept, DropDownForm, DynParams);
+  TControl* edit = EditSys && EditSys->FEditControl ? EditSys->FEditControl : FEditControl;
+  if (auto* w = dynamic_cast<TWinControl*>(edit); w && w->HandleAllocated()) {
+    const LPARAM marker = EditSys && EditSys->FEditButton ? LPARAM(EditSys->FEditButton) : LPARAM(edit);
+    PostMessage(w->Handle(), WM_USER, WPARAM(w->Handle()), marker);
   }
 }
 

@@ -83,6 +83,9 @@ class TDropDownFormCallParamsEh : public TPersistent {
   RTL_PUBLIC_PROPERTY(TEditButtonControlEh*, EditButtonControl, nullptr, )
   RTL_PUBLIC_PROPERTY(TDataLink*, DataLink, nullptr, )
   RTL_PUBLIC_PROPERTY(TField*, Field, nullptr, )
+  // A result the form returned that cannot be written back: the form stays
+  // open with its run (true), or its run ends as a cancelled one.
+  RTL_PUBLIC_PROPERTY(bool, KeepFormOnFailedWrite, true, )
   TNotifyEvent OnChanged;
   TCheckDataIsReadOnlyEventEh OnCheckDataIsReadOnly;
   TEditControlShowDropDownFormEventEh OnOpenDropDownFormProc;
@@ -113,6 +116,10 @@ class TDropDownFormCallParamsEh : public TPersistent {
 
  private:
   void DropDownFormChanged();
+  // The end of a run: the form hides, gives its size back, the closing
+  // step is told and the marker posted.
+  void EndRun(TCustomDropDownFormEh* DropDownForm, bool Accept, TDynVarsEh* DynParams,
+              TEditControlDropDownFormSysParams* EditSys);
   // The control whose window gets the closing marker, and the marker's lParam.
   TWinControl* MarkerWindow() const;
   LPARAM MarkerParam() const;

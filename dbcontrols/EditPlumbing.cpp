@@ -12,10 +12,13 @@
 #include "platform/ui/WinApi.h"
 #include "platform/ui/std/Edit.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <utility>
 
 TEditPlumbingEh::TEditPlumbingEh(TWinControl* AControl, IEditPlumbingOwnerEh* AOwner)
+    : TEditPlumbingEh(AControl, AOwner, true) {}
+
+TEditPlumbingEh::TEditPlumbingEh(TWinControl* AControl, IEditPlumbingOwnerEh* AOwner, bool WithLabel)
     : FControl(AControl), FOwner(AOwner), FFormNotifier(std::make_unique<TFreeNotifierEh>([this](TComponent* C) {
         if (C != FOpenForm) return;
         FOpenForm = nullptr;
@@ -36,6 +39,7 @@ TEditPlumbingEh::TEditPlumbingEh(TWinControl* AControl, IEditPlumbingOwnerEh* AO
     FOwner->EditButtonMouseUp(Sender, Button, Shift, X, Y);
   };
   FButtonsBox->OnCreateEditButtonControl = [this](TEditButtonControlEh*& C) { FOwner->CreateEditButtonControl(C); };
+  if (!WithLabel) return;
   FControlLabelLocation = std::make_unique<TControlLabelLocationEh>(FControl);
   FControlLabel = new TControlLabelEh(FControl);
   FControlLabel->FreeNotification(FControl);
@@ -107,14 +111,23 @@ void TEditPlumbingEh::DataChanged() {
 TDropDownFormCallParamsEh* TEditPlumbingEh::BindDropDownFormParams(TEditButtonEh* EditButton,
                                                                    TEditButtonControlEh* EditButtonControl,
                                                                    TDataLink* DataLink, TField* Field) {
-  TDropDownFormCallParamsEh* params = EditButton->DropDownFormParams();
+  TDropDownFormCallParamsEh* params =
+      BindDropDownFormParams(EditButton->DropDownFormParams(), EditButton, EditButtonControl, DataLink, Field);
+  // The read-only check is a grid column's; an edit's form follows its field.
+  params->OnCheckDataIsReadOnly = nullptr;
+  return params;
+}
+
+TDropDownFormCallParamsEh* TEditPlumbingEh::BindDropDownFormParams(TDropDownFormCallParamsEh* Params,
+                                                                   TEditButtonEh* EditButton,
+                                                                   TEditButtonControlEh* EditButtonControl,
+                                                                   TDataLink* DataLink, TField* Field) {
+  TDropDownFormCallParamsEh* params = Params;
   params->SetEditControl(FControl);
   params->SetEditButton(EditButton);
   params->SetEditButtonControl(EditButtonControl);
   params->SetDataLink(DataLink);
   params->SetField(Field);
-  // The read-only check is a grid column's; an edit's form follows its field.
-  params->OnCheckDataIsReadOnly = nullptr;
   params->OnCloseDropDownFormProc = [this](TControl* EditControl, TEditButtonEh* Button, bool Accept,
                                            TCustomForm* DropDownForm, TDynVarsEh* DynParams) {
     FormClosed();
@@ -142,6 +155,15 @@ void TEditPlumbingEh::ShowDropDownForm(TDropDownFormCallParamsEh* Params, bool& 
   FFormNotifier->SetWatched({FOpenForm});
 }
 
+void TEditPlumbingEh::CancelDropDownForm() {
+  TCustomForm* form = FOpenForm;
+  // A form closed with a result is writing it back (which may hide the
+  // control): its run ends by itself.
+  if (!form || !form->Showing() || form->ModalResult() != mrNone) return;
+  form->SetModalResult(mrCancel);
+  form->Close();
+}
+
 void TEditPlumbingEh::FormClosed() {
   FOpenForm = nullptr;
   FOpenParams = nullptr;
@@ -150,30 +172,64 @@ void TEditPlumbingEh::FormClosed() {
 
 // ---- typing and stepping ------------------------------------------------------------
 
-bool TEditPlumbingEh::TypeCharIntoText(TCustomEdit* Edit, QChar Key) {
+bool TEditPlumbingEh::TypeCharIntoText(String& Text, int SelStart, int SelLength, int MaxLength, QChar Key,
+                                       int& Caret, bool Beep) {
+  // A selection made leftwards ends at SelStart.
+  if (SelLength < 0) {
+    SelStart += SelLength;
+    SelLength = -SelLength;
+  }
+  SelStart = std::clamp(SelStart, 0, int(Text.size()));
+  SelLength = std::min(SelLength, int(Text.size()) - SelStart);
   if (Key == QChar(8)) {
-    if (Edit->SelLength() == 0) {
-      if (Edit->SelStart() == 0) return false;
-      const int s = Edit->SelStart();
-      Edit->SetSelStart(s - 1);
-      Edit->SetSelLength(1);
+    if (SelLength == 0) {
+      if (SelStart == 0) return false;
+      --SelStart;
+      SelLength = 1;
     }
-    Edit->SetSelText(String());
+    Text.remove(SelStart, SelLength);
+    Caret = SelStart;
     return true;
   }
-  // A selection made leftwards has a negative length: it is replaced all the same.
-  if (Edit->MaxLength() > 0 && Edit->GetText().size() - std::abs(Edit->SelLength()) + 1 > Edit->MaxLength()) {
-    MessageBeep(0);
+  if (MaxLength > 0 && Text.size() - SelLength + 1 > MaxLength) {
+    if (Beep) MessageBeep(0);
     return false;
   }
-  Edit->SetSelText(String(Key));
+  Text.replace(SelStart, SelLength, String(Key));
+  Caret = SelStart + 1;
   return true;
+}
+
+bool TEditPlumbingEh::TypeCharIntoText(TCustomEdit* Edit, QChar Key) {
+  // What changes is decided on the text; the edit replaces its selection
+  // itself.
+  String text = Edit->GetText();
+  int caret = 0;
+  if (!TypeCharIntoText(text, Edit->SelStart(), Edit->SelLength(), Edit->MaxLength(), Key, caret)) return false;
+  if (Key == QChar(8) && Edit->SelLength() == 0) {
+    const int s = Edit->SelStart();
+    Edit->SetSelStart(s - 1);
+    Edit->SetSelLength(1);
+  }
+  Edit->SetSelText(Key == QChar(8) ? String() : String(Key));
+  return true;
+}
+
+TEditPlumbingEh::TPressActionEh TEditPlumbingEh::DefaultPressAction(const TEditButtonEh* EditButton) {
+  if (!EditButton) return paNoneEh;
+  switch (EditButton->Style()) {
+    case ebsUpDownEh:
+    case ebsAltUpDownEh: return paStepEh;
+    case ebsDropDownEh:
+    case ebsAltDropDownEh: return paDropDownEh;
+    default: return paNoneEh;
+  }
 }
 
 void TEditPlumbingEh::StepOrDropDown(TCustomDBEditEh* Edit, TEditButtonEh* EditButton,
                                      TEditButtonControlEh* EditButtonControl, bool TopButton, bool& Handled,
                                      const std::function<void(bool TopButton)>& Step, UINT ClosedMsg) {
-  if (IsUpDownStyleEh(EditButton->Style())) {
+  if (DefaultPressAction(EditButton) == paStepEh) {
     Step(TopButton);
     Handled = true;
     return;

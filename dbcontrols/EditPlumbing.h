@@ -4,19 +4,22 @@
 // way, owned by the control:
 //
 //   - the attached label and its location: the label follows the control's
-//     bounds, parent, name, font, visibility and data;
+//     bounds, parent, name, font, visibility and data (a control made
+//     without a label, the grid's cell editor, has neither);
 //   - the edit-button box at the control's edge, whose presses, clicks and
 //     mouse moves go to the control (IEditPlumbingOwnerEh);
 //   - the call parameters of a button's drop-down form, pointed at the
 //     control, its data and the button; a form still open from the control
 //     when the control goes is closed without its value being taken, so that
-//     its closing never reaches the freed control.
+//     its closing never reaches the freed control; a control that hides
+//     closes its form the same way (CancelDropDownForm).
 //
 // And two steps the editors with a list or a popup of their own share (the
 // combo box, the date-time and number edits, the lookup combo box):
 // a typed character put into the text as the edit window types it, and a
 // press of the main button that steps the value (up-down style) or drops
-// the editor's popup down.
+// the editor's popup down. The grid's cell editor and the grid's default
+// button action take the same steps (the typed text, DefaultPressAction).
 //
 //   FPlumbing = std::make_unique<TEditPlumbingEh>(this, this);
 //   void TMyEdit::SetBounds(...) { ...; FPlumbing->AdjustLabelBounds(); }
@@ -61,13 +64,16 @@ class TEditPlumbingEh {
  public:
   // AControl: the control, its label's owner and its button box's parent.
   TEditPlumbingEh(TWinControl* AControl, IEditPlumbingOwnerEh* AOwner);
+  // WithLabel false: the control has no label (nor its location); the label
+  // steps below then do nothing.
+  TEditPlumbingEh(TWinControl* AControl, IEditPlumbingOwnerEh* AOwner, bool WithLabel);
   // Closes a drop-down form still open from the control, then frees the
   // label and the button box.
   ~TEditPlumbingEh();
   TEditPlumbingEh(const TEditPlumbingEh&) = delete;
   TEditPlumbingEh& operator=(const TEditPlumbingEh&) = delete;
 
-  // nullptr once the label was freed.
+  // nullptr once the label was freed (or when the control has none).
   TControlLabelEh* ControlLabel() const { return FControlLabel; }
   TControlLabelLocationEh* ControlLabelLocation() const { return FControlLabelLocation.get(); }
   TEditButtonsBoxEh* ButtonsBox() const { return FButtonsBox; }
@@ -101,11 +107,22 @@ class TEditPlumbingEh {
   // steps of its own, then opens the form with ShowDropDownForm.
   TDropDownFormCallParamsEh* BindDropDownFormParams(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                                     TDataLink* DataLink, TField* Field);
+  // The same for call parameters of the control's own rather than the
+  // button's (a grid column's, for its main button: EditButton nullptr, the
+  // closing marker then names the control); they keep their read-only check.
+  TDropDownFormCallParamsEh* BindDropDownFormParams(TDropDownFormCallParamsEh* Params, TEditButtonEh* EditButton,
+                                                    TEditButtonControlEh* EditButtonControl, TDataLink* DataLink,
+                                                    TField* Field);
   // Opens the form configured on the parameters (CheckShowDropDownForm),
   // remembering it while it shows.
   void ShowDropDownForm(TDropDownFormCallParamsEh* Params, bool& Handled);
   // The drop-down form open from the control (nullptr: none).
   TCustomForm* OpenDropDownForm() const { return FOpenForm; }
+  // Closes the form open from the control as cancelled: nothing of it is
+  // taken, and its closing reaches the control as a cancel. A form whose
+  // run is already ending (closed with a result being written back) is
+  // left to end it.
+  void CancelDropDownForm();
 
   // ---- typing and stepping in the editors with a popup ----
   // Puts Key into Edit's text as the edit window types it: over the
@@ -113,9 +130,20 @@ class TEditPlumbingEh {
   // or the character before the caret. False when nothing changed: a
   // Backspace at the start, or a character past MaxLength (with a beep).
   static bool TypeCharIntoText(TCustomEdit* Edit, QChar Key);
+  // The same on a text and its selection (SelStart, SelLength; a leftward
+  // selection has a negative length) without an edit: Text becomes what the
+  // edit would show and Caret where its caret would stand. False when
+  // nothing changes (Beep: with the beep of a character past MaxLength).
+  static bool TypeCharIntoText(String& Text, int SelStart, int SelLength, int MaxLength, QChar Key, int& Caret,
+                               bool Beep = true);
   // A character typed into an editor's text (DEL, the Delete key's character
   // on X11, is none).
   static bool IsTextChar(QChar Key) { return Key.unicode() >= 32 && Key.unicode() != 127; }
+  // What the press of a button with the default action does in an editor
+  // of text: an up-down button steps the value, a drop-down button drops
+  // the editor's list or form down; another acts on its click, if at all.
+  enum TPressActionEh { paNoneEh, paStepEh, paDropDownEh };
+  static TPressActionEh DefaultPressAction(const TEditButtonEh* EditButton);
   // A press of a button with the default action of an editor with a popup:
   // an up-down button steps the value (Step, with the direction; it checks
   // itself whether the value may change); another drops the popup down

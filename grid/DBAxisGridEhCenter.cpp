@@ -5,6 +5,7 @@
 #include "controls/EditButtons.h"
 #include "controls/GraphicProviders.h"
 #include "controls/MemoEditWin.h"
+#include "dbcontrols/EditPlumbing.h"
 #include "dbcontrols/PictureEditorDialog.h"
 #include "grid/AxisBar.h"
 #include "grid/AxisGridDataLink.h"
@@ -107,27 +108,10 @@ void TDBAxisGridEhCenter::EditButtonDefaultActionText(TCustomDBAxisGridEh* Grid,
   auto* editor = As<TDBAxisGridInplaceEdit>(EditControl);
   if (!editor) return;
   const TEditButtonStyleEh style = EditButton->Style();
-  if (IsMouseDown && (style == ebsDropDownEh || style == ebsAltUpDownEh)) {
-    TDropDownFormCallParamsEh* params = EditButton->DropDownFormParams();
-    params->SetEditButton(EditButton);
-    params->SetEditButtonControl(EditButtonControl);
-    params->SetEditControl(editor);
-    params->OnOpenDropDownFormProc = [editor](TControl* Control, TEditButtonEh* Button, TCustomForm*& Form,
-                                              TDynVarsEh* DynParams) {
-      editor->ShowDropDownForm(Control, Button, Form, DynParams);
-    };
-    params->OnCloseDropDownFormProc = [editor](TControl* Control, TEditButtonEh* Button, bool Accept, TCustomForm* Form,
-                                               TDynVarsEh* DynParams) {
-      editor->DropDownFormCloseProc(Control, Button, Accept, Form, DynParams);
-    };
-    params->SetDataLink(Grid ? Grid->DataLink() : nullptr);
-    params->SetField(AxisBar->GetField());
-    params->OnSetVarValueProc = [editor](const Variant& V) { editor->SetVarValue(V); };
-    params->OnGetVarValueProc = [editor](Variant& V) { editor->GetVarValue(V); };
-    params->OnGetActualDropDownFormProc = [editor](TCustomForm*& Form, bool& FreeFormOnClose) {
-      editor->GetDefaultDropDownForm(Form, FreeFormOnClose);
-    };
-    params->CheckShowDropDownForm(Handled);
+  // A press of a drop-down button opens the default form (an up-down
+  // button's press steps the value in the editor, as in every edit).
+  if (IsMouseDown && TEditPlumbingEh::DefaultPressAction(EditButton) == TEditPlumbingEh::paDropDownEh) {
+    editor->ShowDefaultDropDownForm(EditButton, EditButtonControl, Handled);
   } else if (!IsMouseDown && style == ebsEllipsisEh) {
     if (!ShowMemoEditDialogEhProg) return;
     String text = editor->Text();

@@ -6,8 +6,10 @@
 //   EditButtonDefaultAction   a picture column without text editing pops up
 //                             its menu (drop-down press) or opens the
 //                             picture editor (ellipsis click); a text column
-//                             opens the drop-down form (drop-down press) or
-//                             the memo editor (ellipsis click)
+//                             opens the default drop-down form through the
+//                             cell editor (press of a drop-down or
+//                             alternative drop-down button) or the memo
+//                             editor (ellipsis click)
 //   FormSystemPopupMenuForColumn  "Cut", "Copy", "Paste", "Delete", "-",
 //                             "Load...", "Save..." as the column allows them
 //

@@ -97,24 +97,14 @@ TEditStyle GetColumnEditStile(TAxisBarEh* Column) {
 
 TDBAxisGridInplaceEdit::TDBAxisGridInplaceEdit(TComponent* AOwner)
     : TInplaceEdit(AOwner), FLookupSource(std::make_unique<TDataSource>(nullptr)) {
-  FButtonsBox = new TEditButtonsBoxEh(this);
-  FButtonsBox->SetBounds(0, 0, 0, 0);
-  FButtonsBox->SetVisible(false);
-  FButtonsBox->SetParent(this);
-  FButtonsBox->OnDown = [this](TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {
-    EditButtonDown(Sender, TopButton, AutoRepeat, Handled);
-  };
-  FButtonsBox->OnClick = [this](TObject* Sender) { EditButtonClick(Sender); };
-  FButtonsBox->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
-    EditButtonMouseMove(Sender, Shift, X, Y);
-  };
-  FButtonsBox->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    EditButtonMouseUp(Sender, Button, Shift, X, Y);
-  };
-  FButtonsBox->OnCreateEditButtonControl = [this](TEditButtonControlEh*& Control) { CreateEditButtonControl(Control); };
+  // The cell editor has no label: the grid's title names the cell.
+  FPlumbing = std::make_unique<TEditPlumbingEh>(this, this, false);
 }
 
 TDBAxisGridInplaceEdit::~TDBAxisGridInplaceEdit() {
+  // A drop-down form still open closes first, cancelled, while the editor
+  // is whole.
+  FPlumbing = nullptr;
   if (FPickList) CancelPickListMeasureAhead();
   if (FDataList) {
     // The column's list outlives the editor: it lets go of the editor's source.
@@ -170,7 +160,7 @@ void TDBAxisGridInplaceEdit::UpdateEditStyle() {
     if (first < 0) {
       style = esSimple;
     } else if (TAxisBarEh* bar = GetAxisBar()) {
-      TEditButtonEh* button = FButtonsBox->Entry(first).EditButton;
+      TEditButtonEh* button = ButtonsBox()->Entry(first).EditButton;
       TField* field = bar->GetField();
       switch (button ? button->Style() : ebsGlyphEh) {
         case ebsDropDownEh:
@@ -323,7 +313,7 @@ TRect TDBAxisGridInplaceEdit::CalcEditRect() {
   if (h - 1 >= r.Bottom - r.Top) r.Top -= 1;
   if (r.Bottom - r.Top < h && r.Bottom < Height()) r.Bottom += 1;
   const bool rtl = grid && grid->UseRightToLeftAlignment();
-  const int buttons = FButtonsBox && FButtonsBox->Visible() ? FButtonsBox->Width() : 0;
+  const int buttons = ButtonsBox() && ButtonsBox()->Visible() ? ButtonsBox()->Width() : 0;
   if (buttons > 0) {
     if (rtl)
       r.Left += buttons;
@@ -473,5 +463,4 @@ void TDBAxisGridInplaceEdit::LocateListText() {
   grid->SetEditKeyValue(key);
 }
 
-RTL_CLASS_IMPL(TAxisGridDropDownFormSysParams)
 RTL_CLASS_IMPL(TDBAxisGridInplaceEdit)

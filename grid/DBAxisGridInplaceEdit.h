@@ -21,11 +21,16 @@
 // DBAxisGridInplaceEditLists.cpp the drop-down lists,
 // DBAxisGridInplaceEditButtons.cpp the edit buttons, drop-down forms and
 // recent entries.
+//
+// The button box and the drop-down forms' call parameters are the editor's
+// plumbing part (TEditPlumbingEh, made without a label), as in the
+// data-aware edit controls: a form still open when the editor hides or goes
+// is closed without its value being taken.
 
 #include "controls/BaseGrid.h"
 #include "controls/ComboEdit.h"
-#include "controls/DropDownFormCallParams.h"
 #include "controls/InplaceEdit.h"
+#include "dbcontrols/EditPlumbing.h"
 #include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
@@ -53,16 +58,7 @@ bool IsListEditStyleEh(TEditStyle Style);
 bool IsLookupEditStyleEh(TEditStyle Style);
 bool IsPickListEditStyleEh(TEditStyle Style);
 
-// The system parameters of a drop-down form opened from the cell editor.
-class TAxisGridDropDownFormSysParams : public TDropDownFormSysParams {
-  RTL_CLASS(TAxisGridDropDownFormSysParams, TDropDownFormSysParams)
- public:
-  TAxisGridDropDownFormSysParams() = default;
-  TAxisBarEh* FAxisBar = nullptr;
-  TEditButtonEh* FEditButton = nullptr;
-};
-
-class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditEh {
+class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditEh, public IEditPlumbingOwnerEh {
   RTL_CLASS(TDBAxisGridInplaceEdit, TInplaceEdit)
  public:
   explicit TDBAxisGridInplaceEdit(TComponent* AOwner);
@@ -116,27 +112,32 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditEh {
   void StopDropDownBoxListSourceFilter();
 
   // ---- buttons, forms and recent entries (DBAxisGridInplaceEditButtons.cpp) --------
-  TEditButtonsBoxEh* ButtonsBox() const { return FButtonsBox; }
+  TEditButtonsBoxEh* ButtonsBox() const { return FPlumbing ? FPlumbing->ButtonsBox() : nullptr; }
   void UpdateEditButtonControlList();
   void UpdateEditButtonControlsState();
   int FirstVisibleButtonIndex();
   bool GetEditButtonPressed();
   void SetEditButtonPressed(bool Value);
   TEditButtonEh* GetEditButtonByShortCut(TShortCut AShortCut);
-  virtual void EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
-  virtual void EditButtonClick(TObject* Sender);
-  virtual void EditButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {}
-  virtual void EditButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) override;
+  void EditButtonClick(TObject* Sender) override;
+  void EditButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) override {}
+  void EditButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) override;
   virtual void ButtonDown(bool IsDownButton, bool& Handled);
   void UpDownClick(TObject* Sender, bool Button);
+  // Opens the form configured on the button (EditButton nullptr: the
+  // column's, for the main button) through the plumbing's call parameters.
   virtual void CheckEditButtonDownForDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                                   bool& Handled);
-  void DropDownFormCallbackProc(TCustomDropDownFormEh* DropDownForm, bool Accept, TDynVarsEh* DynParams,
-                                TDropDownFormSysParams* SysParams);
+  // Opens the default drop-down form (GetDefaultDropDownForm) of a button
+  // the same way: the grid's default action of a drop-down button.
+  void ShowDefaultDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl, bool& Handled);
+  // The drop-down form open from the editor (nullptr: none).
+  TCustomForm* OpenDropDownForm() const;
   void ShowDropDownForm(TControl* EditControl, TEditButtonEh* Button, TCustomForm*& DropDownForm,
                         TDynVarsEh* DynParams);
   void DropDownFormCloseProc(TControl* EditControl, TEditButtonEh* Button, bool Accept, TCustomForm* DropDownForm,
-                             TDynVarsEh* DynParams);
+                             TDynVarsEh* DynParams) override;
   virtual void SetVarValue(const Variant& VarValue);
   virtual void GetVarValue(Variant& VarValue);
   virtual void GetDefaultDropDownForm(TCustomForm*& DropDownForm, bool& FreeFormOnClose);
@@ -156,6 +157,8 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditEh {
   void KeyPress(QChar& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
   void WMKillFocus(TMessage& Message) override;
+  // Hidden, the editor closes a drop-down form still open from it.
+  void CMVisibleChanged(TMessage& Message) override;
   void Change() override;
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   // The column's image beside the text is drawn on a layer over the edit
@@ -175,7 +178,7 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditEh {
   // Completes a typed character against the column's list; Key becomes
   // empty when the character was taken.
   virtual void DBCSKeyPress(String& Key);
-  virtual void CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl);
+  void CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl) override;
   virtual TMRUListboxEh* CreateMRUListControl();
   // The formatting rectangle: the cell less the buttons and the image.
   virtual TRect CalcEditRect();
@@ -195,7 +198,6 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditEh {
   bool CompletePickList(const String& Candidate, const String& Tail);
   void DeleteKey();
   void BackspaceKey(Word& Key, TShiftState Shift);
-  bool DropDownFormClosedMarkerPending(TEditButtonEh* EditButton);
   // After a list showed: the editor keeps the keyboard and its window the
   // activation (a window manager may have given it to the list).
   void TakeBackKeyboard(TWinControl* Popup);
@@ -217,14 +219,12 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditEh {
   bool FWordWrap = false;
   int FImageIndex = -1;
   TEditStyle FEditButtonStyle = esSimple;
-  TEditButtonsBoxEh* FButtonsBox = nullptr;
+  TOwnedPtr<TEditPlumbingEh> FPlumbing;
   bool FListVisible = false;
   bool FReadOnlyStoredFromColumn = false;
   int FFixedDownButton = -1;
   bool FSettingText = false;
   // A key-down the drop-down keys took: its character goes nowhere.
   bool FSkipChar = false;
-  // The form's size before a drop-down form with a saved size opened.
-  TPoint FOldFormSize{-1, -1};
   TEditOverlayEh* FOverlay = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "controls/BaseControl.h"
 #include "controls/ColorFunctions.h"
 #include "controls/ControlsConsts.h"
+#include "controls/DropDownForm.h"
+#include "controls/DropDownFormCallParams.h"
 #include "controls/DynVars.h"
 #include "controls/EditButtonControl.h"
 #include "controls/Listbox.h"
@@ -30,57 +32,60 @@
 // ---- the box -----------------------------------------------------------------------------
 
 void TDBAxisGridInplaceEdit::CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl) {
-  EditButtonControl = NewEditButtonControlEh(FButtonsBox);
+  EditButtonControl = NewEditButtonControlEh(ButtonsBox());
 }
 
 void TDBAxisGridInplaceEdit::UpdateEditButtonControlList() {
   TAxisBarEh* bar = GetAxisBar();
   TCustomDBAxisGridEh* grid = GetGrid();
-  if (!FButtonsBox || !bar || !grid) return;
-  FButtonsBox->BeginLayout();
+  TEditButtonsBoxEh* box = ButtonsBox();
+  if (!box || !bar || !grid) return;
+  box->BeginLayout();
   {
-    const auto end = ScopeExit([this] { FButtonsBox->EndLayout(); });
-    FButtonsBox->SetButtonsCount(bar->EditButtons()->Count() + 1);
-    FButtonsBox->SetFlat(grid->Flat());
-    FButtonsBox->SetMaxButtonHeight(Height());
-    FButtonsBox->SetEditButton(0, bar->EditButton());
-    for (int i = 0; i < bar->EditButtons()->Count(); ++i)
-      FButtonsBox->SetEditButton(i + 1, bar->EditButtons()->Items(i));
+    const auto end = ScopeExit([box] { box->EndLayout(); });
+    box->SetButtonsCount(bar->EditButtons()->Count() + 1);
+    box->SetFlat(grid->Flat());
+    box->SetMaxButtonHeight(Height());
+    box->SetEditButton(0, bar->EditButton());
+    for (int i = 0; i < bar->EditButtons()->Count(); ++i) box->SetEditButton(i + 1, bar->EditButtons()->Items(i));
   }
-  const int width = FButtonsBox->ButtonsWidth();
+  const int width = box->ButtonsWidth();
   if (width < 1) {
-    FButtonsBox->SetVisible(false);
+    box->SetVisible(false);
     return;
   }
   const int left = grid->UseRightToLeftAlignment() ? 0 : Width() - width;
-  FButtonsBox->SetBounds(left, 0, width, Height());
-  FButtonsBox->SetVisible(true);
+  box->SetBounds(left, 0, width, Height());
+  box->SetVisible(true);
 }
 
 void TDBAxisGridInplaceEdit::UpdateEditButtonControlsState() {
   TAxisBarEh* bar = GetAxisBar();
-  if (!FButtonsBox || !bar) return;
-  FButtonsBox->SetBorderActive(true);
-  FButtonsBox->UpdateEditButtonControlsState();
+  TEditButtonsBoxEh* box = ButtonsBox();
+  if (!box || !bar) return;
+  box->SetBorderActive(true);
+  box->UpdateEditButtonControlsState();
   bar->UpdateEditButtonControlsState(nullptr);
 }
 
 int TDBAxisGridInplaceEdit::FirstVisibleButtonIndex() {
-  if (!FButtonsBox) return -1;
-  for (int i = 0; i < FButtonsBox->ButtonsCount(); ++i)
-    if (TEditButtonControlEh* c = FButtonsBox->Entry(i).EditButtonControl; c && c->Visible()) return i;
+  TEditButtonsBoxEh* box = ButtonsBox();
+  for (int i = 0; box && i < box->ButtonsCount(); ++i)
+    if (TEditButtonControlEh* c = box->Entry(i).EditButtonControl; c && c->Visible()) return i;
   return -1;
 }
 
 bool TDBAxisGridInplaceEdit::GetEditButtonPressed() {
-  if (!FButtonsBox || FButtonsBox->ButtonsCount() == 0) return false;
-  TEditButtonControlEh* c = FButtonsBox->Entry(0).EditButtonControl;
+  TEditButtonsBoxEh* box = ButtonsBox();
+  if (!box || box->ButtonsCount() == 0) return false;
+  TEditButtonControlEh* c = box->Entry(0).EditButtonControl;
   return c && c->AlwaysDown();
 }
 
 void TDBAxisGridInplaceEdit::SetEditButtonPressed(bool Value) {
-  if (!FButtonsBox || FButtonsBox->ButtonsCount() == 0) return;
-  if (TEditButtonControlEh* c = FButtonsBox->Entry(0).EditButtonControl) c->SetAlwaysDown(Value);
+  TEditButtonsBoxEh* box = ButtonsBox();
+  if (!box || box->ButtonsCount() == 0) return;
+  if (TEditButtonControlEh* c = box->Entry(0).EditButtonControl) c->SetAlwaysDown(Value);
 }
 
 TEditButtonEh* TDBAxisGridInplaceEdit::GetEditButtonByShortCut(TShortCut AShortCut) {
@@ -109,9 +114,10 @@ void TDBAxisGridInplaceEdit::EditButtonDown(TObject* Sender, bool TopButton, boo
   TCustomDBAxisGridEh* grid = GetGrid();
   if (!bar || !grid) return;
   SetFocus();
-  const int entry = EntryOf(FButtonsBox, Sender);
+  TEditButtonsBoxEh* box = ButtonsBox();
+  const int entry = EntryOf(box, Sender);
   if (entry < 0) return;
-  auto* control = FButtonsBox->Entry(entry).EditButtonControl;
+  auto* control = box->Entry(entry).EditButtonControl;
   if (entry == 0) {
     if (bar->OnButtonDown) bar->OnButtonDown(Sender, TopButton, AutoRepeat, Handled);
     if (!Handled) CheckEditButtonDownForDropDownForm(nullptr, control, Handled);
@@ -120,7 +126,7 @@ void TDBAxisGridInplaceEdit::EditButtonDown(TObject* Sender, bool TopButton, boo
       grid->EditButtonDefaultAction(bar, this, bar->EditButton(), control, true, Handled);
     return;
   }
-  TEditButtonEh* button = FButtonsBox->Entry(entry).EditButton;
+  TEditButtonEh* button = box->Entry(entry).EditButton;
   if (!button) return;
   if (button->OnDown) button->OnDown(Sender, TopButton, AutoRepeat, Handled);
   if (!Handled) CheckEditButtonDownForDropDownForm(button, control, Handled);
@@ -140,16 +146,17 @@ void TDBAxisGridInplaceEdit::EditButtonClick(TObject* Sender) {
   TAxisBarEh* bar = GetAxisBar();
   TCustomDBAxisGridEh* grid = GetGrid();
   if (!bar || !grid) return;
-  const int entry = EntryOf(FButtonsBox, Sender);
+  TEditButtonsBoxEh* box = ButtonsBox();
+  const int entry = EntryOf(box, Sender);
   if (entry < 0) return;
   bool handled = false;
-  auto* control = FButtonsBox->Entry(entry).EditButtonControl;
+  auto* control = box->Entry(entry).EditButtonControl;
   if (entry == 0) {
     if (FEditStyle == esEllipsis || FEditStyle == esDropDown || FEditStyle == esAltDropDown) grid->EditButtonClick();
     if (bar->OnButtonClick) bar->OnButtonClick(Sender, handled);
     if (!handled && bar->EditButton()->DefaultAction())
       grid->EditButtonDefaultAction(bar, this, bar->EditButton(), control, false, handled);
-  } else if (TEditButtonEh* button = FButtonsBox->Entry(entry).EditButton) {
+  } else if (TEditButtonEh* button = box->Entry(entry).EditButton) {
     button->Click(Sender, handled);
     if (!handled && button->DefaultAction()) grid->EditButtonDefaultAction(bar, this, button, control, false, handled);
   }
@@ -201,14 +208,12 @@ void TDBAxisGridInplaceEdit::StepFieldValue(double Increment) {
 }
 
 // ---- drop-down forms -------------------------------------------------------------------------
-
-bool TDBAxisGridInplaceEdit::DropDownFormClosedMarkerPending(TEditButtonEh* EditButton) {
-  if (!HandleAllocated()) return false;
-  TMsg msg;
-  if (!PeekMessage(msg, Widget(), WM_USER, WM_USER, PM_NOREMOVE)) return false;
-  const LPARAM expected = EditButton ? LPARAM(EditButton) : LPARAM(GetAxisBar());
-  return msg.wParam == WPARAM(Handle()) && msg.lParam == expected;
-}
+//
+// The forms run on the call parameters of the column (its main button) or of
+// a button, bound to the editor by the plumbing part. A form closed with OK
+// writes its values through them (the field's text, or the fields named to
+// assign back) and posts the editor its closing marker; a form whose values
+// cannot be written is hidden all the same, after the error is shown.
 
 void TDBAxisGridInplaceEdit::CheckEditButtonDownForDropDownForm(TEditButtonEh* EditButton,
                                                                 TEditButtonControlEh* EditButtonControl,
@@ -216,129 +221,61 @@ void TDBAxisGridInplaceEdit::CheckEditButtonDownForDropDownForm(TEditButtonEh* E
   TAxisBarEh* bar = GetAxisBar();
   TCustomDBAxisGridEh* grid = GetGrid();
   if (!bar || !grid) return;
-  if (FButtonsBox && FButtonsBox->ButtonsCount() > 0 && FButtonsBox->Entry(0).EditButtonControl &&
-      FButtonsBox->Entry(0).EditButtonControl->AlwaysDown() && !FListVisible)
+  TEditButtonsBoxEh* box = ButtonsBox();
+  if (box && box->ButtonsCount() > 0 && box->Entry(0).EditButtonControl &&
+      box->Entry(0).EditButtonControl->AlwaysDown() && !FListVisible)
     return;
-  // The press that closed this editor's form does not open it again (the
-  // form's notice names this editor and the column or the button; the cell
-  // may have been loaded again since the form wrote its values).
-  if (DropDownFormClosedMarkerPending(EditButton)) {
-    Handled = true;
-    return;
-  }
-  TDropDownFormCallParamsEh* params = EditButton ? EditButton->DropDownFormParams() : bar->DropDownFormParams();
-  bool freeOnClose = false;
-  TCustomForm* form = params->DropDownForm();
-  if (!form && !params->DropDownFormClassName().isEmpty()) {
-    TClass cls = GetClass(params->DropDownFormClassName());
-    if (!cls) RaiseMsg<Exception>(SClassNotRegistered, params->DropDownFormClassName());
-    form = TCustomDropDownFormEh::GlobalRefOf(cls);
-    if (!form) {
-      form = cls->CreateAs<TCustomForm>(this);
-      freeOnClose = !TCustomDropDownFormEh::GlobalRefOf(cls);
-    }
-  }
-  if (!form) return;
-  auto vars = std::make_unique<TDynVarsEh>(this);
-  auto sys = std::make_unique<TAxisGridDropDownFormSysParams>();
-  sys->SetFreeFormOnClose(freeOnClose);
-  sys->FAxisBar = bar;
-  sys->FEditButton = EditButton;
-  TDataSet* ds = grid->DataLink()->DataSet();
-  if (!params->PassFieldNames().isEmpty() && ds) {
-    std::vector<TField*> fields;
-    ds->GetFieldList(fields, params->PassFieldNames());
-    for (TField* f : fields) vars->CreateDynVar(f->FieldName(), f->Value());
-  } else if (params->PassParams() == pspFieldValueEh) {
-    vars->CreateDynVar(bar->FieldName(), Variant(Text()));
-  } else if (params->PassParams() == pspRecordValuesEh && ds) {
-    for (int i = 0; i < ds->FieldCount(); ++i)
-      vars->CreateDynVar(ds->Fields()[i]->FieldName(), ds->Fields()[i]->Value());
-  }
-  if (auto* dd = dynamic_cast<IDropDownFormEh*>(form)) {
-    dd->SetReadOnly(false);
-    if (TField* f = bar->GetField(); f && f->ReadOnly()) dd->SetReadOnly(true);
-  }
-  if (bar->OnOpenDropDownForm) bar->OnOpenDropDownForm(grid, bar, nullptr, form, vars.get());
-  auto* dropDown = dynamic_cast<TCustomDropDownFormEh*>(form);
-  if (!dropDown) return;
-  if (params->SaveFormSize()) {
-    const int w = form->Width(), h = form->Height();
-    form->SetBounds(form->Left(), form->Top(), params->FormWidth() > 0 ? params->FormWidth() : w,
-                    params->FormHeight() > 0 ? params->FormHeight() : h);
-    FOldFormSize = TPoint(w, h);
-  }
-  if (EditButtonControl) EditButtonControl->SetAlwaysDown(true);
-  FFixedDownButton = 0;
-  TAlignment align = taLeftJustify;
-  switch (params->Align()) {
-    case taRightJustify: align = taRightJustify; break;
-    case taCenter: align = taCenter; break;
-    default: break;
-  }
-  dropDown->ExecuteNomodal(ClientToScreenRect(this), nullptr, align, vars.release(), sys.release(),
-                           [this](TCustomDropDownFormEh* F, bool Accept, TDynVarsEh* V, TDropDownFormSysParams* S) {
-                             DropDownFormCallbackProc(F, Accept, V, S);
-                           });
-  Handled = true;
-}
-
-void TDBAxisGridInplaceEdit::DropDownFormCallbackProc(TCustomDropDownFormEh* DropDownForm, bool Accept,
-                                                      TDynVarsEh* DynParams, TDropDownFormSysParams* SysParams) {
-  // The run's parameters end here, whatever happens below: freed once.
-  std::unique_ptr<TDynVarsEh> vars(DynParams);
-  std::unique_ptr<TDropDownFormSysParams> sysOwned(SysParams);
-  auto* sys = dynamic_cast<TAxisGridDropDownFormSysParams*>(SysParams);
-  for (int i = 0; FButtonsBox && i < FButtonsBox->ButtonsCount(); ++i)
-    if (TEditButtonControlEh* c = FButtonsBox->Entry(i).EditButtonControl) c->SetAlwaysDown(false);
-  TAxisBarEh* bar = sys ? sys->FAxisBar : GetAxisBar();
-  TCustomDBAxisGridEh* grid = GetGrid();
-  if (!bar || !grid) {
-    if (DropDownForm) DropDownForm->Hide();
-    return;
-  }
+  // The press that closed this editor's form does not open it again: the
+  // parameters look for its marker (naming the button, or the editor for
+  // the column's own form).
   TDropDownFormCallParamsEh* params =
-      sys && sys->FEditButton ? sys->FEditButton->DropDownFormParams() : bar->DropDownFormParams();
-  // The form hides also when its values cannot be written back.
-  const auto hide = ScopeExit([&] {
-    DropDownForm->Hide();
-    if (params->SaveFormSize()) {
-      params->SetFormWidth(DropDownForm->Width());
-      params->SetFormHeight(DropDownForm->Height());
-      if (FOldFormSize.X > 0 && FOldFormSize.Y > 0)
-        DropDownForm->SetBounds(DropDownForm->Left(), DropDownForm->Top(), FOldFormSize.X, FOldFormSize.Y);
-    }
-  });
-  try {
-    const bool passes = params->PassParams() == pspFieldValueEh || params->PassParams() == pspRecordValuesEh ||
-                        !params->AssignBackFieldNames().isEmpty();
-    if (Accept && passes) {
-      TDataSet* ds = grid->DataLink()->DataSet();
-      if (ds) {
-        const bool wasEditing = IsEditModeState(ds->State());
-        if (!wasEditing) ds->Edit();
-        if (!params->AssignBackFieldNames().isEmpty()) {
-          std::vector<TField*> fields;
-          ds->GetFieldList(fields, params->AssignBackFieldNames());
-          for (TField* f : fields)
-            if (TDynVarEh* v = vars->FindDynVar(f->FieldName())) f->SetAsVariant(v->Value());
-        } else if (vars->Count() > 0 && bar->GetField()) {
-          bar->GetField()->SetText(vars->Items(0)->AsString());
-        }
-        if (!wasEditing) ds->Post();
-      }
-    }
-  } catch (...) {
-    if (Application) Application->HandleException(this);
-  }
-  if (bar->OnCloseDropDownForm) bar->OnCloseDropDownForm(grid, bar, nullptr, Accept, DropDownForm, vars.get());
-  if (HandleAllocated()) {
-    const LPARAM marker = sys && sys->FEditButton ? LPARAM(sys->FEditButton) : LPARAM(bar);
-    PostMessage(Handle(), WM_USER, WPARAM(Handle()), marker);
-  }
+      FPlumbing->BindDropDownFormParams(EditButton ? EditButton->DropDownFormParams() : bar->DropDownFormParams(),
+                                        EditButton, EditButtonControl, grid->DataLink(), bar->GetField());
+  params->OnGetActualDropDownFormProc = nullptr;
+  params->OnGetVarValueProc = [this](Variant& V) { V = Variant(Text()); };
+  params->OnSetVarValueProc = [bar](const Variant& V) {
+    if (TField* f = bar->GetField()) f->SetText(VarToStr(V));
+  };
+  params->OnOpenDropDownFormProc = [this](TControl* EditControl, TEditButtonEh* Button, TCustomForm*& Form,
+                                          TDynVarsEh* DynParams) {
+    ShowDropDownForm(EditControl, Button, Form, DynParams);
+  };
+  params->SetKeepFormOnFailedWrite(false);
+  FPlumbing->ShowDropDownForm(params, Handled);
+  if (FPlumbing->OpenDropDownForm()) FFixedDownButton = 0;
 }
 
-void TDBAxisGridInplaceEdit::ShowDropDownForm(TControl*, TEditButtonEh* Button, TCustomForm*& DropDownForm,
+void TDBAxisGridInplaceEdit::ShowDefaultDropDownForm(TEditButtonEh* EditButton,
+                                                     TEditButtonControlEh* EditButtonControl, bool& Handled) {
+  TAxisBarEh* bar = GetAxisBar();
+  TCustomDBAxisGridEh* grid = GetGrid();
+  if (!EditButton || !bar) return;
+  TDropDownFormCallParamsEh* params =
+      FPlumbing->BindDropDownFormParams(EditButton->DropDownFormParams(), EditButton, EditButtonControl,
+                                        grid ? grid->DataLink() : nullptr, bar->GetField());
+  params->OnOpenDropDownFormProc = [this](TControl* EditControl, TEditButtonEh* Button, TCustomForm*& Form,
+                                          TDynVarsEh* DynParams) {
+    ShowDropDownForm(EditControl, Button, Form, DynParams);
+  };
+  params->OnSetVarValueProc = [this](const Variant& V) { SetVarValue(V); };
+  params->OnGetVarValueProc = [this](Variant& V) { GetVarValue(V); };
+  params->OnGetActualDropDownFormProc = [this](TCustomForm*& Form, bool& FreeFormOnClose) {
+    GetDefaultDropDownForm(Form, FreeFormOnClose);
+  };
+  params->SetKeepFormOnFailedWrite(true);
+  FPlumbing->ShowDropDownForm(params, Handled);
+}
+
+TCustomForm* TDBAxisGridInplaceEdit::OpenDropDownForm() const {
+  return FPlumbing ? FPlumbing->OpenDropDownForm() : nullptr;
+}
+
+void TDBAxisGridInplaceEdit::CMVisibleChanged(TMessage& Message) {
+  TInplaceEdit::CMVisibleChanged(Message);
+  if (!Visible() && FPlumbing) FPlumbing->CancelDropDownForm();
+}
+
+void TDBAxisGridInplaceEdit::ShowDropDownForm(TControl*, TEditButtonEh*, TCustomForm*& DropDownForm,
                                               TDynVarsEh* DynParams) {
   TAxisBarEh* bar = GetAxisBar();
   if (bar && bar->OnOpenDropDownForm) bar->OnOpenDropDownForm(GetGrid(), bar, nullptr, DropDownForm, DynParams);
@@ -346,11 +283,12 @@ void TDBAxisGridInplaceEdit::ShowDropDownForm(TControl*, TEditButtonEh* Button, 
 
 void TDBAxisGridInplaceEdit::DropDownFormCloseProc(TControl*, TEditButtonEh*, bool Accept, TCustomForm* DropDownForm,
                                                    TDynVarsEh* DynParams) {
-  for (int i = 0; FButtonsBox && i < FButtonsBox->ButtonsCount(); ++i)
-    if (TEditButtonControlEh* c = FButtonsBox->Entry(i).EditButtonControl) c->SetAlwaysDown(false);
+  if (FPlumbing) FPlumbing->ReleaseButtons();
+  // A form closed by the grid's going tells nobody: the grid is half gone.
+  TCustomDBAxisGridEh* grid = GetGrid();
+  if (!grid || grid->ComponentState().Contains(csDestroying)) return;
   TAxisBarEh* bar = GetAxisBar();
-  if (bar && bar->OnCloseDropDownForm)
-    bar->OnCloseDropDownForm(GetGrid(), bar, nullptr, Accept, DropDownForm, DynParams);
+  if (bar && bar->OnCloseDropDownForm) bar->OnCloseDropDownForm(grid, bar, nullptr, Accept, DropDownForm, DynParams);
 }
 
 void TDBAxisGridInplaceEdit::SetVarValue(const Variant& VarValue) {

@@ -288,8 +288,8 @@ void TDBAxisGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   if (TEditButtonEh* button = GetEditButtonByShortCut(ShortCut(Key, Shift))) {
-    if (FButtonsBox)
-      if (TEditButtonControlEh* control = FButtonsBox->ControlOfButton(button)) {
+    if (ButtonsBox())
+      if (TEditButtonControlEh* control = ButtonsBox()->ControlOfButton(button)) {
         bool autoRepeat = false;
         control->EditButtonDown(false, autoRepeat);
         control->Click();
@@ -442,9 +442,15 @@ void TDBAxisGridInplaceEdit::DBCSKeyPress(String& Key) {
   if (!grid || !bar) return;
   const String text = Text();
   const int selStart = std::min(SelStart(), int(text.size()));
-  const int selEnd = std::min(selStart + SelLength(), int(text.size()));
   const String before = text.left(selStart);
-  const String tail = text.mid(selEnd);
+  // The text as the edit window would type the character into it: over the
+  // selection, and not past the cell's length (a beep then, and nothing
+  // changes). Taken now: putting the record into edit below loads the
+  // editor again.
+  String typed = text;
+  int caret = 0;
+  const bool fits = ch.unicode() != 8 &&
+                    TEditPlumbingEh::TypeCharIntoText(typed, SelStart(), SelLength(), MaxLength(), ch, caret, false);
   if (IsLookupEditStyleEh(FEditStyle) && bar->UsedLookupDataSet() && bar->UsedLookupDataSet()->Active() &&
       grid->AllowedOperationUpdate() && grid->CanEditModifyText()) {
     if (ch.unicode() == 8) {
@@ -454,7 +460,10 @@ void TDBAxisGridInplaceEdit::DBCSKeyPress(String& Key) {
       return;
     }
     bool taken = false;
-    CompleteLookup(before + ch, selStart + 1, tail, taken);
+    if (fits)
+      CompleteLookup(typed.left(caret), caret, typed.mid(caret), taken);
+    else
+      MessageBeep(0);
     Key.clear();
     return;
   }
@@ -464,7 +473,10 @@ void TDBAxisGridInplaceEdit::DBCSKeyPress(String& Key) {
       if (bar->LimitTextToListValues() || type == ctKeyPickList) Key.clear();
       return;
     }
-    CompletePickList(before + ch, tail);
+    if (fits)
+      CompletePickList(typed.left(caret), typed.mid(caret));
+    else
+      MessageBeep(0);
     Key.clear();
   }
 }

@@ -159,7 +159,7 @@ void TDBAxisGridInplaceEdit::DropDown() {
   FListVisible = true;
   Invalidate();
   TakeBackKeyboard(FActiveList);
-  if (TEditButtonControlEh* c = FirstVisibleControl(FButtonsBox)) c->SetAlwaysDown(true);
+  if (TEditButtonControlEh* c = FirstVisibleControl(ButtonsBox())) c->SetAlwaysDown(true);
   FDroppedDown = true;
 }
 
@@ -187,7 +187,7 @@ void TDBAxisGridInplaceEdit::CloseUp(bool Accept) {
   TCustomDBAxisGridEh* grid = GetGrid();
   TAxisBarEh* bar = GetAxisBar();
   if (!grid || !bar || !FListVisible || !FActiveList) return;
-  if (TEditButtonControlEh* c = FirstVisibleControl(FButtonsBox)) c->SetAlwaysDown(false);
+  if (TEditButtonControlEh* c = FirstVisibleControl(ButtonsBox())) c->SetAlwaysDown(false);
   if (FLockCloseList) return;
   if (FActiveList == FDataList)
     CloseUpDataList(Accept);
