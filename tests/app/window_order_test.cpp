@@ -1,0 +1,158 @@
+// The program's windows made in the reverse of the program's order: every
+// line dialog after the window that opens it, every reference book's record
+// dialog before its list. A dialog is bound to the data it edits as it is
+// opened, so the user's walks add the same lines and records: typed by
+// hand, refused values named by their labels, the database read back.
+
+#include "app/AppConsts.h"
+#include "app/Brand.h"
+#include "app/BrandEdit.h"
+#include "app/ClientEdit.h"
+#include "app/DataModule.h"
+#include "app/Main.h"
+#include "app/MainEdit.h"
+#include "app/MainWorkEdit.h"
+#include "app/Program.h"
+#include "app/StockEdit.h"
+#include "app/StockMoveEdit.h"
+#include "controls/EditButtons.h"
+#include "dbcontrols/DBEditEh.h"
+#include "grid/DBGridEh.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/dbstd/DBEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/std/PageControl.h"
+#include "platform/ui/std/ToolBar.h"
+#include "tests/app/app_fixture.h"
+#include "tests/app/walk_fixture.h"
+#include "tests/support/db/TestDatabase.h"
+
+namespace {
+
+class ReversedWindows : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    FWindowOrder.assign(QuorvelWindowMakers().rbegin(), QuorvelWindowMakers().rend());
+  }
+  static std::string Sql(const String& Query) { return TestDatabase::Sql(Query).trimmed().toStdString(); }
+  // The item chosen by the mouse, the quantity and both prices typed.
+  static void TypeStockLine(TfStockMoveDialog* Dialog, int ValueId, const char* Quantity, const char* BuyPrice,
+                            const char* Price) {
+    EXPECT_TRUE(Walk::HasFocus(Dialog->DBLookupComboboxEh1)) << "the dialog opens on the item";
+    EXPECT_TRUE(Walk::ChooseByMouse(Dialog->DBLookupComboboxEh1, ValueId));
+    EXPECT_TRUE(Walk::TypeOver(Dialog->DBEditEh1, QString::fromUtf8(Quantity)));
+    EXPECT_TRUE(Walk::TypeOver(Dialog->DBEditEh2, QString::fromUtf8(BuyPrice)));
+    EXPECT_TRUE(Walk::TypeOver(Dialog->DBEditEh3, QString::fromUtf8(Price)));
+  }
+};
+
+// The order editor of order 8: a work line whose quantity 0 is refused
+// under its label in the dialog's first showing, then mended; a material
+// line; a new client by the client box's "+".
+TEST_F(ReversedWindows, TheOrderEditorAddsAWorkAMaterialAndAClient) {
+  SignIn();
+  const int works = ServerInt(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id=8"));
+  std::vector<std::string> refused;
+  Run(
+      fMainEdit,
+      [&] {
+        Run(
+            fMainWorkEdit,
+            [&] {
+              EXPECT_EQ("Работы: Редактирование", fMainWorkEdit->Caption().toStdString());
+              EXPECT_TRUE(Walk::HasFocus(fMainWorkEdit->DBLookupComboboxEh1)) << "the dialog opens on the work";
+              EXPECT_TRUE(Walk::ChooseByMouse(fMainWorkEdit->DBLookupComboboxEh1, 3));
+              EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit1, QStringLiteral("0")));
+              const size_t seen = Dialogs->History().size();
+              Dialogs->Answer(IDOK);
+              EXPECT_EQ(0, Walk::Ok(fMainWorkEdit)) << "the dialog stays open";
+              UiTest::ProcessEvents();
+              for (size_t i = seen; i < Dialogs->History().size(); ++i)
+                refused.push_back(Dialogs->History()[i].Text.toStdString());
+              EXPECT_TRUE(Walk::HasFocus(fMainWorkEdit->DBEdit1)) << "on the value to mend";
+              EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit1, QStringLiteral("2")));
+              EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit2, QStringLiteral("750")));
+              return Walk::Ok(fMainWorkEdit);
+            },
+            [] { Walk::Click(fMainEdit->tbAddWork); });
+        EXPECT_EQ(works + 1, fMainEdit->qWorks->RecordCount());
+
+        Walk::ClickTab(fMainEdit->pcLines, 1);
+        Run(
+            fMainStockMoveEdit,
+            [] {
+              TypeStockLine(fMainStockMoveEdit, 3, "1", "700", "1300");
+              return Walk::Ok(fMainStockMoveEdit);
+            },
+            [] { Walk::Click(fMainEdit->tbAddValue); });
+        EXPECT_EQ(1, fMainEdit->qStockMove->RecordCount());
+
+        Run(
+            fClientEdit,
+            [] {
+              EXPECT_TRUE(Walk::HasFocus(fClientEdit->DBEdit1));
+              Walk::Type(fClientEdit->DBEdit1, QStringLiteral("Олег Новый"));
+              return Walk::Ok(fClientEdit);
+            },
+            [] {
+              auto* box = fMainEdit->DBLookupComboboxEh3;
+              EXPECT_TRUE(Walk::ClickEditButton(box, box->EditButtons()->Items(0)));
+            });
+        return Walk::Ok(fMainEdit);
+      },
+      [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 8)); });
+
+  ASSERT_EQ(1u, refused.size());
+  EXPECT_NE(std::string::npos, refused[0].find("«Количество»")) << refused[0];
+  EXPECT_EQ(std::to_string(works + 1), Sql(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id=8")));
+  EXPECT_EQ("3\t2\t750",
+            Sql(QStringLiteral("SELECT fixprice_id, quantity, price FROM works WHERE main_id=8 ORDER BY id DESC LIMIT 1")));
+  EXPECT_EQ("3\t1\t700\t1300", Sql(QStringLiteral("SELECT m.value_id, m.quantity, m.buyPrice, m.price FROM stockmove m "
+                                                  "JOIN stock s ON s.id=m.stock_id WHERE s.main_id=8")));
+  EXPECT_EQ("1", Sql(QStringLiteral("SELECT COUNT(*) FROM client WHERE name='Олег Новый'")));
+}
+
+// A stock document's line from the stock tab, and a brand from its
+// reference book.
+TEST_F(ReversedWindows, AStockDocumentLineAndABrandAreAdded) {
+  SignIn();
+  const int lines = ServerInt(QStringLiteral("SELECT COUNT(*) FROM stockmove WHERE stock_id=5"));
+  Walk::ClickTab(fMain->pcMain, 1);
+  ASSERT_TRUE(UiTest::WaitFor([] { return fMain->pcMain->ActivePage() == fMain->tsStock; }));
+  Run(
+      fStockEdit,
+      [] {
+        Run(
+            fStockMoveEdit,
+            [] {
+              EXPECT_EQ("ТМЦ: Редактирование", fStockMoveEdit->Caption().toStdString());
+              TypeStockLine(fStockMoveEdit, 4, "5", "300", "650");
+              return Walk::Ok(fStockMoveEdit);
+            },
+            [] { Walk::Click(fStockEdit->tbAdd); });
+        return Walk::Ok(fStockEdit);
+      },
+      [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gStock, "id", 5)); });
+  EXPECT_EQ(std::to_string(lines + 1), Sql(QStringLiteral("SELECT COUNT(*) FROM stockmove WHERE stock_id=5")));
+  EXPECT_EQ("4\t5\t300\t650", Sql(QStringLiteral("SELECT value_id, quantity, buyPrice, price FROM stockmove "
+                                                 "WHERE stock_id=5 ORDER BY id DESC LIMIT 1")));
+
+  Run(
+      fBrand,
+      [] {
+        Run(
+            fBrandEdit,
+            [] {
+              EXPECT_TRUE(Walk::HasFocus(fBrandEdit->DBEdit1));
+              Walk::Type(fBrandEdit->DBEdit1, QStringLiteral("Новый бренд"));
+              return Walk::Ok(fBrandEdit);
+            },
+            [] { Walk::Click(fBrand->tbAdd); });
+        return int(mrCancel);
+      },
+      [] { EXPECT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuBrands)); });
+  EXPECT_EQ("1", Sql(QStringLiteral("SELECT COUNT(*) FROM brand WHERE name='Новый бренд'")));
+}
+
+}  // namespace
