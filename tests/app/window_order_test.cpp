@@ -12,9 +12,12 @@
 #include "app/Main.h"
 #include "app/MainEdit.h"
 #include "app/MainWorkEdit.h"
+#include "app/PhotoEdit.h"
 #include "app/Program.h"
 #include "app/StockEdit.h"
 #include "app/StockMoveEdit.h"
+#include "app/Value.h"
+#include "app/ValueEdit.h"
 #include "controls/EditButtons.h"
 #include "dbcontrols/DBEditEh.h"
 #include "grid/DBGridEh.h"
@@ -49,8 +52,9 @@ class ReversedWindows : public AppTest {
 
 // The order editor of order 8: a work line whose quantity 0 is refused
 // under its label in the dialog's first showing, then mended; a material
-// line; a new client by the client box's "+".
-TEST_F(ReversedWindows, TheOrderEditorAddsAWorkAMaterialAndAClient) {
+// line; a photo whose file name is typed; a new client by the client box's
+// "+".
+TEST_F(ReversedWindows, TheOrderEditorAddsAWorkAMaterialAPhotoAndAClient) {
   SignIn();
   const int works = ServerInt(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id=8"));
   std::vector<std::string> refused;
@@ -88,6 +92,16 @@ TEST_F(ReversedWindows, TheOrderEditorAddsAWorkAMaterialAndAClient) {
             [] { Walk::Click(fMainEdit->tbAddValue); });
         EXPECT_EQ(1, fMainEdit->qStockMove->RecordCount());
 
+        Walk::ClickTab(fMainEdit->pcLines, 2);
+        Run(
+            fPhotoEdit,
+            [] {
+              EXPECT_TRUE(Walk::HasFocus(fPhotoEdit->DBEdit1));
+              Walk::Type(fPhotoEdit->DBEdit1, QStringLiteral("141207_093000.jpg"));
+              return Walk::Ok(fPhotoEdit);
+            },
+            [] { Walk::Click(fMainEdit->tbAddPhoto); });
+
         Run(
             fClientEdit,
             [] {
@@ -110,12 +124,13 @@ TEST_F(ReversedWindows, TheOrderEditorAddsAWorkAMaterialAndAClient) {
             Sql(QStringLiteral("SELECT fixprice_id, quantity, price FROM works WHERE main_id=8 ORDER BY id DESC LIMIT 1")));
   EXPECT_EQ("3\t1\t700\t1300", Sql(QStringLiteral("SELECT m.value_id, m.quantity, m.buyPrice, m.price FROM stockmove m "
                                                   "JOIN stock s ON s.id=m.stock_id WHERE s.main_id=8")));
+  EXPECT_EQ("1", Sql(QStringLiteral("SELECT COUNT(*) FROM photo WHERE main_id=8 AND name='141207_093000.jpg'")));
   EXPECT_EQ("1", Sql(QStringLiteral("SELECT COUNT(*) FROM client WHERE name='Олег Новый'")));
 }
 
-// A stock document's line from the stock tab, and a brand from its
-// reference book.
-TEST_F(ReversedWindows, AStockDocumentLineAndABrandAreAdded) {
+// A stock document's line from the stock tab, an item of the catalogue and
+// a brand of its reference book.
+TEST_F(ReversedWindows, AStockDocumentLineAnItemAndABrandAreAdded) {
   SignIn();
   const int lines = ServerInt(QStringLiteral("SELECT COUNT(*) FROM stockmove WHERE stock_id=5"));
   Walk::ClickTab(fMain->pcMain, 1);
@@ -137,6 +152,22 @@ TEST_F(ReversedWindows, AStockDocumentLineAndABrandAreAdded) {
   EXPECT_EQ(std::to_string(lines + 1), Sql(QStringLiteral("SELECT COUNT(*) FROM stockmove WHERE stock_id=5")));
   EXPECT_EQ("4\t5\t300\t650", Sql(QStringLiteral("SELECT value_id, quantity, buyPrice, price FROM stockmove "
                                                  "WHERE stock_id=5 ORDER BY id DESC LIMIT 1")));
+
+  Run(
+      fValue,
+      [] {
+        Run(
+            fValueEdit,
+            [] {
+              EXPECT_TRUE(Walk::HasFocus(fValueEdit->DBLookupComboboxEh1)) << "the item dialog opens on its type";
+              EXPECT_TRUE(Walk::TypeOver(fValueEdit->DBEdit2, QStringLiteral("Помпа DeLonghi")));
+              return Walk::Ok(fValueEdit);
+            },
+            [] { Walk::Click(fValue->tbAdd); });
+        return int(mrCancel);
+      },
+      [] { EXPECT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuValues)); });
+  EXPECT_EQ("1", Sql(QStringLiteral("SELECT COUNT(*) FROM `value` WHERE name='Помпа DeLonghi'")));
 
   Run(
       fBrand,
