@@ -120,8 +120,9 @@ TEST_F(ReversedWindows, TheOrderEditorAddsAWorkAMaterialAPhotoAndAClient) {
   ASSERT_EQ(1u, refused.size());
   EXPECT_NE(std::string::npos, refused[0].find("«Количество»")) << refused[0];
   EXPECT_EQ(std::to_string(works + 1), Sql(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id=8")));
-  EXPECT_EQ("3\t2\t750",
-            Sql(QStringLiteral("SELECT fixprice_id, quantity, price FROM works WHERE main_id=8 ORDER BY id DESC LIMIT 1")));
+  EXPECT_EQ(
+      "3\t2\t750",
+      Sql(QStringLiteral("SELECT fixprice_id, quantity, price FROM works WHERE main_id=8 ORDER BY id DESC LIMIT 1")));
   EXPECT_EQ("3\t1\t700\t1300", Sql(QStringLiteral("SELECT m.value_id, m.quantity, m.buyPrice, m.price FROM stockmove m "
                                                   "JOIN stock s ON s.id=m.stock_id WHERE s.main_id=8")));
   EXPECT_EQ("1", Sql(QStringLiteral("SELECT COUNT(*) FROM photo WHERE main_id=8 AND name='141207_093000.jpg'")));
