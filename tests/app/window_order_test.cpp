@@ -7,8 +7,13 @@
 #include "app/AppConsts.h"
 #include "app/Brand.h"
 #include "app/BrandEdit.h"
+#include "app/Client.h"
 #include "app/ClientEdit.h"
 #include "app/DataModule.h"
+#include "app/DevType.h"
+#include "app/DevTypeEdit.h"
+#include "app/FixPrice.h"
+#include "app/FixPriceEdit.h"
 #include "app/Main.h"
 #include "app/MainEdit.h"
 #include "app/MainWorkEdit.h"
@@ -16,6 +21,8 @@
 #include "app/Program.h"
 #include "app/StockEdit.h"
 #include "app/StockMoveEdit.h"
+#include "app/Users.h"
+#include "app/UsersEdit.h"
 #include "app/Value.h"
 #include "app/ValueEdit.h"
 #include "controls/EditButtons.h"
@@ -130,8 +137,8 @@ TEST_F(ReversedWindows, TheOrderEditorAddsAWorkAMaterialAPhotoAndAClient) {
 }
 
 // A stock document's line from the stock tab, an item of the catalogue and
-// a brand of its reference book.
-TEST_F(ReversedWindows, AStockDocumentLineAnItemAndABrandAreAdded) {
+// a record of each reference book.
+TEST_F(ReversedWindows, AStockDocumentLineAnItemAndEachBooksRecordAreAdded) {
   SignIn();
   const int lines = ServerInt(QStringLiteral("SELECT COUNT(*) FROM stockmove WHERE stock_id=5"));
   Walk::ClickTab(fMain->pcMain, 1);
@@ -170,21 +177,39 @@ TEST_F(ReversedWindows, AStockDocumentLineAnItemAndABrandAreAdded) {
       [] { EXPECT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuValues)); });
   EXPECT_EQ("1", Sql(QStringLiteral("SELECT COUNT(*) FROM `value` WHERE name='Помпа DeLonghi'")));
 
-  Run(
-      fBrand,
-      [] {
-        Run(
-            fBrandEdit,
-            [] {
-              EXPECT_TRUE(Walk::HasFocus(fBrandEdit->DBEdit1));
-              Walk::Type(fBrandEdit->DBEdit1, QStringLiteral("Новый бренд"));
-              return Walk::Ok(fBrandEdit);
-            },
-            [] { Walk::Click(fBrand->tbAdd); });
-        return int(mrCancel);
-      },
-      [] { EXPECT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuBrands)); });
-  EXPECT_EQ("1", Sql(QStringLiteral("SELECT COUNT(*) FROM brand WHERE name='Новый бренд'")));
+  // Each reference book adds a record through its own dialog.
+  struct Book {
+    const char* Item;
+    TfListDialog* List;
+    TForm* Dialog;
+    TWinControl* Edit;
+    const char* Table;
+  } const books[] = {
+      {SMenuClients, fClient, fClientEdit, fClientEdit->DBEdit1, "client"},
+      {SMenuDevTypes, fDevType, fDevTypeEdit, fDevTypeEdit->DBEdit1, "devtype"},
+      {SMenuBrands, fBrand, fBrandEdit, fBrandEdit->DBEdit1, "brand"},
+      {SMenuFixPrice, fFixPrice, fFixPriceEdit, fFixPriceEdit->DBEdit1, "fixprice"},
+      {SMenuUsers, fUsers, fUsersEdit, fUsersEdit->DBEdit2, "users"},
+  };
+  for (const Book& b : books) {
+    SCOPED_TRACE(b.Table);
+    const String name = QStringLiteral("Запись %1").arg(QString::fromLatin1(b.Table));
+    Run(
+        b.List,
+        [&] {
+          Run(
+              b.Dialog,
+              [&] {
+                EXPECT_TRUE(Walk::TypeOver(b.Edit, name));
+                return Walk::Ok(b.Dialog);
+              },
+              [&] { Walk::Click(b.List->tbAdd); });
+          return int(mrCancel);
+        },
+        [&] { EXPECT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, b.Item)); });
+    EXPECT_EQ("1",
+              Sql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE name='%2'").arg(QString::fromLatin1(b.Table), name)));
+  }
 }
 
 }  // namespace
