@@ -2,11 +2,12 @@
 // TfPhotoEdit: the photo dialog (global fPhotoEdit, "Фотографии:
 // Редактирование"). It edits the current row of the order editor's photo
 // list, which the editor binds it to as it opens it (BindTo); unlike the
-// other record dialogs it is sized by the user: "Имя файла" (an edit on `name`, which may also be typed) and
-// "Выбрать фото", which copies a picture chosen in the open-picture dialog
-// opd into the photo folder (PhotoFiles.h) and sets `name` to the copy's
-// name; a copy that fails shows its error ("Ошибка") and leaves `name` as
-// it was. The picture of the row shows below, centred and scaled to fit.
+// other record dialogs it is sized by the user: "Имя файла" (an edit on
+// `name`, which may also be typed) and "Выбрать фото", which copies a
+// picture chosen in the open-picture dialog opd into the photo folder
+// (PhotoFiles.h) and sets `name` to the copy's name; a copy that fails shows
+// its error ("Ошибка") and leaves `name` as it was. The picture of the row
+// shows below, centred and scaled to fit.
 
 #include "app/ListDialog.h"
 

@@ -2,13 +2,14 @@
 // The stock line dialog ("ТМЦ: Редактирование") in its two twin forms:
 // TfMainStockMoveEdit (global fMainStockMoveEdit) edits a material line of
 // the order editor, TfStockMoveEdit (global fStockMoveEdit) a line of a
-// stock document. Both edit the current record of DataSource1 (bound by
-// the window that owns the line list as it opens the dialog: BindTo): the item (a lookup box over the data
-// module's tValue showing "Артикул" and "Наименование" when dropped down),
-// the quantity and both prices. Under them they show what the item has left
-// ("Остаток:", qResidues: incoming minus write-off quantities over all
-// documents) and its movement history (qStockMove, one row per stock line
-// of the item, with its operation "Оприходование" or "Списание").
+// stock document. Both edit the current record of DataSource1 (bound by the
+// window that owns the line list as it opens the dialog: BindTo): the item
+// (a lookup box over the data module's tValue showing "Артикул" and
+// "Наименование" when dropped down), the quantity and both prices. Under
+// them they show what the item has left ("Остаток:", qResidues: incoming
+// minus write-off quantities over all documents) and its movement history
+// (qStockMove, one row per stock line of the item, with its operation
+// "Оприходование" or "Списание").
 //
 // The dialog opens tValue while it is shown and closes it when it closes;
 // the history and the residue follow the line's item when the dialog shows
