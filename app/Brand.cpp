@@ -3,6 +3,7 @@
 #include "app/Brand.h"
 
 #include "app/AppConsts.h"
+#include "app/BrandEdit.h"
 #include "app/DataModule.h"
 
 TfBrand* fBrand = nullptr;
@@ -12,5 +13,7 @@ TfBrand::TfBrand(TComponent* AOwner) : TfListDialog(AOwner) {
   SetName(QStringLiteral("fBrand"));
   SetupList(SCaptionBrand, 660, 420, DM->tBrand, {{"id", SColId, 60}, {"name", SColName, 550}});
 }
+
+TfRecordDialog* TfBrand::RecordDialog() const { return fBrandEdit; }
 
 RTL_CLASS_IMPL(TfBrand)

@@ -7,6 +7,8 @@ class TfBrand : public TfListDialog {
   RTL_CLASS(TfBrand, TfListDialog)
  public:
   explicit TfBrand(TComponent* AOwner);
+
+  TfRecordDialog* RecordDialog() const override;  // fBrandEdit
 };
 
 extern TfBrand* fBrand;

@@ -3,7 +3,7 @@
 #include "app/BrandEdit.h"
 
 #include "app/AppConsts.h"
-#include "app/Brand.h"
+#include "app/FormParts.h"
 
 TfBrandEdit* fBrandEdit = nullptr;
 
@@ -11,9 +11,9 @@ TfBrandEdit::TfBrandEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   fBrandEdit = this;
   SetName(QStringLiteral("fBrandEdit"));
   SetupDialog(SCaptionBrandEdit, 360);
-  DBEdit1 = AddEdit(SLabelName, fBrand->DataSource1, "name", "DBEdit1");
+  DBEdit1 = AddEdit(SLabelName, DataSource1, "name", "DBEdit1");
   FinishLayout();
-  fBrand->SetRecordDialog(this);
+  GuardRecordDialog(this, DataSource1);
 }
 
 RTL_CLASS_IMPL(TfBrandEdit)

@@ -1,6 +1,6 @@
 #pragma once
 // TfBrandEdit: the brand record dialog (global fBrandEdit), over the brands
-// list's data source.
+// table the brands list binds it to.
 
 #include "app/ListDialog.h"
 

@@ -7,6 +7,8 @@ class TfClient : public TfListDialog {
   RTL_CLASS(TfClient, TfListDialog)
  public:
   explicit TfClient(TComponent* AOwner);
+
+  TfRecordDialog* RecordDialog() const override;  // fClientEdit
 };
 
 extern TfClient* fClient;

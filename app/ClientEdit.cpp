@@ -3,7 +3,7 @@
 #include "app/ClientEdit.h"
 
 #include "app/AppConsts.h"
-#include "app/Client.h"
+#include "app/FormParts.h"
 #include "platform/dbstd/DBEdit.h"
 
 TfClientEdit* fClientEdit = nullptr;
@@ -12,7 +12,7 @@ TfClientEdit::TfClientEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   fClientEdit = this;
   SetName(QStringLiteral("fClientEdit"));
   SetupDialog(SCaptionClientEdit, 420);
-  TDataSource* source = fClient->DataSource1;
+  TDataSource* source = DataSource1;
   DBEdit1 = AddEdit(SLabelClientName, source, "name", "DBEdit1");
   DBEdit2 = AddEdit(SLabelAddress, source, "address", "DBEdit2");
   DBEdit3 = AddEdit(SLabelPhone, source, "phone", "DBEdit3");
@@ -23,7 +23,7 @@ TfClientEdit::TfClientEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   }
   DBMemo1 = AddMemo(SLabelComment, source, "comment", "DBMemo1", 90);
   FinishLayout();
-  fClient->SetRecordDialog(this);
+  GuardRecordDialog(this, DataSource1);
 }
 
 RTL_CLASS_IMPL(TfClientEdit)

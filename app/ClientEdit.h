@@ -1,8 +1,9 @@
 #pragma once
 // TfClientEdit: the client record dialog (global fClientEdit), over the
-// clients list's data source: name, address, the two phones (masked
-// "+9(999)999-99-99", at most 16 characters) and the comment. The order
-// editor's "+" shows it over a new client too.
+// clients table the clients list binds it to: name, address, the two phones
+// (masked "+9(999)999-99-99", at most 16 characters) and the comment. The
+// order editor's "+" binds it to the same table and shows it over a new
+// client too.
 
 #include "app/ListDialog.h"
 

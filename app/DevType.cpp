@@ -4,6 +4,7 @@
 
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
+#include "app/DevTypeEdit.h"
 #include "platform/data/Field.h"
 #include "platform/ui/std/ToolBar.h"
 
@@ -25,5 +26,7 @@ void TfDevType::tbAddChildClick(TObject*) {
     if (!parent.IsNull()) Table()->FieldByName(QStringLiteral("parent_id"))->SetValue(parent);
   });
 }
+
+TfRecordDialog* TfDevType::RecordDialog() const { return fDevTypeEdit; }
 
 RTL_CLASS_IMPL(TfDevType)

@@ -10,6 +10,8 @@ class TfDevType : public TfListDialog {
  public:
   explicit TfDevType(TComponent* AOwner);
 
+  TfRecordDialog* RecordDialog() const override;  // fDevTypeEdit
+
   TToolButton* tbAddChild;
 
   void tbAddChildClick(TObject* Sender);

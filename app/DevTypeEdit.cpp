@@ -3,7 +3,7 @@
 #include "app/DevTypeEdit.h"
 
 #include "app/AppConsts.h"
-#include "app/DevType.h"
+#include "app/FormParts.h"
 
 TfDevTypeEdit* fDevTypeEdit = nullptr;
 
@@ -11,10 +11,10 @@ TfDevTypeEdit::TfDevTypeEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   fDevTypeEdit = this;
   SetName(QStringLiteral("fDevTypeEdit"));
   SetupDialog(SCaptionDevTypeEdit, 360);
-  DBEdit1 = AddEdit(SLabelName, fDevType->DataSource1, "name", "DBEdit1");
-  DBEdit2 = AddNumberEdit(SLabelParentId, fDevType->DataSource1, "parent_id", "DBEdit2");
+  DBEdit1 = AddEdit(SLabelName, DataSource1, "name", "DBEdit1");
+  DBEdit2 = AddNumberEdit(SLabelParentId, DataSource1, "parent_id", "DBEdit2");
   FinishLayout();
-  fDevType->SetRecordDialog(this);
+  GuardRecordDialog(this, DataSource1);
 }
 
 RTL_CLASS_IMPL(TfDevTypeEdit)

@@ -4,6 +4,7 @@
 
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
+#include "app/FixPriceEdit.h"
 
 TfFixPrice* fFixPrice = nullptr;
 
@@ -21,5 +22,7 @@ void TfFixPrice::FormShow(TObject*) {
   // The lookup column reads the types just opened.
   if (DM->tFixPrice->Active()) DM->tFixPrice->Refresh();
 }
+
+TfRecordDialog* TfFixPrice::RecordDialog() const { return fFixPriceEdit; }
 
 RTL_CLASS_IMPL(TfFixPrice)

@@ -10,6 +10,8 @@ class TfFixPrice : public TfListDialog {
  public:
   explicit TfFixPrice(TComponent* AOwner);
 
+  TfRecordDialog* RecordDialog() const override;  // fFixPriceEdit
+
   void FormShow(TObject* Sender);
 };
 

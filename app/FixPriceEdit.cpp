@@ -4,7 +4,7 @@
 
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
-#include "app/FixPrice.h"
+#include "app/FormParts.h"
 #include "app/LookupBox.h"
 #include "dbcontrols/DBEditEh.h"
 #include "platform/data/DataLink.h"
@@ -15,7 +15,7 @@ TfFixPriceEdit::TfFixPriceEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   fFixPriceEdit = this;
   SetName(QStringLiteral("fFixPriceEdit"));
   SetupDialog(SCaptionFixPriceEdit, 420);
-  TDataSource* source = fFixPrice->DataSource1;
+  TDataSource* source = DataSource1;
   dsDevType = new TDataSource(this);
   dsDevType->SetName(QStringLiteral("dsDevType"));
   dsDevType->SetDataSet(DM->tDevType);
@@ -28,7 +28,7 @@ TfFixPriceEdit::TfFixPriceEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   DBEdit2 = AddNumberEdit(SLabelCost, source, "price", "DBEdit2");
   DBMemo1 = AddMemo(SLabelDescription, source, "description", "DBMemo1", 90);
   FinishLayout();
-  fFixPrice->SetRecordDialog(this);
+  GuardRecordDialog(this, DataSource1);
 }
 
 RTL_CLASS_IMPL(TfFixPriceEdit)

@@ -70,7 +70,9 @@ bool Editing(TDataSet* DataSet);
 void GuardRecordDialog(TForm* Dialog, TDataSource* Source, TWinControl* First = nullptr);
 // The fields the data-aware edits of Form show take the edits' labels
 // (without a closing colon) as their DisplayLabel, unless they have one:
-// called while their datasets are closed (a label given to the field of an
-// open dataset tells its controls the layout changed), as the dialog is
-// made (GuardRecordDialog) or bound to the list it edits.
+// called as the dialog is made (GuardRecordDialog) and as it is bound to
+// the dataset it edits (TfRecordDialog::BindTo), before that dataset's
+// record goes into edit or insert state (a label given to the field of an
+// open dataset tells its controls the layout changed; a field that has its
+// label is left alone, so a second call changes nothing).
 void LabelFieldsByTheirEdits(TForm* Form);

@@ -142,6 +142,14 @@ TfRecordDialog::TfRecordDialog(TComponent* AOwner) : TForm(AOwner) {
   btnCancel->SetCaption(RtlMsg(SButtonCancel));
   btnCancel->SetModalResult(mrCancel);
   btnCancel->SetCancel(true);
+  DataSource1 = new TDataSource(this);
+  DataSource1->SetName(QStringLiteral("DataSource1"));
+}
+
+void TfRecordDialog::BindTo(TDataSet* DataSet) {
+  if (DataSource1->DataSet() == DataSet) return;
+  DataSource1->SetDataSet(DataSet);
+  LabelFieldsByTheirEdits(this);
 }
 
 void TfRecordDialog::SetupDialog(const char* Caption, int ClientWidth) {
@@ -223,11 +231,6 @@ TfListDialog::TfListDialog(TComponent* AOwner) : TForm(AOwner) {
   SetActiveControl(DBGridEh1);
 }
 
-void TfListDialog::SetRecordDialog(TForm* Dialog) {
-  FRecordDialog = Dialog;
-  GuardRecordDialog(Dialog, DataSource1);
-}
-
 void TfListDialog::SetupList(const char* Caption, int Width, int Height, TADOTable* Table,
                              std::initializer_list<TListColumn> Columns) {
   SetCaption(RtlMsg(Caption));
@@ -237,9 +240,15 @@ void TfListDialog::SetupList(const char* Caption, int Width, int Height, TADOTab
   for (const TListColumn& c : Columns) AddGridColumn(DBGridEh1, c);
 }
 
-void TfListDialog::EditRecord(bool Adding, const Variant& Fallback) {
+TfRecordDialog* TfListDialog::BoundRecordDialog() const {
+  TfRecordDialog* dialog = RecordDialog();
+  if (dialog) dialog->BindTo(FTable);
+  return dialog;
+}
+
+void TfListDialog::EditRecord(TfRecordDialog* Dialog, bool Adding, const Variant& Fallback) {
   BeforeRecordDialog(Adding);
-  const bool ok = FRecordDialog->ShowModal() == mrOk;
+  const bool ok = Dialog->ShowModal() == mrOk;
   Variant id = Fallback;
   {
     // Whatever happens below, nothing stays half edited.
@@ -259,10 +268,12 @@ void TfListDialog::EditRecord(bool Adding, const Variant& Fallback) {
 }
 
 void TfListDialog::AddRecord(const std::function<void()>& Init) {
+  TfRecordDialog* dialog = BoundRecordDialog();
+  if (!dialog) return;
   const Variant previous = CurrentId(FTable);
   FTable->Append();
   if (Init) Init();
-  EditRecord(true, previous);
+  EditRecord(dialog, true, previous);
 }
 
 void TfListDialog::tbAddClick(TObject*) { AddRecord(nullptr); }
@@ -270,9 +281,11 @@ void TfListDialog::tbAddClick(TObject*) { AddRecord(nullptr); }
 void TfListDialog::tbEditClick(TObject*) {
   // An empty list has no record to edit (an edit there would make one).
   if (!FTable->Active() || FTable->IsEmpty()) return;
+  TfRecordDialog* dialog = BoundRecordDialog();
+  if (!dialog) return;
   const Variant id = CurrentId(FTable);
   FTable->Edit();
-  EditRecord(false, id);
+  EditRecord(dialog, false, id);
 }
 
 void TfListDialog::tbDeleteClick(TObject*) {

@@ -4,9 +4,9 @@
 // TfListDialog is a list of one table of the data module: a tool bar with
 // tbAdd ("Добавить"), tbEdit ("Редактировать") and tbDelete ("Удалить"),
 // and a grid over the table filling the window; a double click on the grid
-// edits. Add and Edit put the table's record into insert or edit state and
-// show the record dialog (a TfRecordDialog bound to the list's DataSource1)
-// modally; OK posts the record when it was modified, whatever is left
+// edits. Add and Edit hand the record dialog (RecordDialog) the table
+// (BindTo), put the table's record into insert or edit state and show the
+// dialog modally; OK posts the record when it was modified, whatever is left
 // unposted is cancelled, and the table is re-run and stands on that record
 // (by its id). Delete asks "Удалить запись?" and deletes the current
 // record. On an empty list Edit and Delete do nothing.
@@ -16,9 +16,19 @@
 //     SetupList(DM->tBrand, {{"id", SColId, 60}, {"name", SColName, 550}});
 //   }
 //
-// TfRecordDialog is a record dialog: a fixed dialog centred on the main
-// window with "Ok" and "Отмена" at the bottom right and the record's fields
-// one under the other, each under its label.
+// TfRecordDialog is the base of the program's record and line dialogs: a
+// fixed dialog centred on the main window with "Ok" and "Отмена" at the
+// bottom right and the record's fields one under the other, each under its
+// label (dialogs of another layout place the fields and buttons
+// themselves). Its edits show the current record of DataSource1, whose
+// dataset the window that opens the dialog hands it as it opens it:
+//
+//   fMainWorkEdit->BindTo(qWorks);   // before qWorks goes into insert or edit state
+//   qWorks->Append();
+//   fMainWorkEdit->ShowModal();
+//
+// So no window binds another as it is made, and the windows may be made in
+// any order.
 //
 // MakeListGrid and AddGridColumn set up the program's list grids (also those
 // of the main window).
@@ -38,6 +48,7 @@ class TDBEditEh;
 class TDBGridEh;
 class TDBMemo;
 class TImage;
+class TDataSet;
 class TDataSource;
 class TLabel;
 class TToolBar;
@@ -81,6 +92,17 @@ class TfRecordDialog : public TForm {
 
   TButton* btnOk;
   TButton* btnCancel;
+  // The record edited: DataSet's current record once bound.
+  TDataSource* DataSource1;
+
+  // Binds the dialog to DataSet: DataSource1 shows it, and its fields that
+  // the dialog's edits show take the edits' labels
+  // (LabelFieldsByTheirEdits), so that a value refused in the dialog is
+  // reported under the label the user reads. Nothing is done when the
+  // dialog is bound to DataSet already. Called by the opener before the
+  // record goes into insert or edit state (a label given to a field tells
+  // the dataset's controls the layout changed).
+  void BindTo(TDataSet* DataSet);
 
  protected:
   // The dialog's caption and client width; the fields follow.
@@ -122,9 +144,9 @@ class TfListDialog : public TForm {
   void tbDeleteClick(TObject* Sender);
 
   TADOTable* Table() const { return FTable; }
-  // The record dialog of the list (guarded: GuardRecordDialog); set it once
-  // the dialog has its own OnShow and OnCloseQuery.
-  void SetRecordDialog(TForm* Dialog);
+  // The record dialog of the list, which Add and Edit bind to the table as
+  // they open it (the dialog guards itself: GuardRecordDialog).
+  virtual TfRecordDialog* RecordDialog() const { return nullptr; }
 
  protected:
   // The window's caption and size, the table it lists and its columns.
@@ -138,11 +160,13 @@ class TfListDialog : public TForm {
   virtual void AfterRecordDialogOk() {}
 
  private:
-  // Shows the record dialog over the record in insert or edit state; posts
-  // on OK when modified; cancels what is left; re-runs the table and
-  // stands on the record (Fallback's id when the record was not posted).
-  void EditRecord(bool Adding, const Variant& Fallback);
+  // Shows Dialog (bound to the table) over the record in insert or edit
+  // state; posts on OK when modified; cancels what is left; re-runs the
+  // table and stands on the record (Fallback's id when the record was not
+  // posted).
+  void EditRecord(TfRecordDialog* Dialog, bool Adding, const Variant& Fallback);
+  // The record dialog bound to the table (nullptr: the list has none).
+  TfRecordDialog* BoundRecordDialog() const;
 
   TADOTable* FTable = nullptr;
-  TForm* FRecordDialog = nullptr;
 };

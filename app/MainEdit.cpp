@@ -12,8 +12,6 @@
 #include "app/ListDialogDelete.h"
 #include "app/LookupBox.h"
 #include "app/Main.h"
-#include "app/MainWorkEdit.h"
-#include "app/StockMoveEdit.h"
 #include "app/Timing.h"
 #include "dbcontrols/DBComboBoxEh.h"
 #include "dbcontrols/DBDateTimeEditEh.h"
@@ -130,16 +128,6 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
   dsDevType = NewSource(this, "dsDevType", qDevType);
   dsClient = NewSource(this, "dsClient", DM->tClient);
   dsBrand = NewSource(this, "dsBrand", DM->tBrand);
-  // The line dialogs (made before this window) edit the works and the
-  // materials lists.
-  if (fMainWorkEdit) {
-    fMainWorkEdit->DataSource1->SetDataSet(qWorks);
-    LabelFieldsByTheirEdits(fMainWorkEdit);
-  }
-  if (fMainStockMoveEdit) {
-    fMainStockMoveEdit->DataSource1->SetDataSet(qStockMove);
-    LabelFieldsByTheirEdits(fMainStockMoveEdit);
-  }
 
   TPanel* bottom = NewPanel(this, this, "pnBottom", alBottom);
   bottom->SetHeight(74);
@@ -435,8 +423,9 @@ bool TfMainEdit::EnsureSaved() {
 
 // ---- lines ------------------------------------------------------------------------------
 
-void TfMainEdit::AddLine(TADOQuery* List, TForm* Dialog, const std::function<void(TDataSet*)>& Init) {
+void TfMainEdit::AddLine(TADOQuery* List, TfRecordDialog* Dialog, const std::function<void(TDataSet*)>& Init) {
   if (!EnsureSaved()) return;
+  Dialog->BindTo(List);
   const int order = OrderId();
   const Variant previous = CurrentId(List);
   List->Append();
@@ -464,10 +453,11 @@ void TfMainEdit::AddLine(TADOQuery* List, TForm* Dialog, const std::function<voi
   RequeryAndLocate(List, id);
 }
 
-void TfMainEdit::EditLine(TADOQuery* List, TForm* Dialog) {
+void TfMainEdit::EditLine(TADOQuery* List, TfRecordDialog* Dialog) {
   // An empty list has no line to edit (an edit there would make one without
   // an order).
   if (!List->Active() || List->IsEmpty()) return;
+  Dialog->BindTo(List);
   const Variant id = CurrentId(List);
   List->Edit();
   const bool ok = Dialog->ShowModal() == mrOk;
@@ -519,6 +509,7 @@ void TfMainEdit::DBComboBoxEh1Change(TObject*) {
 void TfMainEdit::DBLookupComboboxEh3EditButtons0Click(TObject*, bool& Handled) {
   Handled = true;
   TADOTable* clients = DM->tClient;
+  fClientEdit->BindTo(clients);
   const Variant previous = CurrentId(clients);
   clients->Append();
   const bool ok = fClientEdit->ShowModal() == mrOk;

@@ -54,6 +54,7 @@ class TSplitter;
 class TTabSheet;
 class TToolBar;
 class TToolButton;
+class TfRecordDialog;
 
 class TfMainEdit : public TForm {
   RTL_CLASS(TfMainEdit, TForm)
@@ -144,10 +145,11 @@ class TfMainEdit : public TForm {
 
   // ---- the line commands the tabs share ----
   // Appends a line to List (whose parameter mid is the order's id) with
-  // main_id (or what Init sets) filled, shows Dialog, posts on OK when
-  // modified, cancels what is left, re-runs List and stands on the line.
-  void AddLine(TADOQuery* List, TForm* Dialog, const std::function<void(TDataSet*)>& Init = {});
-  void EditLine(TADOQuery* List, TForm* Dialog);
+  // main_id (or what Init sets) filled, shows Dialog (bound to List
+  // first: BindTo), posts on OK when modified, cancels what is left,
+  // re-runs List and stands on the line.
+  void AddLine(TADOQuery* List, TfRecordDialog* Dialog, const std::function<void(TDataSet*)>& Init = {});
+  void EditLine(TADOQuery* List, TfRecordDialog* Dialog);
   // "Удалить запись?"; Yes deletes the line's row of Table and re-runs List.
   void DeleteLine(TADOQuery* List, const char* Table);
 

@@ -16,8 +16,6 @@ TfMainWorkEdit::TfMainWorkEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   fMainWorkEdit = this;
   SetName(QStringLiteral("fMainWorkEdit"));
   SetupDialog(SCaptionMainWorkEdit, 420);
-  DataSource1 = new TDataSource(this);
-  DataSource1->SetName(QStringLiteral("DataSource1"));
   dsFixPrice = new TDataSource(this);
   dsFixPrice->SetName(QStringLiteral("dsFixPrice"));
   dsFixPrice->SetDataSet(DM->tFixPrice);

@@ -1,10 +1,10 @@
 #pragma once
 // TfMainWorkEdit: the work line dialog of the order editor (global
 // fMainWorkEdit, "Работы: Редактирование"). It edits the current line of
-// the editor's works list through DataSource1: "Вид работ" (any work of the
-// price list tFixPrice, whatever the device type), "Количество" and
-// "Цена". The price is typed by hand: choosing a work does not copy its
-// list price.
+// the editor's works list, which the editor binds it to as it opens it:
+// "Вид работ" (any work of the price list tFixPrice, whatever the device
+// type), "Количество" and "Цена". The price is typed by hand: choosing a
+// work does not copy its list price.
 
 #include "app/ListDialog.h"
 
@@ -13,8 +13,6 @@ class TfMainWorkEdit : public TfRecordDialog {
  public:
   explicit TfMainWorkEdit(TComponent* AOwner);
 
-  // The line edited: the order editor binds it to its works list.
-  TDataSource* DataSource1;
   TDataSource* dsFixPrice;
   TCustomDBEditEh* DBLookupComboboxEh1;  // Вид работ (fixprice_id)
   TDBEditEh* DBEdit1;                    // Количество

@@ -4,7 +4,6 @@
 
 #include "app/AppConsts.h"
 #include "app/FormParts.h"
-#include "app/MainEdit.h"
 #include "app/PhotoFiles.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/DataLink.h"
@@ -17,6 +16,8 @@
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/Image.h"
 #include "platform/ui/std/Label.h"
+
+#include <utility>
 
 TfPhotoEdit* fPhotoEdit = nullptr;
 
@@ -36,18 +37,17 @@ void ShowPhotoIn(TImage* Image, const String& Name) {
   }
 }
 
-TfPhotoEdit::TfPhotoEdit(TComponent* AOwner) : TForm(AOwner) {
+TfPhotoEdit::TfPhotoEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   fPhotoEdit = this;
   SetName(QStringLiteral("fPhotoEdit"));
   SetCaption(RtlMsg(SCaptionPhotoEdit));
+  // A window the user sizes, with the buttons of one.
+  SetBorderStyle(bsSizeable);
+  SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
   Constraints().MinWidth = 600;
   Constraints().MinHeight = 400;
   SetPosition(poMainFormCenter);
   SetBounds(0, 0, 640, 480);
-
-  DataSource1 = new TDataSource(this);
-  DataSource1->SetName(QStringLiteral("DataSource1"));
-  if (fMainEdit) DataSource1->SetDataSet(fMainEdit->qPhoto);
 
   auto* label = new TLabel(this);
   label->SetParent(this);
@@ -79,10 +79,11 @@ TfPhotoEdit::TfPhotoEdit(TComponent* AOwner) : TForm(AOwner) {
   Image1->SetStretch(true);
   Image1->SetShowHint(true);
 
-  btnCancel = AddDialogButton(this, "btnCancel", SButtonCancel, mrCancel, ClientWidth() - 100, ClientHeight() - 38);
-  btnCancel->SetAnchors(TAnchors{akRight, akBottom});
-  btnOk = AddDialogButton(this, "btnOk", SButtonOk, mrOk, ClientWidth() - 196, ClientHeight() - 38);
-  btnOk->SetAnchors(TAnchors{akRight, akBottom});
+  for (auto [button, left] : {std::pair{btnCancel, ClientWidth() - 100}, std::pair{btnOk, ClientWidth() - 196}}) {
+    button->SetParent(this);
+    button->SetBounds(left, ClientHeight() - 38, 88, 27);
+    button->SetAnchors(TAnchors{akRight, akBottom});
+  }
 
   opd = new TOpenPictureDialog(this);
   opd->SetName(QStringLiteral("opd"));

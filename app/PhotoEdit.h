@@ -1,29 +1,27 @@
 #pragma once
 // TfPhotoEdit: the photo dialog (global fPhotoEdit, "Фотографии:
 // Редактирование"). It edits the current row of the order editor's photo
-// list: "Имя файла" (an edit on `name`, which may also be typed) and
-// "Выбрать фото", which copies a picture chosen in the open-picture dialog
-// opd into the photo folder (PhotoFiles.h) and sets `name` to the copy's
-// name; a copy that fails shows its error ("Ошибка") and leaves `name` as
-// it was. The picture of the row shows below, centred and scaled to fit.
+// list, which the editor binds it to as it opens it (BindTo); unlike the
+// other record dialogs it is sized by the user: "Имя файла" (an edit on
+// `name`, which may also be typed) and "Выбрать фото", which copies a
+// picture chosen in the open-picture dialog opd into the photo folder
+// (PhotoFiles.h) and sets `name` to the copy's name; a copy that fails shows
+// its error ("Ошибка") and leaves `name` as it was. The picture of the row
+// shows below, centred and scaled to fit.
 
 #include "app/ListDialog.h"
 
-class TButton;
 class TOpenPictureDialog;
 class TPanel;
 
-class TfPhotoEdit : public TForm {
-  RTL_CLASS(TfPhotoEdit, TForm)
+class TfPhotoEdit : public TfRecordDialog {
+  RTL_CLASS(TfPhotoEdit, TfRecordDialog)
  public:
   explicit TfPhotoEdit(TComponent* AOwner);
 
-  TDataSource* DataSource1;  // the order editor's photo list
-  TDBEdit* DBEdit1;          // name
+  TDBEdit* DBEdit1;  // name
   TButton* bOpen;
   TImage* Image1;
-  TButton* btnOk;
-  TButton* btnCancel;
   TOpenPictureDialog* opd;
 
   void bOpenClick(TObject* Sender);

@@ -52,7 +52,7 @@ String ConfigIniPath() {
 
 void SetConfigIniPath(const String& Path) { GConfigIniPath = Path; }
 
-void CreateQuorvelWindows() {
+void CreateQuorvelWindows(const std::vector<TWindowMaker>& Makers) {
   // The grids filter and sort their queries on the server (the features
   // must be linked in and installed by name: nothing else refers to them).
   InstallDBGridEhDatasetFeatures();
@@ -74,31 +74,40 @@ void CreateQuorvelWindows() {
   Application->SetTitle(RtlMsg(SProductName));
   Application->CreateForm(fMain);
   new TDM(Application);
-  Application->CreateForm(fAbout);
-  Application->CreateForm(fUsers);
-  Application->CreateForm(fUsersEdit);
-  Application->CreateForm(fFixPrice);
-  Application->CreateForm(fFixPriceEdit);
-  Application->CreateForm(fLogin);
-  Application->CreateForm(fMainWorkEdit);
-  Application->CreateForm(fMainStockMoveEdit);
-  Application->CreateForm(fStockMoveEdit);
-  Application->CreateForm(fDevType);
-  Application->CreateForm(fDevTypeEdit);
-  Application->CreateForm(fBrand);
-  Application->CreateForm(fBrandEdit);
-  Application->CreateForm(fClient);
-  Application->CreateForm(fClientEdit);
-  Application->CreateForm(fConfig);
-  Application->CreateForm(fMainEdit);
-  Application->CreateForm(fPhotoEdit);
-  Application->CreateForm(fStockEdit);
-  Application->CreateForm(fValueEdit);
-  Application->CreateForm(fValue);
-  Application->CreateForm(fReport);
+  for (TWindowMaker make : Makers) make();
   // Photos live in "photo" under the directory the program started in.
   FixPhotoFolder();
 }
+
+const std::vector<TWindowMaker>& QuorvelWindowMakers() {
+  static const std::vector<TWindowMaker> makers{
+      [] { Application->CreateForm(fAbout); },
+      [] { Application->CreateForm(fUsers); },
+      [] { Application->CreateForm(fUsersEdit); },
+      [] { Application->CreateForm(fFixPrice); },
+      [] { Application->CreateForm(fFixPriceEdit); },
+      [] { Application->CreateForm(fLogin); },
+      [] { Application->CreateForm(fMainWorkEdit); },
+      [] { Application->CreateForm(fMainStockMoveEdit); },
+      [] { Application->CreateForm(fStockMoveEdit); },
+      [] { Application->CreateForm(fDevType); },
+      [] { Application->CreateForm(fDevTypeEdit); },
+      [] { Application->CreateForm(fBrand); },
+      [] { Application->CreateForm(fBrandEdit); },
+      [] { Application->CreateForm(fClient); },
+      [] { Application->CreateForm(fClientEdit); },
+      [] { Application->CreateForm(fConfig); },
+      [] { Application->CreateForm(fMainEdit); },
+      [] { Application->CreateForm(fPhotoEdit); },
+      [] { Application->CreateForm(fStockEdit); },
+      [] { Application->CreateForm(fValueEdit); },
+      [] { Application->CreateForm(fValue); },
+      [] { Application->CreateForm(fReport); },
+  };
+  return makers;
+}
+
+void CreateQuorvelWindows() { CreateQuorvelWindows(QuorvelWindowMakers()); }
 
 void FreeQuorvelWindows() {
   // The dialogs first, then the main window (it writes its settings as it

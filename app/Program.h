@@ -13,11 +13,23 @@
 
 #include "platform/rtl/Types.h"
 
+#include <vector>
+
 int RunQuorvel();
 
-// The windows and the data module, created in the program's order, and freed
-// (the main window's settings written).
+// One step of the program's start that makes one window.
+using TWindowMaker = void (*)();
+// The windows made after the main window and the data module, in the
+// program's order. No window's constructor reaches another window (a
+// dialog is bound to the data it edits by the window that opens it), so
+// any order makes the same program.
+const std::vector<TWindowMaker>& QuorvelWindowMakers();
+
+// The main window, the data module and then the other windows, each made
+// once (by Makers, in their order: the program's by default), and their
+// freeing (the main window's settings written).
 void CreateQuorvelWindows();
+void CreateQuorvelWindows(const std::vector<TWindowMaker>& Makers);
 void FreeQuorvelWindows();
 
 // Config.ini in the folder of the executable, unless SetConfigIniPath named

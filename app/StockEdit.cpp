@@ -55,11 +55,6 @@ TfStockEdit::TfStockEdit(TComponent* AOwner) : TForm(AOwner) {
   dsStockMove = new TDataSource(this);
   dsStockMove->SetName(QStringLiteral("dsStockMove"));
   dsStockMove->SetDataSet(qStockMove);
-  // The line dialog (made before this window) edits these lines.
-  if (fStockMoveEdit) {
-    fStockMoveEdit->DataSource1->SetDataSet(qStockMove);
-    LabelFieldsByTheirEdits(fStockMoveEdit);
-  }
 
   auto* bottom = new TPanel(this);
   bottom->SetName(QStringLiteral("pnBottom"));
@@ -167,6 +162,7 @@ void TfStockEdit::tbAddClick(TObject*) {
   }
   const int document = DocumentId();
   if (document <= 0) return;
+  fStockMoveEdit->BindTo(qStockMove);
   Variant id = CurrentId(qStockMove);
   qStockMove->Append();
   {
@@ -191,6 +187,7 @@ void TfStockEdit::tbEditClick(TObject*) {
   // An empty list has no line to edit (an edit there would store a line
   // without a document).
   if (!qStockMove->Active() || qStockMove->IsEmpty()) return;
+  fStockMoveEdit->BindTo(qStockMove);
   const Variant id = CurrentId(qStockMove);
   qStockMove->Edit();
   {

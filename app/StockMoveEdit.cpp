@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 TfMainStockMoveEdit* fMainStockMoveEdit = nullptr;
 TfStockMoveEdit* fStockMoveEdit = nullptr;
 
@@ -54,10 +56,9 @@ TDBEditEh* NewEdit(TComponent* Owner, TWinControl* Parent, const char* Name, TDa
 }  // namespace
 
 TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const char* HistoryStatement, bool CalcOperation)
-    : TForm(AOwner) {
+    : TfRecordDialog(AOwner) {
   SetupFixedDialog(this, Name, SCaptionStockMoveEdit, 680, 470);
 
-  DataSource1 = NewSource(this, "DataSource1", nullptr);
   dsValue = NewSource(this, "dsValue", DM->tValue);
 
   qStockMove = NewQuery(this, "qStockMove", HistoryStatement);
@@ -137,8 +138,10 @@ TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const
                                TListColumn{"buyPrice", SColBuyPrice, 80}, TListColumn{"price", SColRetailPrice, 80}})
     AddGridColumn(DBGridEh1, c);
 
-  btnOk = AddDialogButton(this, "btnOk", SButtonOk, mrOk, 680 - 196, 432);
-  btnCancel = AddDialogButton(this, "btnCancel", SButtonCancel, mrCancel, 680 - 100, 432);
+  for (auto [button, left] : {std::pair{btnOk, 680 - 196}, std::pair{btnCancel, 680 - 100}}) {
+    button->SetParent(this);
+    button->SetBounds(left, 432, 88, 27);
+  }
 
   if (auto* box = dynamic_cast<TCustomDBLookupComboboxEh*>(DBLookupComboboxEh1))
     box->OnDropDown = [this](TObject*) { ListAllItems(); };

@@ -2,13 +2,14 @@
 // The stock line dialog ("ТМЦ: Редактирование") in its two twin forms:
 // TfMainStockMoveEdit (global fMainStockMoveEdit) edits a material line of
 // the order editor, TfStockMoveEdit (global fStockMoveEdit) a line of a
-// stock document. Both edit the current record of DataSource1 (bound by
-// the window that owns the line list): the item (a lookup box over the data
-// module's tValue showing "Артикул" and "Наименование" when dropped down),
-// the quantity and both prices. Under them they show what the item has left
-// ("Остаток:", qResidues: incoming minus write-off quantities over all
-// documents) and its movement history (qStockMove, one row per stock line
-// of the item, with its operation "Оприходование" or "Списание").
+// stock document. Both edit the current record of DataSource1 (bound by the
+// window that owns the line list as it opens the dialog: BindTo): the item
+// (a lookup box over the data module's tValue showing "Артикул" and
+// "Наименование" when dropped down), the quantity and both prices. Under
+// them they show what the item has left ("Остаток:", qResidues: incoming
+// minus write-off quantities over all documents) and its movement history
+// (qStockMove, one row per stock line of the item, with its operation
+// "Оприходование" or "Списание").
 //
 // The dialog opens tValue while it is shown and closes it when it closes;
 // the history and the residue follow the line's item when the dialog shows
@@ -28,26 +29,22 @@
 // has the server name the operation, the document editor's names it in a
 // calculated field of its own.
 
+#include "app/ListDialog.h"
 #include "platform/rtl/Variant.h"
-#include "platform/ui/Forms.h"
 
 #include <QPointer>
 
 class TADOQuery;
-class TButton;
 class TCustomDBEditEh;
 class TDBEditEh;
 class TDBGridEh;
-class TDataSet;
 class TDataSource;
 class TGroupBox;
 class QWidget;
 
-class TfStockMoveDialog : public TForm {
-  RTL_CLASS(TfStockMoveDialog, TForm)
+class TfStockMoveDialog : public TfRecordDialog {
+  RTL_CLASS(TfStockMoveDialog, TfRecordDialog)
  public:
-  // The line edited.
-  TDataSource* DataSource1;
   TDataSource* dsValue;   // the data module's tValue
   TADOQuery* qStockMove;  // the item's history, parameter vid
   TADOQuery* qResidues;   // the item's residue, parameter vid
@@ -60,8 +57,6 @@ class TfStockMoveDialog : public TForm {
   TDBEditEh* DBEditEh2;                  // Цена (закуп.)
   TDBEditEh* DBEditEh3;                  // Цена (розн.)
   TDBGridEh* DBGridEh1;                  // the history
-  TButton* btnOk;
-  TButton* btnCancel;
 
   // The history and the residue of the item (both closed for Null).
   void ShowItem(const Variant& ValueId);

@@ -31,4 +31,6 @@ void TfUsers::AfterRecordDialogOk() {
   if (!password.isEmpty()) Table()->FieldByName(QStringLiteral("password"))->SetAsString(TfMain::md5(password));
 }
 
+TfRecordDialog* TfUsers::RecordDialog() const { return fUsersEdit; }
+
 RTL_CLASS_IMPL(TfUsers)

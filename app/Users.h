@@ -11,6 +11,8 @@ class TfUsers : public TfListDialog {
  public:
   explicit TfUsers(TComponent* AOwner);
 
+  TfRecordDialog* RecordDialog() const override;  // fUsersEdit
+
  protected:
   void BeforeRecordDialog(bool Adding) override;
   void AfterRecordDialogOk() override;

@@ -3,7 +3,7 @@
 #include "app/UsersEdit.h"
 
 #include "app/AppConsts.h"
-#include "app/Users.h"
+#include "app/FormParts.h"
 #include "platform/rtl/ColorValues.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/Edit.h"
@@ -35,7 +35,7 @@ TfUsersEdit::TfUsersEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   fUsersEdit = this;
   SetName(QStringLiteral("fUsersEdit"));
   SetupDialog(SCaptionUsersEdit, 500);
-  TDataSource* source = fUsers->DataSource1;
+  TDataSource* source = DataSource1;
   // The fields take the left part, the rights level the right.
   constexpr int leftWidth = 300;
   SetClientWidth(leftWidth);
@@ -62,7 +62,7 @@ TfUsersEdit::TfUsersEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   SetNextTop(fieldsBottom);
   FinishLayout();
   OnShow = [this](TObject* s) { FormShow(s); };
-  fUsers->SetRecordDialog(this);
+  GuardRecordDialog(this, DataSource1);
 }
 
 void TfUsersEdit::FormShow(TObject*) {

@@ -74,10 +74,6 @@ TfValue::TfValue(TComponent* AOwner) : TForm(AOwner) {
   dsValue = new TDataSource(this);
   dsValue->SetName(QStringLiteral("dsValue"));
   dsValue->SetDataSet(qValue);
-  if (fValueEdit) {
-    fValueEdit->DataSource1->SetDataSet(qValue);
-    LabelFieldsByTheirEdits(fValueEdit);
-  }
 
   ToolBar1 = MakeToolBar(this, this, "ToolBar1");
   tbAdd = AddToolButton(ToolBar1, "tbAdd", 0, SHintAdd, [this] { tbAddClick(tbAdd); });
@@ -195,6 +191,7 @@ void TfValue::N1Click(TObject*) {
 }
 
 void TfValue::tbAddClick(TObject*) {
+  fValueEdit->BindTo(qValue);
   Variant id = CurrentId(qValue);
   qValue->Append();
   {
@@ -216,6 +213,7 @@ void TfValue::tbAddClick(TObject*) {
 void TfValue::tbEditClick(TObject*) {
   // An empty list has no item to edit (an edit there would add one).
   if (!qValue->Active() || qValue->IsEmpty()) return;
+  fValueEdit->BindTo(qValue);
   const Variant id = CurrentId(qValue);
   qValue->Edit();
   {

@@ -19,8 +19,6 @@ TfValueEdit::TfValueEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   fValueEdit = this;
   SetName(QStringLiteral("fValueEdit"));
   SetupDialog(SCaptionValueEdit, 420);
-  DataSource1 = new TDataSource(this);
-  DataSource1->SetName(QStringLiteral("DataSource1"));
   dsDevType = new TDataSource(this);
   dsDevType->SetName(QStringLiteral("dsDevType"));
   dsDevType->SetDataSet(DM->tDevType);

@@ -1,7 +1,8 @@
 #pragma once
 // TfValueEdit: the item dialog of the catalogue (global fValueEdit, "ТМЦ:
 // Редактирование"). It edits the current record of DataSource1 (the
-// catalogue's item list): "Тип устройства", "Артикул" and "Наименование".
+// catalogue's item list, which binds it as it opens it): "Тип устройства",
+// "Артикул" and "Наименование".
 // The "+" button of "Артикул" writes the item's article code (ArticleCode):
 // a new item is saved first, after the question "Для продолжения необходимо
 // сохранить текущую запись. Сохранить?", so that the code is made from the
@@ -17,7 +18,6 @@ class TfValueEdit : public TfRecordDialog {
   explicit TfValueEdit(TComponent* AOwner);
   ~TfValueEdit() override;
 
-  TDataSource* DataSource1;
   TDataSource* dsDevType;
   TCustomDBEditEh* DBLookupComboboxEh1;  // Тип устройства (deviceType_id)
   TDBEditEh* DBEditEh1;                  // Артикул (vendor), with "+"

@@ -94,7 +94,10 @@ void AppTest::Start(const String& UserName, const String& Password, int Button) 
     Application = nullptr;
     InitApplicationObjects();
   }
-  CreateQuorvelWindows();
+  if (FWindowOrder.empty())
+    CreateQuorvelWindows();
+  else
+    CreateQuorvelWindows(FWindowOrder);
   FStarted = true;
   // The sign-in as the user gives it: the name typed into the user box
   // (which has the focus), Enter moves on to the password, the password,

@@ -31,7 +31,8 @@ class AppTest : public ::testing::Test {
 
   // Writes the test server's [MySQL] keys into Config.ini (SetUp does).
   void WriteServerSettings();
-  // Creates the windows and shows the main window, which connects and shows
+  // Creates the windows (in FWindowOrder's order when given) and shows the
+  // main window, which connects and shows
   // the sign-in dialog; that is answered with the user named (none: the
   // list left alone), the password and the button.
   void Start(const String& UserName, const String& Password, int Button);
@@ -51,6 +52,9 @@ class AppTest : public ::testing::Test {
   static std::vector<int> ServerIds(const String& Sql);
   static int ServerInt(const String& Sql);
 
+  // The windows made after the main window and the data module, in this
+  // order (empty: the program's).
+  std::vector<void (*)()> FWindowOrder;
   TOwnedPtr<PinnedFormatSettings> FFormat;
   TOwnedPtr<QTemporaryDir> FDir;
   TOwnedPtr<UiTest::ScriptedDialogs> Dialogs;

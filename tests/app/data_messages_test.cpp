@@ -162,6 +162,9 @@ TEST_F(DataMessages, AnOrderChangedElsewhereMeanwhileIsNotOverwritten) {
 TEST_F(DataMessages, TheServersRefusalsAreReadForTheirField) {
   SignIn();
   TADOTable* clients = DM->tClient;
+  // The client dialog labels the table's fields as the clients list or the
+  // order editor's "+" binds it to the table on opening it.
+  fClientEdit->BindTo(clients);
   clients->FieldByName(QStringLiteral("name"))->SetDisplayLabel(QStringLiteral("Имя Фамилия"));
   clients->FieldByName(QStringLiteral("phone"))->SetDisplayLabel(QStringLiteral("Телефон"));
   const String prefix = QStringLiteral("[ma-3.1.15][10.11.19-MariaDB]");
