@@ -1606,7 +1606,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBGridEhOptions& NewOptionsEh);
   void SyncCurrentRow();
   TDataSet* LinkDataSet() const;
-  void TitleButtonReleased(int ACol, TShiftState Shift);
   // Layout steps (DBGridEhLayout.cpp).
   void CalcRowMetrics();
   void AutoFitColumns();
@@ -1663,8 +1662,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FSortMarking = false;
   bool FInColWidthsChanged = false;
   TDBGridEhState FDBGridEhState = dgsNormal;
-  // Draws the frozen-column sizing line in the paint pass.
-  void PaintFrozenSizingLine();
   // The kept position (grid/DBGridEhKeptPosition.h).
   TOwnedPtr<TDBGridKeptPositionEh> FKeptPosition;
   // The record drag while one runs (DBGridEhRowMoving.cpp).
@@ -1713,19 +1710,12 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- housekeeping, menus and hints ----
   int FFrozenCols = 0;
   bool FSkipShortCutChar = false;
-  void HintMouseMove(int X, int Y);
-  void ShowCellHint();
   String FCompleteKeyPress;
   virtual TInplaceFilterEditEh* CreateFilterEditor();
   virtual void UpdateFilterEditProps(int DataCol);
-  void OnFilterKeyPress(TObject* Sender, QChar& Key);
-  void OnFilterGetItemsList(TObject* Sender);
-  void OnFilterClosingUp(TObject* Sender, bool& Accept);
-  void OnFilterCloseUp(TObject* Sender, bool Accept);
   // Hides the editor; StoreText false leaves the column's filter alone (the
   // grid or the column is going).
   void HideFilterEditor(bool StoreText);
-  void ReportFilterError(const Exception& E);
   bool FInColExit = false;
   // ---- end of selection and keyboard state ----
 };

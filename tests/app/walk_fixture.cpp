@@ -248,6 +248,15 @@ TPoint CurrentRowPoint(TDBGridEh* Grid) {
 bool MakeCurrent(TDBGridEh* Grid, const char* Field, const Variant& Value) {
   // A grid on a page just turned to is laid out once it shows.
   if (!UiTest::WaitFor([Grid] { return Grid->Showing() && Grid->Handle()->isVisible(); })) return false;
+  // The user clicks once the dialog before has gone: a modal window still
+  // on the screen blocks the grid's window, and its clicks would be lost.
+  if (!UiTest::WaitFor(
+          [Grid] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return !modal || modal == Grid->Handle()->window();
+          },
+          15000))
+    return false;
   UiTest::ProcessEvents();
   TDataSet* ds = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
   if (!ds || !ds->Active()) return false;

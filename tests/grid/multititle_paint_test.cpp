@@ -208,7 +208,6 @@ TEST_F(MultiTitlePaintTest, OnlyAColumnsOwnPartOfTheTitleIsItsButton) {
   std::vector<TColumnEh*> clicked;
   G->OnTitleClick = [&](TColumnEh* C) { clicked.push_back(C); };
   ASSERT_TRUE(UiTest::ShowAndActivate(Form.get(), 15000));
-  QWindow* window = Form->Handle()->windowHandle();
   auto clickAt = [&](int X, int Y) {
     UiTest::ClickAt(Form->Handle(), G->Widget()->mapTo(Form->Handle(), QPoint(X, Y)));
     UiTest::ProcessEvents();
