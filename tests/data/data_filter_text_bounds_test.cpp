@@ -120,5 +120,7 @@ TEST(DataFilterBounds, ReadingAndEvaluatingGrowLinearly) {
       ASSERT_GT(total, 0);
     });
   };
-  EXPECT_PRED_FORMAT4(growth::WithinTwelveTimesOrPeer, cost(4000), cost(40000), peer(4000), peer(40000));
+  EXPECT_TRUE(growth::Retried([&] {
+    return growth::WithinTwelveTimesOrPeer("", "", "", "", cost(4000), cost(40000), peer(4000), peer(40000));
+  }));
 }

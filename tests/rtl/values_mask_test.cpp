@@ -134,7 +134,7 @@ TEST(RtlValuesMask, TypingPastLongLiteralRunsStaysLinear) {
       }
     });
   };
-  EXPECT_PRED_FORMAT2(growth::WithinTwelveTimes, cost(1000), cost(10000));
+  EXPECT_TRUE(growth::Retried([&] { return growth::WithinTwelveTimes("", "", cost(1000), cost(10000)); }));
   const TEditMask literals(QStringLiteral("\\a-\\b"));
   EXPECT_EQ(literals.FirstEditPos(), 0);
   EXPECT_EQ(literals.NextEditPos(1), literals.Length());

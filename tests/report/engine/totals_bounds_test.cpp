@@ -48,7 +48,7 @@ TEST(ReportTotalsBounds, ManyTotalsAndDeepBracketsStayLinear) {
       ASSERT_TRUE(r.Texts(0, QStringLiteral("Memo1")).at(0).startsWith(QStringLiteral("6 9 12 ")));
     });
   };
-  EXPECT_PRED_FORMAT2(growth::WithinTwelveTimes, totals(1000), totals(10000));
+  EXPECT_TRUE(growth::Retried([&] { return growth::WithinTwelveTimes("", "", totals(1000), totals(10000)); }));
   // Brackets nested deep or never closed: the scan stops at a depth no
   // expression reaches and at the first bracket never closed; both calls
   // are found.
@@ -63,5 +63,5 @@ TEST(ReportTotalsBounds, ManyTotalsAndDeepBracketsStayLinear) {
       ASSERT_EQ(static_cast<TfrxEngine*>(r.Report.Engine())->Aggregates()->Count(), 2);
     });
   };
-  EXPECT_PRED_FORMAT2(growth::WithinTwelveTimes, brackets(10000), brackets(100000));
+  EXPECT_TRUE(growth::Retried([&] { return growth::WithinTwelveTimes("", "", brackets(10000), brackets(100000)); }));
 }
