@@ -2,6 +2,7 @@
 
 #include "controls/Listbox.h"
 #include "dbcontrols/DBControlsConsts.h"
+#include "dbcontrols/DBEditEhMRU.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
@@ -43,10 +44,7 @@ TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
     EditButtonImagesRefComponentNotifyEvent(Sender, Ref);
   };
   FEditImage.reset(CreateEditImage());
-  FMRUList = std::make_unique<TMRUListEh>(this);
-  FMRUList->OnSetDropDown = [this](TObject*) { MRUListDropDown(); };
-  FMRUList->OnSetCloseUp = [this](TObject*, bool Accept) { MRUListCloseUp(Accept); };
-  FMRUListItems = std::make_unique<TStringList>();
+  FRecentEntries = std::make_unique<TDBEditMRUEh>(*this);
   FDynProps = std::make_unique<TDynVarsEh>(this);
   FEmptyDataInfo = std::make_unique<TControlEmptyDataInfoEh>(this);
   UpdateControlReadOnly();
@@ -66,12 +64,9 @@ TCustomDBEditEh::~TCustomDBEditEh() {
   FEditButton->OnRefComponentChanged = nullptr;
   FEditButtons->OnChanged = nullptr;
   FEditButtons->OnRefComponentChanged = nullptr;
-  FMRUList->OnSetDropDown = nullptr;
-  FMRUList->OnSetCloseUp = nullptr;
   // A drop-down form still open closes; the label and the buttons go.
   FPlumbing = nullptr;
-  delete FMRUListControl;
-  FMRUListControl = nullptr;
+  FRecentEntries->Detach();
 }
 
 void TCustomDBEditEh::RecreateEditButton() {
@@ -116,7 +111,7 @@ void TCustomDBEditEh::Notification(TComponent* AComponent, TOperation Operation)
   TCustomMaskEdit::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (FPlumbing) FPlumbing->Notification(AComponent, Operation);
-  if (AComponent == FMRUListControl) FMRUListControl = nullptr;
+  if (FRecentEntries) FRecentEntries->Notification(AComponent);
   if (FDataLink && AComponent == FInternalDataSourceRef) {
     FInternalDataSourceRef = nullptr;
     SetDataSource(nullptr);
@@ -230,7 +225,7 @@ void TCustomDBEditEh::UpdateData() {
   }
   if (!handled) InternalUpdatePostData();
   SetModified(false);
-  if (FMRUList->AutoAdd() && FMRUList->Active() && Showing()) FMRUList->Add(GetText());
+  if (TMRUListEh* mru = MRUList(); mru->AutoAdd() && mru->Active() && Showing()) mru->Add(GetText());
 }
 
 void TCustomDBEditEh::InternalUpdatePostData() {
@@ -489,7 +484,7 @@ void TCustomDBEditEh::CaretCheck() {
 }
 
 void TCustomDBEditEh::WMKillFocus(TMessage& Message) {
-  if (FMRUList->DroppedDown()) MRUListCloseUp(false);
+  if (FRecentEntries->DroppedDown()) MRUListCloseUp(false);
   TCustomMaskEdit::WMKillFocus(Message);
   UpdateDrawBorder();
   InvalidateOverlay();

@@ -90,6 +90,7 @@ void DefaultDBEditEhEditButtonDefaultAction(TControl* EditControl, TEditButtonEh
 constexpr UINT CM_DROPDOWNFORMCLOSEDEH = WM_USER;
 
 class TMRUListboxEh;
+class TDBEditMRUEh;
 
 class TCustomDBEditEh : public TCustomMaskEdit,
                         public IControlLabelOwnerEh,
@@ -146,8 +147,8 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   void SetEditButtons(TEditButtonsEh* Value) { FEditButtons->Assign(Value); }
   TDynVarsEh* DynProps() const { return FDynProps.get(); }
   void SetDynProps(TDynVarsEh* Value) { FDynProps->Assign(Value); }
-  TMRUListEh* MRUList() const { return FMRUList.get(); }
-  void SetMRUList(TMRUListEh* Value) { FMRUList->Assign(Value); }
+  TMRUListEh* MRUList() const;
+  void SetMRUList(TMRUListEh* Value);
   TControlEmptyDataInfoEh* EmptyDataInfo() const { return FEmptyDataInfo.get(); }
   void SetEmptyDataInfo(TControlEmptyDataInfoEh* Value) { FEmptyDataInfo->Assign(Value); }
   TEditImageEh* EditImage() const { return FEditImage.get(); }
@@ -188,7 +189,9 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   // The list box of the recent entries (made on first use).
   TMRUListboxEh* GetMRUListControl();
   // The recent entries the list box shows while dropped down.
-  TStrings* MRUListItems() const { return FMRUListItems.get(); }
+  TStrings* MRUListItems() const;
+  // The recent entries' state (dbcontrols/DBEditEhMRU.h).
+  TDBEditMRUEh* RecentEntries() const { return FRecentEntries.get(); }
 
   // ---- edit buttons ----
   TEditButtonEh* GetEditButtonByShortCut(TShortCut AShortCut) const;
@@ -236,6 +239,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
  protected:
   friend void DefaultDBEditEhEditButtonDefaultAction(TControl*, TEditButtonEh*, TEditButtonControlEh*, bool, bool&);
   friend class TEditPlumbingEh;
+  friend class TDBEditMRUEh;
 
   // ---- factories and defaults ----
   virtual TFieldDataLinkEh* CreateDataLink();
@@ -439,12 +443,13 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   TDataSet* LinkDataSet() const;
   void DetachOverlay();
 
+  // The feature parts, made with the edit and freed after its own fields.
+  TOwnedPtr<TDBEditMRUEh> FRecentEntries;
+
   TOwnedPtr<TFieldDataLinkEh> FDataLink;
   TOwnedPtr<TEditButtonEh> FEditButton;
   TOwnedPtr<TEditButtonsEh> FEditButtons;
   TOwnedPtr<TEditImageEh> FEditImage;
-  TOwnedPtr<TMRUListEh> FMRUList;
-  TOwnedPtr<TStringList> FMRUListItems;
   TOwnedPtr<TDynVarsEh> FDynProps;
   TOwnedPtr<TControlEmptyDataInfoEh> FEmptyDataInfo;
   // The label, the button box and the drop-down forms' parameters.
@@ -472,8 +477,6 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   bool FNoClickCloseUp = false;
   bool FLoadingData = false;
   bool FSettingText = false;
-  bool FMaxLengthFromField = false;
-  TMRUListboxEh* FMRUListControl = nullptr;
   TDataSource* FInternalDataSourceRef = nullptr;
   String FRefusedKeyText;
   bool FExitRefused = false;

@@ -1,4 +1,5 @@
 #include "dbcontrols/DBEditEh.h"
+#include "dbcontrols/DBEditEhMRU.h"
 
 #include "controls/ColorFunctions.h"
 #include "controls/MemoEditWin.h"
@@ -240,7 +241,7 @@ void TCustomDBEditEh::EditButtonClickDefaultAction(TEditButtonEh* EditButton, TE
 }
 
 void TCustomDBEditEh::DropDownAction(TEditButtonEh*, TEditButtonControlEh*, bool&) {
-  if (FMRUList->DroppedDown()) MRUListCloseUp(false);
+  if (FRecentEntries->DroppedDown()) MRUListCloseUp(false);
 }
 
 void TCustomDBEditEh::SetEditButtonDroppedDown(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl) {

@@ -1,6 +1,7 @@
 #include "dbcontrols/DBEditEh.h"
 
 #include "dbcontrols/DBControlsConsts.h"
+#include "dbcontrols/DBEditEhMRU.h"
 #include "platform/data/NumericFields.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HintWindow.h"
@@ -111,10 +112,7 @@ void TCustomDBEditEh::KeyPress(QChar& Key) {
   }
   if ((c == 8 || c == 0x16 || c == 0x18 || c >= 32) && !FReadOnly) FDataLink->Edit();
   // Backspace in an empty edit offers every recent entry.
-  if (c == 8 && wasEmpty && FMRUList->Active() && Showing() && !FDroppedDown) {
-    FMRUList->DropDown();
-    Key = QChar();
-  }
+  if (c == 8 && wasEmpty && FRecentEntries->DropDownAll()) Key = QChar();
 }
 
 void TCustomDBEditEh::KeyUp(Word& Key, TShiftState Shift) {
@@ -134,7 +132,7 @@ UINT TCustomDBEditEh::DialogCode() const {
 
 void TCustomDBEditEh::CMWantSpecialKey(TMessage& Message) {
   const Word key = Message.CharCode();
-  if (FMRUList->DroppedDown() && MRUListSelectedIndex() >= 0 && (key == VK_RETURN || key == VK_ESCAPE)) {
+  if (FRecentEntries->DroppedDown() && MRUListSelectedIndex() >= 0 && (key == VK_RETURN || key == VK_ESCAPE)) {
     Message.Result = 1;
     return;
   }
@@ -153,7 +151,7 @@ void TCustomDBEditEh::WndProc(TMessage& Message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       // While the recent entries are down, the list takes the moving keys.
-      if (FMRUList->DroppedDown()) {
+      if (FRecentEntries->DroppedDown()) {
         const Word key = Message.CharCode();
         const TShiftState shift = KeyboardStateToShiftState();
         const bool listKey =
