@@ -2,6 +2,7 @@
 
 #include "controls/Listbox.h"
 #include "dbcontrols/DBControlsConsts.h"
+#include "dbcontrols/DBEditEhDropDown.h"
 #include "dbcontrols/DBEditEhMRU.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -45,6 +46,7 @@ TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   };
   FEditImage.reset(CreateEditImage());
   FRecentEntries = std::make_unique<TDBEditMRUEh>(*this);
+  FButtonDropDown = std::make_unique<TDBEditDropDownEh>(*this);
   FDynProps = std::make_unique<TDynVarsEh>(this);
   FEmptyDataInfo = std::make_unique<TControlEmptyDataInfoEh>(this);
   UpdateControlReadOnly();

@@ -91,6 +91,7 @@ constexpr UINT CM_DROPDOWNFORMCLOSEDEH = WM_USER;
 
 class TMRUListboxEh;
 class TDBEditMRUEh;
+class TDBEditDropDownEh;
 
 class TCustomDBEditEh : public TCustomMaskEdit,
                         public IControlLabelOwnerEh,
@@ -182,7 +183,9 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   void SetInplaceEditHolder(TWinControl* AInplaceEditHolder);
   bool InplaceMode() const { return FInplaceMode; }
   // A drop-down of an edit button is open.
-  bool DroppedDown() const { return FDroppedDown; }
+  bool DroppedDown() const;
+  // The state of the buttons' drop-down (dbcontrols/DBEditEhDropDown.h).
+  TDBEditDropDownEh* ButtonDropDown() const { return FButtonDropDown.get(); }
   // A drop-down popup closes (True: its value is taken). The base closes the
   // recent-entries list; descendants close their own popup first.
   void CloseUp(bool Accept) override;
@@ -240,6 +243,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   friend void DefaultDBEditEhEditButtonDefaultAction(TControl*, TEditButtonEh*, TEditButtonControlEh*, bool, bool&);
   friend class TEditPlumbingEh;
   friend class TDBEditMRUEh;
+  friend class TDBEditDropDownEh;
 
   // ---- factories and defaults ----
   virtual TFieldDataLinkEh* CreateDataLink();
@@ -381,10 +385,10 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   // Value() the first variable. A dataset put into edit state for it is
   // posted. Raises what the dataset raises.
   void AssignDropDownFormValues(TDynVarsEh* DynParams, const String& AssignBackFieldNames);
-  bool NoClickCloseUp() const { return FNoClickCloseUp; }
-  void SetNoClickCloseUp(bool Value) { FNoClickCloseUp = Value; }
-  TEditButtonEh* DroppedDownButton() const { return FDroppedDownButton; }
-  TEditButtonControlEh* DroppedDownButtonControl() const { return FDroppedDownButtonControl; }
+  bool NoClickCloseUp() const;
+  void SetNoClickCloseUp(bool Value);
+  TEditButtonEh* DroppedDownButton() const;
+  TEditButtonControlEh* DroppedDownButtonControl() const;
   // Lays the button controls out again (button changes, resizing).
   void UpdateEditButtonControlList();
   void UpdateEditButtonControlsState();
@@ -445,6 +449,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
 
   // The feature parts, made with the edit and freed after its own fields.
   TOwnedPtr<TDBEditMRUEh> FRecentEntries;
+  TOwnedPtr<TDBEditDropDownEh> FButtonDropDown;
 
   TOwnedPtr<TFieldDataLinkEh> FDataLink;
   TOwnedPtr<TEditButtonEh> FEditButton;
@@ -465,16 +470,12 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   bool FWordWrap = false;
   bool FBorderActive = false;
   bool FDataPosting = false;
-  bool FDroppedDown = false;
-  TEditButtonControlEh* FDroppedDownButtonControl = nullptr;
-  TEditButtonEh* FDroppedDownButton = nullptr;
   bool FFocused = false;
   bool FMouseAboveControl = false;
   int FImageWidth = 0;
   TWinControl* FInplaceEditHolder = nullptr;
   IInplaceEditHolderEh* FIntfInplaceEditHolder = nullptr;
   bool FInplaceMode = false;
-  bool FNoClickCloseUp = false;
   bool FLoadingData = false;
   bool FSettingText = false;
   TDataSource* FInternalDataSourceRef = nullptr;

@@ -1,4 +1,5 @@
 #include "dbcontrols/DBEditEh.h"
+#include "dbcontrols/DBEditEhDropDown.h"
 #include "dbcontrols/DBEditEhMRU.h"
 
 #include "controls/ColorFunctions.h"
@@ -219,13 +220,13 @@ void TCustomDBEditEh::EditButtonClick(TObject* Sender) {
     if (!handled && button->DefaultAction() && DBEditEhEditButtonDefaultActionProc)
       EditButtonClickDefaultAction(button, control, handled);
   }
-  if (!handled && FDroppedDown && !FNoClickCloseUp && Sender == FDroppedDownButtonControl) CloseUp(false);
-  FNoClickCloseUp = false;
+  if (!handled && FButtonDropDown->ClickClosesUp(Sender)) CloseUp(false);
+  FButtonDropDown->SetNoClickCloseUp(false);
 }
 
 void TCustomDBEditEh::EditButtonMouseUp(TObject* Sender, TMouseButton, TShiftState, int X, int Y) {
   auto* c = dynamic_cast<TControl*>(Sender);
-  if (c && (X < 0 || X >= c->ClientWidth() || Y < 0 || Y > c->ClientHeight())) FNoClickCloseUp = false;
+  if (c && (X < 0 || X >= c->ClientWidth() || Y < 0 || Y > c->ClientHeight())) FButtonDropDown->SetNoClickCloseUp(false);
 }
 
 void TCustomDBEditEh::EditButtonDownDefaultAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
@@ -244,19 +245,17 @@ void TCustomDBEditEh::DropDownAction(TEditButtonEh*, TEditButtonControlEh*, bool
   if (FRecentEntries->DroppedDown()) MRUListCloseUp(false);
 }
 
+bool TCustomDBEditEh::DroppedDown() const { return FButtonDropDown->DroppedDown(); }
+bool TCustomDBEditEh::NoClickCloseUp() const { return FButtonDropDown->NoClickCloseUp(); }
+void TCustomDBEditEh::SetNoClickCloseUp(bool Value) { FButtonDropDown->SetNoClickCloseUp(Value); }
+TEditButtonEh* TCustomDBEditEh::DroppedDownButton() const { return FButtonDropDown->Button(); }
+TEditButtonControlEh* TCustomDBEditEh::DroppedDownButtonControl() const { return FButtonDropDown->ButtonControl(); }
+
 void TCustomDBEditEh::SetEditButtonDroppedDown(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl) {
-  FDroppedDown = true;
-  FDroppedDownButton = EditButton;
-  FDroppedDownButtonControl = EditButtonControl;
-  if (EditButtonControl) EditButtonControl->SetAlwaysDown(true);
+  FButtonDropDown->SetDroppedDown(EditButton, EditButtonControl);
 }
 
-void TCustomDBEditEh::SetEditButtonClosedUp() {
-  if (FDroppedDownButtonControl) FDroppedDownButtonControl->SetAlwaysDown(false);
-  FDroppedDown = false;
-  FDroppedDownButton = nullptr;
-  FDroppedDownButtonControl = nullptr;
-}
+void TCustomDBEditEh::SetEditButtonClosedUp() { FButtonDropDown->SetClosedUp(); }
 
 // ---- drop-down forms -----------------------------------------------------------------
 
@@ -332,21 +331,53 @@ void TCustomDBEditEh::DropDownFormCloseProc(TControl* EditControl, TEditButtonEh
 }
 
 void TCustomDBEditEh::PostDropDownFormClosedMarker(TEditButtonEh* EditButton) {
-  HWND h = Handle();
-  PostMessage(h, CM_DROPDOWNFORMCLOSEDEH, WPARAM(h), EditButton ? LPARAM(EditButton) : LPARAM(this));
+  FButtonDropDown->PostClosedMarker(EditButton);
 }
 
 bool TCustomDBEditEh::DropDownFormClosedMarkerPending(TEditButtonEh* EditButton) const {
-  if (!HandleAllocated()) return false;
-  TMsg msg;
-  if (!PeekMessage(msg, Widget(), CM_DROPDOWNFORMCLOSEDEH, CM_DROPDOWNFORMCLOSEDEH, PM_NOREMOVE)) return false;
-  return msg.lParam == (EditButton ? LPARAM(EditButton) : LPARAM(this));
+  return FButtonDropDown->ClosedMarkerPending(EditButton);
 }
 
 bool TCustomDBEditEh::PopupClosedByPress(UINT Msg, const TEditButtonControlEh* EditButtonControl) const {
-  if (!HandleAllocated() || !EditButtonControl) return false;
+  return FButtonDropDown->ClosedByPress(Msg, EditButtonControl);
+}
+
+// ---- the drop-down's state -------------------------------------------------------
+
+void TDBEditDropDownEh::SetDroppedDown(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl) {
+  FDroppedDown = true;
+  FDroppedDownButton = EditButton;
+  FDroppedDownButtonControl = EditButtonControl;
+  if (EditButtonControl) EditButtonControl->SetAlwaysDown(true);
+}
+
+void TDBEditDropDownEh::SetClosedUp() {
+  if (FDroppedDownButtonControl) FDroppedDownButtonControl->SetAlwaysDown(false);
+  FDroppedDown = false;
+  FDroppedDownButton = nullptr;
+  FDroppedDownButtonControl = nullptr;
+}
+
+bool TDBEditDropDownEh::ClickClosesUp(const TObject* Sender) const {
+  return FDroppedDown && !FNoClickCloseUp && Sender == FDroppedDownButtonControl;
+}
+
+void TDBEditDropDownEh::PostClosedMarker(TEditButtonEh* EditButton) {
+  HWND h = FEdit.Handle();
+  PostMessage(h, CM_DROPDOWNFORMCLOSEDEH, WPARAM(h), EditButton ? LPARAM(EditButton) : LPARAM(&FEdit));
+}
+
+bool TDBEditDropDownEh::ClosedMarkerPending(TEditButtonEh* EditButton) const {
+  if (!FEdit.HandleAllocated()) return false;
   TMsg msg;
-  return PeekMessage(msg, Widget(), Msg, Msg, PM_NOREMOVE) && msg.wParam == WPARAM(EditButtonControl->Tag());
+  if (!PeekMessage(msg, FEdit.Widget(), CM_DROPDOWNFORMCLOSEDEH, CM_DROPDOWNFORMCLOSEDEH, PM_NOREMOVE)) return false;
+  return msg.lParam == (EditButton ? LPARAM(EditButton) : LPARAM(&FEdit));
+}
+
+bool TDBEditDropDownEh::ClosedByPress(UINT Msg, const TEditButtonControlEh* EditButtonControl) const {
+  if (!FEdit.HandleAllocated() || !EditButtonControl) return false;
+  TMsg msg;
+  return PeekMessage(msg, FEdit.Widget(), Msg, Msg, PM_NOREMOVE) && msg.wParam == WPARAM(EditButtonControl->Tag());
 }
 
 void TCustomDBEditEh::AssignDropDownFormValues(TDynVarsEh* DynParams, const String& AssignBackFieldNames) {

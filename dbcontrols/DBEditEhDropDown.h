@@ -33,7 +33,7 @@ class TDBEditDropDownEh {
   // A click of a button control ended: true when it closes the open popup
   // (the click of the control that opened it, not the one that ends the
   // opening press).
-  bool ClickClosesUp(TObject* Sender);
+  bool ClickClosesUp(const TObject* Sender) const;
   // The edit's PostDropDownFormClosedMarker, DropDownFormClosedMarkerPending
   // and PopupClosedByPress.
   void PostClosedMarker(TEditButtonEh* EditButton);
