@@ -4,6 +4,7 @@
 #include "dbcontrols/DBControlsConsts.h"
 #include "dbcontrols/DBEditEhDropDown.h"
 #include "dbcontrols/DBEditEhMRU.h"
+#include "dbcontrols/DBEditEhRefusal.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
@@ -12,11 +13,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QHash>
 #include <QLineEdit>
 #include <QStyle>
-#include <QTimer>
-#include <QWindow>
 
 namespace {
 bool IsMemoField(const TField* F) { return F->DataType() == ftMemo || F->DataType() == ftWideMemo; }
@@ -47,6 +45,7 @@ TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   FEditImage.reset(CreateEditImage());
   FRecentEntries = std::make_unique<TDBEditMRUEh>(*this);
   FButtonDropDown = std::make_unique<TDBEditDropDownEh>(*this);
+  FRefusal = std::make_unique<TDBEditRefusalEh>(*this);
   FDynProps = std::make_unique<TDynVarsEh>(this);
   FEmptyDataInfo = std::make_unique<TControlEmptyDataInfoEh>(this);
   UpdateControlReadOnly();
@@ -238,7 +237,7 @@ void TCustomDBEditEh::InternalUpdatePostData() {
 }
 
 void TCustomDBEditEh::Change() {
-  FExitRefused = false;
+  FRefusal->Forget();
   FDataLink->Modified();
   SetModified(true);
   UpdateImageIndex();
@@ -365,73 +364,10 @@ void TCustomDBEditEh::SetFocused(bool Value) {
   UpdateDrawBorder();
 }
 
-namespace {
-
-// Counts the key and mouse presses each window of the program is given:
-// input reaches a window (QWindow) once, whichever widget then takes it.
-class TWindowInputCounterEh : public QObject {
- public:
-  using QObject::QObject;
-  quint64 Count(const QWindow* W) const { return FCounts.value(W); }
-
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    switch (Event->type()) {
-      case QEvent::KeyPress:
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
-        if (auto* w = qobject_cast<QWindow*>(Watched)) ++FCounts[w];
-        break;
-      default: break;
-    }
-    return false;
-  }
-
- private:
-  QHash<const QWindow*, quint64> FCounts;
-};
-
-}  // namespace
-
-const QWindow* TCustomDBEditEh::WindowOfEdit(const TCustomDBEditEh* Edit) {
-  const QWidget* w = Edit->NativeWidget();
-  return w ? w->window()->windowHandle() : nullptr;
-}
-
-quint64 TCustomDBEditEh::WindowInputCount(const QWindow* W) {
-  static TWindowInputCounterEh* counter = [] {
-    auto* c = new TWindowInputCounterEh(QApplication::instance());
-    QApplication::instance()->installEventFilter(c);
-    return c;
-  }();
-  return W ? counter->Count(W) : 0;
-}
-
-bool TCustomDBEditEh::ValueRefusedOnExit() const {
-  return FExitRefused && FRefusedInWindow && FRefusedInWindow == WindowOfEdit(this) &&
-         FRefusedAtInput == WindowInputCount(FRefusedInWindow);
-}
-
 void TCustomDBEditEh::CMEnter(TMessage& Message) {
-  FRefusedKeyText.clear();
+  FRefusal->ClearKeyText();
   SetFocused(true);
   TCustomMaskEdit::CMEnter(Message);
-}
-
-void TCustomDBEditEh::RegainFocusLater() {
-  QWidget* w = NativeWidget();
-  if (!w) return;
-  // Once the focus change is over, and once the message that tells why has
-  // closed (the focus it gives back would go where the user clicked).
-  QWidget* window = w->window();
-  const bool messageShown = QApplication::activeModalWidget() && QApplication::activeModalWidget() != window;
-  QTimer::singleShot(messageShown ? 50 : 0, w, [this, window] {
-    if (QWidget* m = QApplication::activeModalWidget(); m && m != window) {
-      RegainFocusLater();
-      return;
-    }
-    if (CanFocus() && !Focused()) SetFocus();
-  });
 }
 
 void TCustomDBEditEh::CMExit(TMessage& Message) {
@@ -440,7 +376,7 @@ void TCustomDBEditEh::CMExit(TMessage& Message) {
   // and forth around the message): the edit keeps the focus, and the user
   // is not told a second time.
   if (ValueRefusedOnExit()) {
-    RegainFocusLater();
+    FRefusal->RegainFocusLater();
     Abort();
   }
   // Leaving for the window's cancel button (its ModalResult is mrCancel):
@@ -448,24 +384,20 @@ void TCustomDBEditEh::CMExit(TMessage& Message) {
   // reloaded here (the cancelled record reloads it).
   if (TCustomForm* form = GetParentForm(this))
     if (auto* b = dynamic_cast<TButton*>(form->ActiveControl()); b && b->ModalResult() == mrCancel) {
-      FExitRefused = false;
+      FRefusal->Forget();
       TCustomEdit::CMExit(Message);
       FFocused = false;
       return;
     }
   // A refused value (by the mask or the field) is remembered with the
   // action of the user it came from.
-  auto refused = ScopeExit([this] {
-    FExitRefused = true;
-    FRefusedInWindow = WindowOfEdit(this);
-    FRefusedAtInput = WindowInputCount(FRefusedInWindow);
-  });
+  auto refused = ScopeExit([this] { FRefusal->RememberExitRefused(); });
   {
     // A value the mask, the edit or the field refuses: the edit keeps the
     // focus and the text, selected for the user to mend.
     auto keep = ScopeExit([this] {
       SelectAll();
-      RegainFocusLater();
+      FRefusal->RegainFocusLater();
     });
     // Validates a masked entry and fires OnExit.
     TCustomMaskEdit::CMExit(Message);
@@ -473,7 +405,7 @@ void TCustomDBEditEh::CMExit(TMessage& Message) {
     keep.Release();
   }
   refused.Release();
-  FExitRefused = false;
+  FRefusal->Forget();
   SetFocused(false);
   CaretCheck();
 }

@@ -92,6 +92,7 @@ constexpr UINT CM_DROPDOWNFORMCLOSEDEH = WM_USER;
 class TMRUListboxEh;
 class TDBEditMRUEh;
 class TDBEditDropDownEh;
+class TDBEditRefusalEh;
 
 class TCustomDBEditEh : public TCustomMaskEdit,
                         public IControlLabelOwnerEh,
@@ -164,7 +165,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
 
   // ---- operations ----
   // The note shown when a typed character was last refused ('' when none).
-  const String& RefusedKeyText() const { return FRefusedKeyText; }
+  const String& RefusedKeyText() const;
   // Leaving the edit was refused (its value does not fit the mask or the
   // field, and the user was told) within the user's current action: no key
   // or mouse button was pressed in its window since, nor did its text
@@ -244,6 +245,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   friend class TEditPlumbingEh;
   friend class TDBEditMRUEh;
   friend class TDBEditDropDownEh;
+  friend class TDBEditRefusalEh;
 
   // ---- factories and defaults ----
   virtual TFieldDataLinkEh* CreateDataLink();
@@ -450,6 +452,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   // The feature parts, made with the edit and freed after its own fields.
   TOwnedPtr<TDBEditMRUEh> FRecentEntries;
   TOwnedPtr<TDBEditDropDownEh> FButtonDropDown;
+  TOwnedPtr<TDBEditRefusalEh> FRefusal;
 
   TOwnedPtr<TFieldDataLinkEh> FDataLink;
   TOwnedPtr<TEditButtonEh> FEditButton;
@@ -479,16 +482,6 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   bool FLoadingData = false;
   bool FSettingText = false;
   TDataSource* FInternalDataSourceRef = nullptr;
-  String FRefusedKeyText;
-  bool FExitRefused = false;
-  const QWindow* FRefusedInWindow = nullptr;
-  quint64 FRefusedAtInput = 0;
-  // The window of the edit, and the presses it was given so far.
-  static const QWindow* WindowOfEdit(const TCustomDBEditEh* Edit);
-  static quint64 WindowInputCount(const QWindow* W);
-  // Takes the focus back after a refused value, once the focus change and
-  // the message about it are over.
-  void RegainFocusLater();
 };
 
 // The edit box with its settings published.
