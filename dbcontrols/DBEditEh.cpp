@@ -3,6 +3,7 @@
 #include "controls/Listbox.h"
 #include "dbcontrols/DBControlsConsts.h"
 #include "dbcontrols/DBEditEhDropDown.h"
+#include "dbcontrols/DBEditEhInplace.h"
 #include "dbcontrols/DBEditEhMRU.h"
 #include "dbcontrols/DBEditEhRefusal.h"
 #include "platform/rtl/RtlMath.h"
@@ -46,6 +47,7 @@ TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   FRecentEntries = std::make_unique<TDBEditMRUEh>(*this);
   FButtonDropDown = std::make_unique<TDBEditDropDownEh>(*this);
   FRefusal = std::make_unique<TDBEditRefusalEh>(*this);
+  FInplace = std::make_unique<TDBEditInplaceEh>(*this);
   FDynProps = std::make_unique<TDynVarsEh>(this);
   FEmptyDataInfo = std::make_unique<TControlEmptyDataInfoEh>(this);
   UpdateControlReadOnly();
@@ -287,7 +289,7 @@ void TCustomDBEditEh::UpdateControlReadOnly() {
     TDataSet* ds = LinkDataSet();
     if (ro && OnUpdateData && ds && ds->State() == dsEdit) ro = false;
   }
-  if (ro && FInplaceMode && FIntfInplaceEditHolder && FIntfInplaceEditHolder->InplaceEditCanModify(this)) ro = false;
+  if (ro && FInplace->HolderAllowsChange()) ro = false;
   TCustomMaskEdit::SetReadOnly(ro);
 }
 
@@ -540,18 +542,25 @@ void TCustomDBEditEh::UpdateImageIndex() {
 
 // ---- in-place mode -------------------------------------------------------------
 
-void TCustomDBEditEh::SetInplaceEditHolder(TWinControl* AInplaceEditHolder) {
-  if (AInplaceEditHolder == FInplaceEditHolder) return;
+void TDBEditInplaceEh::SetHolder(TWinControl* AHolder) {
+  if (AHolder == FInplaceEditHolder) return;
   IInplaceEditHolderEh* intf = nullptr;
-  if (AInplaceEditHolder) {
-    intf = dynamic_cast<IInplaceEditHolderEh*>(AInplaceEditHolder);
+  if (AHolder) {
+    intf = dynamic_cast<IInplaceEditHolderEh*>(AHolder);
     if (!intf) RaiseMsg<Exception>(SInplaceEditHolderNoIntf);
   }
-  FInplaceEditHolder = AInplaceEditHolder;
+  FInplaceEditHolder = AHolder;
   FIntfInplaceEditHolder = intf;
-  FInplaceMode = AInplaceEditHolder != nullptr;
-  UpdateControlReadOnly();
+  FEdit.UpdateControlReadOnly();
 }
+
+bool TDBEditInplaceEh::HolderAllowsChange() const {
+  return FIntfInplaceEditHolder && FIntfInplaceEditHolder->InplaceEditCanModify(&FEdit);
+}
+
+TWinControl* TCustomDBEditEh::InplaceEditHolder() const { return FInplace->Holder(); }
+void TCustomDBEditEh::SetInplaceEditHolder(TWinControl* AInplaceEditHolder) { FInplace->SetHolder(AInplaceEditHolder); }
+bool TCustomDBEditEh::InplaceMode() const { return FInplace->InplaceMode(); }
 
 // ---- TDBEditEh -----------------------------------------------------------------
 

@@ -93,6 +93,7 @@ class TMRUListboxEh;
 class TDBEditMRUEh;
 class TDBEditDropDownEh;
 class TDBEditRefusalEh;
+class TDBEditInplaceEh;
 
 class TCustomDBEditEh : public TCustomMaskEdit,
                         public IControlLabelOwnerEh,
@@ -180,9 +181,9 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   // Writes the pending value (the link asks before the dataset posts).
   virtual void UpdateData();
   // A grid that hosts the edit (it must offer IInplaceEditHolderEh).
-  TWinControl* InplaceEditHolder() const { return FInplaceEditHolder; }
+  TWinControl* InplaceEditHolder() const;
   void SetInplaceEditHolder(TWinControl* AInplaceEditHolder);
-  bool InplaceMode() const { return FInplaceMode; }
+  bool InplaceMode() const;
   // A drop-down of an edit button is open.
   bool DroppedDown() const;
   // The state of the buttons' drop-down (dbcontrols/DBEditEhDropDown.h).
@@ -246,6 +247,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   friend class TDBEditMRUEh;
   friend class TDBEditDropDownEh;
   friend class TDBEditRefusalEh;
+  friend class TDBEditInplaceEh;
 
   // ---- factories and defaults ----
   virtual TFieldDataLinkEh* CreateDataLink();
@@ -298,7 +300,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   // itself: the choice it shows stands, and the focus moves on to the next
   // control, as with Tab; only Enter on a plain field or a button presses
   // the window's default button. Not in a grid, which takes Enter itself.
-  bool EnterMovesOn() const { return !FInplaceMode; }
+  bool EnterMovesOn() const { return !InplaceMode(); }
   // Moves the focus on to the next control of the window (Enter on a field
   // with a list of its own).
   void SelectNextByEnter();
@@ -453,6 +455,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   TOwnedPtr<TDBEditMRUEh> FRecentEntries;
   TOwnedPtr<TDBEditDropDownEh> FButtonDropDown;
   TOwnedPtr<TDBEditRefusalEh> FRefusal;
+  TOwnedPtr<TDBEditInplaceEh> FInplace;
 
   TOwnedPtr<TFieldDataLinkEh> FDataLink;
   TOwnedPtr<TEditButtonEh> FEditButton;
@@ -476,9 +479,6 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   bool FFocused = false;
   bool FMouseAboveControl = false;
   int FImageWidth = 0;
-  TWinControl* FInplaceEditHolder = nullptr;
-  IInplaceEditHolderEh* FIntfInplaceEditHolder = nullptr;
-  bool FInplaceMode = false;
   bool FLoadingData = false;
   bool FSettingText = false;
   TDataSource* FInternalDataSourceRef = nullptr;

@@ -1,6 +1,7 @@
 #include "dbcontrols/DBEditEh.h"
 
 #include "dbcontrols/DBControlsConsts.h"
+#include "dbcontrols/DBEditEhInplace.h"
 #include "dbcontrols/DBEditEhMRU.h"
 #include "dbcontrols/DBEditEhRefusal.h"
 #include "platform/data/NumericFields.h"
@@ -143,8 +144,8 @@ void TCustomDBEditEh::SelectNextByEnter() {
 }
 
 void TCustomDBEditEh::KeyDown(Word& Key, TShiftState Shift) {
-  if (FInplaceMode && FIntfInplaceEditHolder) {
-    FIntfInplaceEditHolder->InplaceEditKeyDown(this, Key, Shift);
+  if (IInplaceEditHolderEh* holder = FInplace->HolderIntf()) {
+    holder->InplaceEditKeyDown(this, Key, Shift);
     if (Key == 0) return;
   }
   TCustomMaskEdit::KeyDown(Key, Shift);
@@ -162,8 +163,8 @@ void TCustomDBEditEh::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TCustomDBEditEh::KeyPress(QChar& Key) {
-  if (FInplaceMode && FIntfInplaceEditHolder) {
-    FIntfInplaceEditHolder->InplaceEditKeyPress(this, Key);
+  if (IInplaceEditHolderEh* holder = FInplace->HolderIntf()) {
+    holder->InplaceEditKeyPress(this, Key);
     if (Key.isNull()) return;
   }
   const char16_t c = Key.unicode();
@@ -197,8 +198,8 @@ void TCustomDBEditEh::KeyPress(QChar& Key) {
 }
 
 void TCustomDBEditEh::KeyUp(Word& Key, TShiftState Shift) {
-  if (FInplaceMode && FIntfInplaceEditHolder) {
-    FIntfInplaceEditHolder->InplaceEditKeyUp(this, Key, Shift);
+  if (IInplaceEditHolderEh* holder = FInplace->HolderIntf()) {
+    holder->InplaceEditKeyUp(this, Key, Shift);
     if (Key == 0) return;
   }
   TCustomMaskEdit::KeyUp(Key, Shift);
@@ -219,13 +220,13 @@ void TCustomDBEditEh::CMWantSpecialKey(TMessage& Message) {
   }
   TCustomMaskEdit::CMWantSpecialKey(Message);
   if (Message.Result) return;
-  if ((key == VK_ESCAPE && Modified()) || (key == VK_RETURN && FInplaceMode)) Message.Result = 1;
+  if ((key == VK_ESCAPE && Modified()) || (key == VK_RETURN && InplaceMode())) Message.Result = 1;
 }
 
 void TCustomDBEditEh::WndProc(TMessage& Message) {
-  if (FInplaceMode && FIntfInplaceEditHolder) {
+  if (IInplaceEditHolderEh* holder = FInplace->HolderIntf()) {
     Message.Result = 0;
-    FIntfInplaceEditHolder->InplaceEditWndProc(this, Message);
+    holder->InplaceEditWndProc(this, Message);
     if (Message.Result != 0) return;
   }
   switch (Message.Msg) {
