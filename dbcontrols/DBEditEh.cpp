@@ -3,6 +3,7 @@
 #include "controls/Listbox.h"
 #include "dbcontrols/DBControlsConsts.h"
 #include "dbcontrols/DBEditEhDropDown.h"
+#include "dbcontrols/DBEditEhImage.h"
 #include "dbcontrols/DBEditEhInplace.h"
 #include "dbcontrols/DBEditEhMRU.h"
 #include "dbcontrols/DBEditEhRefusal.h"
@@ -43,7 +44,7 @@ TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   FEditButtons->OnRefComponentChanged = [this](TObject* Sender, TComponent* Ref) {
     EditButtonImagesRefComponentNotifyEvent(Sender, Ref);
   };
-  FEditImage.reset(CreateEditImage());
+  FImagePlace = std::make_unique<TDBEditImagePlaceEh>(*this, CreateEditImage());
   FRecentEntries = std::make_unique<TDBEditMRUEh>(*this);
   FButtonDropDown = std::make_unique<TDBEditDropDownEh>(*this);
   FRefusal = std::make_unique<TDBEditRefusalEh>(*this);
@@ -490,10 +491,7 @@ void TCustomDBEditEh::SetControlLabelLocation(TControlLabelLocationEh* Value) {
   FPlumbing->ControlLabelLocation()->Assign(Value);
 }
 
-void TCustomDBEditEh::SetImages(TCustomImageList* Value) {
-  FEditImage->SetImages(Value);
-  FEditImage->SetVisible(true);
-}
+void TCustomDBEditEh::SetImages(TCustomImageList* Value) { FImagePlace->SetImages(Value); }
 
 void TCustomDBEditEh::EditImageChanged() {
   AdjustHeightEh();
@@ -506,9 +504,7 @@ void TCustomDBEditEh::AdjustHeightEh() {
   if (!AutoSize() || BorderStyle() != bsSingle) return;
   const int fontHeight = QFontMetrics(Font()->Handle()).height();
   const int inset = ((Ctl3D() ? 8 : 6) - (FFlat ? 2 : 0)) * GetSystemMetrics(SM_CYBORDER);
-  int h = fontHeight;
-  if (FEditImage && FEditImage->Shows() && FEditImage->UseImageHeight() && FEditImage->Images()->Height() > h)
-    h = FEditImage->Images()->Height();
+  const int h = FImagePlace ? FImagePlace->LineHeight(fontHeight) : fontHeight;
   if (inset + h != Height()) SetHeight(inset + h);
 }
 
@@ -525,19 +521,7 @@ void TCustomDBEditEh::SetOnGetImageIndex(TGetImageIndexEventEh Value) {
 }
 
 void TCustomDBEditEh::UpdateImageIndex() {
-  if (!FEditImage || !FEditImage->Visible() || !FEditImage->Images()) return;
-  int index = DefaultImageIndex();
-  const Variant v = Value();
-  switch (v.Kind()) {
-    case varSmallint:
-    case varInteger:
-    case varSingle:
-    case varDouble:
-    case varCurrency: index = int(Round(v.AsDouble())); break;
-    default: break;
-  }
-  if (FOnGetImageIndex) FOnGetImageIndex(this, index);
-  FEditImage->SetImageIndex(index);
+  if (FImagePlace) FImagePlace->UpdateIndex();
 }
 
 // ---- in-place mode -------------------------------------------------------------

@@ -94,6 +94,7 @@ class TDBEditMRUEh;
 class TDBEditDropDownEh;
 class TDBEditRefusalEh;
 class TDBEditInplaceEh;
+class TDBEditImagePlaceEh;
 
 class TCustomDBEditEh : public TCustomMaskEdit,
                         public IControlLabelOwnerEh,
@@ -154,10 +155,10 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   void SetMRUList(TMRUListEh* Value);
   TControlEmptyDataInfoEh* EmptyDataInfo() const { return FEmptyDataInfo.get(); }
   void SetEmptyDataInfo(TControlEmptyDataInfoEh* Value) { FEmptyDataInfo->Assign(Value); }
-  TEditImageEh* EditImage() const { return FEditImage.get(); }
-  void SetEditImage(TEditImageEh* Value) { FEditImage->Assign(Value); }
+  TEditImageEh* EditImage() const;
+  void SetEditImage(TEditImageEh* Value);
   // The image list of the edit image; setting one makes the image visible.
-  TCustomImageList* Images() const { return FEditImage->Images(); }
+  TCustomImageList* Images() const;
   void SetImages(TCustomImageList* Value);
   // nullptr once the label was freed.
   TControlLabelEh* ControlLabel() const { return FPlumbing ? FPlumbing->ControlLabel() : nullptr; }
@@ -209,7 +210,9 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   TRect ButtonRect() const;
   TRect ImageRect() const;
   // Width kept for the edit image at the left (image width + 4, or 0).
-  int ImageWidth() const { return FImageWidth; }
+  int ImageWidth() const;
+  // The edit image's state (dbcontrols/DBEditEhImage.h).
+  TDBEditImagePlaceEh* ImagePlace() const { return FImagePlace.get(); }
   // The client area the text takes (without the buttons and the image).
   TRect CalcEditRect() const;
   // Width of the edit window's frame (0 without a border).
@@ -248,6 +251,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   friend class TDBEditDropDownEh;
   friend class TDBEditRefusalEh;
   friend class TDBEditInplaceEh;
+  friend class TDBEditImagePlaceEh;
 
   // ---- factories and defaults ----
   virtual TFieldDataLinkEh* CreateDataLink();
@@ -456,11 +460,11 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   TOwnedPtr<TDBEditDropDownEh> FButtonDropDown;
   TOwnedPtr<TDBEditRefusalEh> FRefusal;
   TOwnedPtr<TDBEditInplaceEh> FInplace;
+  TOwnedPtr<TDBEditImagePlaceEh> FImagePlace;
 
   TOwnedPtr<TFieldDataLinkEh> FDataLink;
   TOwnedPtr<TEditButtonEh> FEditButton;
   TOwnedPtr<TEditButtonsEh> FEditButtons;
-  TOwnedPtr<TEditImageEh> FEditImage;
   TOwnedPtr<TDynVarsEh> FDynProps;
   TOwnedPtr<TControlEmptyDataInfoEh> FEmptyDataInfo;
   // The label, the button box and the drop-down forms' parameters.
@@ -478,7 +482,6 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   bool FDataPosting = false;
   bool FFocused = false;
   bool FMouseAboveControl = false;
-  int FImageWidth = 0;
   bool FLoadingData = false;
   bool FSettingText = false;
   TDataSource* FInternalDataSourceRef = nullptr;

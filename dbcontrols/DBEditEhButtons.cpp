@@ -1,5 +1,6 @@
 #include "dbcontrols/DBEditEh.h"
 #include "dbcontrols/DBEditEhDropDown.h"
+#include "dbcontrols/DBEditEhImage.h"
 #include "dbcontrols/DBEditEhMRU.h"
 
 #include "controls/ColorFunctions.h"
@@ -55,20 +56,22 @@ TRect TCustomDBEditEh::ButtonRect() const {
 TRect TCustomDBEditEh::ImageRect() const {
   const int f = FrameWidth();
   const TRect c = ClientRect();
-  if (UseRightToLeftAlignment()) return TRect(c.Right - f - FImageWidth, c.Top + f, c.Right - f, c.Bottom - f);
-  return TRect(c.Left + f, c.Top + f, c.Left + f + FImageWidth, c.Bottom - f);
+  const int iw = ImageWidth();
+  if (UseRightToLeftAlignment()) return TRect(c.Right - f - iw, c.Top + f, c.Right - f, c.Bottom - f);
+  return TRect(c.Left + f, c.Top + f, c.Left + f + iw, c.Bottom - f);
 }
 
 TRect TCustomDBEditEh::CalcEditRect() const {
   const int f = FrameWidth();
   const TRect c = ClientRect();
   const int bw = ButtonsBox() ? std::max(0, ButtonsBox()->ButtonsWidth()) : 0;
+  const int iw = ImageWidth();
   TRect r(c.Left + f, c.Top + f, c.Right - f, c.Bottom - f);
   if (UseRightToLeftAlignment()) {
     r.Left += bw;
-    r.Right -= FImageWidth;
+    r.Right -= iw;
   } else {
-    r.Left += FImageWidth;
+    r.Left += iw;
     r.Right -= bw;
   }
   return r;
@@ -100,16 +103,14 @@ void TCustomDBEditEh::UpdateEditLayout() {
   if (!ButtonsBox() || !FEditButton || !FEditButtons) return;
   UpdateEditButtonControlList();
   UpdateEditButtonControlsState();
-  int imageWidth = 0;
-  if (FEditImage && FEditImage->Shows())
-    imageWidth = (FEditImage->Width() > 0 ? FEditImage->Width() : FEditImage->Images()->Width()) + 4;
-  FImageWidth = imageWidth;
+  FImagePlace->UpdateWidth();
+  const int iw = FImagePlace->Width();
   // The text never runs under the buttons or the image.
   const int bw = std::max(0, ButtonsBox()->ButtonsWidth());
   if (UseRightToLeftAlignment())
-    SetTextMargins(bw, FImageWidth);
+    SetTextMargins(bw, iw);
   else
-    SetTextMargins(FImageWidth, bw);
+    SetTextMargins(iw, bw);
   InvalidateOverlay();
 }
 
@@ -117,7 +118,7 @@ void TCustomDBEditEh::UpdateEditButtonControlsState() {
   TEditButtonsBoxEh* box = ButtonsBox();
   if (!box || !FEditButton || !FEditButtons) return;
   box->SetEnabled(ButtonEnabled());
-  box->SetBorderActive(FBorderActive);
+  box->SetBorderActive(BorderActive());
   box->UpdateEditButtonControlsState();
   FEditButton->SetParentDefinedDefaultAction(EditButtonDefaultAction(FEditButton.get()));
   for (int i = 0; i < FEditButtons->Count(); ++i)

@@ -1,8 +1,10 @@
 #include "dbcontrols/DBEditEh.h"
+#include "dbcontrols/DBEditEhImage.h"
 
 #include "controls/ButtonFaces.h"
 #include "controls/EditOverlay.h"
 #include "platform/ui/Application.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/ui/ControlCanvas.h"
 
 #include <QEvent>
@@ -118,9 +120,55 @@ void TCustomDBEditEh::PaintEmptyDataInfo(TCanvas* ACanvas) {
   ACanvas->TextRect(r, x, y, text);
 }
 
-void TCustomDBEditEh::DrawEditImage(TCanvas* ACanvas) {
+void TCustomDBEditEh::DrawEditImage(TCanvas* ACanvas) { FImagePlace->Draw(ACanvas); }
+
+// ---- the edit image ------------------------------------------------------------
+
+TDBEditImagePlaceEh::TDBEditImagePlaceEh(TCustomDBEditEh& AEdit, TEditImageEh* AImage)
+    : FEdit(AEdit), FEditImage(AImage) {}
+
+TDBEditImagePlaceEh::~TDBEditImagePlaceEh() = default;
+
+void TDBEditImagePlaceEh::UpdateWidth() {
+  FImageWidth =
+      FEditImage->Shows() ? (FEditImage->Width() > 0 ? FEditImage->Width() : FEditImage->Images()->Width()) + 4 : 0;
+}
+
+void TDBEditImagePlaceEh::SetImages(TCustomImageList* Value) {
+  FEditImage->SetImages(Value);
+  FEditImage->SetVisible(true);
+}
+
+int TDBEditImagePlaceEh::LineHeight(int TextHeight) const {
+  if (FEditImage->Shows() && FEditImage->UseImageHeight() && FEditImage->Images()->Height() > TextHeight)
+    return FEditImage->Images()->Height();
+  return TextHeight;
+}
+
+void TDBEditImagePlaceEh::UpdateIndex() {
+  if (!FEditImage->Visible() || !FEditImage->Images()) return;
+  int index = FEdit.DefaultImageIndex();
+  const Variant v = FEdit.Value();
+  switch (v.Kind()) {
+    case varSmallint:
+    case varInteger:
+    case varSingle:
+    case varDouble:
+    case varCurrency: index = int(Round(v.AsDouble())); break;
+    default: break;
+  }
+  if (FEdit.OnGetImageIndex()) FEdit.OnGetImageIndex()(&FEdit, index);
+  FEditImage->SetImageIndex(index);
+}
+
+void TDBEditImagePlaceEh::Draw(TCanvas* ACanvas) {
   if (!FEditImage->Shows() || FEditImage->ImageIndex() < 0) return;
-  TRect r = ImageRect();
+  TRect r = FEdit.ImageRect();
   r.Inflate(-2, -1);
   DrawImage(ACanvas, r, FEditImage->Images(), FEditImage->ImageIndex(), false);
 }
+
+TEditImageEh* TCustomDBEditEh::EditImage() const { return FImagePlace->Image(); }
+void TCustomDBEditEh::SetEditImage(TEditImageEh* Value) { FImagePlace->Image()->Assign(Value); }
+TCustomImageList* TCustomDBEditEh::Images() const { return FImagePlace->Image()->Images(); }
+int TCustomDBEditEh::ImageWidth() const { return FImagePlace ? FImagePlace->Width() : 0; }
