@@ -6,6 +6,7 @@
 #include "dbcontrols/DBEditEhImage.h"
 #include "dbcontrols/DBEditEhInplace.h"
 #include "dbcontrols/DBEditEhMRU.h"
+#include "dbcontrols/DBEditEhPaintState.h"
 #include "dbcontrols/DBEditEhRefusal.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -32,6 +33,7 @@ bool DBEditEhValueStored(const TCustomDBEditEh* Edit) {
 
 TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   SetControlStyle(ControlStyle() + csCaptureMouse + csReplicatable);
+  FPaintState = std::make_unique<TDBEditPaintStateEh>(*this);
   FDataLink.reset(CreateDataLink());
   FDataLink->SetControl(this);
   FDataLink->OnDataChange = [this](TObject*) { DataChange(); };
@@ -58,7 +60,7 @@ TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
 
 TCustomDBEditEh::~TCustomDBEditEh() {
   Destroying();
-  if (FOverlay) DetachOverlay();
+  FPaintState->DetachOverlay();
   FDataLink->OnDataChange = nullptr;
   FDataLink->OnEditingChange = nullptr;
   FDataLink->OnUpdateData = nullptr;

@@ -95,6 +95,7 @@ class TDBEditDropDownEh;
 class TDBEditRefusalEh;
 class TDBEditInplaceEh;
 class TDBEditImagePlaceEh;
+class TDBEditPaintStateEh;
 
 class TCustomDBEditEh : public TCustomMaskEdit,
                         public IControlLabelOwnerEh,
@@ -252,6 +253,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   friend class TDBEditRefusalEh;
   friend class TDBEditInplaceEh;
   friend class TDBEditImagePlaceEh;
+  friend class TDBEditPaintStateEh;
 
   // ---- factories and defaults ----
   virtual TFieldDataLinkEh* CreateDataLink();
@@ -434,7 +436,9 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   virtual void UpdateImageIndex();
   virtual void UpdateHintProcessing();
   void UpdateDrawBorder();
-  bool BorderActive() const { return FBorderActive; }
+  bool BorderActive() const;
+  // The overlay's and the border's state (dbcontrols/DBEditEhPaintState.h).
+  TDBEditPaintStateEh* PaintState() const { return FPaintState.get(); }
   // Text margins, formatting rectangle and the buttons' place.
   void UpdateEditLayout();
   void AdjustHeightEh();
@@ -453,7 +457,6 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   bool CheckShortCutButton(Word& Key, TShiftState Shift);
   void CaretCheck();
   TDataSet* LinkDataSet() const;
-  void DetachOverlay();
 
   // The feature parts, made with the edit and freed after its own fields.
   TOwnedPtr<TDBEditMRUEh> FRecentEntries;
@@ -461,6 +464,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   TOwnedPtr<TDBEditRefusalEh> FRefusal;
   TOwnedPtr<TDBEditInplaceEh> FInplace;
   TOwnedPtr<TDBEditImagePlaceEh> FImagePlace;
+  TOwnedPtr<TDBEditPaintStateEh> FPaintState;
 
   TOwnedPtr<TFieldDataLinkEh> FDataLink;
   TOwnedPtr<TEditButtonEh> FEditButton;
@@ -469,7 +473,6 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   TOwnedPtr<TControlEmptyDataInfoEh> FEmptyDataInfo;
   // The label, the button box and the drop-down forms' parameters.
   TOwnedPtr<TEditPlumbingEh> FPlumbing;
-  TEditOverlayEh* FOverlay = nullptr;
   TGetImageIndexEventEh FOnGetImageIndex;
 
   TDBEditEhValues FAssignedValues;
@@ -478,10 +481,8 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   bool FWantReturns = false;
   bool FWantTabs = false;
   bool FWordWrap = false;
-  bool FBorderActive = false;
   bool FDataPosting = false;
   bool FFocused = false;
-  bool FMouseAboveControl = false;
   bool FLoadingData = false;
   bool FSettingText = false;
   TDataSource* FInternalDataSourceRef = nullptr;

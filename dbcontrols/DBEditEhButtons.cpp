@@ -2,6 +2,7 @@
 #include "dbcontrols/DBEditEhDropDown.h"
 #include "dbcontrols/DBEditEhImage.h"
 #include "dbcontrols/DBEditEhMRU.h"
+#include "dbcontrols/DBEditEhPaintState.h"
 
 #include "controls/ColorFunctions.h"
 #include "controls/MemoEditWin.h"
@@ -118,7 +119,7 @@ void TCustomDBEditEh::UpdateEditButtonControlsState() {
   TEditButtonsBoxEh* box = ButtonsBox();
   if (!box || !FEditButton || !FEditButtons) return;
   box->SetEnabled(ButtonEnabled());
-  box->SetBorderActive(BorderActive());
+  box->SetBorderActive(FPaintState->BorderActive());
   box->UpdateEditButtonControlsState();
   FEditButton->SetParentDefinedDefaultAction(EditButtonDefaultAction(FEditButton.get()));
   for (int i = 0; i < FEditButtons->Count(); ++i)

@@ -3,6 +3,7 @@
 #include "dbcontrols/DBControlsConsts.h"
 #include "dbcontrols/DBEditEhInplace.h"
 #include "dbcontrols/DBEditEhMRU.h"
+#include "dbcontrols/DBEditEhPaintState.h"
 #include "dbcontrols/DBEditEhRefusal.h"
 #include "platform/data/NumericFields.h"
 #include "platform/ui/Form.h"
@@ -263,13 +264,13 @@ void TCustomDBEditEh::WndProc(TMessage& Message) {
 
 void TCustomDBEditEh::CMMouseEnter(TMessage& Message) {
   TCustomMaskEdit::CMMouseEnter(Message);
-  FMouseAboveControl = true;
+  FPaintState->SetMouseAboveControl(true);
   UpdateDrawBorder();
 }
 
 void TCustomDBEditEh::CMMouseLeave(TMessage& Message) {
   TCustomMaskEdit::CMMouseLeave(Message);
-  FMouseAboveControl = false;
+  FPaintState->SetMouseAboveControl(false);
   UpdateDrawBorder();
 }
 

@@ -1,4 +1,5 @@
 #include "dbcontrols/DBEditEh.h"
+#include "dbcontrols/DBEditEhPaintState.h"
 #include "dbcontrols/DBEditEhImage.h"
 
 #include "controls/ButtonFaces.h"
@@ -18,8 +19,7 @@
 
 void TCustomDBEditEh::NativeCreated() {
   TCustomMaskEdit::NativeCreated();
-  if (FOverlay) DetachOverlay();
-  if (QWidget* w = NativeWidget()) FOverlay = new TEditOverlayEh(w, this, [this](TCanvas* C) { PaintOverlay(C); });
+  FPaintState->AttachOverlay(NativeWidget());
   AdjustHeightEh();
   UpdateEditLayout();
   ApplyAlignment();
@@ -28,14 +28,8 @@ void TCustomDBEditEh::NativeCreated() {
 }
 
 void TCustomDBEditEh::NativeDestroying() {
-  if (FOverlay) DetachOverlay();
+  FPaintState->DetachOverlay();
   TCustomMaskEdit::NativeDestroying();
-}
-
-void TCustomDBEditEh::DetachOverlay() {
-  // The overlay goes with the edit window; it must not call back meanwhile.
-  FOverlay->Detach();
-  FOverlay = nullptr;
 }
 
 void TCustomDBEditEh::Invalidate() {
@@ -44,16 +38,41 @@ void TCustomDBEditEh::Invalidate() {
 }
 
 void TCustomDBEditEh::InvalidateOverlay() {
-  if (FOverlay) FOverlay->update();
+  if (FPaintState) FPaintState->InvalidateOverlay();
 }
 
 void TCustomDBEditEh::UpdateDrawBorder() {
   if (ComponentState().Contains(csLoading)) return;
-  const bool active = FFocused || FMouseAboveControl || AlwaysShowBorder();
-  if (active == FBorderActive) return;
-  FBorderActive = active;
+  if (!FPaintState->UpdateBorderActive(FFocused)) return;
   InvalidateOverlay();
   UpdateEditButtonControlsState();
+}
+
+bool TCustomDBEditEh::BorderActive() const { return FPaintState->BorderActive(); }
+
+// ---- the overlay and the border's state ------------------------------------------
+
+void TDBEditPaintStateEh::AttachOverlay(QWidget* W) {
+  DetachOverlay();
+  if (W) FOverlay = new TEditOverlayEh(W, &FEdit, [Edit = &FEdit](TCanvas* C) { Edit->PaintOverlay(C); });
+}
+
+void TDBEditPaintStateEh::DetachOverlay() {
+  if (!FOverlay) return;
+  // The overlay goes with the edit window; it must not call back meanwhile.
+  FOverlay->Detach();
+  FOverlay = nullptr;
+}
+
+void TDBEditPaintStateEh::InvalidateOverlay() {
+  if (FOverlay) FOverlay->update();
+}
+
+bool TDBEditPaintStateEh::UpdateBorderActive(bool Focused) {
+  const bool active = Focused || FMouseAboveControl || FEdit.AlwaysShowBorder();
+  if (active == FBorderActive) return false;
+  FBorderActive = active;
+  return true;
 }
 
 void TCustomDBEditEh::PaintOverlay(TCanvas* ACanvas) {
@@ -63,7 +82,7 @@ void TCustomDBEditEh::PaintOverlay(TCanvas* ACanvas) {
   if (FFlat && BorderStyle() == bsSingle) {
     // A flat edit: a sunken edge while active, else frames in the face colour.
     TRect r = ClientRect();
-    if (FBorderActive) {
+    if (FPaintState->BorderActive()) {
       DrawEdge(ACanvas->Handle(), r, BDR_SUNKENOUTER, BF_RECT);
     } else {
       ACanvas->Brush()->SetColor(clBtnFace);
