@@ -3,6 +3,7 @@
 #include "controls/Listbox.h"
 #include "dbcontrols/DBControlsConsts.h"
 #include "dbcontrols/DBEditEhDropDown.h"
+#include "dbcontrols/DBEditEhEmptyValue.h"
 #include "dbcontrols/DBEditEhImage.h"
 #include "dbcontrols/DBEditEhInplace.h"
 #include "dbcontrols/DBEditEhMRU.h"
@@ -52,7 +53,7 @@ TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   FRefusal = std::make_unique<TDBEditRefusalEh>(*this);
   FInplace = std::make_unique<TDBEditInplaceEh>(*this);
   FDynProps = std::make_unique<TDynVarsEh>(this);
-  FEmptyDataInfo = std::make_unique<TControlEmptyDataInfoEh>(this);
+  FEmptyValue = std::make_unique<TDBEditEmptyValueEh>(*this);
   UpdateControlReadOnly();
   UpdateImageIndex();
   FPlumbing = std::make_unique<TEditPlumbingEh>(this, this);
@@ -455,7 +456,7 @@ void TCustomDBEditEh::CMFontChanged(TMessage& Message) {
   TCustomMaskEdit::CMFontChanged(Message);
   AdjustHeightEh();
   UpdateEditLayout();
-  FEmptyDataInfo->ControlFontChanged();
+  FEmptyValue->Info()->ControlFontChanged();
   if (FPlumbing) FPlumbing->FontChanged();
 }
 

@@ -36,6 +36,22 @@
 // The popups (a button's drop-down form, the recent-entries list box, the
 // descendants' lists and calendars) open below the edit without taking the
 // focus from it; each ends through the edit's CloseUp (IComboEditEh).
+//
+// Feature parts. The edit keeps its own state (the data link and the data
+// cycle, its buttons, alignment and mask, read-only and focus) and hands the
+// state of each optional feature to a part of its own header, made with the
+// edit and freed after its own fields: the recent entries (DBEditEhMRU.h),
+// the buttons' drop-down (DBEditEhDropDown.h), what it refused
+// (DBEditEhRefusal.h), the grid that hosts it in place (DBEditEhInplace.h),
+// the edit image (DBEditEhImage.h), the overlay and the active border
+// (DBEditEhPaintState.h) and the hint and required mark of an empty value
+// (DBEditEhEmptyValue.h); the label, the button box and the drop-down
+// forms' parameters are the shared TEditPlumbingEh (EditPlumbing.h). This
+// header only names the parts; a file that works on one includes its
+// header. The edit's public and virtual steps of a feature hand over to its
+// part in one line, and the part calls the edit's virtual steps where a
+// descendant may take over, so a descendant still overrides them on the
+// edit.
 
 #include "controls/ComboEdit.h"
 #include "controls/DropDownFormCallParams.h"
@@ -96,6 +112,7 @@ class TDBEditRefusalEh;
 class TDBEditInplaceEh;
 class TDBEditImagePlaceEh;
 class TDBEditPaintStateEh;
+class TDBEditEmptyValueEh;
 
 class TCustomDBEditEh : public TCustomMaskEdit,
                         public IControlLabelOwnerEh,
@@ -154,8 +171,10 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   void SetDynProps(TDynVarsEh* Value) { FDynProps->Assign(Value); }
   TMRUListEh* MRUList() const;
   void SetMRUList(TMRUListEh* Value);
-  TControlEmptyDataInfoEh* EmptyDataInfo() const { return FEmptyDataInfo.get(); }
-  void SetEmptyDataInfo(TControlEmptyDataInfoEh* Value) { FEmptyDataInfo->Assign(Value); }
+  TControlEmptyDataInfoEh* EmptyDataInfo() const;
+  void SetEmptyDataInfo(TControlEmptyDataInfoEh* Value);
+  // The hint and the required mark's state (dbcontrols/DBEditEhEmptyValue.h).
+  TDBEditEmptyValueEh* EmptyValue() const { return FEmptyValue.get(); }
   TEditImageEh* EditImage() const;
   void SetEditImage(TEditImageEh* Value);
   // The image list of the edit image; setting one makes the image visible.
@@ -254,6 +273,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   friend class TDBEditInplaceEh;
   friend class TDBEditImagePlaceEh;
   friend class TDBEditPaintStateEh;
+  friend class TDBEditEmptyValueEh;
 
   // ---- factories and defaults ----
   virtual TFieldDataLinkEh* CreateDataLink();
@@ -465,12 +485,12 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   TOwnedPtr<TDBEditInplaceEh> FInplace;
   TOwnedPtr<TDBEditImagePlaceEh> FImagePlace;
   TOwnedPtr<TDBEditPaintStateEh> FPaintState;
+  TOwnedPtr<TDBEditEmptyValueEh> FEmptyValue;
 
   TOwnedPtr<TFieldDataLinkEh> FDataLink;
   TOwnedPtr<TEditButtonEh> FEditButton;
   TOwnedPtr<TEditButtonsEh> FEditButtons;
   TOwnedPtr<TDynVarsEh> FDynProps;
-  TOwnedPtr<TControlEmptyDataInfoEh> FEmptyDataInfo;
   // The label, the button box and the drop-down forms' parameters.
   TOwnedPtr<TEditPlumbingEh> FPlumbing;
   TGetImageIndexEventEh FOnGetImageIndex;

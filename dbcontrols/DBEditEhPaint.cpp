@@ -1,4 +1,5 @@
 #include "dbcontrols/DBEditEh.h"
+#include "dbcontrols/DBEditEhEmptyValue.h"
 #include "dbcontrols/DBEditEhPaintState.h"
 #include "dbcontrols/DBEditEhImage.h"
 
@@ -78,7 +79,7 @@ bool TDBEditPaintStateEh::UpdateBorderActive(bool Focused) {
 void TCustomDBEditEh::PaintOverlay(TCanvas* ACanvas) {
   DrawEditImage(ACanvas);
   PaintRequiredState(ACanvas);
-  if (FEmptyDataInfo->Showing()) PaintEmptyDataInfo(ACanvas);
+  if (FEmptyValue->HintShowing()) PaintEmptyDataInfo(ACanvas);
   if (FFlat && BorderStyle() == bsSingle) {
     // A flat edit: a sunken edge while active, else frames in the face colour.
     TRect r = ClientRect();
@@ -94,24 +95,39 @@ void TCustomDBEditEh::PaintOverlay(TCanvas* ACanvas) {
   }
 }
 
-bool TCustomDBEditEh::RequiredStateDue() {
+bool TCustomDBEditEh::RequiredStateDue() { return FEmptyValue->RequiredStateDue(); }
+void TCustomDBEditEh::PaintRequiredState(TCanvas* ACanvas) { FEmptyValue->PaintRequiredState(ACanvas); }
+void TCustomDBEditEh::PaintEmptyDataInfo(TCanvas* ACanvas) { FEmptyValue->PaintHint(ACanvas); }
+TControlEmptyDataInfoEh* TCustomDBEditEh::EmptyDataInfo() const { return FEmptyValue->Info(); }
+void TCustomDBEditEh::SetEmptyDataInfo(TControlEmptyDataInfoEh* Value) { FEmptyValue->Info()->Assign(Value); }
+
+// ---- the empty value -------------------------------------------------------------
+
+TDBEditEmptyValueEh::TDBEditEmptyValueEh(TCustomDBEditEh& AEdit)
+    : FEdit(AEdit), FEmptyDataInfo(std::make_unique<TControlEmptyDataInfoEh>(&AEdit)) {}
+
+TDBEditEmptyValueEh::~TDBEditEmptyValueEh() = default;
+
+bool TDBEditEmptyValueEh::HintShowing() const { return FEmptyDataInfo->Showing(); }
+
+bool TDBEditEmptyValueEh::RequiredStateDue() {
   bool due = false;
-  if (HighlightRequired() && FDataLink->Active()) {
-    if (DataIndepended()) {
-      const Variant v = Value();
-      due = VarIsNull(v) || VarIsEmpty(v) || GetText().isEmpty();
-    } else if (TDataSet* ds = LinkDataSet()) {
-      TField* f = Field();
+  if (FEdit.HighlightRequired() && FEdit.DataLink()->Active()) {
+    if (FEdit.DataIndepended()) {
+      const Variant v = FEdit.Value();
+      due = VarIsNull(v) || VarIsEmpty(v) || FEdit.GetText().isEmpty();
+    } else if (TDataSet* ds = FEdit.LinkDataSet()) {
+      TField* f = FEdit.Field();
       due = IsEditModeState(ds->State()) && f && f->Required() && f->IsNull();
     }
   }
-  if (OnCheckDrawRequiredState) OnCheckDrawRequiredState(this, due);
+  if (FEdit.OnCheckDrawRequiredState) FEdit.OnCheckDrawRequiredState(&FEdit, due);
   return due;
 }
 
-void TCustomDBEditEh::PaintRequiredState(TCanvas* ACanvas) {
-  if (!RequiredStateDue()) return;
-  const TRect r = CalcEditRect();
+void TDBEditEmptyValueEh::PaintRequiredState(TCanvas* ACanvas) {
+  if (!FEdit.RequiredStateDue()) return;
+  const TRect r = FEdit.CalcEditRect();
   const int y = r.Bottom - 1;
   ACanvas->Pen()->SetColor(clRed);
   ACanvas->Pen()->SetStyle(psDot);
@@ -121,11 +137,12 @@ void TCustomDBEditEh::PaintRequiredState(TCanvas* ACanvas) {
   ACanvas->Pen()->SetStyle(psSolid);
 }
 
-void TCustomDBEditEh::PaintEmptyDataInfo(TCanvas* ACanvas) {
+void TDBEditEmptyValueEh::PaintHint(TCanvas* ACanvas) {
   ACanvas->Font()->Assign(FEmptyDataInfo->Font());
-  const TRect r = CalcEditRect();
+  const TRect r = FEdit.CalcEditRect();
   TAlignment a = FEmptyDataInfo->Alignment();
-  if (UseRightToLeftAlignment()) a = a == taLeftJustify ? taRightJustify : a == taRightJustify ? taLeftJustify : a;
+  if (FEdit.UseRightToLeftAlignment())
+    a = a == taLeftJustify ? taRightJustify : a == taRightJustify ? taLeftJustify : a;
   const String text = FEmptyDataInfo->Text();
   const int w = ACanvas->TextWidth(text);
   const int margin = 2;  // the edit window's own margin before its text
