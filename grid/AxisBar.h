@@ -29,6 +29,12 @@
 // AxisBarValues.cpp the texts and values of the cells (display and edit
 // text, key and pick lists, check boxes, writing values back, stepping,
 // clipboard and picture commands).
+//
+// Feature parts. The column keeps its own settings and hands the state of
+// an optional feature to a part of its own header, made with the column and
+// freed after its own fields: the pick, key and image lists
+// (AxisBarLists.h). The column's settings of a feature hand over to its
+// part in one line.
 
 #include "controls/DynVars.h"
 #include "controls/MRUList.h"
@@ -47,6 +53,7 @@
 #include <functional>
 #include <memory>
 
+class TAxisBarListsEh;
 class TEditButtonsBoxEh;
 class TPopupDataGridEh;
 class TPopupMenu;
@@ -199,13 +206,13 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   // Made on first reading; nullptr frees a list, a list copies Value.
   TStrings* PickList() const;
   void SetPickList(TStrings* Value);
-  bool HasPickList() const { return FPickList && FPickList->Count() > 0; }
+  bool HasPickList() const;
   RTL_PUBLISH(PickList, .Stored(&TAxisBarEh::HasPickList))
   TStrings* KeyList() const;
   void SetKeyList(TStrings* Value);
-  bool HasKeyList() const { return FKeyList && FKeyList->Count() > 0; }
+  bool HasKeyList() const;
   RTL_PUBLISH(KeyList, .Stored(&TAxisBarEh::HasKeyList))
-  TCustomImageList* ImageList() const { return FImageList; }
+  TCustomImageList* ImageList() const;
   void SetImageList(TCustomImageList* Value);
   RTL_PUBLISH(ImageList)
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
@@ -214,6 +221,8 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   TCellButtonStyleEh ButtonStyle() const;
   void SetButtonStyle(TCellButtonStyleEh Value);
   RTL_PUBLISH(ButtonStyle, .Default(cbsAuto))
+  // The pick, key and image lists' state (grid/AxisBarLists.h).
+  TAxisBarListsEh* ValueLists() const { return FValueLists.get(); }
 
   // ---- owned objects (setting one copies the value in) -------------------------------
   TAxisBarTitleEh* Title() const;
@@ -385,6 +394,7 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   void InvalidateGrid();
 
  private:
+  friend class TAxisBarListsEh;
   void EditButtonChanged(TObject* Sender);
   void ImageListChange(TObject* Sender);
   void OwnFontChanged(TObject* Sender);
@@ -398,6 +408,9 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   bool IsMemoText(TField* F) const;
   void FreeDataList();
 
+  // The feature parts, made with the column and freed after its own fields.
+  TOwnedPtr<TAxisBarListsEh> FValueLists;
+
   String FFieldName;
   TField* FField = nullptr;
   TAxisBarEhValues FAssignedValues;
@@ -409,10 +422,6 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   TOwnedPtr<TFont> FFont;
   bool FLimitTextToListValues = false;
   bool FLimitTextToListValuesStored = false;
-  mutable TOwnedPtr<TStringList> FPickList;
-  mutable TOwnedPtr<TStringList> FKeyList;
-  TCustomImageList* FImageList = nullptr;
-  TOwnedPtr<TChangeLink> FImageChangeLink;
   TPopupMenu* FPopupMenu = nullptr;
   bool FStored = true;
   mutable TOwnedPtr<TAxisBarTitleEh> FTitle;
