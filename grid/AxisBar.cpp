@@ -2,6 +2,7 @@
 // defaults, field binding, the column's kind, editability, copying and
 // restoring defaults, right to left, edit-button sizes.
 #include "grid/AxisBar.h"
+#include "grid/AxisBarCellButtons.h"
 #include "grid/AxisBarLists.h"
 
 #include "controls/ColorFunctions.h"
@@ -38,6 +39,7 @@ TAxisBarEh::TAxisBarEh(TCollection* ACollection) : TCollectionItem(ACollection) 
   FDropDownFormParams = std::make_unique<TDropDownFormCallParamsEh>();
   FDropDownFormParams->OnCheckDataIsReadOnly = [this](bool& AReadOnly) { CheckDataIsReadOnly(AReadOnly); };
   FValueLists = std::make_unique<TAxisBarListsEh>(*this);
+  FCellButtons = std::make_unique<TAxisBarCellButtonsEh>(*this);
 }
 
 TAxisBarEh::~TAxisBarEh() {
@@ -69,23 +71,34 @@ TAxisBarTitleEh* TAxisBarEh::Title() const {
   return FTitle.get();
 }
 
-TAxisBarMainEditButtonEh* TAxisBarEh::EditButton() const {
+TAxisBarCellButtonsEh::TAxisBarCellButtonsEh(TAxisBarEh& ABar) : FBar(ABar) {}
+
+TAxisBarCellButtonsEh::~TAxisBarCellButtonsEh() {
+  // The column is going: it hears no more of its buttons.
+  if (FEditButton) FEditButton->OnChanged = nullptr;
+  if (FEditButtons) FEditButtons->OnChanged = nullptr;
+}
+
+TAxisBarMainEditButtonEh* TAxisBarCellButtonsEh::EditButton() {
   if (!FEditButton) {
-    auto* self = const_cast<TAxisBarEh*>(this);
-    FEditButton = self->CreateFirstEditButton();
-    FEditButton->OnChanged = [self](TObject* Sender) { self->EditButtonChanged(Sender); };
+    FEditButton = FBar.CreateFirstEditButton();
+    FEditButton->OnChanged = [Bar = &FBar](TObject* Sender) { Bar->EditButtonChanged(Sender); };
   }
   return FEditButton.get();
 }
 
-TEditButtonsEh* TAxisBarEh::EditButtons() const {
+TEditButtonsEh* TAxisBarCellButtonsEh::EditButtons() {
   if (!FEditButtons) {
-    auto* self = const_cast<TAxisBarEh*>(this);
-    FEditButtons = self->CreateEditButtons();
-    FEditButtons->OnChanged = [self](TCollectionItem*) { self->EditButtonChanged(nullptr); };
+    FEditButtons = FBar.CreateEditButtons();
+    FEditButtons->OnChanged = [Bar = &FBar](TCollectionItem*) { Bar->EditButtonChanged(nullptr); };
   }
   return FEditButtons.get();
 }
+
+TAxisBarMainEditButtonEh* TAxisBarEh::EditButton() const { return FCellButtons->EditButton(); }
+TEditButtonsEh* TAxisBarEh::EditButtons() const { return FCellButtons->EditButtons(); }
+int TAxisBarEh::InplaceEditorButtonHeight() { return FCellButtons->ButtonHeight(); }
+void TAxisBarEh::SetInplaceEditorButtonHeight(int Value) { FCellButtons->SetButtonHeight(Value); }
 
 TDBLookupDataEh* TAxisBarEh::LookupParams() const {
   if (!FLookupParams) FLookupParams = const_cast<TAxisBarEh*>(this)->CreateLookupData();

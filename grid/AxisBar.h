@@ -33,8 +33,8 @@
 // Feature parts. The column keeps its own settings and hands the state of
 // an optional feature to a part of its own header, made with the column and
 // freed after its own fields: the pick, key and image lists
-// (AxisBarLists.h). The column's settings of a feature hand over to its
-// part in one line.
+// (AxisBarLists.h) and the buttons of its cell editor (AxisBarCellButtons.h).
+// The column's settings of a feature hand over to its part in one line.
 
 #include "controls/DynVars.h"
 #include "controls/MRUList.h"
@@ -53,6 +53,7 @@
 #include <functional>
 #include <memory>
 
+class TAxisBarCellButtonsEh;
 class TAxisBarListsEh;
 class TEditButtonsBoxEh;
 class TPopupDataGridEh;
@@ -306,10 +307,12 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
 
   // ---- edit buttons -------------------------------------------------------------------
   virtual int InplaceEditorButtonWidth();
-  virtual int InplaceEditorButtonHeight() { return FInplaceEditorButtonHeight; }
+  virtual int InplaceEditorButtonHeight();
   // The height the grid caches in the column when it lays it out.
   virtual int CalcInplaceEditorButtonHeight();
-  void SetInplaceEditorButtonHeight(int Value) { FInplaceEditorButtonHeight = Value; }
+  void SetInplaceEditorButtonHeight(int Value);
+  // The cell editor's buttons' state (grid/AxisBarCellButtons.h).
+  TAxisBarCellButtonsEh* CellButtons() const { return FCellButtons.get(); }
   // Total width of the visible buttons.
   virtual int EditButtonsWidth();
   virtual bool IsEditButtonsBoxRequired();
@@ -395,6 +398,7 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
 
  private:
   friend class TAxisBarListsEh;
+  friend class TAxisBarCellButtonsEh;
   void EditButtonChanged(TObject* Sender);
   void ImageListChange(TObject* Sender);
   void OwnFontChanged(TObject* Sender);
@@ -410,6 +414,7 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
 
   // The feature parts, made with the column and freed after its own fields.
   TOwnedPtr<TAxisBarListsEh> FValueLists;
+  TOwnedPtr<TAxisBarCellButtonsEh> FCellButtons;
 
   String FFieldName;
   TField* FField = nullptr;
@@ -425,11 +430,8 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   TPopupMenu* FPopupMenu = nullptr;
   bool FStored = true;
   mutable TOwnedPtr<TAxisBarTitleEh> FTitle;
-  mutable TOwnedPtr<TAxisBarMainEditButtonEh> FEditButton;
-  mutable TOwnedPtr<TEditButtonsEh> FEditButtons;
   mutable TOwnedPtr<TDBLookupDataEh> FLookupParams;
   TOwnedPtr<TAxisColCellParamsEh> FCheckModifyColCellParamsEh;
-  int FInplaceEditorButtonHeight = 0;
   TCustomDBAxisGridEh* FGrid = nullptr;
   TPopupDataGridEh* FDataList = nullptr;
 };
