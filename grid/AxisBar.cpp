@@ -4,6 +4,7 @@
 #include "grid/AxisBar.h"
 #include "grid/AxisBarCellButtons.h"
 #include "grid/AxisBarLists.h"
+#include "grid/AxisBarLookup.h"
 
 #include "controls/ColorFunctions.h"
 #include "controls/DataFunctions.h"
@@ -40,13 +41,14 @@ TAxisBarEh::TAxisBarEh(TCollection* ACollection) : TCollectionItem(ACollection) 
   FDropDownFormParams->OnCheckDataIsReadOnly = [this](bool& AReadOnly) { CheckDataIsReadOnly(AReadOnly); };
   FValueLists = std::make_unique<TAxisBarListsEh>(*this);
   FCellButtons = std::make_unique<TAxisBarCellButtonsEh>(*this);
+  FLookup = std::make_unique<TAxisBarLookupEh>(*this);
 }
 
 TAxisBarEh::~TAxisBarEh() {
   // Leave the collection while whole: the grid hears of it first.
   SetCollection(nullptr);
   FValueLists->SetImageList(nullptr);
-  FreeDataList();
+  FLookup->FreeDataList();
 }
 
 void TAxisBarEh::SetCollection(TCollection* Value) {
@@ -100,10 +102,7 @@ TEditButtonsEh* TAxisBarEh::EditButtons() const { return FCellButtons->EditButto
 int TAxisBarEh::InplaceEditorButtonHeight() { return FCellButtons->ButtonHeight(); }
 void TAxisBarEh::SetInplaceEditorButtonHeight(int Value) { FCellButtons->SetButtonHeight(Value); }
 
-TDBLookupDataEh* TAxisBarEh::LookupParams() const {
-  if (!FLookupParams) FLookupParams = const_cast<TAxisBarEh*>(this)->CreateLookupData();
-  return FLookupParams.get();
-}
+TDBLookupDataEh* TAxisBarEh::LookupParams() const { return FLookup->LookupParams(); }
 
 std::unique_ptr<TAxisBarTitleEh> TAxisBarEh::CreateTitle() { return std::make_unique<TAxisBarTitleEh>(this); }
 

@@ -33,7 +33,8 @@
 // Feature parts. The column keeps its own settings and hands the state of
 // an optional feature to a part of its own header, made with the column and
 // freed after its own fields: the pick, key and image lists
-// (AxisBarLists.h) and the buttons of its cell editor (AxisBarCellButtons.h).
+// (AxisBarLists.h), the buttons of its cell editor (AxisBarCellButtons.h)
+// and its lookup settings with the drop-down data grid (AxisBarLookup.h).
 // The column's settings of a feature hand over to its part in one line.
 
 #include "controls/DynVars.h"
@@ -55,6 +56,7 @@
 
 class TAxisBarCellButtonsEh;
 class TAxisBarListsEh;
+class TAxisBarLookupEh;
 class TEditButtonsBoxEh;
 class TPopupDataGridEh;
 class TPopupMenu;
@@ -242,6 +244,9 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   TDBLookupDataEh* LookupParams() const;
   void SetLookupParams(TDBLookupDataEh* Value) { LookupParams()->Assign(Value); }
   RTL_PUBLISH(LookupParams)
+  // The lookup settings' and the drop-down data grid's state
+  // (grid/AxisBarLookup.h).
+  TAxisBarLookupEh* Lookup() const { return FLookup.get(); }
 
   RTL_EVENT(TButtonClickEventEh, OnButtonClick)
   RTL_EVENT(TButtonDownEventEh, OnButtonDown)
@@ -337,7 +342,7 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   void SetEditButtonPressed(bool Value);
   // The drop-down data grid, made on first use ("DataList", no owner).
   TPopupDataGridEh* GetDataList();
-  bool DataListMade() const { return FDataList != nullptr; }
+  bool DataListMade() const;
   TDBLookupGridEh* GetLookupGrid() override;
   TDBLookupGridEhOptions GetOptions() override;
   void SetOptions(TDBLookupGridEhOptions Value) override;
@@ -399,6 +404,7 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
  private:
   friend class TAxisBarListsEh;
   friend class TAxisBarCellButtonsEh;
+  friend class TAxisBarLookupEh;
   void EditButtonChanged(TObject* Sender);
   void ImageListChange(TObject* Sender);
   void OwnFontChanged(TObject* Sender);
@@ -410,11 +416,11 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   void StepPickList(bool Forward);
   void StepLookup(TField* FieldToChange, const String& OldText, bool Forward);
   bool IsMemoText(TField* F) const;
-  void FreeDataList();
 
   // The feature parts, made with the column and freed after its own fields.
   TOwnedPtr<TAxisBarListsEh> FValueLists;
   TOwnedPtr<TAxisBarCellButtonsEh> FCellButtons;
+  TOwnedPtr<TAxisBarLookupEh> FLookup;
 
   String FFieldName;
   TField* FField = nullptr;
@@ -430,10 +436,8 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   TPopupMenu* FPopupMenu = nullptr;
   bool FStored = true;
   mutable TOwnedPtr<TAxisBarTitleEh> FTitle;
-  mutable TOwnedPtr<TDBLookupDataEh> FLookupParams;
   TOwnedPtr<TAxisColCellParamsEh> FCheckModifyColCellParamsEh;
   TCustomDBAxisGridEh* FGrid = nullptr;
-  TPopupDataGridEh* FDataList = nullptr;
 };
 
 // The typed column of grids whose columns have widths (the data grid's
