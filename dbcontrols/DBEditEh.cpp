@@ -2,6 +2,13 @@
 
 #include "controls/Listbox.h"
 #include "dbcontrols/DBControlsConsts.h"
+#include "dbcontrols/DBEditEhDropDown.h"
+#include "dbcontrols/DBEditEhEmptyValue.h"
+#include "dbcontrols/DBEditEhImage.h"
+#include "dbcontrols/DBEditEhInplace.h"
+#include "dbcontrols/DBEditEhMRU.h"
+#include "dbcontrols/DBEditEhPaintState.h"
+#include "dbcontrols/DBEditEhRefusal.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
@@ -10,11 +17,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QHash>
 #include <QLineEdit>
 #include <QStyle>
-#include <QTimer>
-#include <QWindow>
 
 namespace {
 bool IsMemoField(const TField* F) { return F->DataType() == ftMemo || F->DataType() == ftWideMemo; }
@@ -30,6 +34,7 @@ bool DBEditEhValueStored(const TCustomDBEditEh* Edit) {
 
 TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   SetControlStyle(ControlStyle() + csCaptureMouse + csReplicatable);
+  FPaintState = std::make_unique<TDBEditPaintStateEh>(*this);
   FDataLink.reset(CreateDataLink());
   FDataLink->SetControl(this);
   FDataLink->OnDataChange = [this](TObject*) { DataChange(); };
@@ -42,13 +47,13 @@ TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   FEditButtons->OnRefComponentChanged = [this](TObject* Sender, TComponent* Ref) {
     EditButtonImagesRefComponentNotifyEvent(Sender, Ref);
   };
-  FEditImage.reset(CreateEditImage());
-  FMRUList = std::make_unique<TMRUListEh>(this);
-  FMRUList->OnSetDropDown = [this](TObject*) { MRUListDropDown(); };
-  FMRUList->OnSetCloseUp = [this](TObject*, bool Accept) { MRUListCloseUp(Accept); };
-  FMRUListItems = std::make_unique<TStringList>();
+  FImagePlace = std::make_unique<TDBEditImagePlaceEh>(*this, CreateEditImage());
+  FRecentEntries = std::make_unique<TDBEditMRUEh>(*this);
+  FButtonDropDown = std::make_unique<TDBEditDropDownEh>(*this);
+  FRefusal = std::make_unique<TDBEditRefusalEh>(*this);
+  FInplace = std::make_unique<TDBEditInplaceEh>(*this);
   FDynProps = std::make_unique<TDynVarsEh>(this);
-  FEmptyDataInfo = std::make_unique<TControlEmptyDataInfoEh>(this);
+  FEmptyValue = std::make_unique<TDBEditEmptyValueEh>(*this);
   UpdateControlReadOnly();
   UpdateImageIndex();
   FPlumbing = std::make_unique<TEditPlumbingEh>(this, this);
@@ -56,7 +61,7 @@ TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
 
 TCustomDBEditEh::~TCustomDBEditEh() {
   Destroying();
-  if (FOverlay) DetachOverlay();
+  FPaintState->DetachOverlay();
   FDataLink->OnDataChange = nullptr;
   FDataLink->OnEditingChange = nullptr;
   FDataLink->OnUpdateData = nullptr;
@@ -66,12 +71,9 @@ TCustomDBEditEh::~TCustomDBEditEh() {
   FEditButton->OnRefComponentChanged = nullptr;
   FEditButtons->OnChanged = nullptr;
   FEditButtons->OnRefComponentChanged = nullptr;
-  FMRUList->OnSetDropDown = nullptr;
-  FMRUList->OnSetCloseUp = nullptr;
   // A drop-down form still open closes; the label and the buttons go.
   FPlumbing = nullptr;
-  delete FMRUListControl;
-  FMRUListControl = nullptr;
+  FRecentEntries->Detach();
 }
 
 void TCustomDBEditEh::RecreateEditButton() {
@@ -116,7 +118,7 @@ void TCustomDBEditEh::Notification(TComponent* AComponent, TOperation Operation)
   TCustomMaskEdit::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (FPlumbing) FPlumbing->Notification(AComponent, Operation);
-  if (AComponent == FMRUListControl) FMRUListControl = nullptr;
+  if (FRecentEntries) FRecentEntries->Notification(AComponent);
   if (FDataLink && AComponent == FInternalDataSourceRef) {
     FInternalDataSourceRef = nullptr;
     SetDataSource(nullptr);
@@ -230,7 +232,7 @@ void TCustomDBEditEh::UpdateData() {
   }
   if (!handled) InternalUpdatePostData();
   SetModified(false);
-  if (FMRUList->AutoAdd() && FMRUList->Active() && Showing()) FMRUList->Add(GetText());
+  if (TMRUListEh* mru = MRUList(); mru->AutoAdd() && mru->Active() && Showing()) mru->Add(GetText());
 }
 
 void TCustomDBEditEh::InternalUpdatePostData() {
@@ -241,7 +243,7 @@ void TCustomDBEditEh::InternalUpdatePostData() {
 }
 
 void TCustomDBEditEh::Change() {
-  FExitRefused = false;
+  FRefusal->Forget();
   FDataLink->Modified();
   SetModified(true);
   UpdateImageIndex();
@@ -291,7 +293,7 @@ void TCustomDBEditEh::UpdateControlReadOnly() {
     TDataSet* ds = LinkDataSet();
     if (ro && OnUpdateData && ds && ds->State() == dsEdit) ro = false;
   }
-  if (ro && FInplaceMode && FIntfInplaceEditHolder && FIntfInplaceEditHolder->InplaceEditCanModify(this)) ro = false;
+  if (ro && FInplace->HolderAllowsChange()) ro = false;
   TCustomMaskEdit::SetReadOnly(ro);
 }
 
@@ -368,73 +370,10 @@ void TCustomDBEditEh::SetFocused(bool Value) {
   UpdateDrawBorder();
 }
 
-namespace {
-
-// Counts the key and mouse presses each window of the program is given:
-// input reaches a window (QWindow) once, whichever widget then takes it.
-class TWindowInputCounterEh : public QObject {
- public:
-  using QObject::QObject;
-  quint64 Count(const QWindow* W) const { return FCounts.value(W); }
-
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    switch (Event->type()) {
-      case QEvent::KeyPress:
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
-        if (auto* w = qobject_cast<QWindow*>(Watched)) ++FCounts[w];
-        break;
-      default: break;
-    }
-    return false;
-  }
-
- private:
-  QHash<const QWindow*, quint64> FCounts;
-};
-
-}  // namespace
-
-const QWindow* TCustomDBEditEh::WindowOfEdit(const TCustomDBEditEh* Edit) {
-  const QWidget* w = Edit->NativeWidget();
-  return w ? w->window()->windowHandle() : nullptr;
-}
-
-quint64 TCustomDBEditEh::WindowInputCount(const QWindow* W) {
-  static TWindowInputCounterEh* counter = [] {
-    auto* c = new TWindowInputCounterEh(QApplication::instance());
-    QApplication::instance()->installEventFilter(c);
-    return c;
-  }();
-  return W ? counter->Count(W) : 0;
-}
-
-bool TCustomDBEditEh::ValueRefusedOnExit() const {
-  return FExitRefused && FRefusedInWindow && FRefusedInWindow == WindowOfEdit(this) &&
-         FRefusedAtInput == WindowInputCount(FRefusedInWindow);
-}
-
 void TCustomDBEditEh::CMEnter(TMessage& Message) {
-  FRefusedKeyText.clear();
+  FRefusal->ClearKeyText();
   SetFocused(true);
   TCustomMaskEdit::CMEnter(Message);
-}
-
-void TCustomDBEditEh::RegainFocusLater() {
-  QWidget* w = NativeWidget();
-  if (!w) return;
-  // Once the focus change is over, and once the message that tells why has
-  // closed (the focus it gives back would go where the user clicked).
-  QWidget* window = w->window();
-  const bool messageShown = QApplication::activeModalWidget() && QApplication::activeModalWidget() != window;
-  QTimer::singleShot(messageShown ? 50 : 0, w, [this, window] {
-    if (QWidget* m = QApplication::activeModalWidget(); m && m != window) {
-      RegainFocusLater();
-      return;
-    }
-    if (CanFocus() && !Focused()) SetFocus();
-  });
 }
 
 void TCustomDBEditEh::CMExit(TMessage& Message) {
@@ -443,7 +382,7 @@ void TCustomDBEditEh::CMExit(TMessage& Message) {
   // and forth around the message): the edit keeps the focus, and the user
   // is not told a second time.
   if (ValueRefusedOnExit()) {
-    RegainFocusLater();
+    FRefusal->RegainFocusLater();
     Abort();
   }
   // Leaving for the window's cancel button (its ModalResult is mrCancel):
@@ -451,24 +390,20 @@ void TCustomDBEditEh::CMExit(TMessage& Message) {
   // reloaded here (the cancelled record reloads it).
   if (TCustomForm* form = GetParentForm(this))
     if (auto* b = dynamic_cast<TButton*>(form->ActiveControl()); b && b->ModalResult() == mrCancel) {
-      FExitRefused = false;
+      FRefusal->Forget();
       TCustomEdit::CMExit(Message);
       FFocused = false;
       return;
     }
   // A refused value (by the mask or the field) is remembered with the
   // action of the user it came from.
-  auto refused = ScopeExit([this] {
-    FExitRefused = true;
-    FRefusedInWindow = WindowOfEdit(this);
-    FRefusedAtInput = WindowInputCount(FRefusedInWindow);
-  });
+  auto refused = ScopeExit([this] { FRefusal->RememberExitRefused(); });
   {
     // A value the mask, the edit or the field refuses: the edit keeps the
     // focus and the text, selected for the user to mend.
     auto keep = ScopeExit([this] {
       SelectAll();
-      RegainFocusLater();
+      FRefusal->RegainFocusLater();
     });
     // Validates a masked entry and fires OnExit.
     TCustomMaskEdit::CMExit(Message);
@@ -476,7 +411,7 @@ void TCustomDBEditEh::CMExit(TMessage& Message) {
     keep.Release();
   }
   refused.Release();
-  FExitRefused = false;
+  FRefusal->Forget();
   SetFocused(false);
   CaretCheck();
 }
@@ -489,7 +424,7 @@ void TCustomDBEditEh::CaretCheck() {
 }
 
 void TCustomDBEditEh::WMKillFocus(TMessage& Message) {
-  if (FMRUList->DroppedDown()) MRUListCloseUp(false);
+  if (FRecentEntries->DroppedDown()) MRUListCloseUp(false);
   TCustomMaskEdit::WMKillFocus(Message);
   UpdateDrawBorder();
   InvalidateOverlay();
@@ -521,7 +456,7 @@ void TCustomDBEditEh::CMFontChanged(TMessage& Message) {
   TCustomMaskEdit::CMFontChanged(Message);
   AdjustHeightEh();
   UpdateEditLayout();
-  FEmptyDataInfo->ControlFontChanged();
+  FEmptyValue->Info()->ControlFontChanged();
   if (FPlumbing) FPlumbing->FontChanged();
 }
 
@@ -559,10 +494,7 @@ void TCustomDBEditEh::SetControlLabelLocation(TControlLabelLocationEh* Value) {
   FPlumbing->ControlLabelLocation()->Assign(Value);
 }
 
-void TCustomDBEditEh::SetImages(TCustomImageList* Value) {
-  FEditImage->SetImages(Value);
-  FEditImage->SetVisible(true);
-}
+void TCustomDBEditEh::SetImages(TCustomImageList* Value) { FImagePlace->SetImages(Value); }
 
 void TCustomDBEditEh::EditImageChanged() {
   AdjustHeightEh();
@@ -575,9 +507,7 @@ void TCustomDBEditEh::AdjustHeightEh() {
   if (!AutoSize() || BorderStyle() != bsSingle) return;
   const int fontHeight = QFontMetrics(Font()->Handle()).height();
   const int inset = ((Ctl3D() ? 8 : 6) - (FFlat ? 2 : 0)) * GetSystemMetrics(SM_CYBORDER);
-  int h = fontHeight;
-  if (FEditImage && FEditImage->Shows() && FEditImage->UseImageHeight() && FEditImage->Images()->Height() > h)
-    h = FEditImage->Images()->Height();
+  const int h = FImagePlace ? FImagePlace->LineHeight(fontHeight) : fontHeight;
   if (inset + h != Height()) SetHeight(inset + h);
 }
 
@@ -594,35 +524,30 @@ void TCustomDBEditEh::SetOnGetImageIndex(TGetImageIndexEventEh Value) {
 }
 
 void TCustomDBEditEh::UpdateImageIndex() {
-  if (!FEditImage || !FEditImage->Visible() || !FEditImage->Images()) return;
-  int index = DefaultImageIndex();
-  const Variant v = Value();
-  switch (v.Kind()) {
-    case varSmallint:
-    case varInteger:
-    case varSingle:
-    case varDouble:
-    case varCurrency: index = int(Round(v.AsDouble())); break;
-    default: break;
-  }
-  if (FOnGetImageIndex) FOnGetImageIndex(this, index);
-  FEditImage->SetImageIndex(index);
+  if (FImagePlace) FImagePlace->UpdateIndex();
 }
 
 // ---- in-place mode -------------------------------------------------------------
 
-void TCustomDBEditEh::SetInplaceEditHolder(TWinControl* AInplaceEditHolder) {
-  if (AInplaceEditHolder == FInplaceEditHolder) return;
+void TDBEditInplaceEh::SetHolder(TWinControl* AHolder) {
+  if (AHolder == FInplaceEditHolder) return;
   IInplaceEditHolderEh* intf = nullptr;
-  if (AInplaceEditHolder) {
-    intf = dynamic_cast<IInplaceEditHolderEh*>(AInplaceEditHolder);
+  if (AHolder) {
+    intf = dynamic_cast<IInplaceEditHolderEh*>(AHolder);
     if (!intf) RaiseMsg<Exception>(SInplaceEditHolderNoIntf);
   }
-  FInplaceEditHolder = AInplaceEditHolder;
+  FInplaceEditHolder = AHolder;
   FIntfInplaceEditHolder = intf;
-  FInplaceMode = AInplaceEditHolder != nullptr;
-  UpdateControlReadOnly();
+  FEdit.UpdateControlReadOnly();
 }
+
+bool TDBEditInplaceEh::HolderAllowsChange() const {
+  return FIntfInplaceEditHolder && FIntfInplaceEditHolder->InplaceEditCanModify(&FEdit);
+}
+
+TWinControl* TCustomDBEditEh::InplaceEditHolder() const { return FInplace->Holder(); }
+void TCustomDBEditEh::SetInplaceEditHolder(TWinControl* AInplaceEditHolder) { FInplace->SetHolder(AInplaceEditHolder); }
+bool TCustomDBEditEh::InplaceMode() const { return FInplace->InplaceMode(); }
 
 // ---- TDBEditEh -----------------------------------------------------------------
 

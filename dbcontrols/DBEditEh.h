@@ -36,6 +36,22 @@
 // The popups (a button's drop-down form, the recent-entries list box, the
 // descendants' lists and calendars) open below the edit without taking the
 // focus from it; each ends through the edit's CloseUp (IComboEditEh).
+//
+// Feature parts. The edit keeps its own state (the data link and the data
+// cycle, its buttons, alignment and mask, read-only and focus) and hands the
+// state of each optional feature to a part of its own header, made with the
+// edit and freed after its own fields: the recent entries (DBEditEhMRU.h),
+// the buttons' drop-down (DBEditEhDropDown.h), what it refused
+// (DBEditEhRefusal.h), the grid that hosts it in place (DBEditEhInplace.h),
+// the edit image (DBEditEhImage.h), the overlay and the active border
+// (DBEditEhPaintState.h) and the hint and required mark of an empty value
+// (DBEditEhEmptyValue.h); the label, the button box and the drop-down
+// forms' parameters are the shared TEditPlumbingEh (EditPlumbing.h). This
+// header only names the parts; a file that works on one includes its
+// header. The edit's public and virtual steps of a feature hand over to its
+// part in one line, and the part calls the edit's virtual steps where a
+// descendant may take over, so a descendant still overrides them on the
+// edit.
 
 #include "controls/ComboEdit.h"
 #include "controls/DropDownFormCallParams.h"
@@ -90,6 +106,13 @@ void DefaultDBEditEhEditButtonDefaultAction(TControl* EditControl, TEditButtonEh
 constexpr UINT CM_DROPDOWNFORMCLOSEDEH = WM_USER;
 
 class TMRUListboxEh;
+class TDBEditMRUEh;
+class TDBEditDropDownEh;
+class TDBEditRefusalEh;
+class TDBEditInplaceEh;
+class TDBEditImagePlaceEh;
+class TDBEditPaintStateEh;
+class TDBEditEmptyValueEh;
 
 class TCustomDBEditEh : public TCustomMaskEdit,
                         public IControlLabelOwnerEh,
@@ -146,14 +169,16 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   void SetEditButtons(TEditButtonsEh* Value) { FEditButtons->Assign(Value); }
   TDynVarsEh* DynProps() const { return FDynProps.get(); }
   void SetDynProps(TDynVarsEh* Value) { FDynProps->Assign(Value); }
-  TMRUListEh* MRUList() const { return FMRUList.get(); }
-  void SetMRUList(TMRUListEh* Value) { FMRUList->Assign(Value); }
-  TControlEmptyDataInfoEh* EmptyDataInfo() const { return FEmptyDataInfo.get(); }
-  void SetEmptyDataInfo(TControlEmptyDataInfoEh* Value) { FEmptyDataInfo->Assign(Value); }
-  TEditImageEh* EditImage() const { return FEditImage.get(); }
-  void SetEditImage(TEditImageEh* Value) { FEditImage->Assign(Value); }
+  TMRUListEh* MRUList() const;
+  void SetMRUList(TMRUListEh* Value);
+  TControlEmptyDataInfoEh* EmptyDataInfo() const;
+  void SetEmptyDataInfo(TControlEmptyDataInfoEh* Value);
+  // The hint and the required mark's state (dbcontrols/DBEditEhEmptyValue.h).
+  TDBEditEmptyValueEh* EmptyValue() const { return FEmptyValue.get(); }
+  TEditImageEh* EditImage() const;
+  void SetEditImage(TEditImageEh* Value);
   // The image list of the edit image; setting one makes the image visible.
-  TCustomImageList* Images() const { return FEditImage->Images(); }
+  TCustomImageList* Images() const;
   void SetImages(TCustomImageList* Value);
   // nullptr once the label was freed.
   TControlLabelEh* ControlLabel() const { return FPlumbing ? FPlumbing->ControlLabel() : nullptr; }
@@ -162,7 +187,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
 
   // ---- operations ----
   // The note shown when a typed character was last refused ('' when none).
-  const String& RefusedKeyText() const { return FRefusedKeyText; }
+  const String& RefusedKeyText() const;
   // Leaving the edit was refused (its value does not fit the mask or the
   // field, and the user was told) within the user's current action: no key
   // or mouse button was pressed in its window since, nor did its text
@@ -177,18 +202,22 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   // Writes the pending value (the link asks before the dataset posts).
   virtual void UpdateData();
   // A grid that hosts the edit (it must offer IInplaceEditHolderEh).
-  TWinControl* InplaceEditHolder() const { return FInplaceEditHolder; }
+  TWinControl* InplaceEditHolder() const;
   void SetInplaceEditHolder(TWinControl* AInplaceEditHolder);
-  bool InplaceMode() const { return FInplaceMode; }
+  bool InplaceMode() const;
   // A drop-down of an edit button is open.
-  bool DroppedDown() const { return FDroppedDown; }
+  bool DroppedDown() const;
+  // The state of the buttons' drop-down (dbcontrols/DBEditEhDropDown.h).
+  TDBEditDropDownEh* ButtonDropDown() const { return FButtonDropDown.get(); }
   // A drop-down popup closes (True: its value is taken). The base closes the
   // recent-entries list; descendants close their own popup first.
   void CloseUp(bool Accept) override;
   // The list box of the recent entries (made on first use).
   TMRUListboxEh* GetMRUListControl();
   // The recent entries the list box shows while dropped down.
-  TStrings* MRUListItems() const { return FMRUListItems.get(); }
+  TStrings* MRUListItems() const;
+  // The recent entries' state (dbcontrols/DBEditEhMRU.h).
+  TDBEditMRUEh* RecentEntries() const { return FRecentEntries.get(); }
 
   // ---- edit buttons ----
   TEditButtonEh* GetEditButtonByShortCut(TShortCut AShortCut) const;
@@ -201,7 +230,9 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   TRect ButtonRect() const;
   TRect ImageRect() const;
   // Width kept for the edit image at the left (image width + 4, or 0).
-  int ImageWidth() const { return FImageWidth; }
+  int ImageWidth() const;
+  // The edit image's state (dbcontrols/DBEditEhImage.h).
+  TDBEditImagePlaceEh* ImagePlace() const { return FImagePlace.get(); }
   // The client area the text takes (without the buttons and the image).
   TRect CalcEditRect() const;
   // Width of the edit window's frame (0 without a border).
@@ -236,6 +267,13 @@ class TCustomDBEditEh : public TCustomMaskEdit,
  protected:
   friend void DefaultDBEditEhEditButtonDefaultAction(TControl*, TEditButtonEh*, TEditButtonControlEh*, bool, bool&);
   friend class TEditPlumbingEh;
+  friend class TDBEditMRUEh;
+  friend class TDBEditDropDownEh;
+  friend class TDBEditRefusalEh;
+  friend class TDBEditInplaceEh;
+  friend class TDBEditImagePlaceEh;
+  friend class TDBEditPaintStateEh;
+  friend class TDBEditEmptyValueEh;
 
   // ---- factories and defaults ----
   virtual TFieldDataLinkEh* CreateDataLink();
@@ -288,7 +326,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   // itself: the choice it shows stands, and the focus moves on to the next
   // control, as with Tab; only Enter on a plain field or a button presses
   // the window's default button. Not in a grid, which takes Enter itself.
-  bool EnterMovesOn() const { return !FInplaceMode; }
+  bool EnterMovesOn() const { return !InplaceMode(); }
   // Moves the focus on to the next control of the window (Enter on a field
   // with a list of its own).
   void SelectNextByEnter();
@@ -377,10 +415,10 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   // Value() the first variable. A dataset put into edit state for it is
   // posted. Raises what the dataset raises.
   void AssignDropDownFormValues(TDynVarsEh* DynParams, const String& AssignBackFieldNames);
-  bool NoClickCloseUp() const { return FNoClickCloseUp; }
-  void SetNoClickCloseUp(bool Value) { FNoClickCloseUp = Value; }
-  TEditButtonEh* DroppedDownButton() const { return FDroppedDownButton; }
-  TEditButtonControlEh* DroppedDownButtonControl() const { return FDroppedDownButtonControl; }
+  bool NoClickCloseUp() const;
+  void SetNoClickCloseUp(bool Value);
+  TEditButtonEh* DroppedDownButton() const;
+  TEditButtonControlEh* DroppedDownButtonControl() const;
   // Lays the button controls out again (button changes, resizing).
   void UpdateEditButtonControlList();
   void UpdateEditButtonControlsState();
@@ -418,7 +456,9 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   virtual void UpdateImageIndex();
   virtual void UpdateHintProcessing();
   void UpdateDrawBorder();
-  bool BorderActive() const { return FBorderActive; }
+  bool BorderActive() const;
+  // The overlay's and the border's state (dbcontrols/DBEditEhPaintState.h).
+  TDBEditPaintStateEh* PaintState() const { return FPaintState.get(); }
   // Text margins, formatting rectangle and the buttons' place.
   void UpdateEditLayout();
   void AdjustHeightEh();
@@ -437,19 +477,22 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   bool CheckShortCutButton(Word& Key, TShiftState Shift);
   void CaretCheck();
   TDataSet* LinkDataSet() const;
-  void DetachOverlay();
+
+  // The feature parts, made with the edit and freed after its own fields.
+  TOwnedPtr<TDBEditMRUEh> FRecentEntries;
+  TOwnedPtr<TDBEditDropDownEh> FButtonDropDown;
+  TOwnedPtr<TDBEditRefusalEh> FRefusal;
+  TOwnedPtr<TDBEditInplaceEh> FInplace;
+  TOwnedPtr<TDBEditImagePlaceEh> FImagePlace;
+  TOwnedPtr<TDBEditPaintStateEh> FPaintState;
+  TOwnedPtr<TDBEditEmptyValueEh> FEmptyValue;
 
   TOwnedPtr<TFieldDataLinkEh> FDataLink;
   TOwnedPtr<TEditButtonEh> FEditButton;
   TOwnedPtr<TEditButtonsEh> FEditButtons;
-  TOwnedPtr<TEditImageEh> FEditImage;
-  TOwnedPtr<TMRUListEh> FMRUList;
-  TOwnedPtr<TStringList> FMRUListItems;
   TOwnedPtr<TDynVarsEh> FDynProps;
-  TOwnedPtr<TControlEmptyDataInfoEh> FEmptyDataInfo;
   // The label, the button box and the drop-down forms' parameters.
   TOwnedPtr<TEditPlumbingEh> FPlumbing;
-  TEditOverlayEh* FOverlay = nullptr;
   TGetImageIndexEventEh FOnGetImageIndex;
 
   TDBEditEhValues FAssignedValues;
@@ -458,33 +501,11 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   bool FWantReturns = false;
   bool FWantTabs = false;
   bool FWordWrap = false;
-  bool FBorderActive = false;
   bool FDataPosting = false;
-  bool FDroppedDown = false;
-  TEditButtonControlEh* FDroppedDownButtonControl = nullptr;
-  TEditButtonEh* FDroppedDownButton = nullptr;
   bool FFocused = false;
-  bool FMouseAboveControl = false;
-  int FImageWidth = 0;
-  TWinControl* FInplaceEditHolder = nullptr;
-  IInplaceEditHolderEh* FIntfInplaceEditHolder = nullptr;
-  bool FInplaceMode = false;
-  bool FNoClickCloseUp = false;
   bool FLoadingData = false;
   bool FSettingText = false;
-  bool FMaxLengthFromField = false;
-  TMRUListboxEh* FMRUListControl = nullptr;
   TDataSource* FInternalDataSourceRef = nullptr;
-  String FRefusedKeyText;
-  bool FExitRefused = false;
-  const QWindow* FRefusedInWindow = nullptr;
-  quint64 FRefusedAtInput = 0;
-  // The window of the edit, and the presses it was given so far.
-  static const QWindow* WindowOfEdit(const TCustomDBEditEh* Edit);
-  static quint64 WindowInputCount(const QWindow* W);
-  // Takes the focus back after a refused value, once the focus change and
-  // the message about it are over.
-  void RegainFocusLater();
 };
 
 // The edit box with its settings published.

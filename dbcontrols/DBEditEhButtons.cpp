@@ -1,4 +1,8 @@
 #include "dbcontrols/DBEditEh.h"
+#include "dbcontrols/DBEditEhDropDown.h"
+#include "dbcontrols/DBEditEhImage.h"
+#include "dbcontrols/DBEditEhMRU.h"
+#include "dbcontrols/DBEditEhPaintState.h"
 
 #include "controls/ColorFunctions.h"
 #include "controls/MemoEditWin.h"
@@ -53,20 +57,22 @@ TRect TCustomDBEditEh::ButtonRect() const {
 TRect TCustomDBEditEh::ImageRect() const {
   const int f = FrameWidth();
   const TRect c = ClientRect();
-  if (UseRightToLeftAlignment()) return TRect(c.Right - f - FImageWidth, c.Top + f, c.Right - f, c.Bottom - f);
-  return TRect(c.Left + f, c.Top + f, c.Left + f + FImageWidth, c.Bottom - f);
+  const int iw = ImageWidth();
+  if (UseRightToLeftAlignment()) return TRect(c.Right - f - iw, c.Top + f, c.Right - f, c.Bottom - f);
+  return TRect(c.Left + f, c.Top + f, c.Left + f + iw, c.Bottom - f);
 }
 
 TRect TCustomDBEditEh::CalcEditRect() const {
   const int f = FrameWidth();
   const TRect c = ClientRect();
   const int bw = ButtonsBox() ? std::max(0, ButtonsBox()->ButtonsWidth()) : 0;
+  const int iw = ImageWidth();
   TRect r(c.Left + f, c.Top + f, c.Right - f, c.Bottom - f);
   if (UseRightToLeftAlignment()) {
     r.Left += bw;
-    r.Right -= FImageWidth;
+    r.Right -= iw;
   } else {
-    r.Left += FImageWidth;
+    r.Left += iw;
     r.Right -= bw;
   }
   return r;
@@ -98,16 +104,14 @@ void TCustomDBEditEh::UpdateEditLayout() {
   if (!ButtonsBox() || !FEditButton || !FEditButtons) return;
   UpdateEditButtonControlList();
   UpdateEditButtonControlsState();
-  int imageWidth = 0;
-  if (FEditImage && FEditImage->Shows())
-    imageWidth = (FEditImage->Width() > 0 ? FEditImage->Width() : FEditImage->Images()->Width()) + 4;
-  FImageWidth = imageWidth;
+  FImagePlace->UpdateWidth();
+  const int iw = FImagePlace->Width();
   // The text never runs under the buttons or the image.
   const int bw = std::max(0, ButtonsBox()->ButtonsWidth());
   if (UseRightToLeftAlignment())
-    SetTextMargins(bw, FImageWidth);
+    SetTextMargins(bw, iw);
   else
-    SetTextMargins(FImageWidth, bw);
+    SetTextMargins(iw, bw);
   InvalidateOverlay();
 }
 
@@ -115,7 +119,7 @@ void TCustomDBEditEh::UpdateEditButtonControlsState() {
   TEditButtonsBoxEh* box = ButtonsBox();
   if (!box || !FEditButton || !FEditButtons) return;
   box->SetEnabled(ButtonEnabled());
-  box->SetBorderActive(FBorderActive);
+  box->SetBorderActive(FPaintState->BorderActive());
   box->UpdateEditButtonControlsState();
   FEditButton->SetParentDefinedDefaultAction(EditButtonDefaultAction(FEditButton.get()));
   for (int i = 0; i < FEditButtons->Count(); ++i)
@@ -218,13 +222,13 @@ void TCustomDBEditEh::EditButtonClick(TObject* Sender) {
     if (!handled && button->DefaultAction() && DBEditEhEditButtonDefaultActionProc)
       EditButtonClickDefaultAction(button, control, handled);
   }
-  if (!handled && FDroppedDown && !FNoClickCloseUp && Sender == FDroppedDownButtonControl) CloseUp(false);
-  FNoClickCloseUp = false;
+  if (!handled && FButtonDropDown->ClickClosesUp(Sender)) CloseUp(false);
+  FButtonDropDown->SetNoClickCloseUp(false);
 }
 
 void TCustomDBEditEh::EditButtonMouseUp(TObject* Sender, TMouseButton, TShiftState, int X, int Y) {
   auto* c = dynamic_cast<TControl*>(Sender);
-  if (c && (X < 0 || X >= c->ClientWidth() || Y < 0 || Y > c->ClientHeight())) FNoClickCloseUp = false;
+  if (c && (X < 0 || X >= c->ClientWidth() || Y < 0 || Y > c->ClientHeight())) FButtonDropDown->SetNoClickCloseUp(false);
 }
 
 void TCustomDBEditEh::EditButtonDownDefaultAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
@@ -240,22 +244,20 @@ void TCustomDBEditEh::EditButtonClickDefaultAction(TEditButtonEh* EditButton, TE
 }
 
 void TCustomDBEditEh::DropDownAction(TEditButtonEh*, TEditButtonControlEh*, bool&) {
-  if (FMRUList->DroppedDown()) MRUListCloseUp(false);
+  if (FRecentEntries->DroppedDown()) MRUListCloseUp(false);
 }
+
+bool TCustomDBEditEh::DroppedDown() const { return FButtonDropDown->DroppedDown(); }
+bool TCustomDBEditEh::NoClickCloseUp() const { return FButtonDropDown->NoClickCloseUp(); }
+void TCustomDBEditEh::SetNoClickCloseUp(bool Value) { FButtonDropDown->SetNoClickCloseUp(Value); }
+TEditButtonEh* TCustomDBEditEh::DroppedDownButton() const { return FButtonDropDown->Button(); }
+TEditButtonControlEh* TCustomDBEditEh::DroppedDownButtonControl() const { return FButtonDropDown->ButtonControl(); }
 
 void TCustomDBEditEh::SetEditButtonDroppedDown(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl) {
-  FDroppedDown = true;
-  FDroppedDownButton = EditButton;
-  FDroppedDownButtonControl = EditButtonControl;
-  if (EditButtonControl) EditButtonControl->SetAlwaysDown(true);
+  FButtonDropDown->SetDroppedDown(EditButton, EditButtonControl);
 }
 
-void TCustomDBEditEh::SetEditButtonClosedUp() {
-  if (FDroppedDownButtonControl) FDroppedDownButtonControl->SetAlwaysDown(false);
-  FDroppedDown = false;
-  FDroppedDownButton = nullptr;
-  FDroppedDownButtonControl = nullptr;
-}
+void TCustomDBEditEh::SetEditButtonClosedUp() { FButtonDropDown->SetClosedUp(); }
 
 // ---- drop-down forms -----------------------------------------------------------------
 
@@ -331,21 +333,53 @@ void TCustomDBEditEh::DropDownFormCloseProc(TControl* EditControl, TEditButtonEh
 }
 
 void TCustomDBEditEh::PostDropDownFormClosedMarker(TEditButtonEh* EditButton) {
-  HWND h = Handle();
-  PostMessage(h, CM_DROPDOWNFORMCLOSEDEH, WPARAM(h), EditButton ? LPARAM(EditButton) : LPARAM(this));
+  FButtonDropDown->PostClosedMarker(EditButton);
 }
 
 bool TCustomDBEditEh::DropDownFormClosedMarkerPending(TEditButtonEh* EditButton) const {
-  if (!HandleAllocated()) return false;
-  TMsg msg;
-  if (!PeekMessage(msg, Widget(), CM_DROPDOWNFORMCLOSEDEH, CM_DROPDOWNFORMCLOSEDEH, PM_NOREMOVE)) return false;
-  return msg.lParam == (EditButton ? LPARAM(EditButton) : LPARAM(this));
+  return FButtonDropDown->ClosedMarkerPending(EditButton);
 }
 
 bool TCustomDBEditEh::PopupClosedByPress(UINT Msg, const TEditButtonControlEh* EditButtonControl) const {
-  if (!HandleAllocated() || !EditButtonControl) return false;
+  return FButtonDropDown->ClosedByPress(Msg, EditButtonControl);
+}
+
+// ---- the drop-down's state -------------------------------------------------------
+
+void TDBEditDropDownEh::SetDroppedDown(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl) {
+  FDroppedDown = true;
+  FDroppedDownButton = EditButton;
+  FDroppedDownButtonControl = EditButtonControl;
+  if (EditButtonControl) EditButtonControl->SetAlwaysDown(true);
+}
+
+void TDBEditDropDownEh::SetClosedUp() {
+  if (FDroppedDownButtonControl) FDroppedDownButtonControl->SetAlwaysDown(false);
+  FDroppedDown = false;
+  FDroppedDownButton = nullptr;
+  FDroppedDownButtonControl = nullptr;
+}
+
+bool TDBEditDropDownEh::ClickClosesUp(const TObject* Sender) const {
+  return FDroppedDown && !FNoClickCloseUp && Sender == FDroppedDownButtonControl;
+}
+
+void TDBEditDropDownEh::PostClosedMarker(TEditButtonEh* EditButton) {
+  HWND h = FEdit.Handle();
+  PostMessage(h, CM_DROPDOWNFORMCLOSEDEH, WPARAM(h), EditButton ? LPARAM(EditButton) : LPARAM(&FEdit));
+}
+
+bool TDBEditDropDownEh::ClosedMarkerPending(TEditButtonEh* EditButton) const {
+  if (!FEdit.HandleAllocated()) return false;
   TMsg msg;
-  return PeekMessage(msg, Widget(), Msg, Msg, PM_NOREMOVE) && msg.wParam == WPARAM(EditButtonControl->Tag());
+  if (!PeekMessage(msg, FEdit.Widget(), CM_DROPDOWNFORMCLOSEDEH, CM_DROPDOWNFORMCLOSEDEH, PM_NOREMOVE)) return false;
+  return msg.lParam == (EditButton ? LPARAM(EditButton) : LPARAM(&FEdit));
+}
+
+bool TDBEditDropDownEh::ClosedByPress(UINT Msg, const TEditButtonControlEh* EditButtonControl) const {
+  if (!FEdit.HandleAllocated() || !EditButtonControl) return false;
+  TMsg msg;
+  return PeekMessage(msg, FEdit.Widget(), Msg, Msg, PM_NOREMOVE) && msg.wParam == WPARAM(EditButtonControl->Tag());
 }
 
 void TCustomDBEditEh::AssignDropDownFormValues(TDynVarsEh* DynParams, const String& AssignBackFieldNames) {

@@ -1,15 +1,24 @@
 #include "dbcontrols/DBEditEh.h"
 
 #include "dbcontrols/DBControlsConsts.h"
+#include "dbcontrols/DBEditEhInplace.h"
+#include "dbcontrols/DBEditEhMRU.h"
+#include "dbcontrols/DBEditEhPaintState.h"
+#include "dbcontrols/DBEditEhRefusal.h"
 #include "platform/data/NumericFields.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/WinApi.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 
-// Keys, special keys, the window procedure and hints of the edit box.
+// Keys, special keys, the window procedure and hints of the edit box, and
+// what the edit refused (its part in DBEditEhRefusal.h).
 
 bool TCustomDBEditEh::CheckShortCutButton(Word& Key, TShiftState Shift) {
   TEditButtonEh* b = GetEditButtonByShortCut(ShortCut(Key, Shift));
@@ -39,20 +48,95 @@ String TCustomDBEditEh::LabelForMessages() const {
   return f ? f->DisplayName() : Name();
 }
 
-void TCustomDBEditEh::RefuseKey(QChar Key) {
+void TCustomDBEditEh::RefuseKey(QChar Key) { FRefusal->RefuseKey(Key); }
+const String& TCustomDBEditEh::RefusedKeyText() const { return FRefusal->KeyText(); }
+bool TCustomDBEditEh::ValueRefusedOnExit() const { return FRefusal->RefusedOnExit(); }
+
+// ---- what was refused ------------------------------------------------------------
+
+void TDBEditRefusalEh::RefuseKey(QChar Key) {
   MessageBeep(0);
-  TField* f = Field();
-  const String label = LabelForMessages();
+  TField* f = FEdit.Field();
+  const String label = FEdit.LabelForMessages();
   String text;
   if (dynamic_cast<TIntegerField*>(f))
     text = RtlMsg(SRefusedWholeNumberChar, label);
-  else if (TypesDecimals(f))
+  else if (TCustomDBEditEh::TypesDecimals(f))
     text = RtlMsg(SRefusedNumberChar, label);
   else
     text = RtlMsg(SRefusedChar, label, String(Key));
   FRefusedKeyText = text;
-  if (QWidget* w = Widget(); w && w->isVisible())
+  if (QWidget* w = FEdit.Widget(); w && w->isVisible())
     QToolTip::showText(w->mapToGlobal(QPoint(0, w->height())), text, w, QRect(), 5000);
+}
+
+namespace {
+
+// Counts the key and mouse presses each window of the program is given:
+// input reaches a window (QWindow) once, whichever widget then takes it.
+class TWindowInputCounterEh : public QObject {
+ public:
+  using QObject::QObject;
+  quint64 Count(const QWindow* W) const { return FCounts.value(W); }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    switch (Event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (auto* w = qobject_cast<QWindow*>(Watched)) ++FCounts[w];
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  QHash<const QWindow*, quint64> FCounts;
+};
+
+}  // namespace
+
+const QWindow* TDBEditRefusalEh::WindowOfEdit() const {
+  const QWidget* w = FEdit.NativeWidget();
+  return w ? w->window()->windowHandle() : nullptr;
+}
+
+quint64 TDBEditRefusalEh::WindowInputCount(const QWindow* W) {
+  static TWindowInputCounterEh* counter = [] {
+    auto* c = new TWindowInputCounterEh(QApplication::instance());
+    QApplication::instance()->installEventFilter(c);
+    return c;
+  }();
+  return W ? counter->Count(W) : 0;
+}
+
+bool TDBEditRefusalEh::RefusedOnExit() const {
+  return FExitRefused && FRefusedInWindow && FRefusedInWindow == WindowOfEdit() &&
+         FRefusedAtInput == WindowInputCount(FRefusedInWindow);
+}
+
+void TDBEditRefusalEh::RememberExitRefused() {
+  FExitRefused = true;
+  FRefusedInWindow = WindowOfEdit();
+  FRefusedAtInput = WindowInputCount(FRefusedInWindow);
+}
+
+void TDBEditRefusalEh::RegainFocusLater() {
+  QWidget* w = FEdit.NativeWidget();
+  if (!w) return;
+  // Once the focus change is over, and once the message that tells why has
+  // closed (the focus it gives back would go where the user clicked).
+  QWidget* window = w->window();
+  const bool messageShown = QApplication::activeModalWidget() && QApplication::activeModalWidget() != window;
+  QTimer::singleShot(messageShown ? 50 : 0, w, [this, window] {
+    if (QWidget* m = QApplication::activeModalWidget(); m && m != window) {
+      RegainFocusLater();
+      return;
+    }
+    if (FEdit.CanFocus() && !FEdit.Focused()) FEdit.SetFocus();
+  });
 }
 
 void TCustomDBEditEh::SelectNextByEnter() {
@@ -61,8 +145,8 @@ void TCustomDBEditEh::SelectNextByEnter() {
 }
 
 void TCustomDBEditEh::KeyDown(Word& Key, TShiftState Shift) {
-  if (FInplaceMode && FIntfInplaceEditHolder) {
-    FIntfInplaceEditHolder->InplaceEditKeyDown(this, Key, Shift);
+  if (IInplaceEditHolderEh* holder = FInplace->HolderIntf()) {
+    holder->InplaceEditKeyDown(this, Key, Shift);
     if (Key == 0) return;
   }
   TCustomMaskEdit::KeyDown(Key, Shift);
@@ -80,8 +164,8 @@ void TCustomDBEditEh::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TCustomDBEditEh::KeyPress(QChar& Key) {
-  if (FInplaceMode && FIntfInplaceEditHolder) {
-    FIntfInplaceEditHolder->InplaceEditKeyPress(this, Key);
+  if (IInplaceEditHolderEh* holder = FInplace->HolderIntf()) {
+    holder->InplaceEditKeyPress(this, Key);
     if (Key.isNull()) return;
   }
   const char16_t c = Key.unicode();
@@ -111,15 +195,12 @@ void TCustomDBEditEh::KeyPress(QChar& Key) {
   }
   if ((c == 8 || c == 0x16 || c == 0x18 || c >= 32) && !FReadOnly) FDataLink->Edit();
   // Backspace in an empty edit offers every recent entry.
-  if (c == 8 && wasEmpty && FMRUList->Active() && Showing() && !FDroppedDown) {
-    FMRUList->DropDown();
-    Key = QChar();
-  }
+  if (c == 8 && wasEmpty && FRecentEntries->DropDownAll()) Key = QChar();
 }
 
 void TCustomDBEditEh::KeyUp(Word& Key, TShiftState Shift) {
-  if (FInplaceMode && FIntfInplaceEditHolder) {
-    FIntfInplaceEditHolder->InplaceEditKeyUp(this, Key, Shift);
+  if (IInplaceEditHolderEh* holder = FInplace->HolderIntf()) {
+    holder->InplaceEditKeyUp(this, Key, Shift);
     if (Key == 0) return;
   }
   TCustomMaskEdit::KeyUp(Key, Shift);
@@ -134,26 +215,26 @@ UINT TCustomDBEditEh::DialogCode() const {
 
 void TCustomDBEditEh::CMWantSpecialKey(TMessage& Message) {
   const Word key = Message.CharCode();
-  if (FMRUList->DroppedDown() && MRUListSelectedIndex() >= 0 && (key == VK_RETURN || key == VK_ESCAPE)) {
+  if (FRecentEntries->DroppedDown() && MRUListSelectedIndex() >= 0 && (key == VK_RETURN || key == VK_ESCAPE)) {
     Message.Result = 1;
     return;
   }
   TCustomMaskEdit::CMWantSpecialKey(Message);
   if (Message.Result) return;
-  if ((key == VK_ESCAPE && Modified()) || (key == VK_RETURN && FInplaceMode)) Message.Result = 1;
+  if ((key == VK_ESCAPE && Modified()) || (key == VK_RETURN && InplaceMode())) Message.Result = 1;
 }
 
 void TCustomDBEditEh::WndProc(TMessage& Message) {
-  if (FInplaceMode && FIntfInplaceEditHolder) {
+  if (IInplaceEditHolderEh* holder = FInplace->HolderIntf()) {
     Message.Result = 0;
-    FIntfInplaceEditHolder->InplaceEditWndProc(this, Message);
+    holder->InplaceEditWndProc(this, Message);
     if (Message.Result != 0) return;
   }
   switch (Message.Msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       // While the recent entries are down, the list takes the moving keys.
-      if (FMRUList->DroppedDown()) {
+      if (FRecentEntries->DroppedDown()) {
         const Word key = Message.CharCode();
         const TShiftState shift = KeyboardStateToShiftState();
         const bool listKey =
@@ -183,13 +264,13 @@ void TCustomDBEditEh::WndProc(TMessage& Message) {
 
 void TCustomDBEditEh::CMMouseEnter(TMessage& Message) {
   TCustomMaskEdit::CMMouseEnter(Message);
-  FMouseAboveControl = true;
+  FPaintState->SetMouseAboveControl(true);
   UpdateDrawBorder();
 }
 
 void TCustomDBEditEh::CMMouseLeave(TMessage& Message) {
   TCustomMaskEdit::CMMouseLeave(Message);
-  FMouseAboveControl = false;
+  FPaintState->SetMouseAboveControl(false);
   UpdateDrawBorder();
 }
 

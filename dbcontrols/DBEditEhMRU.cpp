@@ -2,6 +2,7 @@
 #include "controls/LibraryBase.h"
 #include "controls/Listbox.h"
 #include "dbcontrols/DBEditEh.h"
+#include "dbcontrols/DBEditEhMRU.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -12,7 +13,8 @@
 
 // The recent-entries drop-down of the edit box: typing drops it down with the
 // entries that begin with the text, typing on narrows it, erasing the text
-// closes it; Enter takes the selected entry, Esc closes it.
+// closes it; Enter takes the selected entry, Esc closes it. The state and
+// the steps are the edit's recent-entries part (DBEditEhMRU.h).
 
 namespace {
 
@@ -39,61 +41,78 @@ class TMRUKeyForwarderEh : public QObject {
 
 }  // namespace
 
-void TCustomDBEditEh::UserChange() {
+// ---- the part ------------------------------------------------------------------
+
+TDBEditMRUEh::TDBEditMRUEh(TCustomDBEditEh& AEdit)
+    : FEdit(AEdit), FMRUList(std::make_unique<TMRUListEh>(&AEdit)), FMRUListItems(std::make_unique<TStringList>()) {
+  FMRUList->OnSetDropDown = [this](TObject*) { FEdit.MRUListDropDown(); };
+  FMRUList->OnSetCloseUp = [this](TObject*, bool Accept) { FEdit.MRUListCloseUp(Accept); };
+}
+
+TDBEditMRUEh::~TDBEditMRUEh() = default;
+
+void TDBEditMRUEh::Detach() {
+  FMRUList->OnSetDropDown = nullptr;
+  FMRUList->OnSetCloseUp = nullptr;
+  delete FMRUListControl;
+  FMRUListControl = nullptr;
+}
+
+void TDBEditMRUEh::Notification(TComponent* AComponent) {
+  if (AComponent == FMRUListControl) FMRUListControl = nullptr;
+}
+
+bool TDBEditMRUEh::DroppedDown() const { return FMRUList->DroppedDown(); }
+
+void TDBEditMRUEh::UserChange() {
   // The text of an empty mask counts as no text.
-  const String blank =
-      IsMasked() ? TEditMask(EditMask()).TextFromEditText(TEditMask(EditMask()).EmptyEditText()) : String();
-  const String text = GetText();
+  const String mask = FEdit.EditMask();
+  const String blank = FEdit.IsMasked() ? TEditMask(mask).TextFromEditText(TEditMask(mask).EmptyEditText()) : String();
+  const String text = FEdit.GetText();
   if (FMRUList->DroppedDown() && text == blank) {
     FMRUList->CloseUp(false);
-  } else if (FMRUList->Active() && Showing() && !FDroppedDown && text != blank && Focused()) {
+  } else if (FMRUList->Active() && FEdit.Showing() && !FEdit.DroppedDown() && text != blank && FEdit.Focused()) {
     FMRUList->DropDown();
   }
 }
 
-void TCustomDBEditEh::FilterMRUItem(const String& AText, bool& Accept) {
-  const String text = GetText();
-  const String head = AText.left(text.size());
-  Accept = FMRUList->CaseSensitive() ? NlsCompareStr(head, text) == 0 : NlsCompareText(head, text) == 0;
-  if (FMRUList->OnFilterItem) FMRUList->OnFilterItem(FMRUList.get(), Accept);
+bool TDBEditMRUEh::DropDownAll() {
+  if (!FMRUList->Active() || !FEdit.Showing() || FEdit.DroppedDown()) return false;
+  FMRUList->DropDown();
+  return true;
 }
 
-TMRUListboxEh* TCustomDBEditEh::CreateMRUListControl() {
-  auto* list = new TMRUListboxEh(this);
+TMRUListboxEh* TDBEditMRUEh::CreateListControl() {
+  auto* list = new TMRUListboxEh(&FEdit);
   list->SetVisible(false);
   list->SetCtl3D(false);
   list->SetSorted(true);
-  list->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    MRUListControlMouseUp(Sender, Button, Shift, X, Y);
+  list->OnMouseUp = [Edit = &FEdit](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    Edit->MRUListControlMouseUp(Sender, Button, Shift, X, Y);
   };
   return list;
 }
 
-TMRUListboxEh* TCustomDBEditEh::GetMRUListControl() {
+TMRUListboxEh* TDBEditMRUEh::GetListControl() {
   if (!FMRUListControl) {
-    FMRUListControl = CreateMRUListControl();
-    FMRUListControl->FreeNotification(this);
+    FMRUListControl = FEdit.CreateMRUListControl();
+    FMRUListControl->FreeNotification(&FEdit);
   }
   return FMRUListControl;
 }
 
-void TCustomDBEditEh::MRUListControlMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-  if (Button != mbLeft || !FMRUListControl) return;
-  MRUListCloseUp(PtInRect(FMRUListControl->ClientRect(), TPoint(X, Y)));
-}
-
-void TCustomDBEditEh::MRUListControlResized() {
+void TDBEditMRUEh::ListControlResized() {
   if (!FMRUList->DroppedDown() || !FMRUListControl) return;
   FMRUList->SetRows(FMRUListControl->RowCount());
   FMRUList->SetWidth(FMRUListControl->Width());
 }
 
-int TCustomDBEditEh::MRUListSelectedIndex() const {
+int TDBEditMRUEh::SelectedIndex() const {
   return FMRUListControl && FMRUList->DroppedDown() ? FMRUListControl->ItemIndex() : -1;
 }
 
-void TCustomDBEditEh::MRUListKey(Word Key) {
-  TMRUListboxEh* list = GetMRUListControl();
+void TDBEditMRUEh::Key(Word Key) {
+  TMRUListboxEh* list = FEdit.GetMRUListControl();
   const int n = FMRUListItems->Count();
   if (n == 0) return;
   int i = list->ItemIndex();
@@ -110,21 +129,21 @@ void TCustomDBEditEh::MRUListKey(Word Key) {
   list->SetItemIndex(i);
 }
 
-void TCustomDBEditEh::ShowMRUListControl() {
-  TMRUListboxEh* list = GetMRUListControl();
+void TDBEditMRUEh::ShowListControl() {
+  TMRUListboxEh* list = FEdit.GetMRUListControl();
   const bool wasDown = FMRUList->DroppedDown();
   list->Items()->Assign(FMRUListItems.get());
   if (!wasDown) {
-    list->SetColor(Color());
-    list->Font()->Assign(Font());
+    list->SetColor(FEdit.Color());
+    list->Font()->Assign(FEdit.Font());
     list->SetItemHeight(list->GetTextHeight());
     list->SetItemIndex(-1);
   }
   const int rows = std::min(FMRUListItems->Count(), std::max(1, FMRUList->Rows()));
   // Below the text, as wide as it (or as the user made it).
-  const TRect r = CalcEditRect();
-  const TPoint tl = ClientToScreen(TPoint(r.Left, 0));
-  const TPoint br = ClientToScreen(TPoint(r.Right, ClientHeight()));
+  const TRect r = FEdit.CalcEditRect();
+  const TPoint tl = FEdit.ClientToScreen(TPoint(r.Left, 0));
+  const TPoint br = FEdit.ClientToScreen(TPoint(r.Right, FEdit.ClientHeight()));
   const TRect screenRect(tl.X, tl.Y, br.X, br.Y);
   const int width = FMRUList->Width() > 0 ? FMRUList->Width() : screenRect.Width();
   list->SetBounds(list->Left(), list->Top(), width, rows * list->ItemHeight() + list->GetBorderSize());
@@ -133,49 +152,81 @@ void TCustomDBEditEh::ShowMRUListControl() {
   // The typing stays with the edit.
   QWidget* w = list->Handle();
   QObject* forwarder = w->findChild<QObject*>(TMRUKeyForwarderEh::Name(), Qt::FindDirectChildrenOnly);
-  if (!forwarder) forwarder = new TMRUKeyForwarderEh(w, Widget());
+  if (!forwarder) forwarder = new TMRUKeyForwarderEh(w, FEdit.Widget());
   w->removeEventFilter(forwarder);
   w->installEventFilter(forwarder);
   list->SetSizeGripResized(false);
 }
 
-void TCustomDBEditEh::HideMRUListControl() {
+void TDBEditMRUEh::HideListControl() {
   if (!FMRUListControl) return;
-  if (FMRUListControl->SizeGripResized()) MRUListControlResized();
+  if (FMRUListControl->SizeGripResized()) FEdit.MRUListControlResized();
   if (QWidget* cap = QWidget::mouseGrabber()) cap->releaseMouse();
   if (FMRUListControl->HandleAllocated()) FMRUListControl->Handle()->hide();
   FMRUListControl->SetVisible(false);
 }
 
-void TCustomDBEditEh::MRUListDropDown() {
-  if (!FMRUList->FilterItemsTo(FMRUListItems.get(), GetText())) {
-    MRUListCloseUp(false);
+void TDBEditMRUEh::DropDown() {
+  if (!FMRUList->FilterItemsTo(FMRUListItems.get(), FEdit.GetText())) {
+    FEdit.MRUListCloseUp(false);
     return;
   }
   if (FMRUList->DroppedDown()) {
     if (FMRUListItems->Count() == 0) {
-      MRUListCloseUp(false);
+      FEdit.MRUListCloseUp(false);
       return;
     }
-    ShowMRUListControl();
+    FEdit.ShowMRUListControl();
     return;
   }
   if (FMRUListItems->Count() == 0) return;
-  ShowMRUListControl();
+  FEdit.ShowMRUListControl();
   FMRUList->SetDroppedDown(true);
 }
 
-void TCustomDBEditEh::MRUListCloseUp(bool Accept) {
+void TDBEditMRUEh::CloseUp(bool Accept) {
   if (!FMRUList->DroppedDown()) return;
-  const int index = MRUListSelectedIndex();
-  HideMRUListControl();
+  const int index = FEdit.MRUListSelectedIndex();
+  FEdit.HideMRUListControl();
   FMRUList->SetDroppedDown(false);
-  if (Accept && !FReadOnly && FDataLink->Edit() && index >= 0 && index < FMRUListItems->Count()) {
-    InternalSetText(FMRUListItems->Get(index));
-    if (Focused()) SelectAll();
+  if (Accept && !FEdit.ReadOnly() && FEdit.DataLink()->Edit() && index >= 0 && index < FMRUListItems->Count()) {
+    FEdit.InternalSetText(FMRUListItems->Get(index));
+    if (FEdit.Focused()) FEdit.SelectAll();
   }
 }
 
+// ---- the edit's steps ------------------------------------------------------------
+
+TMRUListEh* TCustomDBEditEh::MRUList() const { return FRecentEntries->List(); }
+void TCustomDBEditEh::SetMRUList(TMRUListEh* Value) { FRecentEntries->List()->Assign(Value); }
+TStrings* TCustomDBEditEh::MRUListItems() const { return FRecentEntries->Items(); }
+void TCustomDBEditEh::UserChange() { FRecentEntries->UserChange(); }
+
+void TCustomDBEditEh::FilterMRUItem(const String& AText, bool& Accept) {
+  TMRUListEh* list = FRecentEntries->List();
+  const String text = GetText();
+  const String head = AText.left(text.size());
+  Accept = list->CaseSensitive() ? NlsCompareStr(head, text) == 0 : NlsCompareText(head, text) == 0;
+  if (list->OnFilterItem) list->OnFilterItem(list, Accept);
+}
+
+TMRUListboxEh* TCustomDBEditEh::CreateMRUListControl() { return FRecentEntries->CreateListControl(); }
+TMRUListboxEh* TCustomDBEditEh::GetMRUListControl() { return FRecentEntries->GetListControl(); }
+
+void TCustomDBEditEh::MRUListControlMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  TMRUListboxEh* list = FRecentEntries->ListControl();
+  if (Button != mbLeft || !list) return;
+  MRUListCloseUp(PtInRect(list->ClientRect(), TPoint(X, Y)));
+}
+
+void TCustomDBEditEh::MRUListControlResized() { FRecentEntries->ListControlResized(); }
+int TCustomDBEditEh::MRUListSelectedIndex() const { return FRecentEntries->SelectedIndex(); }
+void TCustomDBEditEh::MRUListKey(Word Key) { FRecentEntries->Key(Key); }
+void TCustomDBEditEh::ShowMRUListControl() { FRecentEntries->ShowListControl(); }
+void TCustomDBEditEh::HideMRUListControl() { FRecentEntries->HideListControl(); }
+void TCustomDBEditEh::MRUListDropDown() { FRecentEntries->DropDown(); }
+void TCustomDBEditEh::MRUListCloseUp(bool Accept) { FRecentEntries->CloseUp(Accept); }
+
 void TCustomDBEditEh::CloseUp(bool Accept) {
-  if (FMRUList->DroppedDown()) MRUListCloseUp(Accept);
+  if (FRecentEntries->DroppedDown()) MRUListCloseUp(Accept);
 }

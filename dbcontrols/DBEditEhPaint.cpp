@@ -1,8 +1,12 @@
 #include "dbcontrols/DBEditEh.h"
+#include "dbcontrols/DBEditEhEmptyValue.h"
+#include "dbcontrols/DBEditEhPaintState.h"
+#include "dbcontrols/DBEditEhImage.h"
 
 #include "controls/ButtonFaces.h"
 #include "controls/EditOverlay.h"
 #include "platform/ui/Application.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/ui/ControlCanvas.h"
 
 #include <QEvent>
@@ -16,8 +20,7 @@
 
 void TCustomDBEditEh::NativeCreated() {
   TCustomMaskEdit::NativeCreated();
-  if (FOverlay) DetachOverlay();
-  if (QWidget* w = NativeWidget()) FOverlay = new TEditOverlayEh(w, this, [this](TCanvas* C) { PaintOverlay(C); });
+  FPaintState->AttachOverlay(NativeWidget());
   AdjustHeightEh();
   UpdateEditLayout();
   ApplyAlignment();
@@ -26,14 +29,8 @@ void TCustomDBEditEh::NativeCreated() {
 }
 
 void TCustomDBEditEh::NativeDestroying() {
-  if (FOverlay) DetachOverlay();
+  FPaintState->DetachOverlay();
   TCustomMaskEdit::NativeDestroying();
-}
-
-void TCustomDBEditEh::DetachOverlay() {
-  // The overlay goes with the edit window; it must not call back meanwhile.
-  FOverlay->Detach();
-  FOverlay = nullptr;
 }
 
 void TCustomDBEditEh::Invalidate() {
@@ -42,26 +39,51 @@ void TCustomDBEditEh::Invalidate() {
 }
 
 void TCustomDBEditEh::InvalidateOverlay() {
-  if (FOverlay) FOverlay->update();
+  if (FPaintState) FPaintState->InvalidateOverlay();
 }
 
 void TCustomDBEditEh::UpdateDrawBorder() {
   if (ComponentState().Contains(csLoading)) return;
-  const bool active = FFocused || FMouseAboveControl || AlwaysShowBorder();
-  if (active == FBorderActive) return;
-  FBorderActive = active;
+  if (!FPaintState->UpdateBorderActive(FFocused)) return;
   InvalidateOverlay();
   UpdateEditButtonControlsState();
+}
+
+bool TCustomDBEditEh::BorderActive() const { return FPaintState->BorderActive(); }
+
+// ---- the overlay and the border's state ------------------------------------------
+
+void TDBEditPaintStateEh::AttachOverlay(QWidget* W) {
+  DetachOverlay();
+  if (W) FOverlay = new TEditOverlayEh(W, &FEdit, [Edit = &FEdit](TCanvas* C) { Edit->PaintOverlay(C); });
+}
+
+void TDBEditPaintStateEh::DetachOverlay() {
+  if (!FOverlay) return;
+  // The overlay goes with the edit window; it must not call back meanwhile.
+  FOverlay->Detach();
+  FOverlay = nullptr;
+}
+
+void TDBEditPaintStateEh::InvalidateOverlay() {
+  if (FOverlay) FOverlay->update();
+}
+
+bool TDBEditPaintStateEh::UpdateBorderActive(bool Focused) {
+  const bool active = Focused || FMouseAboveControl || FEdit.AlwaysShowBorder();
+  if (active == FBorderActive) return false;
+  FBorderActive = active;
+  return true;
 }
 
 void TCustomDBEditEh::PaintOverlay(TCanvas* ACanvas) {
   DrawEditImage(ACanvas);
   PaintRequiredState(ACanvas);
-  if (FEmptyDataInfo->Showing()) PaintEmptyDataInfo(ACanvas);
+  if (FEmptyValue->HintShowing()) PaintEmptyDataInfo(ACanvas);
   if (FFlat && BorderStyle() == bsSingle) {
     // A flat edit: a sunken edge while active, else frames in the face colour.
     TRect r = ClientRect();
-    if (FBorderActive) {
+    if (FPaintState->BorderActive()) {
       DrawEdge(ACanvas->Handle(), r, BDR_SUNKENOUTER, BF_RECT);
     } else {
       ACanvas->Brush()->SetColor(clBtnFace);
@@ -73,24 +95,39 @@ void TCustomDBEditEh::PaintOverlay(TCanvas* ACanvas) {
   }
 }
 
-bool TCustomDBEditEh::RequiredStateDue() {
+bool TCustomDBEditEh::RequiredStateDue() { return FEmptyValue->RequiredStateDue(); }
+void TCustomDBEditEh::PaintRequiredState(TCanvas* ACanvas) { FEmptyValue->PaintRequiredState(ACanvas); }
+void TCustomDBEditEh::PaintEmptyDataInfo(TCanvas* ACanvas) { FEmptyValue->PaintHint(ACanvas); }
+TControlEmptyDataInfoEh* TCustomDBEditEh::EmptyDataInfo() const { return FEmptyValue->Info(); }
+void TCustomDBEditEh::SetEmptyDataInfo(TControlEmptyDataInfoEh* Value) { FEmptyValue->Info()->Assign(Value); }
+
+// ---- the empty value -------------------------------------------------------------
+
+TDBEditEmptyValueEh::TDBEditEmptyValueEh(TCustomDBEditEh& AEdit)
+    : FEdit(AEdit), FEmptyDataInfo(std::make_unique<TControlEmptyDataInfoEh>(&AEdit)) {}
+
+TDBEditEmptyValueEh::~TDBEditEmptyValueEh() = default;
+
+bool TDBEditEmptyValueEh::HintShowing() const { return FEmptyDataInfo->Showing(); }
+
+bool TDBEditEmptyValueEh::RequiredStateDue() {
   bool due = false;
-  if (HighlightRequired() && FDataLink->Active()) {
-    if (DataIndepended()) {
-      const Variant v = Value();
-      due = VarIsNull(v) || VarIsEmpty(v) || GetText().isEmpty();
-    } else if (TDataSet* ds = LinkDataSet()) {
-      TField* f = Field();
+  if (FEdit.HighlightRequired() && FEdit.DataLink()->Active()) {
+    if (FEdit.DataIndepended()) {
+      const Variant v = FEdit.Value();
+      due = VarIsNull(v) || VarIsEmpty(v) || FEdit.GetText().isEmpty();
+    } else if (TDataSet* ds = FEdit.LinkDataSet()) {
+      TField* f = FEdit.Field();
       due = IsEditModeState(ds->State()) && f && f->Required() && f->IsNull();
     }
   }
-  if (OnCheckDrawRequiredState) OnCheckDrawRequiredState(this, due);
+  if (FEdit.OnCheckDrawRequiredState) FEdit.OnCheckDrawRequiredState(&FEdit, due);
   return due;
 }
 
-void TCustomDBEditEh::PaintRequiredState(TCanvas* ACanvas) {
-  if (!RequiredStateDue()) return;
-  const TRect r = CalcEditRect();
+void TDBEditEmptyValueEh::PaintRequiredState(TCanvas* ACanvas) {
+  if (!FEdit.RequiredStateDue()) return;
+  const TRect r = FEdit.CalcEditRect();
   const int y = r.Bottom - 1;
   ACanvas->Pen()->SetColor(clRed);
   ACanvas->Pen()->SetStyle(psDot);
@@ -100,11 +137,12 @@ void TCustomDBEditEh::PaintRequiredState(TCanvas* ACanvas) {
   ACanvas->Pen()->SetStyle(psSolid);
 }
 
-void TCustomDBEditEh::PaintEmptyDataInfo(TCanvas* ACanvas) {
+void TDBEditEmptyValueEh::PaintHint(TCanvas* ACanvas) {
   ACanvas->Font()->Assign(FEmptyDataInfo->Font());
-  const TRect r = CalcEditRect();
+  const TRect r = FEdit.CalcEditRect();
   TAlignment a = FEmptyDataInfo->Alignment();
-  if (UseRightToLeftAlignment()) a = a == taLeftJustify ? taRightJustify : a == taRightJustify ? taLeftJustify : a;
+  if (FEdit.UseRightToLeftAlignment())
+    a = a == taLeftJustify ? taRightJustify : a == taRightJustify ? taLeftJustify : a;
   const String text = FEmptyDataInfo->Text();
   const int w = ACanvas->TextWidth(text);
   const int margin = 2;  // the edit window's own margin before its text
@@ -118,9 +156,55 @@ void TCustomDBEditEh::PaintEmptyDataInfo(TCanvas* ACanvas) {
   ACanvas->TextRect(r, x, y, text);
 }
 
-void TCustomDBEditEh::DrawEditImage(TCanvas* ACanvas) {
+void TCustomDBEditEh::DrawEditImage(TCanvas* ACanvas) { FImagePlace->Draw(ACanvas); }
+
+// ---- the edit image ------------------------------------------------------------
+
+TDBEditImagePlaceEh::TDBEditImagePlaceEh(TCustomDBEditEh& AEdit, TEditImageEh* AImage)
+    : FEdit(AEdit), FEditImage(AImage) {}
+
+TDBEditImagePlaceEh::~TDBEditImagePlaceEh() = default;
+
+void TDBEditImagePlaceEh::UpdateWidth() {
+  FImageWidth =
+      FEditImage->Shows() ? (FEditImage->Width() > 0 ? FEditImage->Width() : FEditImage->Images()->Width()) + 4 : 0;
+}
+
+void TDBEditImagePlaceEh::SetImages(TCustomImageList* Value) {
+  FEditImage->SetImages(Value);
+  FEditImage->SetVisible(true);
+}
+
+int TDBEditImagePlaceEh::LineHeight(int TextHeight) const {
+  if (FEditImage->Shows() && FEditImage->UseImageHeight() && FEditImage->Images()->Height() > TextHeight)
+    return FEditImage->Images()->Height();
+  return TextHeight;
+}
+
+void TDBEditImagePlaceEh::UpdateIndex() {
+  if (!FEditImage->Visible() || !FEditImage->Images()) return;
+  int index = FEdit.DefaultImageIndex();
+  const Variant v = FEdit.Value();
+  switch (v.Kind()) {
+    case varSmallint:
+    case varInteger:
+    case varSingle:
+    case varDouble:
+    case varCurrency: index = int(Round(v.AsDouble())); break;
+    default: break;
+  }
+  if (FEdit.OnGetImageIndex()) FEdit.OnGetImageIndex()(&FEdit, index);
+  FEditImage->SetImageIndex(index);
+}
+
+void TDBEditImagePlaceEh::Draw(TCanvas* ACanvas) {
   if (!FEditImage->Shows() || FEditImage->ImageIndex() < 0) return;
-  TRect r = ImageRect();
+  TRect r = FEdit.ImageRect();
   r.Inflate(-2, -1);
   DrawImage(ACanvas, r, FEditImage->Images(), FEditImage->ImageIndex(), false);
 }
+
+TEditImageEh* TCustomDBEditEh::EditImage() const { return FImagePlace->Image(); }
+void TCustomDBEditEh::SetEditImage(TEditImageEh* Value) { FImagePlace->Image()->Assign(Value); }
+TCustomImageList* TCustomDBEditEh::Images() const { return FImagePlace->Image()->Images(); }
+int TCustomDBEditEh::ImageWidth() const { return FImagePlace ? FImagePlace->Width() : 0; }

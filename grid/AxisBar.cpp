@@ -2,6 +2,9 @@
 // defaults, field binding, the column's kind, editability, copying and
 // restoring defaults, right to left, edit-button sizes.
 #include "grid/AxisBar.h"
+#include "grid/AxisBarCellButtons.h"
+#include "grid/AxisBarLists.h"
+#include "grid/AxisBarLookup.h"
 
 #include "controls/ColorFunctions.h"
 #include "controls/DataFunctions.h"
@@ -36,15 +39,16 @@ TAxisBarEh::TAxisBarEh(TCollection* ACollection) : TCollectionItem(ACollection) 
   FMRUList = std::make_unique<TMRUListEh>(this);
   FDropDownFormParams = std::make_unique<TDropDownFormCallParamsEh>();
   FDropDownFormParams->OnCheckDataIsReadOnly = [this](bool& AReadOnly) { CheckDataIsReadOnly(AReadOnly); };
-  FImageChangeLink = std::make_unique<TChangeLink>();
-  FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
+  FValueLists = std::make_unique<TAxisBarListsEh>(*this);
+  FCellButtons = std::make_unique<TAxisBarCellButtonsEh>(*this);
+  FLookup = std::make_unique<TAxisBarLookupEh>(*this);
 }
 
 TAxisBarEh::~TAxisBarEh() {
   // Leave the collection while whole: the grid hears of it first.
   SetCollection(nullptr);
-  if (FImageList) FImageList->UnRegisterChanges(FImageChangeLink.get());
-  FreeDataList();
+  FValueLists->SetImageList(nullptr);
+  FLookup->FreeDataList();
 }
 
 void TAxisBarEh::SetCollection(TCollection* Value) {
@@ -69,28 +73,36 @@ TAxisBarTitleEh* TAxisBarEh::Title() const {
   return FTitle.get();
 }
 
-TAxisBarMainEditButtonEh* TAxisBarEh::EditButton() const {
+TAxisBarCellButtonsEh::TAxisBarCellButtonsEh(TAxisBarEh& ABar) : FBar(ABar) {}
+
+TAxisBarCellButtonsEh::~TAxisBarCellButtonsEh() {
+  // The column is going: it hears no more of its buttons.
+  if (FEditButton) FEditButton->OnChanged = nullptr;
+  if (FEditButtons) FEditButtons->OnChanged = nullptr;
+}
+
+TAxisBarMainEditButtonEh* TAxisBarCellButtonsEh::EditButton() {
   if (!FEditButton) {
-    auto* self = const_cast<TAxisBarEh*>(this);
-    FEditButton = self->CreateFirstEditButton();
-    FEditButton->OnChanged = [self](TObject* Sender) { self->EditButtonChanged(Sender); };
+    FEditButton = FBar.CreateFirstEditButton();
+    FEditButton->OnChanged = [Bar = &FBar](TObject* Sender) { Bar->EditButtonChanged(Sender); };
   }
   return FEditButton.get();
 }
 
-TEditButtonsEh* TAxisBarEh::EditButtons() const {
+TEditButtonsEh* TAxisBarCellButtonsEh::EditButtons() {
   if (!FEditButtons) {
-    auto* self = const_cast<TAxisBarEh*>(this);
-    FEditButtons = self->CreateEditButtons();
-    FEditButtons->OnChanged = [self](TCollectionItem*) { self->EditButtonChanged(nullptr); };
+    FEditButtons = FBar.CreateEditButtons();
+    FEditButtons->OnChanged = [Bar = &FBar](TCollectionItem*) { Bar->EditButtonChanged(nullptr); };
   }
   return FEditButtons.get();
 }
 
-TDBLookupDataEh* TAxisBarEh::LookupParams() const {
-  if (!FLookupParams) FLookupParams = const_cast<TAxisBarEh*>(this)->CreateLookupData();
-  return FLookupParams.get();
-}
+TAxisBarMainEditButtonEh* TAxisBarEh::EditButton() const { return FCellButtons->EditButton(); }
+TEditButtonsEh* TAxisBarEh::EditButtons() const { return FCellButtons->EditButtons(); }
+int TAxisBarEh::InplaceEditorButtonHeight() { return FCellButtons->ButtonHeight(); }
+void TAxisBarEh::SetInplaceEditorButtonHeight(int Value) { FCellButtons->SetButtonHeight(Value); }
+
+TDBLookupDataEh* TAxisBarEh::LookupParams() const { return FLookup->LookupParams(); }
 
 std::unique_ptr<TAxisBarTitleEh> TAxisBarEh::CreateTitle() { return std::make_unique<TAxisBarTitleEh>(this); }
 
@@ -332,20 +344,18 @@ void TAxisBarEh::RefreshDefaultFont() {
 
 // ---- lists, images, menus, button style ---------------------------------------------------
 
-TStrings* TAxisBarEh::PickList() const {
+TAxisBarListsEh::TAxisBarListsEh(TAxisBarEh& ABar) : FBar(ABar), FImageChangeLink(std::make_unique<TChangeLink>()) {
+  FImageChangeLink->OnChange = [Bar = &ABar](TObject* Sender) { Bar->ImageListChange(Sender); };
+}
+
+TAxisBarListsEh::~TAxisBarListsEh() = default;
+
+TStrings* TAxisBarListsEh::PickList() {
   if (!FPickList) FPickList = std::make_unique<TStringList>();
   return FPickList.get();
 }
 
-void TAxisBarEh::SetPickList(TStrings* Value) {
-  if (!Value) {
-    FPickList.reset();
-    return;
-  }
-  PickList()->Assign(Value);
-}
-
-TStrings* TAxisBarEh::KeyList() const {
+TStrings* TAxisBarListsEh::KeyList() {
   if (!FKeyList) {
     FKeyList = std::make_unique<TStringList>();
     FKeyList->SetCaseSensitive(true);
@@ -353,22 +363,48 @@ TStrings* TAxisBarEh::KeyList() const {
   return FKeyList.get();
 }
 
-void TAxisBarEh::SetKeyList(TStrings* Value) {
-  if (!Value)
-    FKeyList.reset();
-  else
-    KeyList()->Assign(Value);
-  InvalidateGrid();
-}
+bool TAxisBarListsEh::HasPickList() const { return FPickList && FPickList->Count() > 0; }
+bool TAxisBarListsEh::HasKeyList() const { return FKeyList && FKeyList->Count() > 0; }
+void TAxisBarListsEh::FreePickList() { FPickList.reset(); }
+void TAxisBarListsEh::FreeKeyList() { FKeyList.reset(); }
 
-void TAxisBarEh::SetImageList(TCustomImageList* Value) {
+void TAxisBarListsEh::SetImageList(TCustomImageList* Value) {
   if (FImageList == Value) return;
   if (FImageList) FImageList->UnRegisterChanges(FImageChangeLink.get());
   FImageList = Value;
   if (Value) {
     Value->RegisterChanges(FImageChangeLink.get());
-    if (FGrid) Value->FreeNotification(FGrid);
+    if (TCustomDBAxisGridEh* grid = FBar.Grid()) Value->FreeNotification(grid);
   }
+}
+
+TStrings* TAxisBarEh::PickList() const { return FValueLists->PickList(); }
+
+void TAxisBarEh::SetPickList(TStrings* Value) {
+  if (!Value) {
+    FValueLists->FreePickList();
+    return;
+  }
+  PickList()->Assign(Value);
+}
+
+bool TAxisBarEh::HasPickList() const { return FValueLists->HasPickList(); }
+TStrings* TAxisBarEh::KeyList() const { return FValueLists->KeyList(); }
+
+void TAxisBarEh::SetKeyList(TStrings* Value) {
+  if (!Value)
+    FValueLists->FreeKeyList();
+  else
+    KeyList()->Assign(Value);
+  InvalidateGrid();
+}
+
+bool TAxisBarEh::HasKeyList() const { return FValueLists->HasKeyList(); }
+TCustomImageList* TAxisBarEh::ImageList() const { return FValueLists->ImageList(); }
+
+void TAxisBarEh::SetImageList(TCustomImageList* Value) {
+  if (Value == ImageList()) return;
+  FValueLists->SetImageList(Value);
   InvalidateGrid();
 }
 
@@ -411,7 +447,7 @@ TAxisBarEhType TAxisBarEh::GetBarType() {
     if (blob && blob->BlobType() == ftGraphic) return ctGraphicData;
   }
   if (HasPickList() && !HasKeyList()) return ctPickList;
-  if (FImageList && !ShowImageAndText()) return ctKeyImageList;
+  if (ImageList() && !ShowImageAndText()) return ctKeyImageList;
   if (HasKeyList() && HasPickList()) return ctKeyPickList;
   return ctCommon;
 }
@@ -508,10 +544,10 @@ void TAxisBarEh::RestoreDefaults() {
   Title()->RestoreDefaults();
   FAssignedValues = TAxisBarEhValues();
   RefreshDefaultFont();
-  FPickList.reset();
+  FValueLists->FreePickList();
   EditButton()->SetVisibleStored(false);
   Changed(fontWasSet);
-  FKeyList.reset();
+  FValueLists->FreeKeyList();
 }
 
 void TAxisBarEh::Assign(TPersistent* Source) {

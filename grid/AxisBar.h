@@ -29,6 +29,13 @@
 // AxisBarValues.cpp the texts and values of the cells (display and edit
 // text, key and pick lists, check boxes, writing values back, stepping,
 // clipboard and picture commands).
+//
+// Feature parts. The column keeps its own settings and hands the state of
+// an optional feature to a part of its own header, made with the column and
+// freed after its own fields: the pick, key and image lists
+// (AxisBarLists.h), the buttons of its cell editor (AxisBarCellButtons.h)
+// and its lookup settings with the drop-down data grid (AxisBarLookup.h).
+// The column's settings of a feature hand over to its part in one line.
 
 #include "controls/DynVars.h"
 #include "controls/MRUList.h"
@@ -47,6 +54,9 @@
 #include <functional>
 #include <memory>
 
+class TAxisBarCellButtonsEh;
+class TAxisBarListsEh;
+class TAxisBarLookupEh;
 class TEditButtonsBoxEh;
 class TPopupDataGridEh;
 class TPopupMenu;
@@ -199,13 +209,13 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   // Made on first reading; nullptr frees a list, a list copies Value.
   TStrings* PickList() const;
   void SetPickList(TStrings* Value);
-  bool HasPickList() const { return FPickList && FPickList->Count() > 0; }
+  bool HasPickList() const;
   RTL_PUBLISH(PickList, .Stored(&TAxisBarEh::HasPickList))
   TStrings* KeyList() const;
   void SetKeyList(TStrings* Value);
-  bool HasKeyList() const { return FKeyList && FKeyList->Count() > 0; }
+  bool HasKeyList() const;
   RTL_PUBLISH(KeyList, .Stored(&TAxisBarEh::HasKeyList))
-  TCustomImageList* ImageList() const { return FImageList; }
+  TCustomImageList* ImageList() const;
   void SetImageList(TCustomImageList* Value);
   RTL_PUBLISH(ImageList)
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
@@ -214,6 +224,8 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   TCellButtonStyleEh ButtonStyle() const;
   void SetButtonStyle(TCellButtonStyleEh Value);
   RTL_PUBLISH(ButtonStyle, .Default(cbsAuto))
+  // The pick, key and image lists' state (grid/AxisBarLists.h).
+  TAxisBarListsEh* ValueLists() const { return FValueLists.get(); }
 
   // ---- owned objects (setting one copies the value in) -------------------------------
   TAxisBarTitleEh* Title() const;
@@ -232,6 +244,9 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   TDBLookupDataEh* LookupParams() const;
   void SetLookupParams(TDBLookupDataEh* Value) { LookupParams()->Assign(Value); }
   RTL_PUBLISH(LookupParams)
+  // The lookup settings' and the drop-down data grid's state
+  // (grid/AxisBarLookup.h).
+  TAxisBarLookupEh* Lookup() const { return FLookup.get(); }
 
   RTL_EVENT(TButtonClickEventEh, OnButtonClick)
   RTL_EVENT(TButtonDownEventEh, OnButtonDown)
@@ -297,10 +312,12 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
 
   // ---- edit buttons -------------------------------------------------------------------
   virtual int InplaceEditorButtonWidth();
-  virtual int InplaceEditorButtonHeight() { return FInplaceEditorButtonHeight; }
+  virtual int InplaceEditorButtonHeight();
   // The height the grid caches in the column when it lays it out.
   virtual int CalcInplaceEditorButtonHeight();
-  void SetInplaceEditorButtonHeight(int Value) { FInplaceEditorButtonHeight = Value; }
+  void SetInplaceEditorButtonHeight(int Value);
+  // The cell editor's buttons' state (grid/AxisBarCellButtons.h).
+  TAxisBarCellButtonsEh* CellButtons() const { return FCellButtons.get(); }
   // Total width of the visible buttons.
   virtual int EditButtonsWidth();
   virtual bool IsEditButtonsBoxRequired();
@@ -325,7 +342,7 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   void SetEditButtonPressed(bool Value);
   // The drop-down data grid, made on first use ("DataList", no owner).
   TPopupDataGridEh* GetDataList();
-  bool DataListMade() const { return FDataList != nullptr; }
+  bool DataListMade() const;
   TDBLookupGridEh* GetLookupGrid() override;
   TDBLookupGridEhOptions GetOptions() override;
   void SetOptions(TDBLookupGridEhOptions Value) override;
@@ -385,6 +402,9 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   void InvalidateGrid();
 
  private:
+  friend class TAxisBarListsEh;
+  friend class TAxisBarCellButtonsEh;
+  friend class TAxisBarLookupEh;
   void EditButtonChanged(TObject* Sender);
   void ImageListChange(TObject* Sender);
   void OwnFontChanged(TObject* Sender);
@@ -396,7 +416,11 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   void StepPickList(bool Forward);
   void StepLookup(TField* FieldToChange, const String& OldText, bool Forward);
   bool IsMemoText(TField* F) const;
-  void FreeDataList();
+
+  // The feature parts, made with the column and freed after its own fields.
+  TOwnedPtr<TAxisBarListsEh> FValueLists;
+  TOwnedPtr<TAxisBarCellButtonsEh> FCellButtons;
+  TOwnedPtr<TAxisBarLookupEh> FLookup;
 
   String FFieldName;
   TField* FField = nullptr;
@@ -409,20 +433,11 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   TOwnedPtr<TFont> FFont;
   bool FLimitTextToListValues = false;
   bool FLimitTextToListValuesStored = false;
-  mutable TOwnedPtr<TStringList> FPickList;
-  mutable TOwnedPtr<TStringList> FKeyList;
-  TCustomImageList* FImageList = nullptr;
-  TOwnedPtr<TChangeLink> FImageChangeLink;
   TPopupMenu* FPopupMenu = nullptr;
   bool FStored = true;
   mutable TOwnedPtr<TAxisBarTitleEh> FTitle;
-  mutable TOwnedPtr<TAxisBarMainEditButtonEh> FEditButton;
-  mutable TOwnedPtr<TEditButtonsEh> FEditButtons;
-  mutable TOwnedPtr<TDBLookupDataEh> FLookupParams;
   TOwnedPtr<TAxisColCellParamsEh> FCheckModifyColCellParamsEh;
-  int FInplaceEditorButtonHeight = 0;
   TCustomDBAxisGridEh* FGrid = nullptr;
-  TPopupDataGridEh* FDataList = nullptr;
 };
 
 // The typed column of grids whose columns have widths (the data grid's
