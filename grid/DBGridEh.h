@@ -63,13 +63,20 @@
 // (DBGridEhSelectionModel.h), the multi-level titles (DBGridEhMultiTitle.h),
 // the drawing's state (DBGridEhPaintState.h) and the kept position
 // (DBGridEhKeptPosition.h). This header only names them; a file that works
-// on a part includes its header. A part's fields are the grid's to use (the
-// part names the grid a friend); where a part runs its feature itself (the
-// loading status, the incremental search, the search filter, the grouped
-// rows and group panel, the row detail panel, the multi-level titles) the
-// grid's public and virtual steps hand over to it in one line, the part
-// calls the grid's virtual steps through the grid, and a descendant still
-// overrides those steps on the grid.
+// on a part includes its header. Each part is the grid's friend and runs its
+// feature: the loading status, the incremental search, the search filter,
+// the grouped rows and group panel, the row detail panel, the multi-level
+// titles, the filter row and in-title filter, the hints and tool tips, the
+// row panel's mouse and drawing, the in-memory mode and its tree area, the
+// drawing's state (row colours, the pass's notes, hidden duplicates), the
+// mouse selection of the selection model and the mouse operation's steps
+// (title press and release, tracking, live and frozen sizing, the sizing
+// line). The grid's public and virtual steps hand over to a part in one
+// line, the part calls the grid's virtual steps through the grid, and a
+// descendant still overrides those steps on the grid. The grid's paint and
+// mouse handlers stay its virtual steps and call the parts; the keyboard's
+// selection (DBGridEhKeyboard.cpp) still works on the selection model's
+// state as the part's friend.
 //
 // DBGridEh.cpp holds construction, options, sorting and the reactions to
 // the data link; DBGridEhLayout.cpp the layout pass, contra columns, the
