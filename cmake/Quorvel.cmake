@@ -147,13 +147,36 @@ endfunction()
 # (build/unity/<target>/<first file>.cpp). A file of the project spends most of
 # its time reading and instantiating the headers it includes, the same ones as
 # its neighbours', so a batch of eight costs little more than one file: the
-# summed compile time of a cold build drops to less than half. Files of one
+# summed compile time of a cold build drops to less than half. A batch of
+# sixteen reads those headers half as often again and emits the inline and
+# template code they share once where two batches each emitted it: the grid's
+# objects took 74 s of CPU cold against 99 s in batches of eight, its largest
+# batch 920 MB against 780 MB; an edit recompiles a batch of about 10 s
+# instead of 7 s (the grid's; -DQUORVEL_UNITY_BUILD=OFF while editing one
+# file is quicker still). Files of one
 # batch share one scope: a file-local name (a static function, a name in an
 # anonymous namespace, a macro, a using-directive) must not clash with one of
 # another file of the same target (CONTRIBUTING.md). -DQUORVEL_UNITY_BUILD=OFF
 # compiles every file on its own, the quicker turn while editing one file.
 option(QUORVEL_UNITY_BUILD "Compile each target's sources in batches" ON)
-set(QUORVEL_UNITY_BATCH 8 CACHE STRING "Files per unity batch, on average")
+set(quorvel_batch_default 16)
+set(QUORVEL_UNITY_BATCH ${quorvel_batch_default} CACHE STRING "Files per unity batch, on average")
+# A build folder configured while the default was smaller keeps that value in
+# its cache: it moves to the new default unless it was chosen (it differs
+# from the default the folder was configured with: 8 in a folder configured
+# before that default was recorded, whose include map is there already).
+if(DEFINED CACHE{QUORVEL_UNITY_BATCH_DEFAULT})
+  set(quorvel_batch_was "$CACHE{QUORVEL_UNITY_BATCH_DEFAULT}")
+elseif(EXISTS ${CMAKE_BINARY_DIR}/include_map.txt)
+  set(quorvel_batch_was 8)
+else()
+  set(quorvel_batch_was "") # a new folder: what the command line gave stays
+endif()
+if(quorvel_batch_was AND NOT quorvel_batch_was EQUAL quorvel_batch_default
+   AND QUORVEL_UNITY_BATCH EQUAL quorvel_batch_was)
+  set_property(CACHE QUORVEL_UNITY_BATCH PROPERTY VALUE ${quorvel_batch_default})
+endif()
+set(QUORVEL_UNITY_BATCH_DEFAULT ${quorvel_batch_default} CACHE INTERNAL "The default QUORVEL_UNITY_BATCH was configured with")
 # Sources that a fuzz target compiles again into itself, with the sanitizers,
 # while it links their library as it is: each stays an object of its own in
 # the library, which the linker then leaves out, where a batch that holds it
