@@ -10,26 +10,12 @@
 #include "grid/AxisBarEditButtons.h"
 #include "grid/DBAxisGridEhCenter.h"
 #include "grid/DBGridInplaceEdit.h"
+#include "tests/grid/dropdown_form_fixture.h"
 #include "tests/grid/keys_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// A form that gives back "Из формы" for the variable it was given when it
-// closes with OK.
-class TButtonsTestFormEh : public TCustomDropDownFormEh {
- public:
-  explicit TButtonsTestFormEh(TComponent* AOwner) : TCustomDropDownFormEh(AOwner) { SetBounds(0, 0, 200, 120); }
-  void ReturnParams(TComponent* Host, TDynVarsEh* DynParams) override {
-    TCustomDropDownFormEh::ReturnParams(Host, DynParams);
-    if (DynParams->Count() > 0) DynParams->Items(0)->SetValue(Variant(QStringLiteral("Из формы")));
-  }
-  void Ok() {
-    SetModalResult(mrOk);
-    Close();
-  }
-};
 
 class CellButtonsTest : public KeysFixture {
  protected:
@@ -85,7 +71,7 @@ TEST_F(CellButtonsTest, AClickOnTheCellsButtonReachesTheColumnAndTheGrid) {
 
 TEST_F(CellButtonsTest, TheFormOpenedByAClickWritesItsValueOnOk) {
   Start();
-  auto* form = new TButtonsTestFormEh(Form.get());
+  auto* form = new TReturnForm(Form.get());
   TColumnEh* c = FormColumn(form);
   bool closedAccepted = false;
   c->OnCloseDropDownForm = [&](TCustomDBAxisGridEh*, TAxisBarEh*, TEditButtonEh*, bool Accept, TCustomForm*,
@@ -114,7 +100,7 @@ TEST_F(CellButtonsTest, TheFormOpenedByAClickWritesItsValueOnOk) {
 // grid's read-only state counts as the field's does.
 TEST_F(CellButtonsTest, AFormFromACellThatCannotChangeOpensReadOnly) {
   Start();
-  auto* form = new TButtonsTestFormEh(Form.get());
+  auto* form = new TReturnForm(Form.get());
   TColumnEh* c = FormColumn(form);
   struct Case {
     const char* What;
@@ -147,7 +133,7 @@ TEST_F(CellButtonsTest, AFormFromACellThatCannotChangeOpensReadOnly) {
 // it, or call back into the freed editor.
 TEST_F(CellButtonsTest, AFormStillOpenWhenTheGridGoesClosesWithoutItsValue) {
   Start();
-  auto* form = new TButtonsTestFormEh(Form.get());
+  auto* form = new TReturnForm(Form.get());
   TColumnEh* c = FormColumn(form);
   EditCell(c);
   ASSERT_TRUE(MainButton());
@@ -165,7 +151,7 @@ TEST_F(CellButtonsTest, AFormStillOpenWhenTheGridGoesClosesWithoutItsValue) {
 
 TEST_F(CellButtonsTest, AFormStillOpenWhenTheEditorIsHiddenClosesWithoutItsValue) {
   Start();
-  auto* form = new TButtonsTestFormEh(Form.get());
+  auto* form = new TReturnForm(Form.get());
   TColumnEh* c = FormColumn(form);
   int closes = 0;
   bool accepted = true;

@@ -24,6 +24,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/std/PopupMenu.h"
+#include "tests/grid/dropdown_form_fixture.h"
 #include "tests/grid/keys_fixture.h"
 
 #include <QCoreApplication>
@@ -1024,20 +1025,6 @@ TEST_F(CellEditTest, AFailedKeyWriteLeavesTheFieldsTextUnchanged) {
 }
 
 // ---- drop-down forms --------------------------------------------------------------------------
-
-// A form that returns "Из формы" for the variable it was given.
-class TReturnForm : public TCustomDropDownFormEh {
- public:
-  explicit TReturnForm(TComponent* AOwner) : TCustomDropDownFormEh(AOwner) { SetBounds(0, 0, 200, 120); }
-  void ReturnParams(TComponent* Host, TDynVarsEh* DynParams) override {
-    TCustomDropDownFormEh::ReturnParams(Host, DynParams);
-    if (DynParams->Count() > 0) DynParams->Items(0)->SetValue(Variant(QStringLiteral("Из формы")));
-  }
-  void Ok() {
-    SetModalResult(mrOk);
-    Close();
-  }
-};
 
 TEST_F(CellEditTest, TheFormReturnsItsValueAndThePressThatClosedItDoesNotReopenIt) {
   Start();
