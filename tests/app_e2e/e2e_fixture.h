@@ -121,15 +121,27 @@ class E2EProgram {
   // The first item of List whose text starts with Text, once it shows (an
   // empty rectangle and a failure after Ms).
   QRect WaitItem(const QString& List, const QString& Text, int Ms = 15000) const {
-    QRect found;
+    // The rectangle once it has stood still for a while: a window the window
+    // manager is still framing or placing moves its rows by a title bar's
+    // height, and a click on a rectangle read before that lands a row off.
+    QRect found, last;
+    QElapsedTimer still;
     E2EWaitUntil(
         [&] {
+          QRect now;
           for (const E2EMapItem& i : Items(List))
             if (i.Text.startsWith(Text) && !i.Rect.isEmpty()) {
-              found = i.Rect;
-              return true;
+              now = i.Rect;
+              break;
             }
-          return !Running();
+          if (now != last) {
+            last = now;
+            still.start();
+            return !Running();
+          }
+          if (now.isEmpty() || still.elapsed() < 300) return !Running();
+          found = now;
+          return true;
         },
         Ms);
     if (found.isEmpty())
