@@ -192,12 +192,10 @@ int Cancel(TForm* Form) {
   return Form->ModalResult();
 }
 
-bool ChooseMenu(TForm* Form, const char* Top, const char* Item) {
-  auto* bar = Form->Handle()->findChild<QMenuBar*>();
-  if (!bar) return false;
-  QAction* top = MenuAction(bar, Top);
-  if (!top) return false;
-  UiTest::ClickAt(bar, bar->actionGeometry(top).center());
+namespace {
+
+// Clicks Item of the pop-up menu a click has just opened, once it shows.
+bool ClickPoppedUpItem(const char* Item) {
   QMenu* menu = nullptr;
   if (!UiTest::WaitFor([&] {
         menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -208,6 +206,17 @@ bool ChooseMenu(TForm* Form, const char* Top, const char* Item) {
   if (!item) return false;
   UiTest::ClickAt(menu, menu->actionGeometry(item).center());
   return true;
+}
+
+}  // namespace
+
+bool ChooseMenu(TForm* Form, const char* Top, const char* Item) {
+  auto* bar = Form->Handle()->findChild<QMenuBar*>();
+  if (!bar) return false;
+  QAction* top = MenuAction(bar, Top);
+  if (!top) return false;
+  UiTest::ClickAt(bar, bar->actionGeometry(top).center());
+  return ClickPoppedUpItem(Item);
 }
 
 bool ClickMenuBarItem(TForm* Form, const char* Item) {
@@ -220,16 +229,7 @@ bool ClickMenuBarItem(TForm* Form, const char* Item) {
 
 bool ChooseFromButtonMenu(TToolButton* Button, const char* Item) {
   UiTest::Click(Button, Button->Width() - 5, Button->Height() / 2);
-  QMenu* menu = nullptr;
-  if (!UiTest::WaitFor([&] {
-        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        return menu && menu->isVisible();
-      }))
-    return false;
-  QAction* item = MenuAction(menu, Item);
-  if (!item) return false;
-  UiTest::ClickAt(menu, menu->actionGeometry(item).center());
-  return true;
+  return ClickPoppedUpItem(Item);
 }
 
 void ClickTab(TPageControl* Pages, int Index) {
