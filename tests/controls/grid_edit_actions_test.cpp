@@ -4,16 +4,10 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhSelection.h"
 #include "gridtools/DBGridEhClipboard.h"
-#include "platform/rtl/ShortCut.h"
-#include "platform/ui/std/ActnList.h"
-#include "platform/ui/std/MainMenu.h"
 #include "platform/ui/std/MenuBar.h"
-#include "platform/ui/std/Menus.h"
-#include "platform/ui/std/StdActns.h"
 #include "platform/ui/std/StdCtrls.h"
-#include "platform/ui/std/ToolBar.h"
 #include "tests/support/data/TestDataSet.h"
-#include "tests/support/ui/ShownForm.h"
+#include "tests/support/ui/EditActionsForm.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,26 +17,19 @@
 
 namespace {
 
-class GridEditActionsTest : public ShownFormTest {
+class GridEditActionsTest : public EditActionsFormTest {
  protected:
   void SetUp() override {
-    ShownFormTest::SetUp();
+    EditActionsFormTest::SetUp();
     InstallDBGridEhClipboardActions();
     Data.AddFieldDef("Name", ftWideString, 40).AddFieldDef("Qty", ftInteger);
     for (int i = 1; i <= 4; ++i) Data.AddRecord({QString::fromUtf8("Иван %1").arg(i), i});
     Data.Open();
     Source.SetDataSet(&Data);
-    MakeForm(640, 360);
-    List = new TActionList(Form);
-    List->OnExecute = [this](TBasicAction* A, bool&) { Executed.push_back(A->ClassName()); };
-    Bar = Put<TToolBar>(0, 0, 640, 28);
-    auto* menu = new TMainMenu(Form);
-    auto* top = new TMenuItem(Form);
-    top->SetCaption(QStringLiteral("Правка"));
-    menu->Items()->Add(top);
+    TMenuItem* top = MakeEditMenuForm(640, 360);
     Copy = Add<TEditCopy>(top, "Копировать", "Ctrl+C");
     SelectAll = Add<TEditSelectAll>(top, "Выделить все", "Ctrl+A");
-    SetFormMenu(Form, menu);
+    SetFormMenu(Form, Menu);
     Grid = Put<TDBGridEh>(10, 40, 400, 260);
     Grid->SetDataSource(&Source);
     for (const char* f : {"Name", "Qty"}) Grid->Columns()->Add()->SetFieldName(QString::fromUtf8(f));
@@ -53,21 +40,6 @@ class GridEditActionsTest : public ShownFormTest {
     QApplication::clipboard()->clear();
   }
 
-  template <typename T>
-  T* Add(TMenuItem* Top, const char* Caption, const char* Keys) {
-    auto* a = new T(Form);
-    a->SetActionList(List);
-    a->SetCaption(QString::fromUtf8(Caption));
-    a->SetShortCut(TextToShortCut(QString::fromLatin1(Keys)));
-    auto* item = new TMenuItem(Form);
-    item->SetAction(a);
-    Top->Add(item);
-    auto* b = new TToolButton(Form);
-    b->SetParent(Bar);
-    b->SetAction(a);
-    Buttons[a] = b;
-    return a;
-  }
   void ClickCell(int Col, int Row) {
     const TRect r = Grid->CellRect(Col, Row);
     UiTest::Click(Grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
@@ -79,13 +51,9 @@ class GridEditActionsTest : public ShownFormTest {
 
   TTestDataSet Data;
   TDataSource Source{nullptr};
-  TActionList* List = nullptr;
-  TToolBar* Bar = nullptr;
   TEditAction *Copy = nullptr, *SelectAll = nullptr;
-  std::map<TEditAction*, TToolButton*> Buttons;
   TDBGridEh* Grid = nullptr;
   TEdit* Edit = nullptr;
-  std::vector<String> Executed;
 };
 
 }  // namespace

@@ -1,17 +1,11 @@
 // The standard edit actions as the user meets them: a menu command's
 // shortcut and a tool button work on what the focused edit has selected,
 // and the button is enabled only while there is something to work on.
-#include "platform/rtl/ShortCut.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/std/ActnList.h"
-#include "platform/ui/std/MainMenu.h"
 #include "platform/ui/std/Memo.h"
 #include "platform/ui/std/MenuBar.h"
-#include "platform/ui/std/Menus.h"
-#include "platform/ui/std/StdActns.h"
 #include "platform/ui/std/StdCtrls.h"
-#include "platform/ui/std/ToolBar.h"
-#include "tests/support/ui/ShownForm.h"
+#include "tests/support/ui/EditActionsForm.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,45 +17,22 @@ namespace {
 
 // A window with an "Edit" menu whose commands carry the standard actions
 // with their usual shortcuts, and a tool bar with a button for each.
-class EditActionsTest : public ShownFormTest {
+class EditActionsTest : public EditActionsFormTest {
  protected:
   void SetUp() override {
-    ShownFormTest::SetUp();
-    MakeForm(520, 320);
-    List = new TActionList(Form);
-    List->OnExecute = [this](TBasicAction* A, bool&) { Executed.push_back(A->ClassName()); };
-    Bar = Put<TToolBar>(0, 0, 520, 28);
-    auto* menu = new TMainMenu(Form);
-    auto* top = new TMenuItem(Form);
-    top->SetCaption(QStringLiteral("Правка"));
-    menu->Items()->Add(top);
+    EditActionsFormTest::SetUp();
+    TMenuItem* top = MakeEditMenuForm(520, 320);
     Cut = Add<TEditCut>(top, "Вырезать", "Ctrl+X");
     Copy = Add<TEditCopy>(top, "Копировать", "Ctrl+C");
     Paste = Add<TEditPaste>(top, "Вставить", "Ctrl+V");
     SelectAll = Add<TEditSelectAll>(top, "Выделить все", "Ctrl+A");
     Delete = Add<TEditDelete>(top, "Удалить", "Ctrl+Del");
-    SetFormMenu(Form, menu);
+    SetFormMenu(Form, Menu);
     Edit = Put<TEdit>(20, 60, 200, 22);
     Memo = Put<TMemo>(20, 100, 200, 80);
     Other = Put<TEdit>(260, 60, 200, 22);
     ShowForm();
     QApplication::clipboard()->clear();
-  }
-
-  template <typename T>
-  T* Add(TMenuItem* Top, const char* Caption, const char* Keys) {
-    auto* a = new T(Form);
-    a->SetActionList(List);
-    a->SetCaption(QString::fromUtf8(Caption));
-    a->SetShortCut(TextToShortCut(QString::fromLatin1(Keys)));
-    auto* item = new TMenuItem(Form);
-    item->SetAction(a);
-    Top->Add(item);
-    auto* b = new TToolButton(Form);
-    b->SetParent(Bar);
-    b->SetAction(a);
-    Buttons[a] = b;
-    return a;
   }
 
   // The edit focused by a click and its text typed anew.
@@ -86,14 +57,10 @@ class EditActionsTest : public ShownFormTest {
   void ClickButton(TEditAction* A) { UiTest::Click(Buttons[A]); }
   static QString Clipboard() { return QApplication::clipboard()->text(); }
 
-  TActionList* List = nullptr;
-  TToolBar* Bar = nullptr;
   TEditAction *Cut = nullptr, *Copy = nullptr, *Paste = nullptr, *SelectAll = nullptr, *Delete = nullptr;
-  std::map<TEditAction*, TToolButton*> Buttons;
   TEdit* Edit = nullptr;
   TEdit* Other = nullptr;
   TMemo* Memo = nullptr;
-  std::vector<String> Executed;
 };
 
 }  // namespace
