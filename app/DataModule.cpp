@@ -3,6 +3,7 @@
 #include "app/DataModule.h"
 
 #include "app/FormParts.h"
+#include "app/ListDialogDelete.h"
 #include "app/sql/Statements.h"
 #include "platform/data/Field.h"
 #include "platform/data/NumericFields.h"
@@ -39,6 +40,8 @@ TDM::TDM(TComponent* AOwner) : TComponent(AOwner) {
   Conn->SetName(QStringLiteral("Conn"));
   Conn->SetLoginPrompt(false);
   Conn->SetProvider(QStringLiteral("MSDASQL.1"));
+  // No save stores a reference to a row another workstation deleted.
+  KeepReferencesWhole();
 
   tUsers = NewTable(this, Conn, "tUsers", "users");
   AddFields(tUsers, {{"id", ftAutoInc},

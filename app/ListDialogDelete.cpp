@@ -11,6 +11,7 @@
 #include "grid/DBGridEh.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
+#include "platform/ado/ADOReferences.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
@@ -166,8 +167,9 @@ void DeleteRows(TADOConnection* Conn, const String& Table, const std::vector<int
     }
   }
   const QByteArray table = Table.toUtf8();
-  Conn->Execute(ExpandListMarker(StatementWith("DeleteRowsById", {{"table", table.constData()}}), "ids", int(Ids.size())),
-                Values(Ids));
+  Conn->Execute(
+      ExpandListMarker(StatementWith("DeleteRowsById", {{"table", table.constData()}}), "ids", int(Ids.size())),
+      Values(Ids));
 }
 
 String RefusalMessage(int Count, const String& Places) {
@@ -190,7 +192,58 @@ TToolButton* DeleteButtonBeside(TDBGridEh* Grid) {
   return nullptr;
 }
 
+// The refusal of a save that points at a row of Table deleted meanwhile,
+// %1 the row's key.
+const char* ReferenceGoneMessage(const String& Table) {
+  static const struct {
+    const char* Table;
+    const char* Message;
+  } messages[] = {
+      {"main",
+       "Заказ № %1 удалил другой пользователь, пока он был открыт: строка к нему не добавлена и не сохранена. "
+       "Закройте окно заказа без сохранения."},
+      {"stock",
+       "Документ склада № %1 удалил другой пользователь, пока он был открыт: строка к нему не сохранена. "
+       "Закройте документ без сохранения."},
+      {"client",
+       "Запись не сохранена: выбранного клиента (№ %1) удалил другой пользователь. Выберите другого клиента и "
+       "сохраните снова."},
+      {"brand",
+       "Запись не сохранена: выбранный бренд (№ %1) удалил другой пользователь. Выберите другой бренд и сохраните "
+       "снова."},
+      {"devtype",
+       "Запись не сохранена: выбранный тип устройства (№ %1) удалил другой пользователь. Выберите другой тип и "
+       "сохраните снова."},
+      {"users",
+       "Запись не сохранена: пользователя (№ %1), от имени которого она сохраняется, удалил другой пользователь. "
+       "Войдите в программу снова под существующим пользователем."},
+      {"fixprice",
+       "Запись не сохранена: выбранную работу прайс-листа (№ %1) удалил другой пользователь. Выберите другую "
+       "работу и сохраните снова."},
+      {"value",
+       "Запись не сохранена: выбранную позицию ТМЦ (№ %1) удалил другой пользователь. Выберите другую позицию и "
+       "сохраните снова."},
+  };
+  for (const auto& m : messages)
+    if (Table == QLatin1String(m.Table)) return m.Message;
+  return "";
+}
+
 }  // namespace
+
+void KeepReferencesWhole() {
+  std::vector<TADOReference> references;
+  auto add = [&](const TReference& Ref, const char* Target) {
+    references.push_back({QLatin1String(Ref.Table), QLatin1String(Ref.Column), QLatin1String(Target),
+                          QStringLiteral("id"), QString::fromUtf8(ReferenceGoneMessage(QLatin1String(Target)))});
+  };
+  // A row that uses another and a row that belongs to another both point at it.
+  for (const TDeleteRule& rule : Rules()) {
+    for (const TReference& ref : rule.UsedBy) add(ref, rule.Table);
+    for (const TReference& ref : rule.Owns) add(ref, rule.Table);
+  }
+  SetADOReferences(std::move(references));
+}
 
 String RecordsWord(int N) {
   const int tens = N % 100;

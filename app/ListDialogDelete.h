@@ -49,6 +49,12 @@ String DeleteDependents(const String& Table, const std::vector<int>& Ids);
 // "Нет", "Нет" the default. True on "Да".
 bool ConfirmDelete(int Count, const String& Dependents = String());
 
+// Puts the tables' references in force for every write of the program's
+// datasets (platform/ado/ADOReferences.h): a save that points at a row
+// another workstation deleted meanwhile (an order's client, a work's order)
+// is refused with a message naming what was deleted, and nothing is stored.
+void KeepReferencesWhole();
+
 // Deletes the rows Ids of Table with the rows that depend on them, all in
 // one transaction; a row found in use (see DeleteRefusal) raises Exception
 // with the Russian message and deletes nothing.

@@ -18,6 +18,7 @@
 #include "dbcontrols/DBEditEh.h"
 #include "dbcontrols/DBMemoEh.h"
 #include "grid/DBGridEh.h"
+#include "platform/ado/ADOReferences.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/Field.h"
 #include "platform/data/NumericFields.h"
@@ -395,6 +396,12 @@ bool TfMainEdit::SaveOrder() {
     return true;
   } catch (const Exception& e) {
     Application->ShowException(e);
+    // A client, brand or type chosen here is gone: the lists show what the
+    // server holds, so another can be chosen.
+    if (dynamic_cast<const EADOReferenceGone*>(&e)) {
+      DM->RequeryReferences();
+      RequeryAndLocate(qDevType, CurrentId(qDevType));
+    }
     return false;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ado/ADOConsts.h"
 #include "platform/ado/SQLParams.h"
+#include "platform/data/DBConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
@@ -63,7 +64,19 @@ void TADOConnection::DoConnect(const String& odbc) {
   const bool restoring = FOdbc.Handle() != nullptr;
   FOdbc.SetLoginTimeout(FConnectionTimeout);
   FOdbc.SetCommandTimeout(FCommandTimeout);
-  FOdbc.Connect(odbc);
+  if (!restoring) {
+    FOdbc.Connect(odbc);
+  } else {
+    // Connecting again on the way of a user's action reads as the lost
+    // connection it is.
+    try {
+      FOdbc.Connect(odbc);
+    } catch (const EOleException& e) {
+      const String local = LocalDriverFailureMessage(QStringLiteral("08S01"), e.NativeError(), e.Message());
+      if (local.isEmpty()) throw;
+      throw EOleException(local, e.Source(), e.SQLState(), e.NativeError());
+    }
+  }
   FInTransaction = false;
   FTransactionClients.clear();
   SetUpSession();
@@ -211,7 +224,7 @@ bool ChangesRows(const String& sql) {
 }  // namespace
 
 Int64 TADOConnection::ExecuteWrite(const String& sql, const std::vector<TOdbcParam>& params,
-                                   const std::function<void()>& then) {
+                                   const std::function<void()>& then, const std::function<bool()>& landed) {
   CheckActive();
   const bool own = !FInTransaction;
   FOdbc.Execute(own ? QStringLiteral("START TRANSACTION") : QStringLiteral("SAVEPOINT quorvel_write"));
@@ -225,9 +238,28 @@ Int64 TADOConnection::ExecuteWrite(const String& sql, const std::vector<TOdbcPar
     if (ChangesAValue(w))
       throw EOleException(w.Description, String::fromUtf8(SSourceProvider), QString(), w.NativeError);
   if (then) then();
-  FOdbc.Execute(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT quorvel_write"));
+  try {
+    FOdbc.Execute(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT quorvel_write"));
+  } catch (const EOleException& e) {
+    if (!own || !landed || !e.ConnectionLost()) throw;
+    done = true;  // nothing left to undo on a connection that is gone
+    if (!CommitLanded(landed, e)) throw;
+  }
   done = true;
   return n;
+}
+
+bool TADOConnection::CommitLanded(const std::function<bool()>& landed, const EOleException& lost) {
+  const String driverText = FOdbc.LastErrors().empty() ? lost.Message() : FOdbc.LastErrors().front().Description;
+  try {
+    Open();
+    return landed();
+  } catch (const EOleException&) {
+    FOdbc.ClearErrors();
+  }
+  const String local = LocalDriverFailureMessage(QString::fromLatin1(SCommitOutcomeUnknownState), 0, driverText);
+  throw EOleException(local.isEmpty() ? RtlMsg(SCommitOutcomeUnknown) : local, String::fromUtf8(SSourceProvider),
+                      QString::fromLatin1(SCommitOutcomeUnknownState), lost.NativeError());
 }
 
 Int64 TADOConnection::ExecuteStatement(const String& sql, const std::vector<TOdbcParam>& params) {

@@ -120,7 +120,14 @@ class TADOConnection : public TComponent {
   // converted a value, the statement is undone and the warning raised as
   // the error. Then (when given) runs inside the same transaction after the
   // statement. Returns the rows the statement matched.
-  Int64 ExecuteWrite(const String& sql, const std::vector<TOdbcParam>& params, const std::function<void()>& then = {});
+  // When the answer to the transaction's COMMIT is lost, whether it was
+  // carried out is not known: with Landed given, the connection is made
+  // again and Landed (which looks for what the write made, a new row by the
+  // key Then read) tells; the write counts as done when it landed and raises
+  // the lost connection when it did not. When the server cannot be reached
+  // again, SCommitOutcomeUnknown is raised (state 08007).
+  Int64 ExecuteWrite(const String& sql, const std::vector<TOdbcParam>& params, const std::function<void()>& then = {},
+                     const std::function<bool()>& landed = {});
   // Runs a statement ("?" markers) for a command: one that changes rows
   // through ExecuteWrite, any other as it is. Returns the rows affected.
   Int64 ExecuteStatement(const String& sql, const std::vector<TOdbcParam>& params);
@@ -138,6 +145,9 @@ class TADOConnection : public TComponent {
   // transaction here too.
   void StatementFailed(const EOleException& error);
   void TransactionEnded(bool rolledBack);
+  // Whether a commit whose answer Lost lost landed, asked after connecting
+  // again (see ExecuteWrite).
+  bool CommitLanded(const std::function<bool()>& landed, const EOleException& lost);
 
   String FConnectionString;
   String FProvider = QStringLiteral("MSDASQL.1");

@@ -28,6 +28,12 @@ constexpr char SInvalidConnectionString[] =
 constexpr char SMissingParameterValues[] = "No value given for one or more required parameters.";
 constexpr char SOneTransaction[] = "Only one transaction can be active on this session.";
 constexpr char SNoTransaction[] = "No transaction is active.";
+// The answer to a COMMIT was lost and the server could not be asked since
+// (ODBC's state of a connection failure during a transaction).
+constexpr char SCommitOutcomeUnknown[] =
+    "The connection was lost while the changes were being committed; whether they were saved is not known. "
+    "Save again once the server answers: what was saved already is not saved twice.";
+constexpr char SCommitOutcomeUnknownState[] = "08007";
 
 // ---- datasets ------------------------------------------------------------------
 constexpr char SMissingConnection[] = "Missing Connection or ConnectionString";
@@ -35,6 +41,9 @@ constexpr char SCommandTextNotSet[] = "Command text was not set for the command 
 constexpr char SNoResultSet[] = "CommandText does not return a result set";
 constexpr char SColumnsChanged[] = "The columns of the statement changed; close and open the dataset";
 constexpr char SNoKeyInformation[] = "Insufficient key column information for updating or refreshing.";
+// A reference written by a record points at a row deleted meanwhile: %1 the
+// reference's table, %2 its key.
+constexpr char SReferenceGone[] = "The row %2 of %1 the record refers to no longer exists; nothing was saved.";
 constexpr char SRowNotLocated[] =
     "Row cannot be located for updating. Some values may have been changed since it was last read.";
 

@@ -180,6 +180,16 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   // the original values of the columns in Changed.
   String RowCriteria(const TMemRow& row, const std::vector<size_t>& changed, std::vector<TOdbcParam>& params) const;
   TOdbcParam ValueParam(int def, const Variant& v) const;
+  // Raises EADOReferenceGone when a value of Row in Columns points at a row
+  // gone from its table (ADOReferences.h), reading that row under a shared
+  // lock; inside the write's transaction.
+  void CheckReferences(const TMemRow& row, const std::vector<size_t>& columns) const;
+  // Whether the update table has the row whose KeyColumn is Key.
+  bool RowThere(const String& keyColumn, const Variant& key) const;
+  // A post of the record whose earlier insert may have landed (the answer
+  // to its commit was lost, the server unreachable since): looks for it and,
+  // when it is there, writes Row's changes to it and returns true.
+  bool ResolveUnsureInsert(TMemRow& row);
   // Re-reads the rows after the server threw away what this dataset wrote
   // (see TransactionRolledBack), when it can now.
   void RefreshIfStale();
@@ -204,6 +214,10 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   std::vector<TADOColumnInfo> FColumns;
   std::vector<TFieldType> FTypes;
   int FRowsAffected = 0;
+  // The record being inserted as it was posted when the outcome of its
+  // commit became unknown, with the key the server gave it.
+  bool FInsertUnsure = false;
+  TMemRow FUnsureInsert;
 };
 
 // A dataset over an SQL text.

@@ -3,6 +3,7 @@
 #include "platform/ado/ADODataSet.h"
 
 #include "platform/ado/ADOConsts.h"
+#include "platform/ado/ADOReferences.h"
 #include "platform/data/Bcd.h"
 #include "platform/data/DBConsts.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -130,8 +131,35 @@ String TCustomADODataSet::RowCriteria(const TMemRow& row, const std::vector<size
   return where;
 }
 
+void TCustomADODataSet::CheckReferences(const TMemRow& row, const std::vector<size_t>& columns) const {
+  for (const TADOReference& ref : ADOReferences()) {
+    if (ref.Table.compare(FUpdateTable, Qt::CaseInsensitive) != 0) continue;
+    for (size_t i : columns) {
+      if (!FColumns[i].Writable || FColumns[i].BaseColumn.compare(ref.Column, Qt::CaseInsensitive) != 0) continue;
+      const Variant& v = row.Values[i];
+      if (v.IsNull() || v.IsEmpty() || v.IsText()) continue;
+      const Int64 key = v.AsInt64();
+      if (key <= 0) continue;  // "none"
+      const String sql = QStringLiteral("SELECT 1 FROM ") + OdbcQuoteIdentifier(ref.Target) +
+                         QStringLiteral(" WHERE ") + OdbcQuoteIdentifier(ref.TargetKey) +
+                         QStringLiteral(" = ? LOCK IN SHARE MODE");
+      if (!OdbcQuery(FConnection->Odbc(), sql, {TOdbcParam::FromInt(key)}).Rows.empty()) continue;
+      const String msg = ref.Message.isEmpty() ? RtlMsg(SReferenceGone, ref.Target, key)
+                                               : RtlMsg(ref.Message.toUtf8().constData(), key);
+      throw EADOReferenceGone(msg, ref);
+    }
+  }
+}
+
+bool TCustomADODataSet::RowThere(const String& keyColumn, const Variant& key) const {
+  const String sql = QStringLiteral("SELECT 1 FROM ") + UpdateTableSQL() + QStringLiteral(" WHERE ") +
+                     OdbcQuoteIdentifier(keyColumn) + QStringLiteral(" = ?");
+  return !OdbcQuery(FConnection->Odbc(), sql, {TOdbcParam::FromInt(key.AsInt64())}).Rows.empty();
+}
+
 void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
   CheckUpdatable();
+  if (ResolveUnsureInsert(row)) return;
   String cols, marks;
   std::vector<TOdbcParam> params;
   int autoInc = -1;
@@ -155,9 +183,14 @@ void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
   const String sql = QStringLiteral("INSERT INTO ") + UpdateTableSQL() + QStringLiteral(" (") + cols +
                      QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
   // The key is read back in the insert's transaction: a connection lost in
-  // between undoes the insert, so that posting again inserts once.
+  // between undoes the insert, so that posting again inserts once. A commit
+  // whose answer was lost is looked for by that key; when the server cannot
+  // be asked, the next post of the record looks first (ResolveUnsureInsert).
   Variant key;
-  FRowsAffected = int(FConnection->ExecuteWrite(sql, params, [&] {
+  std::vector<size_t> all(FColumns.size());
+  for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+  auto read = [&] {
+    CheckReferences(row, all);
     if (autoInc < 0) return;
     TOdbcTable t = OdbcQuery(FConnection->Odbc(), QStringLiteral("SELECT LAST_INSERT_ID()"));
     if (t.Rows.empty() || t.Rows[0][0].isNull()) return;
@@ -167,9 +200,37 @@ void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
       case ftLargeint: key = Variant(static_cast<long long>(id.toLongLong())); break;
       default: key = Variant(id.toInt()); break;
     }
-  }));
+  };
+  std::function<bool()> landed;
+  if (autoInc >= 0) landed = [&] { return !key.IsEmpty() && RowThere(FColumns[size_t(autoInc)].BaseColumn, key); };
+  try {
+    FRowsAffected = int(FConnection->ExecuteWrite(sql, params, read, landed));
+  } catch (const EOleException& e) {
+    if (autoInc >= 0 && !key.IsEmpty() && e.SQLState() == QLatin1String(SCommitOutcomeUnknownState)) {
+      FUnsureInsert = row;
+      FUnsureInsert.Values[size_t(autoInc)] = key;
+      FInsertUnsure = true;
+    }
+    throw;
+  }
   FConnection->WroteInTransaction(this);
   if (autoInc >= 0 && !key.IsEmpty()) row.Values[size_t(autoInc)] = key;
+}
+
+bool TCustomADODataSet::ResolveUnsureInsert(TMemRow& row) {
+  if (!FInsertUnsure) return false;
+  size_t autoInc = 0;
+  while (autoInc < FColumns.size() && !FColumns[autoInc].AutoIncrement) ++autoInc;
+  if (autoInc == FColumns.size()) return false;
+  const Variant key = FUnsureInsert.Values[autoInc];
+  // Raises while the server is still away: the record stays unsure.
+  const bool there = RowThere(FColumns[autoInc].BaseColumn, key);
+  FInsertUnsure = false;
+  if (!there) return false;  // the commit did not land: insert as new
+  // It landed: what was typed since goes to that row.
+  row.Values[autoInc] = key;
+  DoApplyUpdate(FUnsureInsert, row);
+  return true;
 }
 
 void TCustomADODataSet::DoApplyUpdate(const TMemRow& oldRow, TMemRow& newRow) {
@@ -191,7 +252,7 @@ void TCustomADODataSet::DoApplyUpdate(const TMemRow& oldRow, TMemRow& newRow) {
   const String sql = QStringLiteral("UPDATE ") + UpdateTableSQL() + QStringLiteral(" SET ") + sets + where;
   // The server counts the rows the criteria matched: none means the row was
   // deleted, or its changed columns changed, meanwhile.
-  FRowsAffected = int(FConnection->ExecuteWrite(sql, params));
+  FRowsAffected = int(FConnection->ExecuteWrite(sql, params, [&] { CheckReferences(newRow, changed); }));
   if (FRowsAffected == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);
   FConnection->WroteInTransaction(this);
 }
@@ -235,6 +296,7 @@ void TCustomADODataSet::InternalPost() {
 }
 
 void TCustomADODataSet::InternalCancel() {
+  FInsertUnsure = false;
   TCustomInMemoryDataSet::InternalCancel();
   RefetchIfStale();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ado/ADOConsts.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/data/DBConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <sql.h>
@@ -252,9 +253,35 @@ void TOdbcConnection::RaiseDiagnostics(short handleType, void* handle, const Str
   Raise(EOleException(msg, kSource, first->SQLState, first->NativeError));
 }
 
+namespace {
+
+// E in the words of the data layer's messages in force (the driver's text
+// kept below them), for a failure the user can meet whatever the statement.
+EOleException InWordsInForce(const EOleException& e) {
+  const String local = LocalDriverFailureMessage(e.SQLState(), e.NativeError(), e.Message());
+  return local.isEmpty() ? e : EOleException(local, e.Source(), e.SQLState(), e.NativeError());
+}
+
+}  // namespace
+
 void TOdbcConnection::Raise(const EOleException& e) {
-  if (OnFailure) OnFailure(e);
-  throw e;
+  const EOleException raised = InWordsInForce(e);
+  if (OnFailure) OnFailure(raised);
+  throw raised;
+}
+
+void TOdbcConnection::AnswerOf(const String& sql) {
+  if (!OnAnswerLost || !OnAnswerLost(sql)) return;
+  // The server did what it was asked; its answer and the connection are gone.
+  SQLDisconnect(FDbc);
+  FLost = true;
+  TADOError e;
+  e.Description = QStringLiteral("Lost connection to server during query");
+  e.SQLState = QStringLiteral("HY000");
+  e.NativeError = 2013;
+  e.Source = kSource;
+  FErrors = {e};
+  Raise(EOleException(e.Description, e.Source, e.SQLState, e.NativeError));
 }
 
 void TOdbcConnection::RaiseStatementDiagnostics(void* stmt, const String& fallback, Int64 startedMs) {
@@ -270,7 +297,7 @@ void TOdbcConnection::RaiseStatementDiagnostics(void* stmt, const String& fallba
       t.NativeError = e.NativeError();
       t.Source = kSource;
       FErrors.insert(FErrors.begin(), t);
-      throw EOleException(t.Description, kSource, t.SQLState, t.NativeError);
+      throw InWordsInForce(EOleException(t.Description, kSource, t.SQLState, t.NativeError));
     }
     throw;
   }
@@ -331,6 +358,7 @@ void TOdbcConnection::Commit() {
   if (!Connected()) RaiseOle(SSourceProvider, SObjectClosed);
   if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_COMMIT)))
     RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotCommit));
+  AnswerOf(QStringLiteral("COMMIT"));
 }
 
 void TOdbcConnection::Rollback() {
@@ -340,9 +368,14 @@ void TOdbcConnection::Rollback() {
 }
 
 Int64 TOdbcConnection::Execute(const String& sql, const std::vector<TOdbcParam>& params) {
-  TOdbcStatement st(*this);
-  st.Execute(sql, params);
-  return st.RowsAffected();
+  Int64 rows = 0;
+  {
+    TOdbcStatement st(*this);
+    st.Execute(sql, params);
+    rows = st.RowsAffected();
+  }
+  AnswerOf(sql);
+  return rows;
 }
 
 std::vector<TADOError> TOdbcConnection::ServerWarnings() {

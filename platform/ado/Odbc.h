@@ -201,6 +201,12 @@ class TOdbcConnection {
   std::function<void(const String& sql)> OnWillExecute;
   // Called with every error this connection raises, before it is raised.
   std::function<void(const EOleException& error)> OnFailure;
+  // A fault for tests: asked with the text of each statement run through
+  // Execute ("COMMIT" for Commit) after the server carried it out; true
+  // loses the answer as a connection cut at that moment does: the statement
+  // took effect, the connection is lost and "Lost connection to server
+  // during query" (2013) is raised.
+  std::function<bool(const String& sql)> OnAnswerLost;
 
   // Diagnostics of the last failed call.
   const std::vector<TADOError>& LastErrors() const { return FErrors; }
@@ -219,6 +225,8 @@ class TOdbcConnection {
 
  private:
   [[noreturn]] void Raise(const EOleException& e);
+  // Raises as the connection's answer to Sql was lost, when OnAnswerLost says so.
+  void AnswerOf(const String& sql);
 
   void* FDbc = nullptr;
   bool FLost = false;

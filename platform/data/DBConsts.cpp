@@ -61,6 +61,26 @@ constexpr char SServerRowChanged[] =
     "сохранения и откройте запись заново.";
 constexpr char SServerKeyTakenNoField[] = "Значение «%1» уже есть у другой записи, а повторяться оно не может.";
 
+// Failures of the connection or the driver, in Russian: what became of the
+// data and what to do; the driver's own text follows for support.
+constexpr char SDriverConnectionLost[] =
+    "Связь с сервером базы данных прервалась. Несохранённое не записано, но и не потеряно: введённое осталось в "
+    "окне. Проверьте сеть и повторите действие — программа подключится к серверу снова сама.";
+constexpr char SDriverCommitUnknown[] =
+    "Связь с сервером базы данных прервалась в момент сохранения, и неизвестно, успело ли оно записаться. "
+    "Введённое осталось в окне. Когда связь восстановится, сохраните снова: программа сначала проверит, не "
+    "записано ли оно уже, и дважды его не запишет.";
+constexpr char SDriverTimeout[] =
+    "Сервер базы данных не ответил вовремя, и действие прервано. Данные не изменены: повторите действие "
+    "чуть позже; если так будет снова, сообщите администратору.";
+constexpr char SDriverLocked[] =
+    "Эти данные сейчас изменяют на другом рабочем месте, и действие не выполнено. Данные не изменены: повторите "
+    "действие через несколько секунд.";
+constexpr char SDriverProgramFault[] =
+    "Действие не выполнено из-за ошибки в программе. Данные не изменены; повторять действие бесполезно — "
+    "сообщите разработчику текст ниже.";
+constexpr char SDriverTextForSupport[] = "%1\n\nДля службы поддержки: %2";
+
 // The first capture of Pattern in Text ("" when it does not match).
 String Capture(const String& Text, const char* Pattern, int Group = 1) {
   const QRegularExpression re(QString::fromLatin1(Pattern));
@@ -127,6 +147,24 @@ String LocalServerWriteMessage(const TDataSet* DataSet, int Native, const String
     default: break;
   }
   return String();
+}
+
+String LocalDriverFailureMessage(const String& SQLState, int Native, const String& DriverText) {
+  if (!GRussian) return String();
+  const char* text = nullptr;
+  if (SQLState == QLatin1String("08007"))
+    text = SDriverCommitUnknown;  // connection failure during a transaction's commit
+  else if (SQLState.startsWith(QLatin1String("HYT")) || Native == 1969 || Native == 3024)
+    text = SDriverTimeout;  // no answer in time; the server's statement time limit
+  else if (SQLState.startsWith(QLatin1String("08")) || Native == 2006 || Native == 2013 || Native == 5014)
+    text = SDriverConnectionLost;
+  else if (Native == 1205 || Native == 1213)
+    text = SDriverLocked;  // a lock wait timeout, a deadlock: the transaction did not go through
+  else if (SQLState == QLatin1String("07009") || SQLState == QLatin1String("07002") ||
+           DriverText.contains(QLatin1String("Invalid parameter index")))
+    text = SDriverProgramFault;  // a parameter the statement has not, or one too few
+  if (!text) return String();
+  return RtlMsg(SDriverTextForSupport, RtlMsg(text), DriverText);
 }
 
 void UseRussianDatabaseMessages() {

@@ -121,6 +121,15 @@ class TDataSet;
 // empty text otherwise, and the server's own stands.
 String LocalServerWriteMessage(const TDataSet* DataSet, int Native, const String& ServerText);
 
+// A failure of the database connection or of the driver (ODBC's SQLState,
+// the server's error number and the driver's text), in the language in
+// force: with the Russian texts, a lost connection, a commit whose outcome is
+// unknown (state 08007), a server that did not answer in time, a record held
+// by another workstation and a fault of the program's own statement read in
+// Russian, saying whether the data is safe and whether to try again, with the
+// driver's text kept below for support; an empty text otherwise.
+String LocalDriverFailureMessage(const String& SQLState, int Native, const String& DriverText);
+
 // Raises EDatabaseError with Msg (in the language in force) filled by Args;
 // with the library's own texts and a named Component the text is prefixed
 // by "<Name>: ".

@@ -1,0 +1,161 @@
+// Writes that keep the data whole when another workstation or the network
+// gets in between: a commit whose answer was lost is found on the server and
+// never written twice, and a reference to a row deleted meanwhile is refused.
+
+#include "platform/ado/ADOConsts.h"
+#include "platform/ado/ADOReferences.h"
+#include "tests/ado/connected_fixture.h"
+#include "tests/support/db/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ADOWriteIntegrity : public ConnectedTest {
+ protected:
+  void TearDown() override { SetADOReferences({}); }
+  static String Sql(const String& s) { return TestDatabase::Sql(s).trimmed(); }
+  TField* F(TDataSet& ds, const char* name) { return ds.FieldByName(QString::fromUtf8(name)); }
+  std::unique_ptr<TADOQuery> Orders() {
+    auto q = Query(QStringLiteral("SELECT id, client_id, model FROM main ORDER BY id"));
+    q->Open();
+    return q;
+  }
+  // The answer to the first statement starting with Head is lost.
+  void LoseAnswerTo(const char* Head) {
+    Conn.Odbc().OnAnswerLost = [this, head = QString::fromLatin1(Head)](const String& sql) {
+      if (Lost || !sql.startsWith(head)) return false;
+      Lost = true;
+      return true;
+    };
+  }
+  bool Lost = false;
+};
+
+}  // namespace
+
+// The answer to a new order's COMMIT never arrives: the server committed,
+// so the post is done, once; an answer lost before the COMMIT means the
+// transaction went with the connection, the post fails and posting again
+// inserts once.
+TEST_F(ADOWriteIntegrity, AnInsertWhoseAnswerWasLostIsWrittenOnce) {
+  struct Case {
+    const char* Lost;
+    bool PostedAtOnce;
+  } const cases[] = {{"COMMIT", true}, {"INSERT", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Lost);
+    Lost = false;
+    const String model = QStringLiteral("Потерянный ответ на ") + QLatin1String(c.Lost);
+    auto q = Orders();
+    LoseAnswerTo(c.Lost);
+    q->Append();
+    F(*q, "client_id")->SetAsInteger(1);
+    F(*q, "model")->SetAsString(model);
+    bool posted = true;
+    try {
+      q->Post();
+    } catch (const EOleException& e) {
+      posted = false;
+      EXPECT_TRUE(e.ConnectionLost()) << e.Message().toStdString();
+      EXPECT_EQ(q->State(), dsInsert);
+    }
+    EXPECT_TRUE(Lost);
+    EXPECT_EQ(posted, c.PostedAtOnce);
+    if (!posted) {
+      EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM main WHERE model = '%1'").arg(model)), QStringLiteral("0"));
+      q->Post();
+    }
+    EXPECT_EQ(q->State(), dsBrowse);
+    EXPECT_TRUE(Conn.Connected());
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM main WHERE model = '%1'").arg(model)), QStringLiteral("1"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT id FROM main WHERE model = '%1'").arg(model)), F(*q, "id")->AsString());
+    Conn.Odbc().OnAnswerLost = nullptr;
+  }
+}
+
+// The answer to the COMMIT is lost and the server cannot be reached to ask:
+// the outcome is unknown and said so, the record stays as typed; once the
+// server answers, the next post finds the row it committed and writes what
+// was typed since into it, not a second row.
+TEST_F(ADOWriteIntegrity, AnInsertOfUnknownOutcomeIsLookedForBeforeItIsPostedAgain) {
+  bool down = false;
+  Conn.BeforeConnect = [&](TObject*) {
+    if (down) throw EOleException(QStringLiteral("Can't connect to server"), QString(), QStringLiteral("08001"), 2002);
+  };
+  auto q = Orders();
+  Conn.Odbc().OnAnswerLost = [&](const String& sql) {
+    if (Lost || sql != QLatin1String("COMMIT")) return false;
+    Lost = down = true;
+    return true;
+  };
+  q->Append();
+  F(*q, "model")->SetAsString(QStringLiteral("Неизвестный исход"));
+  try {
+    q->Post();
+    ADD_FAILURE() << "posted";
+  } catch (const EOleException& e) {
+    EXPECT_EQ(e.SQLState(), QLatin1String(SCommitOutcomeUnknownState));
+    EXPECT_EQ(e.Message(), RtlMsg(SCommitOutcomeUnknown));
+  }
+  EXPECT_EQ(q->State(), dsInsert);
+  EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM main WHERE model = 'Неизвестный исход'")), QStringLiteral("1"));
+  // Still away: the post fails again and writes nothing.
+  EXPECT_THROW(q->Post(), EOleException);
+  down = false;
+  F(*q, "model")->SetAsString(QStringLiteral("Известный исход"));
+  q->Post();
+  EXPECT_EQ(q->State(), dsBrowse);
+  EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM main WHERE model IN ('Неизвестный исход', 'Известный исход')")),
+            QStringLiteral("1"));
+  EXPECT_EQ(Sql(QStringLiteral("SELECT id FROM main WHERE model = 'Известный исход'")), F(*q, "id")->AsString());
+}
+
+// Another workstation deletes a client while this one has it chosen: the
+// insert and the change that point at it are refused with the reference's
+// message and store nothing; an order keeping a reference an older database
+// left dangling can still be edited in its other fields.
+TEST_F(ADOWriteIntegrity, AWriteThatPointsAtADeletedRowIsRefused) {
+  SetADOReferences({{QStringLiteral("main"), QStringLiteral("client_id"), QStringLiteral("client"),
+                     QStringLiteral("id"), QStringLiteral("Клиент № %1 удалён")}});
+  const String gone = Sql(QStringLiteral("SELECT MAX(id) + 1 FROM client"));
+  Sql(QStringLiteral("INSERT INTO client (id, name) VALUES (%1, 'Удаляемый')").arg(gone));
+  auto q = Orders();
+  q->Append();
+  F(*q, "client_id")->SetAsString(gone);
+  F(*q, "model")->SetAsString(QStringLiteral("Без клиента"));
+  TADOConnection desk2(nullptr);
+  desk2.SetLoginPrompt(false);
+  desk2.SetConnectionString(TestDatabase::ADOConnectionString());
+  desk2.Open();
+  desk2.Execute(QStringLiteral("DELETE FROM client WHERE id = ") + gone);
+  try {
+    q->Post();
+    ADD_FAILURE() << "posted";
+  } catch (const EADOReferenceGone& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Клиент № %1 удалён").arg(gone));
+    EXPECT_EQ(e.Reference().Target, QStringLiteral("client"));
+  }
+  EXPECT_EQ(q->State(), dsInsert);
+  EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM main WHERE model = 'Без клиента'")), QStringLiteral("0"));
+  // A client that is there is taken.
+  F(*q, "client_id")->SetAsInteger(1);
+  q->Post();
+  EXPECT_EQ(Sql(QStringLiteral("SELECT client_id FROM main WHERE model = 'Без клиента'")), QStringLiteral("1"));
+
+  // A change to the deleted client is refused; the row keeps its client.
+  q->Edit();
+  F(*q, "client_id")->SetAsString(gone);
+  EXPECT_THROW(q->Post(), EADOReferenceGone);
+  q->Cancel();
+  EXPECT_EQ(Sql(QStringLiteral("SELECT client_id FROM main WHERE model = 'Без клиента'")), QStringLiteral("1"));
+
+  // A dangling reference already stored stays editable in other fields.
+  Sql(QStringLiteral("UPDATE main SET client_id = %1 WHERE model = 'Без клиента'").arg(gone));
+  q->Requery();
+  ASSERT_TRUE(q->Locate(QStringLiteral("model"), QStringLiteral("Без клиента"), {}));
+  q->Edit();
+  F(*q, "model")->SetAsString(QStringLiteral("Старая ссылка"));
+  q->Post();
+  EXPECT_EQ(Sql(QStringLiteral("SELECT client_id FROM main WHERE model = 'Старая ссылка'")), gone);
+}
