@@ -216,7 +216,7 @@ Int64 TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<
 }
 
 std::unique_ptr<TRecordStore> TCustomADODataSet::FetchFirstRows(std::vector<TOdbcColumn>& columns, bool define,
-                                                                bool& pending) {
+                                                                 bool& pending) {
   const bool limited = FInitialFetch > 0 && TakesLimit(CommandSQL());
   std::unique_ptr<TRecordStore> rows;
   const Int64 fetched = Run(columns, &rows, nullptr, define,

@@ -139,8 +139,7 @@ void ADOUpdateParameters(TParameters& params, const String& sql) {
   QHash<String, Kept> kept;
   for (int i = 0; i < params.Count(); ++i) {
     const String key = FoldedName(params.Items(i)->Name());
-    if (!kept.contains(key))
-      kept.insert(key, {params.Items(i)->Name(), params.Items(i)->DataType(), params.Items(i)->Value()});
+    if (!kept.contains(key)) kept.insert(key, {params.Items(i)->Name(), params.Items(i)->DataType(), params.Items(i)->Value()});
   }
   params.Clear();
   for (const String& name : parsed.Names) {
