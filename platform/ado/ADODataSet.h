@@ -184,11 +184,15 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   // gone from its table (ADOReferences.h), reading that row under a shared
   // lock; inside the write's transaction.
   void CheckReferences(const TMemRow& row, const std::vector<size_t>& columns) const;
-  // Whether the update table has the row whose KeyColumn is Key.
-  bool RowThere(const String& keyColumn, const Variant& key) const;
-  // A post of the record whose earlier insert may have landed (the answer
-  // to its commit was lost, the server unreachable since): looks for it and,
-  // when it is there, writes Row's changes to it and returns true.
+  // Whether the update table has Row's row (by its key) holding Row's
+  // values in Columns.
+  bool RowHolds(const TMemRow& row, const std::vector<size_t>& columns) const;
+  // A write of the record whose commit answer was lost while the server
+  // could not be asked: the next post looks for it first.
+  enum class TUnsureWrite { None, Insert, Update };
+  void Unsure(TUnsureWrite kind, const TMemRow& row, const std::vector<size_t>& columns);
+  // A post of the record whose earlier insert may have landed: looks for it
+  // and, when it is there, writes Row's changes to it and returns true.
   bool ResolveUnsureInsert(TMemRow& row);
   // Re-reads the rows after the server threw away what this dataset wrote
   // (see TransactionRolledBack), when it can now.
@@ -214,10 +218,11 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   std::vector<TADOColumnInfo> FColumns;
   std::vector<TFieldType> FTypes;
   int FRowsAffected = 0;
-  // The record being inserted as it was posted when the outcome of its
-  // commit became unknown, with the key the server gave it.
-  bool FInsertUnsure = false;
-  TMemRow FUnsureInsert;
+  // The record as written when the outcome of its commit became unknown
+  // (an insert with the key the server gave it), and the columns written.
+  TUnsureWrite FUnsure = TUnsureWrite::None;
+  TMemRow FUnsureRow;
+  std::vector<size_t> FUnsureColumns;
 };
 
 // A dataset over an SQL text.

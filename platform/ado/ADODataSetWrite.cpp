@@ -151,10 +151,10 @@ void TCustomADODataSet::CheckReferences(const TMemRow& row, const std::vector<si
   }
 }
 
-bool TCustomADODataSet::RowThere(const String& keyColumn, const Variant& key) const {
-  const String sql = QStringLiteral("SELECT 1 FROM ") + UpdateTableSQL() + QStringLiteral(" WHERE ") +
-                     OdbcQuoteIdentifier(keyColumn) + QStringLiteral(" = ?");
-  return !OdbcQuery(FConnection->Odbc(), sql, {TOdbcParam::FromInt(key.AsInt64())}).Rows.empty();
+bool TCustomADODataSet::RowHolds(const TMemRow& row, const std::vector<size_t>& columns) const {
+  std::vector<TOdbcParam> params;
+  const String sql = QStringLiteral("SELECT 1 FROM ") + UpdateTableSQL() + RowCriteria(row, columns, params);
+  return !OdbcQuery(FConnection->Odbc(), sql, params).Rows.empty();
 }
 
 void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
@@ -186,7 +186,7 @@ void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
   // between undoes the insert, so that posting again inserts once. A commit
   // whose answer was lost is looked for by that key; when the server cannot
   // be asked, the next post of the record looks first (ResolveUnsureInsert).
-  Variant key;
+  TMemRow written = row;
   std::vector<size_t> all(FColumns.size());
   for (size_t i = 0; i < all.size(); ++i) all[i] = i;
   auto read = [&] {
@@ -195,64 +195,86 @@ void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
     TOdbcTable t = OdbcQuery(FConnection->Odbc(), QStringLiteral("SELECT LAST_INSERT_ID()"));
     if (t.Rows.empty() || t.Rows[0][0].isNull()) return;
     const String id = t.Rows[0][0];
+    Variant& key = written.Values[size_t(autoInc)];
     switch (FTypes[size_t(autoInc)]) {
       case ftFMTBcd: key = Variant(id); break;  // BIGINT UNSIGNED
       case ftLargeint: key = Variant(static_cast<long long>(id.toLongLong())); break;
       default: key = Variant(id.toInt()); break;
     }
   };
+  const bool keyed = autoInc >= 0;
+  auto known = [&] {
+    return keyed && !written.Values[size_t(autoInc)].IsNull() && !written.Values[size_t(autoInc)].IsEmpty();
+  };
   std::function<bool()> landed;
-  if (autoInc >= 0) landed = [&] { return !key.IsEmpty() && RowThere(FColumns[size_t(autoInc)].BaseColumn, key); };
+  if (keyed) landed = [&] { return known() && RowHolds(written, {}); };
   try {
     FRowsAffected = int(FConnection->ExecuteWrite(sql, params, read, landed));
   } catch (const EOleException& e) {
-    if (autoInc >= 0 && !key.IsEmpty() && e.SQLState() == QLatin1String(SCommitOutcomeUnknownState)) {
-      FUnsureInsert = row;
-      FUnsureInsert.Values[size_t(autoInc)] = key;
-      FInsertUnsure = true;
-    }
+    if (known() && e.SQLState() == QLatin1String(SCommitOutcomeUnknownState)) Unsure(TUnsureWrite::Insert, written, {});
     throw;
   }
   FConnection->WroteInTransaction(this);
-  if (autoInc >= 0 && !key.IsEmpty()) row.Values[size_t(autoInc)] = key;
+  if (known()) row.Values[size_t(autoInc)] = written.Values[size_t(autoInc)];
+}
+
+void TCustomADODataSet::Unsure(TUnsureWrite kind, const TMemRow& row, const std::vector<size_t>& columns) {
+  FUnsure = kind;
+  FUnsureRow = row;
+  FUnsureColumns = columns;
 }
 
 bool TCustomADODataSet::ResolveUnsureInsert(TMemRow& row) {
-  if (!FInsertUnsure) return false;
-  size_t autoInc = 0;
-  while (autoInc < FColumns.size() && !FColumns[autoInc].AutoIncrement) ++autoInc;
-  if (autoInc == FColumns.size()) return false;
-  const Variant key = FUnsureInsert.Values[autoInc];
+  if (FUnsure != TUnsureWrite::Insert) return false;
   // Raises while the server is still away: the record stays unsure.
-  const bool there = RowThere(FColumns[autoInc].BaseColumn, key);
-  FInsertUnsure = false;
+  const bool there = RowHolds(FUnsureRow, {});
+  FUnsure = TUnsureWrite::None;
   if (!there) return false;  // the commit did not land: insert as new
   // It landed: what was typed since goes to that row.
-  row.Values[autoInc] = key;
-  DoApplyUpdate(FUnsureInsert, row);
+  for (size_t i = 0; i < FColumns.size(); ++i)
+    if (FColumns[i].AutoIncrement) row.Values[i] = FUnsureRow.Values[i];
+  DoApplyUpdate(FUnsureRow, row);
   return true;
 }
 
 void TCustomADODataSet::DoApplyUpdate(const TMemRow& oldRow, TMemRow& newRow) {
   CheckUpdatable();
+  // An earlier post of this edit whose commit answer was lost: when it
+  // landed, the row holds its values and only what changed since is written.
+  TMemRow landedRow;
+  const TMemRow* from = &oldRow;
+  if (FUnsure == TUnsureWrite::Update) {
+    if (RowHolds(FUnsureRow, FUnsureColumns)) {
+      landedRow = FUnsureRow;
+      from = &landedRow;
+    }
+    FUnsure = TUnsureWrite::None;
+  }
   String sets;
   std::vector<TOdbcParam> params;
   std::vector<size_t> changed;
   for (size_t i = 0; i < FColumns.size(); ++i) {
     const TADOColumnInfo& c = FColumns[i];
     if (!c.Writable) continue;
-    if (SameValue(oldRow.Values[i], newRow.Values[i])) continue;
+    if (SameValue(from->Values[i], newRow.Values[i])) continue;
     if (!sets.isEmpty()) sets += QStringLiteral(", ");
     sets += OdbcQuoteIdentifier(c.BaseColumn) + QStringLiteral(" = ?");
     params.push_back(ValueParam(int(i), newRow.Values[i]));
     changed.push_back(i);
   }
   if (sets.isEmpty()) return;  // nothing of the table changed
-  const String where = RowCriteria(oldRow, changed, params);
+  const String where = RowCriteria(*from, changed, params);
   const String sql = QStringLiteral("UPDATE ") + UpdateTableSQL() + QStringLiteral(" SET ") + sets + where;
   // The server counts the rows the criteria matched: none means the row was
-  // deleted, or its changed columns changed, meanwhile.
-  FRowsAffected = int(FConnection->ExecuteWrite(sql, params, [&] { CheckReferences(newRow, changed); }));
+  // deleted, or its changed columns changed, meanwhile. A commit whose
+  // answer was lost landed when the row holds the new values.
+  try {
+    FRowsAffected = int(FConnection->ExecuteWrite(
+        sql, params, [&] { CheckReferences(newRow, changed); }, [&] { return RowHolds(newRow, changed); }));
+  } catch (const EOleException& e) {
+    if (e.SQLState() == QLatin1String(SCommitOutcomeUnknownState)) Unsure(TUnsureWrite::Update, newRow, changed);
+    throw;
+  }
   if (FRowsAffected == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);
   FConnection->WroteInTransaction(this);
 }
@@ -296,7 +318,7 @@ void TCustomADODataSet::InternalPost() {
 }
 
 void TCustomADODataSet::InternalCancel() {
-  FInsertUnsure = false;
+  FUnsure = TUnsureWrite::None;
   TCustomInMemoryDataSet::InternalCancel();
   RefetchIfStale();
 }

@@ -159,3 +159,45 @@ TEST_F(ADOWriteIntegrity, AWriteThatPointsAtADeletedRowIsRefused) {
   q->Post();
   EXPECT_EQ(Sql(QStringLiteral("SELECT client_id FROM main WHERE model = 'Старая ссылка'")), gone);
 }
+
+// An edit whose COMMIT answer was lost: found on the server when it can be
+// asked at once; otherwise the next post finds it there and writes only
+// what changed since, without taking its own change for another user's.
+TEST_F(ADOWriteIntegrity, AnEditWhoseCommitAnswerWasLostIsNotTakenForAConflict) {
+  bool down = false;
+  bool stayDown = false;
+  Conn.BeforeConnect = [&](TObject*) {
+    if (down) throw EOleException(QStringLiteral("Can't connect to server"), QString(), QStringLiteral("08001"), 2002);
+  };
+  Conn.Odbc().OnAnswerLost = [&](const String& sql) {
+    if (Lost || sql != QLatin1String("COMMIT")) return false;
+    Lost = true;
+    down = stayDown;
+    return true;
+  };
+  auto q = Orders();
+  ASSERT_TRUE(q->Locate(QStringLiteral("id"), 2, {}));
+  q->Edit();
+  F(*q, "model")->SetAsString(QStringLiteral("Правка с потерянным ответом"));
+  q->Post();
+  EXPECT_TRUE(Lost);
+  EXPECT_EQ(Sql(QStringLiteral("SELECT model FROM main WHERE id = 2")), QStringLiteral("Правка с потерянным ответом"));
+
+  Lost = false;
+  stayDown = true;
+  q->Edit();
+  F(*q, "model")->SetAsString(QStringLiteral("Первая правка"));
+  try {
+    q->Post();
+    ADD_FAILURE() << "posted";
+  } catch (const EOleException& e) {
+    EXPECT_EQ(e.SQLState(), QLatin1String(SCommitOutcomeUnknownState));
+  }
+  EXPECT_EQ(q->State(), dsEdit);
+  EXPECT_EQ(Sql(QStringLiteral("SELECT model FROM main WHERE id = 2")), QStringLiteral("Первая правка"));
+  down = false;
+  F(*q, "client_id")->SetAsInteger(3);
+  q->Post();
+  EXPECT_EQ(Sql(QStringLiteral("SELECT model, client_id FROM main WHERE id = 2")),
+            QStringLiteral("Первая правка\t3"));
+}
