@@ -19,8 +19,11 @@
 --   * No foreign keys: databases kept by earlier versions may hold rows that
 --     point to deleted rows, which the lists show with empty names. The
 --     program keeps references whole itself: it deletes an order or a stock
---     document together with the rows that belong to it, and refuses to
---     delete a reference row that other rows still use.
+--     document together with the rows that belong to it, refuses to
+--     delete a reference row that other rows still use, and every save
+--     checks, in its transaction and under a shared lock, that the rows its
+--     references point at are still there (another workstation may have
+--     deleted one meanwhile).
 --   * Indexes on the reference columns the lists and totals join on and the
 --     delete checks look up (under a shared lock, so only the rows that
 --     refer to the deleted ones are locked); they change no result.

@@ -23,7 +23,11 @@
 // between the two leaves no row behind. Each write changes all or nothing
 // (TADOConnection::ExecuteWrite). A failed write raises and leaves the
 // dataset in its edit or insert state with the values typed; after a lost
-// connection the next Post connects again.
+// connection the next Post connects again. A write whose COMMIT answer was
+// lost is looked for on the server (an insert by its key, an edit by its
+// new values) and counts as done when it landed; when the server cannot be
+// asked, the next Post of the record looks first. A write whose reference
+// columns point at a row gone meanwhile is refused (ADOReferences.h).
 
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/SQLParams.h"
