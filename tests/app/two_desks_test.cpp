@@ -12,6 +12,7 @@
 #include "dbcontrols/DBEditEh.h"
 #include "grid/DBGridEh.h"
 #include "platform/ado/ADODataSet.h"
+#include "platform/data/DBConsts.h"
 #include "platform/data/Field.h"
 #include "platform/dbstd/DBEdit.h"
 #include "platform/ui/std/ToolBar.h"
@@ -130,6 +131,49 @@ TEST_F(TwoDesks, ALostConnectionReadsInRussianAndTheNextOkSavesOnce) {
       },
       [] { OpenOrder(2); });
   EXPECT_EQ(1, Count(QStringLiteral("SELECT COUNT(*) FROM main WHERE model = 'После обрыва' AND id = 2")));
+}
+
+// Each failure of the connection or the driver a clerk may meet reads in
+// Russian, saying what became of the data and whether to try again, with
+// the driver's text below; any other error keeps the driver's own text.
+TEST(DriverFailureTexts, SayWhetherTheDataIsSafeAndWhetherToTryAgain) {
+  UseRussianDatabaseMessages();
+  const struct {
+    const char* State;
+    int Native;
+    const char* Driver;
+    const char* Starts;  // "" for the driver's own text
+  } cases[] = {
+      {"HY000", 2013, "[ma-3.1.15][10.11.6-MariaDB]Lost connection to server during query",
+       "Связь с сервером базы данных прервалась. Несохранённое не записано"},
+      {"08S01", 0, "Communication link failure", "Связь с сервером базы данных прервалась."},
+      {"HY000", 2006, "MySQL server has gone away", "Связь с сервером базы данных прервалась."},
+      {"08007", 2013, "Lost connection to server during query",
+       "Связь с сервером базы данных прервалась в момент сохранения"},
+      {"HYT00", 2013, "Query timeout expired", "Сервер базы данных не ответил вовремя"},
+      {"70100", 1969, "Query execution was interrupted (max_statement_time exceeded)",
+       "Сервер базы данных не ответил вовремя"},
+      {"HY000", 1205, "Lock wait timeout exceeded; try restarting transaction", "Эти данные сейчас изменяют"},
+      {"40001", 1213, "Deadlock found when trying to get lock; try restarting transaction",
+       "Эти данные сейчас изменяют"},
+      {"07009", 0, "[unixODBC][Driver Manager]Invalid parameter index.",
+       "Действие не выполнено из-за ошибки в программе"},
+      {"HY000", 0, "[unixODBC][Driver Manager]Invalid parameter index.",
+       "Действие не выполнено из-за ошибки в программе"},
+      {"23000", 1062, "Duplicate entry '1' for key 'PRIMARY'", ""},
+      {"42S02", 1146, "Table 'x' doesn't exist", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Driver);
+    const String said = LocalDriverFailureMessage(QString::fromLatin1(c.State), c.Native, QString::fromUtf8(c.Driver));
+    if (!*c.Starts) {
+      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+      continue;
+    }
+    EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.Starts))) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("\n\nДля службы поддержки: ") + QString::fromUtf8(c.Driver)))
+        << said.toStdString();
+  }
 }
 
 }  // namespace
