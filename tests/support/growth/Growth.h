@@ -28,7 +28,8 @@
 //   costs a fault and zeroing, which is counted in the memory, not again in
 //   the time); and the rounds go on, up to a limit, while the ratio does not
 //   hold, as code that is not linear fails every round while a machine that
-//   was busy during one does not.
+//   was busy during one does not (a ratio three times the allowed one is
+//   judged at once).
 // The memory is the growth of the process's peak resident set during the
 // first run of each size (the peak is reset before it), small figures raised
 // to a floor so that a run that reuses what an earlier one freed does not
@@ -249,7 +250,9 @@ inline testing::AssertionResult LinearOrPeer(const std::function<void()>& Small,
     if (round < rounds) continue;
     const double work = large.Work / std::max(small.Work, 1e-12);
     const double memory = double(large.PeakBytes) / double(std::max(small.PeakBytes, kMemoryFloor));
-    if ((work <= allowed && memory <= allowed) || round == mostRounds || memory > allowed)
+    // Held; or far past what a busy spell makes of linear code (a
+    // quadratic step makes a hundred), or out of rounds: judged.
+    if ((work <= allowed && memory <= allowed) || work > 3 * allowed || memory > allowed || round == mostRounds)
       return detail::Judge(small, large, allowed, round, note);
   }
   return result;
