@@ -9,9 +9,15 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Rules.cmake)
 
-# Warnings for our own code.
+# Warnings for our own code. QUORVEL_WERROR makes each an error (scripts/test
+# and .ci/run build so): the build prints no warning, and one that comes back
+# fails it where it was written.
+option(QUORVEL_WERROR "Treat compiler warnings as errors" OFF)
 function(quorvel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(QUORVEL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # Precompiled headers, off by default: since the published properties are
@@ -301,7 +307,7 @@ function(quorvel_library name)
 endfunction()
 
 # quorvel_test(<name> [SERIAL] [PROGRAM <program>] [SOURCES <files>...] [DEPS <targets>...]
-#              [LABELS <labels>...])
+#              [LABELS <labels>...] [HEAVY <tests>...])
 # One GoogleTest executable from the given SOURCES (default: every .cpp in the
 # calling folder and below it, but for the fuzz targets of fuzz/); each test case becomes a CTest test named
 # "<name>.<Suite>.<Case>" so that `ctest -R <name>` selects a whole library's
@@ -310,6 +316,11 @@ endfunction()
 # server, whose keyboard focus and active window a test running beside them
 # would take away. Tests without a window run beside them. A target that links
 # the UI test support (quorvel_test_ui) shows windows and is SERIAL.
+#
+# HEAVY: the tests that need the machine to themselves (the growth checks,
+# which measure their work against the processor's caches): GoogleTest
+# patterns ("Suite.*", "Suite.Case"). They run alone (RUN_SERIAL), with
+# nothing else of the run beside them; their names stay as they are.
 #
 # PROGRAM: the tests are not a program of their own but a part of <program>,
 # which every part naming it builds together (their files share unity
@@ -323,7 +334,7 @@ endfunction()
 # or global test environments, and the popup suites run again on a bare X
 # server.
 function(quorvel_test name)
-  cmake_parse_arguments(ARG "SERIAL" "PROGRAM" "SOURCES;DEPS;LABELS;DEFINITIONS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "PROGRAM" "SOURCES;DEPS;LABELS;DEFINITIONS;DEPENDS;HEAVY" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
@@ -375,6 +386,16 @@ function(quorvel_test name)
     quorvel_test_suites(filter ${program} ${name} ${sources})
   endif()
   include(GoogleTest)
+  if(ARG_HEAVY)
+    list(JOIN ARG_HEAVY ":" heavy)
+    gtest_discover_tests(${program} TEST_PREFIX "${name}." TEST_FILTER "${heavy}" DISCOVERY_TIMEOUT 60
+                         DISCOVERY_MODE PRE_TEST PROPERTIES ${props} RUN_SERIAL TRUE)
+    if(filter)
+      set(filter "${filter}-${heavy}")
+    else()
+      set(filter "-${heavy}")
+    endif()
+  endif()
   gtest_discover_tests(${program} TEST_PREFIX "${name}." TEST_FILTER "${filter}" DISCOVERY_TIMEOUT 60
                        DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
   if(NOT ARG_PROGRAM)
@@ -428,6 +449,14 @@ function(quorvel_test_program_done program)
   endif()
   quorvel_pch(${program})
   quorvel_unity(${program})
+  # A batch includes its files as GCC includes headers, so a test's fixture
+  # in a file's anonymous namespace, from which each TEST_F's class derives,
+  # would be reported as a header's type that every includer gets anew;
+  # here the batch is the one translation unit that includes the file.
+  # Names that files of one batch share are the house rules' to find.
+  if(QUORVEL_UNITY_BUILD)
+    target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # quorvel_tool(<name> SOURCES <files>... [DEPS <targets>...])

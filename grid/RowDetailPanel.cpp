@@ -251,7 +251,7 @@ void TRowDetailPanelControlEh::PaintBevels(TCanvas* DC) {
        {TRect(r.Left, r.Top, r.Right, inner.Top), TRect(r.Left, inner.Bottom, r.Right, r.Bottom),
         TRect(r.Left, inner.Top, inner.Left, inner.Bottom), TRect(inner.Right, inner.Top, r.Right, inner.Bottom)})
     if (!band.IsEmpty()) DC->FillRect(band);
-  const unsigned kind = FBevelKind == bkSoft ? BF_SOFT : FBevelKind == bkFlat ? BF_FLAT : 0;
+  const unsigned kind = FBevelKind == bkSoft ? unsigned(BF_SOFT) : FBevelKind == bkFlat ? unsigned(BF_FLAT) : 0u;
   const auto cut = [&](TBevelCut Cut, unsigned Raised, unsigned Sunken) {
     if (Cut == bvNone) return;
     for (int i = 0; i < FBevelWidth; ++i) {

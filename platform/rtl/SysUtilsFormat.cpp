@@ -30,6 +30,52 @@ void AppendPadded(const String& fmt, String& out, const QChar* s, int n, int wid
   if (left && pad) out.resize(out.size() + pad, QLatin1Char(' '));
 }
 
+// The least text Format makes of a pattern: its literal text and the widths
+// written in it, as every field is at least as wide as its width. A pattern
+// whose fields pass the longest result together is refused from this alone,
+// before any of its text is built. Widths taken from the arguments ('*'),
+// widths past the widest and anything malformed count nothing here: the
+// formatting refuses them as it meets them.
+qint64 LeastResult(const QChar* f, int n) {
+  qint64 total = 0;
+  int i = 0;
+  const auto number = [&]() -> qint64 {
+    if (i < n && f[i] == QLatin1Char('*')) {
+      ++i;
+      return 0;
+    }
+    qint64 v = -1;
+    for (; i < n && f[i] >= QLatin1Char('0') && f[i] <= QLatin1Char('9'); ++i)
+      v = qMin<qint64>(qMax<qint64>(v, 0) * 10 + (f[i].unicode() - '0'), qint64(kMaxWidth) + 1);
+    return v > kMaxWidth ? 0 : v;
+  };
+  while (i < n) {
+    if (f[i++] != QLatin1Char('%')) {
+      ++total;
+      continue;
+    }
+    if (i < n && f[i] == QLatin1Char('%')) {
+      ++total;
+      ++i;
+      continue;
+    }
+    qint64 width = number();
+    const bool indexed = i < n && f[i] == QLatin1Char(':');
+    if (indexed) ++i;
+    if (indexed || width < 0) {
+      if (i < n && f[i] == QLatin1Char('-')) ++i;
+      width = number();
+    }
+    total += qMax<qint64>(width, 0);
+    if (i < n && f[i] == QLatin1Char('.')) {
+      ++i;
+      number();
+    }
+    if (i < n) ++i;  // the type
+  }
+  return total;
+}
+
 // Unsigned digits in a radix, at least `minDigits` of them.
 int UnsignedDigits(char* buf, uint64_t u, int radix, int minDigits) {
   char tmp[70];
@@ -64,10 +110,11 @@ String Format(const String& fmt, const std::vector<TVarRec>& args, const TFormat
 
 String Format(const String& fmt, const TVarRec* args, int count, const TFormatSettings& fs) {
   CheckFormatLength(fmt);
-  String out;
-  out.reserve(fmt.size() + 16);
   const QChar* f = fmt.constData();
   const int n = fmt.size();
+  CheckFormatResult(fmt, LeastResult(f, n), 0);
+  String out;
+  out.reserve(fmt.size() + 16);
   int argIndex = 0;
   int i = 0;
   while (i < n) {

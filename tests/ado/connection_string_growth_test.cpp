@@ -8,42 +8,54 @@
 #include <gtest/gtest.h>
 
 TEST(ConnectionStringGrowth, ManyItemsAndQuotedValuesStayLinear) {
+  // Items without a value, then one braced: each item is read once, however
+  // many there are.
   const auto items = [](int Count) {
     const String text = QStringLiteral("key;").repeated(Count) + QStringLiteral("PWD={a}}b};x=y");
-    return growth::Measure([&] {
+    return [text, Count] {
       const auto odbc = ParseODBCConnectionString(text);
       ASSERT_EQ(odbc.size(), size_t(Count + 2));
       ASSERT_EQ(ConnectionStringValue(odbc, QStringLiteral("pwd")), QStringLiteral("a}b"));
       ASSERT_EQ(ParseADOConnectionString(text).size(), size_t(Count + 2));
-    });
+    };
   };
-  EXPECT_TRUE(growth::Retried([&] { return growth::WithinTwelveTimes("", "", items(20000), items(200000)); }));
+  // The peer makes as many pairs of texts from the same text: a list of
+  // 200,000 items outgrows the processor's caches, where one of 20,000 fits.
+  const auto pairs = [](int Count) {
+    const String text = QStringLiteral("key;").repeated(Count) + QStringLiteral("PWD={a}}b};x=y");
+    return [text, Count] {
+      for (int round = 0; round < 2; ++round) {
+        std::vector<TConnectionStringItem> list;
+        for (const QStringView part : QStringView(text).split(QLatin1Char(';')))
+          list.emplace_back(part.toString(), String());
+        ASSERT_EQ(list.size(), size_t(Count + 2));
+      }
+    };
+  };
+  EXPECT_TRUE(growth::LinearOrPeer(items(20000), items(200000), pairs(20000), pairs(200000)));
 
   // Every setting holds braces, quotes and semicolons: each reaches the
-  // driver as it was. Large texts cost more per character than small ones
-  // (their memory comes fresh from the system): the peer copies and splits
-  // texts of the same length as often.
+  // driver as it was. The peer copies and splits texts of the same length
+  // as often.
   const auto peer = [](int Count) {
     const String value = QStringLiteral("}\";'").repeated(Count);
-    return growth::Measure([&] {
+    return [value, Count] {
       String all;
       for (int i = 0; i < 16; ++i) all += value;
       ASSERT_EQ(all.split(QLatin1Char(';')).size(), 16 * Count + 1);
-    });
+    };
   };
   const auto settings = [](int Count) {
     TMySQLSettings s;
     s.Password = QStringLiteral("}\";'").repeated(Count);
     s.User = s.DB = s.Host = s.Password;
-    return growth::Measure([&] {
+    return [s] {
       const auto odbc = ParseODBCConnectionString(ODBCConnectionString(ADOConnectionString(s)));
       for (const char* key : {"UID", "PWD", "SERVER", "DATABASE"})
         ASSERT_EQ(ConnectionStringValue(odbc, QString::fromLatin1(key)), s.Password) << key;
-    });
+    };
   };
-  EXPECT_TRUE(growth::Retried([&] {
-    return growth::WithinTwelveTimesOrPeer("", "", "", "", settings(2000), settings(20000), peer(2000), peer(20000));
-  }));
+  EXPECT_TRUE(growth::LinearOrPeer(settings(2000), settings(20000), peer(2000), peer(20000)));
 }
 
 TEST(ConnectionStringGrowth, StringsLongerThanADriverTakesAreRefused) {

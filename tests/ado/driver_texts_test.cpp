@@ -27,7 +27,7 @@ TEST(DriverTexts, TimeTextsReadAsSpansOfDays) {
   for (const Case& c : cases) {
     TDateTime v = -1;
     EXPECT_EQ(OdbcParseTime(QString::fromLatin1(c.Text), v), c.Read) << c.Text;
-    if (c.Read) EXPECT_NEAR(v * 86400.0, c.Seconds, 1e-6 * std::max(1.0, std::abs(c.Seconds)) ) << c.Text;
+    if (c.Read) { EXPECT_NEAR(v * 86400.0, c.Seconds, 1e-6 * std::max(1.0, std::abs(c.Seconds)) ) << c.Text; }
   }
 }
 
@@ -45,6 +45,6 @@ TEST(DriverTexts, DecimalTextsFitACurrencyOrNot) {
   for (const Case& c : cases) {
     Currency v;
     EXPECT_EQ(OdbcDecimalToCurrency(QString::fromLatin1(c.Text), v), c.Fits) << c.Text;
-    if (c.Fits) EXPECT_EQ(v.Raw, c.Raw) << c.Text;
+    if (c.Fits) { EXPECT_EQ(v.Raw, c.Raw) << c.Text; }
   }
 }

@@ -17,7 +17,7 @@ TEST(SqlParamsGrowth, ManyMarkersStayLinear) {
   };
   const auto cost = [&](int Count) {
     const String sql = statement(Count);
-    return growth::Measure([&] {
+    return [sql, Count] {
       const TParsedSQL parsed = ParseSQLParams(sql);
       ASSERT_EQ(parsed.Names.size(), 2 * Count);
       ASSERT_EQ(parsed.Occurrences.size(), size_t(3 * Count));
@@ -29,22 +29,20 @@ TEST(SqlParamsGrowth, ManyMarkersStayLinear) {
       TParams own;
       own.ParseSQL(sql, true);
       ASSERT_EQ(own.Count(), Count);  // the list's own reading takes no quoted names
-    });
+    };
   };
   // A hash of many names fits the caches less well than one of few: the
   // peer puts as many names in a hash and looks each up as often.
   const auto peer = [](int Count) {
-    return growth::Measure([&] {
+    return [Count] {
       for (int round = 0; round < 4; ++round) {
         QHash<String, int> names;
         for (int i = 0; i < 2 * Count; ++i) names.insert(QStringLiteral("p%1").arg(i).toCaseFolded(), i);
         for (int i = 0; i < 3 * Count; ++i) ASSERT_TRUE(names.contains(QStringLiteral("P%1").arg(i % Count).toCaseFolded()));
       }
-    });
+    };
   };
-  EXPECT_TRUE(growth::Retried([&] {
-    return growth::WithinTwelveTimesOrPeer("", "", "", "", cost(2000), cost(20000), peer(2000), peer(20000));
-  }));
+  EXPECT_TRUE(growth::LinearOrPeer(cost(2000), cost(20000), peer(2000), peer(20000)));
 }
 
 TEST(SqlParamsGrowth, NamesIgnoreCaseAndKeepTheirValues) {

@@ -141,7 +141,7 @@ TEST(ADOValues, EveryKindComesBackAsStored) {
       TField* b = q.FieldByName(QStringLiteral("b"));
       EXPECT_EQ(a->DataType(), c.field) << FieldTypeName(a->DataType()).toStdString();
       const String read = Exact(a);
-      if (c.read) EXPECT_EQ(read.toStdString(), std::string(c.read));
+      if (c.read) { EXPECT_EQ(read.toStdString(), std::string(c.read)); }
       if (read == QStringLiteral("NULL")) {
         // A date without a calendar value: the row is still found when the
         // column is given a real date.
@@ -229,9 +229,9 @@ TEST(ADOValues, TextInTheSessionsCharacterSet) {
     q.Open();
     EXPECT_EQ(q.FieldByName(QStringLiteral("cs"))->AsString(), QString::fromLatin1(charset));
     EXPECT_EQ(q.FieldByName(QStringLiteral("latin"))->AsString(), QStringLiteral("«© 1»"));
-    if (std::string(charset) != "latin1")
+    if (std::string(charset) != "latin1") {
       EXPECT_EQ(q.FieldByName(QStringLiteral("name"))->AsString(),
-                TestDatabase::Sql(QStringLiteral("SELECT name FROM client WHERE id = 1")).trimmed());
+                TestDatabase::Sql(QStringLiteral("SELECT name FROM client WHERE id = 1")).trimmed()); }
   }
 }
 
@@ -304,7 +304,7 @@ TEST(ADOValues, LargeValuesAmongShortOnesComeBackWhole) {
     if (id == 201) blob = QByteArray(2000000, '\x09');
     ASSERT_EQ(b->AsBytes(), blob);
     ASSERT_EQ(t->IsNull() ? String() : t->AsString(), text);
-    if (id == 100) EXPECT_EQ(b->AsBytes().constData(), b->AsBytes().constData());
+    if (id == 100) { EXPECT_EQ(b->AsBytes().constData(), b->AsBytes().constData()); }
   }
   q.Locate(QStringLiteral("id"), 201, TLocateOptions());
   q.Edit();

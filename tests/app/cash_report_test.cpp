@@ -228,6 +228,6 @@ TEST_F(CashReport, ANewOrderIssuedAndTakenBackBeforeOkIsNotListed) {
     const auto pages = Make(EncodeDate(2026, 11, 20), EncodeDate(2026, 11, 20));
     const auto rows = Rows(pages);
     EXPECT_EQ(rows.size(), c.Listed ? 1u : 0u);
-    if (c.Listed && !rows.empty()) EXPECT_EQ(rows[0], Row(id, "20-11-2026", " Redmi 12", 0, 0, 0));
+    if (c.Listed && !rows.empty()) { EXPECT_EQ(rows[0], Row(id, "20-11-2026", " Redmi 12", 0, 0, 0)); }
   }
 }

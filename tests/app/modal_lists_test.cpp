@@ -73,7 +73,7 @@ void ExpectFramed(TWinControl* Popup, const char* What) {
   for (const Side& s : sides) {
     const QColor c = img.pixelColor(s.At);
     EXPECT_NE(c.rgb() & 0xFFFFFF, list.rgb() & 0xFFFFFF) << What << ": no frame on the " << s.Name;
-    if (s.Dark) EXPECT_LT(c.lightness(), list.lightness() - 60) << What << ": no dark line on the " << s.Name;
+    if (s.Dark) { EXPECT_LT(c.lightness(), list.lightness() - 60) << What << ": no dark line on the " << s.Name; }
   }
 }
 

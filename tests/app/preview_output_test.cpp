@@ -129,7 +129,7 @@ TEST_F(PreviewOutput, PrintedToThePdfPrinterAndSavedPagesLoadBackTheSame) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.Text))) << text.left(2000).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Сервисный центр «Morwick»")) || c.Pages > 1)
         << text.left(500).toStdString();
-    if (c.Pages > 1) EXPECT_TRUE(text.contains(QStringLiteral("Страница %1").arg(c.Pages)));
+    if (c.Pages > 1) { EXPECT_TRUE(text.contains(QStringLiteral("Страница %1").arg(c.Pages))); }
     // The saved pages, loaded into a store of their own, are the pages shown.
     TfrxReport loader(nullptr);
     TfrxPreviewPages store(&loader);

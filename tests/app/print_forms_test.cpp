@@ -27,7 +27,7 @@ using PrintForms = AppTest;
 // chosen from the print button's menu; its pages stay with it after the
 // preview closed.
 void Build(TfrxReport* Report, int Id) {
-  if (Id) ASSERT_TRUE(Walk::ClickRecord(fMain->gFix, "id", Id));
+  if (Id) { ASSERT_TRUE(Walk::ClickRecord(fMain->gFix, "id", Id)); }
   const char* item = Report == fMain->frxInReport    ? SPrintIntake
                      : Report == fMain->frxOutReport ? SPrintIssue
                                                      : SPrintSheet;
@@ -129,7 +129,7 @@ TEST_F(PrintForms, EdgeOrdersOfTheIssueActAndTheRepairSheet) {
       const QStringList lines = Lines(r);
       EXPECT_EQ(lines.size(), c.Lines) << lines.join(QLatin1Char('\n')).toStdString();
       EXPECT_EQ(Total(r).toStdString(), Money(c.Total).toStdString());
-      if (c.Order == 9) EXPECT_EQ(lines.value(0), lines.value(1));
+      if (c.Order == 9) { EXPECT_EQ(lines.value(0), lines.value(1)); }
       if (r == fMain->frxOutReport) {
         const QStringList header = BandCells(r, QStringLiteral("Header1"));
         EXPECT_EQ(header.value(13).toStdString(), "Дата выдачи");

@@ -305,7 +305,9 @@ TEST_F(Sms, TransportFailuresAreShownAsErrorsInTimeAndTheKeyStaysSecret) {
     QElapsedTimer clock;
     clock.start();
     const auto shown = Send(3, "Готово", {IDYES, IDOK}, true);
-    EXPECT_LT(clock.elapsed(), 8000) << "within the time-outs";
+    // Ended by the time-outs, not waited out longer (with room for a
+    // loaded machine).
+    EXPECT_LT(clock.elapsed(), 4 * (SmsConnectTimeoutMs + SmsTotalTimeoutMs)) << "within the time-outs";
     ASSERT_EQ(2u, shown.size());
     texts.push_back(shown[1].Text);
     if (c.Sent) {
@@ -441,7 +443,7 @@ TEST_F(Sms, WhileTheGatewayHangsTheEditorPaintsAndCancelDropsTheRequestAtOnce) {
         EXPECT_TRUE(Walk::ClickEditButton(fMainEdit->DBComboBoxEh1, fMainEdit->SmsButton()));
         EXPECT_TRUE(
             UiTest::WaitFor([&] { return waiting->Ran && !fSmsNotice->Modal() && !DM->tConfig->Active(); }, 15000));
-        EXPECT_LT(sinceCancel.elapsed(), 1000) << "Cancel ends the wait at once";
+        EXPECT_LT(sinceCancel.elapsed(), SmsTotalTimeoutMs / 3) << "Cancel ends the wait, not the time-out";
 
         // Esc cancels too.
         waiting = WhenModal(fSmsNotice, [&] {
@@ -453,7 +455,7 @@ TEST_F(Sms, WhileTheGatewayHangsTheEditorPaintsAndCancelDropsTheRequestAtOnce) {
         EXPECT_TRUE(Walk::ClickEditButton(fMainEdit->DBComboBoxEh1, fMainEdit->SmsButton()));
         EXPECT_TRUE(
             UiTest::WaitFor([&] { return waiting->Ran && !fSmsNotice->Modal() && !DM->tConfig->Active(); }, 15000));
-        EXPECT_LT(sinceCancel.elapsed(), 1000) << "Esc ends the wait at once";
+        EXPECT_LT(sinceCancel.elapsed(), SmsTotalTimeoutMs / 3) << "Esc ends the wait, not the time-out";
 
         // A gateway that refuses the connection: its message box, in Russian.
         UseGateway(refusing.Url());

@@ -126,8 +126,8 @@ TEST_F(Startup, SignInAnswers) {
     } else {
       EXPECT_TRUE(Dialogs->History().empty());
     }
-    if (c.UserId == 2) EXPECT_EQ("Quorvel - [Иванов Иван]", fMain->Caption().toStdString());
-    if (c.UserId == 0) EXPECT_EQ("Quorvel", fMain->Caption().toStdString());
+    if (c.UserId == 2) { EXPECT_EQ("Quorvel - [Иванов Иван]", fMain->Caption().toStdString()); }
+    if (c.UserId == 0) { EXPECT_EQ("Quorvel", fMain->Caption().toStdString()); }
     EXPECT_EQ(c.UserId != 0, fMain->Visible()) << "the window closes when nobody signed in";
     Finish();
   }

@@ -84,7 +84,7 @@ TEST_F(TypedValues, APriceTakesAPointOrACommaAndRefusesLettersAsTheyAreTyped) {
         }
         EXPECT_EQ(s.Shown, price->Text().toStdString());
         EXPECT_EQ(s.Refused, !price->RefusedKeyText().isEmpty()) << price->RefusedKeyText().toStdString();
-        if (s.Refused) EXPECT_TRUE(price->RefusedKeyText().contains(QStringLiteral("«Стоимость»")));
+        if (s.Refused) { EXPECT_TRUE(price->RefusedKeyText().contains(QStringLiteral("«Стоимость»"))); }
         // Enter on a plain field presses "Ok".
         Walk::Enter(price);
         EXPECT_TRUE(UiTest::WaitFor([] { return fFixPriceEdit->ModalResult() == mrOk; }));

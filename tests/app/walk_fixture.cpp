@@ -33,6 +33,20 @@
 
 namespace Walk {
 
+namespace {
+
+// How long a step waits for what it needs (a window shown, a menu opened, a
+// list dropped down): a loaded desktop can take seconds where an idle one
+// takes milliseconds, and a step that waits for a condition ends as soon as
+// it holds.
+constexpr int kWalkWaitMs = 20000;
+
+bool WalkWaitFor(const std::function<bool()>& Condition, int TimeoutMs = kWalkWaitMs) {
+  return UiTest::WaitFor(Condition, TimeoutMs);
+}
+
+}  // namespace
+
 void Click(TControl* C) {
   UiTest::Click(C);
   UiTest::ProcessEvents();
@@ -44,7 +58,7 @@ void Esc(TWinControl* C) { UiTest::Key(C, Qt::Key_Escape, QStringLiteral("\x1b")
 void Type(TWinControl* C, const String& Text) { UiTest::Type(C, Text); }
 
 bool HasFocus(TWinControl* C) {
-  return UiTest::WaitFor([C] { return UiTest::FocusedControl() == C; });
+  return WalkWaitFor([C] { return UiTest::FocusedControl() == C; });
 }
 
 bool TypeOver(TWinControl* Edit, const String& Text) {
@@ -60,7 +74,7 @@ bool ChooseByKeys(TCustomDBEditEh* Box, const Variant& Key) {
   if (!box) return false;
   if (UiTest::FocusedControl() != box && !UiTest::FocusAndWait(box)) return false;
   UiTest::Key(box, Qt::Key_Down, QString(), Qt::AltModifier);
-  if (!UiTest::WaitFor([box] { return box->ListVisible() && box->DataList() && box->DataList()->Visible(); }))
+  if (!WalkWaitFor([box] { return box->ListVisible() && box->DataList() && box->DataList()->Visible(); }))
     return false;
   TPopupDataGridEh* list = box->DataList();
   TDataSet* ds = list->DataSource() ? list->DataSource()->DataSet() : nullptr;
@@ -78,7 +92,7 @@ bool ChooseByKeys(TCustomDBEditEh* Box, const Variant& Key) {
     Enter(box);
   else
     Esc(box);
-  UiTest::WaitFor([box] { return !box->ListVisible(); });
+  WalkWaitFor([box] { return !box->ListVisible(); });
   return found && VarEquals(box->KeyValue(), Key);
 }
 
@@ -104,10 +118,10 @@ bool ChooseByMouse(TCustomDBEditEh* Box, const Variant& Key) {
   if (!box) return false;
   // The drop-down button sits at the box's right end.
   UiTest::Click(box, box->Width() - 8, box->Height() / 2);
-  if (!UiTest::WaitFor([box] { return box->ListVisible() && box->DataList() && box->DataList()->Visible(); }))
+  if (!WalkWaitFor([box] { return box->ListVisible() && box->DataList() && box->DataList()->Visible(); }))
     return false;
   TPopupDataGridEh* list = box->DataList();
-  UiTest::WaitFor([list] { return list->Handle()->isVisible(); });
+  WalkWaitFor([list] { return list->Handle()->isVisible(); });
   TPoint at = HoverTo(list, Key);
   // Not in sight: the wheel turns the list on, down to its end, then up.
   int delta = -120;
@@ -124,12 +138,12 @@ bool ChooseByMouse(TCustomDBEditEh* Box, const Variant& Key) {
   }
   if (at.X < 0) {
     Esc(box);
-    UiTest::WaitFor([box] { return !box->ListVisible(); });
+    WalkWaitFor([box] { return !box->ListVisible(); });
     return false;
   }
   UiTest::Click(list, at.X, at.Y);
-  UiTest::WaitFor([box] { return !box->ListVisible(); });
-  return UiTest::WaitFor([&] { return VarEquals(box->KeyValue(), Key); });
+  WalkWaitFor([box] { return !box->ListVisible(); });
+  return WalkWaitFor([&] { return VarEquals(box->KeyValue(), Key); });
 }
 
 bool ClickEditButton(TCustomDBEditEh* Edit, TEditButtonEh* Button) {
@@ -194,18 +208,25 @@ int Cancel(TForm* Form) {
 
 namespace {
 
-// Clicks Item of the pop-up menu a click has just opened, once it shows.
+QMenu* ShownPopupMenu() {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  return menu && menu->isVisible() ? menu : nullptr;
+}
+
+// Clicks Item of the pop-up menu a click has just opened, once it shows and
+// has laid out its items; a click the busy desktop did not deliver (the menu
+// still open on the same items) is given again.
 bool ClickPoppedUpItem(const char* Item) {
   QMenu* menu = nullptr;
-  if (!UiTest::WaitFor([&] {
-        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        return menu && menu->isVisible();
-      }))
-    return false;
+  if (!WalkWaitFor([&] { return (menu = ShownPopupMenu()) != nullptr; })) return false;
   QAction* item = MenuAction(menu, Item);
   if (!item) return false;
-  UiTest::ClickAt(menu, menu->actionGeometry(item).center());
-  return true;
+  if (!WalkWaitFor([&] { return !menu->actionGeometry(item).isEmpty(); })) return false;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    UiTest::ClickAt(menu, menu->actionGeometry(item).center());
+    if (WalkWaitFor([&] { return ShownPopupMenu() != menu; }, kWalkWaitMs / 3)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -215,7 +236,15 @@ bool ChooseMenu(TForm* Form, const char* Top, const char* Item) {
   if (!bar) return false;
   QAction* top = MenuAction(bar, Top);
   if (!top) return false;
-  UiTest::ClickAt(bar, bar->actionGeometry(top).center());
+  // The bar takes the click once its window is active and the bar laid out;
+  // a click the busy desktop did not deliver opens nothing, and is given
+  // again while no menu shows.
+  if (!WalkWaitFor([&] { return bar->isVisible() && bar->window()->isActiveWindow() && !bar->actionGeometry(top).isEmpty(); }))
+    return false;
+  for (int attempt = 0; attempt < 3 && !ShownPopupMenu(); ++attempt) {
+    UiTest::ClickAt(bar, bar->actionGeometry(top).center());
+    WalkWaitFor([] { return ShownPopupMenu() != nullptr; }, kWalkWaitMs / 3);
+  }
   return ClickPoppedUpItem(Item);
 }
 
@@ -247,7 +276,7 @@ TPoint CurrentRowPoint(TDBGridEh* Grid) {
 
 bool MakeCurrent(TDBGridEh* Grid, const char* Field, const Variant& Value) {
   // A grid on a page just turned to is laid out once it shows.
-  if (!UiTest::WaitFor([Grid] { return Grid->Showing() && Grid->Handle()->isVisible(); })) return false;
+  if (!WalkWaitFor([Grid] { return Grid->Showing() && Grid->Handle()->isVisible(); })) return false;
   // The user clicks once the dialog before has gone: a modal window still
   // on the screen blocks the grid's window, and its clicks would be lost.
   if (!UiTest::WaitFor(

@@ -117,6 +117,6 @@ class MessageBoxes {
 };
 
 // Waits until Form shows as the active modal window.
-bool WaitModal(TForm* Form, int TimeoutMs = 5000);
+bool WaitModal(TForm* Form, int TimeoutMs = 20000);
 
 }  // namespace Walk

@@ -269,7 +269,7 @@ inline bool E2EClickItem(XTestInput& In, const E2EProgram& App, const QString& L
 // with Text clicked; the list closes.
 inline bool E2EChoose(XTestInput& In, const E2EProgram& App, const QString& Box, const QString& Text,
                       int Button = 1) {
-  E2EWaitUntil([&] { return !App.AnyPopup(); }, 5000);
+  E2EWaitUntil([&] { return !App.AnyPopup(); });
   if (!E2EClickFor(In, App, Box + QStringLiteral(".button%1").arg(Button), Box + QStringLiteral(".list")))
     return false;
   return E2EClickItem(In, App, Box + QStringLiteral(".list"), Text);
@@ -280,13 +280,13 @@ inline bool E2EChoose(XTestInput& In, const E2EProgram& App, const QString& Box,
 // may not take the first click while the window manager is still placing
 // it); then the text typed there.
 inline bool E2ETypeInto(XTestInput& In, const E2EProgram& App, const QString& Field, const QString& Text) {
-  E2EWaitUntil([&] { return !App.AnyPopup(); }, 5000);
+  E2EWaitUntil([&] { return !App.AnyPopup(); });
   bool focused = false;
   for (int i = 0; i < 4 && !focused; ++i) {
     const QRect r = App.WaitFor(Field);
     if (r.isEmpty()) return false;
     In.Click(r.center());
-    focused = E2EWaitUntil([&] { return App.Focused() == Field; }, 2500);
+    focused = E2EWaitUntil([&] { return App.Focused() == Field; }, 5000);
   }
   if (!focused) {
     ADD_FAILURE() << "a click into " << Field.toStdString() << " left the keyboard in "

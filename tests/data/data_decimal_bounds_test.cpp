@@ -26,6 +26,6 @@ TEST(DataDecimalBounds, WideDecimalsDoNotFitACurrency) {
     ASSERT_TRUE(TryStrToBcd(QString::fromLatin1(c.Text), b)) << c.Text;
     Currency v;
     EXPECT_EQ(BcdToCurrency(b, v), c.Fits) << c.Text;
-    if (c.Fits) EXPECT_EQ(v.Raw, c.Raw) << c.Text;
+    if (c.Fits) { EXPECT_EQ(v.Raw, c.Raw) << c.Text; }
   }
 }

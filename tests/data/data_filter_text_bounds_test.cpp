@@ -105,22 +105,20 @@ TEST(DataFilterBounds, ReadingAndEvaluatingGrowLinearly) {
     String chain = QStringLiteral("(id = 0");
     for (int i = 1; i < Terms; ++i) chain += QStringLiteral(" or not (id < ") + String::number(1000 + i) + ")";
     chain += QStringLiteral(") and id = 0");
-    return growth::Measure([&] {
+    return [chain, &ds] {
       TFilterExpression e(chain, TFilterOptions());
       for (ds->First(); !ds->Eof(); ds->Next()) ASSERT_FALSE(e.Evaluate(ds.get()));
-    });
+    };
   };
   const auto peer = [](int Terms) {
-    return growth::Measure([&] {
+    return [Terms] {
       std::map<int, String> terms;
       for (int i = 0; i < Terms; ++i) terms.emplace(i * 7919 % Terms, QStringLiteral("id < ") + String::number(1000 + i));
       qsizetype total = 0;
       for (int record = 0; record < 30; ++record)
         for (const auto& [key, text] : terms) total += text.size() + key;
       ASSERT_GT(total, 0);
-    });
+    };
   };
-  EXPECT_TRUE(growth::Retried([&] {
-    return growth::WithinTwelveTimesOrPeer("", "", "", "", cost(4000), cost(40000), peer(4000), peer(40000));
-  }));
+  EXPECT_TRUE(growth::LinearOrPeer(cost(4000), cost(40000), peer(4000), peer(40000)));
 }

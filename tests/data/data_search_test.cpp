@@ -109,7 +109,7 @@ TEST_F(DataSearch, LocateMatchesStoredTextsAsTheirValues) {
     SCOPED_TRACE(Str(c.key));
     ds->First();
     EXPECT_EQ(c.found != 0, ds->Locate(QStringLiteral("name"), c.key, c.options));
-    if (c.found) EXPECT_EQ(c.found, ds->FieldByName("id")->AsInteger());
+    if (c.found) { EXPECT_EQ(c.found, ds->FieldByName("id")->AsInteger()); }
   }
 }
 

@@ -324,7 +324,7 @@ TEST(DataWindow, TextsReadBackAsStoredWhileTheBuffersAreRefilled) {
     SCOPED_TRACE(i);
     EXPECT_EQ(Id(&ds), i + 1);
     EXPECT_EQ(name->IsNull(), stored.IsNull());
-    if (!stored.IsNull()) EXPECT_EQ(name->AsString(), stored.AsString());
+    if (!stored.IsNull()) { EXPECT_EQ(name->AsString(), stored.AsString()); }
   };
   const String held = name->AsString();
   for (int pass = 0; pass < 2; ++pass) {

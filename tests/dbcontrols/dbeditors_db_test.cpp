@@ -51,8 +51,9 @@ TEST_F(DBEditorsOnTheShopTest, AnOrderEditedAndPosted) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 420, 260);
   auto put = [&](auto* c, const char* field, int y) {
-    c->SetParent(&form);
-    c->SetBounds(20, y, 300, c->Height());
+    TControl* control = c;
+    control->SetParent(&form);
+    control->SetBounds(20, y, 300, control->Height());
     c->SetDataSource(&src);
     c->SetDataField(QString::fromUtf8(field));
     return c;

@@ -146,7 +146,7 @@ TEST_F(NumberTextTest, TextsReduceToTheirNumbersAndGroupByThousands) {
   for (const Valid& v : valid) {
     double value = -1;
     EXPECT_EQ(IsValidFloat(Ru(v.Text), value), v.Ok) << v.Text;
-    if (v.Ok) EXPECT_EQ(value, v.Value) << v.Text;
+    if (v.Ok) { EXPECT_EQ(value, v.Value) << v.Text; }
   }
   // The integer digits one may type, whatever the decimal places.
   const std::pair<int, int> digits[] = {{0, 17}, {2, 15}, {16, 1}, {17, 1}, {18, 1}, {37, 1}};

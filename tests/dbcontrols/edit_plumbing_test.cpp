@@ -40,7 +40,7 @@ TEST(EditPlumbingTypedText, TheCharacterGoesInAsTheEditWindowTypesIt) {
     const QString at = QStringLiteral("%1 %2,%3").arg(QString::fromUtf8(k.Text)).arg(k.SelStart).arg(k.SelLength);
     EXPECT_EQ(changed, k.Changed) << at.toStdString();
     EXPECT_EQ(text, QString::fromUtf8(k.Result)) << at.toStdString();
-    if (k.Changed) EXPECT_EQ(caret, k.Caret) << at.toStdString();
+    if (k.Changed) { EXPECT_EQ(caret, k.Caret) << at.toStdString(); }
   }
 }
 

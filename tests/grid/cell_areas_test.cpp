@@ -112,7 +112,7 @@ TEST_F(CellAreas, TheFilterRowIsTheSubTitleRowAndFootersCountFromTheData) {
     SCOPED_TRACE(::testing::Message() << "titles " << c.titles << " cell " << c.col << "," << c.row);
     EXPECT_EQ(c.horz, t.HorzType);
     EXPECT_EQ(c.vert, t.VertType);
-    if (c.horz == hctDataEh) EXPECT_EQ(c.areaCol, col);
+    if (c.horz == hctDataEh) { EXPECT_EQ(c.areaCol, col); }
     EXPECT_EQ(c.areaRow, row);
   }
   // Without records the row below the data box is still footer row 0.

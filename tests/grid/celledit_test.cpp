@@ -590,7 +590,7 @@ TEST_F(CellEditTest, DeleteInAListCellDeletesWithoutDroppingTheListOrTypingItsCh
     Editor()->SetSelStart(0);
     Editor()->SetSelLength(0);
     Key(Qt::Key_Delete, {}, QString(QChar(127)));
-    if (!limited) EXPECT_EQ(Editor()->Text(), QStringLiteral("ame 1"));
+    if (!limited) { EXPECT_EQ(Editor()->Text(), QStringLiteral("ame 1")); }
     EXPECT_FALSE(Editor()->Text().contains(QChar(127))) << "limited " << limited;
     EXPECT_FALSE(Editor()->ListVisible()) << "limited " << limited;
     // A Cyrillic letter is text: it drops the list down and completes.

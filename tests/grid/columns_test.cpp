@@ -201,7 +201,7 @@ TEST_F(ColumnsTest, CollectionStateNamesAndLeavingColumns) {
   G->AxisBars()->SetState(csCustomized);  // no dataset: nothing to build from
   // At most the one empty column the grid shows without a dataset.
   ASSERT_LE(G->AxisBars()->Count(), 1);
-  if (G->AxisBars()->Count() == 1) EXPECT_TRUE(Bar(0)->FieldName().isEmpty());
+  if (G->AxisBars()->Count() == 1) { EXPECT_TRUE(Bar(0)->FieldName().isEmpty()); }
   EXPECT_EQ(G->AxisBars()->State(), csDefault);
   Bind();
   G->AxisBars()->SetState(csCustomized);

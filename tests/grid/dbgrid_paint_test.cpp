@@ -536,7 +536,7 @@ TEST_F(DBGridPaintTest, RequiredMarkOnlyOnTheRowBeingInserted) {
   img = Paint();
   EXPECT_GT(UiTest::CountColor(img, Cell(2, current), clRed), 5);
   for (int row = G->TopDataOffset(); row < G->RowCount(); ++row)
-    if (row != current) EXPECT_EQ(UiTest::CountColor(img, Cell(2, row), clRed), 0) << "row " << row;
+    if (row != current) { EXPECT_EQ(UiTest::CountColor(img, Cell(2, row), clRed), 0) << "row " << row; }
   EXPECT_EQ(UiTest::CountColor(img, Cell(1, current), clRed), 0) << "only the marked column";
   DS->Cancel();
 }
@@ -829,7 +829,7 @@ TEST_F(DBGridPaintTest, BorderRulesByBand) {
     TColor color = clNone;
     G->CheckDrawCellBorder(c.Col, row, c.Border, draw, color, extent);
     EXPECT_EQ(draw, c.Draw);
-    if (c.Color) EXPECT_EQ(color, c.Color());
+    if (c.Color) { EXPECT_EQ(color, c.Color()); }
   }
 }
 

@@ -312,7 +312,7 @@ TEST_F(MouseTest, ADoubleClickOnABorderOptimizesTheWidthInsteadOfOnDblClick) {
     UiTest::DoubleClick(G, title.Right - 1, (title.Top + title.Bottom) / 2);
     UiTest::ProcessEvents();
     EXPECT_EQ(G->Optimized, fit ? 1 : 0);
-    if (fit) EXPECT_EQ(G->OptimizedColumn, Col("name"));
+    if (fit) { EXPECT_EQ(G->OptimizedColumn, Col("name")); }
     EXPECT_EQ(dbl, 0);
     EXPECT_EQ(Col("name")->Title()->SortMarker(), smNoneEh) << "the border's clicks are no title clicks";
   }

@@ -99,7 +99,7 @@ class TreeAreaTest : public UiTestBase {
     G->SetDataSource(Source);
     G->Columns()->Clear();
     for (const char* f : Fields) G->Columns()->Add()->SetFieldName(f);
-    if (!Form->Visible()) ASSERT_TRUE(ShowAndActivate(Form.get()));
+    if (!Form->Visible()) { ASSERT_TRUE(ShowAndActivate(Form.get())); }
     ProcessEvents();
     Catalogue->First();
     ProcessEvents();
@@ -184,7 +184,6 @@ TEST_F(TreeAreaTest, AnAreaWiderThanItsCellIsClipped) {
   static_cast<TColumnEh*>(G->Columns()->Items(0))->SetWidth(40);  // level 3 needs 54
   ProcessEvents();
   const QImage shot = Grab(G);
-  const TRect cell = G->CellRect(1, G->TopDataOffset() + 2);
   const TRect next = G->CellRect(2, G->TopDataOffset() + 2);
   // The next cell (an empty note) shows nothing of the third level's sign.
   const TColor bg = PixelAt(shot, next.Right - 2, next.Top + 2);

@@ -6,7 +6,7 @@
 #include "tests/gridfilter/filter_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
-#include <QElapsedTimer>
+#include "tests/support/growth/Growth.h"
 
 #include <gtest/gtest.h>
 
@@ -258,27 +258,29 @@ TEST_F(FilterParser, LongUnquotedTextsReadInLinearTime) {
 TEST_F(FilterParser, LongChainsOfNotAreReadWithoutRecursionInLinearTime) {
   // A chain of NOTs is no operator, however long; reading it neither nests
   // a call per NOT nor reads the chain again at every blank of a value.
-  const int n = 200000;
-  QElapsedTimer clock;
-  clock.start();
+  const auto chains = [](int n) {
+    return [n] {
+      TSTFilterExpressionEh e;
+      e.ExpressionType = botString;
+      try {
+        ParseSTFilterExpressionEh(String(n, QLatin1Char('!')) + QStringLiteral("x"), e, fdoAuto);
+        ADD_FAILURE() << "no error";
+      } catch (const ESTFilterError& x) {
+        EXPECT_EQ(1, x.Position());
+      }
+      const String nots = QStringLiteral("not ").repeated(n / 4);
+      ParseSTFilterExpressionEh(QStringLiteral("~, ") + nots + QStringLiteral("x"), e, fdoAuto);
+      EXPECT_EQ(foLike, e.Operator1);
+      EXPECT_EQ(QStringLiteral(", ") + nots + QStringLiteral("x"), e.Operand1.AsString());
+    };
+  };
+  EXPECT_TRUE(growth::Linear(chains(20000), chains(200000)));
+  // One NOT still makes NOT LIKE, two make no operator.
   TSTFilterExpressionEh e;
   e.ExpressionType = botString;
-  try {
-    ParseSTFilterExpressionEh(String(n, QLatin1Char('!')) + QStringLiteral("x"), e, fdoAuto);
-    ADD_FAILURE() << "no error";
-  } catch (const ESTFilterError& x) {
-    EXPECT_EQ(1, x.Position());
-  }
-  String nots;
-  for (int i = 0; i < n / 4; ++i) nots += QStringLiteral("not ");
-  ParseSTFilterExpressionEh(QStringLiteral("~, ") + nots + QStringLiteral("x"), e, fdoAuto);
-  EXPECT_EQ(foLike, e.Operator1);
-  EXPECT_EQ(QStringLiteral(", ") + nots + QStringLiteral("x"), e.Operand1.AsString());
-  // One NOT still makes NOT LIKE, two make no operator.
   ParseSTFilterExpressionEh(QStringLiteral("not like a"), e, fdoAuto);
   EXPECT_EQ(foNotLike, e.Operator1);
   EXPECT_THROW(ParseSTFilterExpressionEh(QStringLiteral("not ! like a"), e, fdoAuto), ESTFilterError);
-  EXPECT_LT(clock.elapsed(), 2000);
 }
 
 TEST_F(FilterParser, RunsOfBlanksInsideAValueAreReadOnce) {
@@ -290,16 +292,16 @@ TEST_F(FilterParser, RunsOfBlanksInsideAValueAreReadOnce) {
       {botString, fdoAuto, "New   (York", "foLike 'New   (York'", false},
   };
   for (const ParseCase& c : cases) Check(c);
-  const int n = 300000;
-  const String blanks(n, QLatin1Char(' '));
-  QElapsedTimer clock;
-  clock.start();
-  TSTFilterExpressionEh e;
-  e.ExpressionType = botString;
-  ParseSTFilterExpressionEh(QStringLiteral("= a") + blanks + QStringLiteral("b or = c"), e, fdoAuto);
-  EXPECT_EQ(QStringLiteral("a") + blanks + QStringLiteral("b"), e.Operand1.AsString());
-  EXPECT_EQ(foOR, e.Relation);
-  EXPECT_LT(clock.elapsed(), 2000);
+  const auto gap = [](int n) {
+    return [blanks = String(n, QLatin1Char(' '))] {
+      TSTFilterExpressionEh e;
+      e.ExpressionType = botString;
+      ParseSTFilterExpressionEh(QStringLiteral("= a") + blanks + QStringLiteral("b or = c"), e, fdoAuto);
+      EXPECT_EQ(QStringLiteral("a") + blanks + QStringLiteral("b"), e.Operand1.AsString());
+      EXPECT_EQ(foOR, e.Relation);
+    };
+  };
+  EXPECT_TRUE(growth::Linear(gap(30000), gap(300000)));
 }
 
 TEST_F(FilterParser, TextsBeyondTheLongestAreRefusedWithTheirLength) {
@@ -334,8 +336,6 @@ TEST_F(FilterParser, ListsOfTheMostValuesAreReadAndLongerOnesRefused) {
   String list = QStringLiteral("in (");
   for (int i = 0; i < kMaxSTFilterListValues; ++i) list += (i % 3 == 2 ? QStringLiteral("'1''5'") : QString::number(i)) + QLatin1Char(',');
   list.chop(1);
-  QElapsedTimer clock;
-  clock.start();
   TSTFilterExpressionEh e;
   e.ExpressionType = botString;
   ParseSTFilterExpressionEh(list + QLatin1Char(')'), e, fdoAuto);
@@ -349,7 +349,6 @@ TEST_F(FilterParser, ListsOfTheMostValuesAreReadAndLongerOnesRefused) {
   ASSERT_EQ(size_t(kMaxSTFilterListValues), numbers.size());
   EXPECT_TRUE(numbers[2].IsNull());
   EXPECT_EQ(kMaxSTFilterListValues - 1, numbers.back().AsDouble());
-  EXPECT_LT(clock.elapsed(), 2000);
   const std::string before = Describe(e);
   try {
     ParseSTFilterExpressionEh(list + QStringLiteral(",7)"), e, fdoAuto);

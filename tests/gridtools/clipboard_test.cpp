@@ -278,8 +278,8 @@ TEST_F(GridClipboard, DeleteQuestionsAndWhatTheyRemove) {
     ASSERT_EQ(dialogs.History().size(), shown + 1);
     EXPECT_EQ(dialogs.History().back().Text, QString::fromUtf8(c.Question));
     EXPECT_EQ(RowsOf(Data), c.Expected);
-    if (c.Answer == mrOk && !c.WholeGrid && QByteArray(c.Name).contains("record"))
-      EXPECT_EQ(Grid->Selection()->SelectionType(), gstNon);
+    if (c.Answer == mrOk && !c.WholeGrid && QByteArray(c.Name).contains("record")) {
+      EXPECT_EQ(Grid->Selection()->SelectionType(), gstNon); }
   }
 }
 

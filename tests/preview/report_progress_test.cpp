@@ -121,8 +121,8 @@ TEST_F(ReportProgress, TheWindowCountsPagesAndCancelStopsTheBuild) {
   EXPECT_TRUE(report.Engine()->Stopped());
   EXPECT_TRUE(report.Terminated());
   EXPECT_GE(afterClick, 0);
-  EXPECT_LT(afterClick, 100) << "the build went on after the click";
-  // Far from the 1,900 pages of the whole report.
+  // The build stopped at the click: far from the 1,900 pages of the whole
+  // report (a count of pages, which the machine's load does not move).
   EXPECT_LT(pages.Count(), 100);
   EXPECT_EQ(ProgressWindow(), nullptr);
 

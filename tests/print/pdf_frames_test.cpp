@@ -119,7 +119,7 @@ TEST(PdfFrames, SharedSidesAreWrittenOnceAndEdgesJoined) {
       const int y = 40 + r * 30;
       const bool covered = y > 60 && y < 80 && x >= 100 && x < 220;
       EXPECT_EQ(red(paper, x, y) || red(paper, x, y - 1), covered) << x << "," << y;
-      if (!covered) EXPECT_TRUE(dark(paper, x, y) || dark(paper, x, y - 1)) << x << "," << y;
+      if (!covered) { EXPECT_TRUE(dark(paper, x, y) || dark(paper, x, y - 1)) << x << "," << y; }
     }
   for (int c = 0; c <= columns; ++c)
     for (int y = 45; y < 40 + rows * 30; y += 5) {

@@ -87,7 +87,7 @@ TEST(ReportDataSets, CurrentRowRangesAndTheRowAfterwards) {
     EXPECT_EQ(Rows(&ds), c.Expected) << c.Begin << c.End;
     ds.Finalize();
     // With a current-row range the table is back on the user's row.
-    if (c.Begin == rbCurrent || c.End == reCurrent) EXPECT_EQ(table->FieldByName(QStringLiteral("id"))->AsInteger(), 3);
+    if (c.Begin == rbCurrent || c.End == reCurrent) { EXPECT_EQ(table->FieldByName(QStringLiteral("id"))->AsInteger(), 3); }
   }
   // The table's own open and close handlers run through and come back.
   int opened = 0;

@@ -80,22 +80,15 @@ TEST(ReportUtils, PageRanges) {
 TEST(ReportUtils, PageRangesGrowWithTheTextNotWithTheRepeats) {
   auto run = [&](int Repeats) {
     const String text = QStringLiteral("1-100,").repeated(Repeats);
-    return growth::Measure([&] {
+    return [text] {
       TStringList list;
       frxParsePageNumbers(text, &list, 100);
       EXPECT_EQ(list.Count(), 100);
-    });
+    };
   };
-  // Ten times the text within twelve times the time and the memory (the
-  // memory the pages keep is the same for both); the small text is large
-  // enough to take some milliseconds.
-  growth::TCost large;
-  EXPECT_TRUE(growth::Retried([&] {
-    const growth::TCost small = run(200000);
-    large = run(2000000);
-    return growth::WithinTwelveTimes("", "", small, large);
-  }));
-  EXPECT_LT(large.Seconds, 2.0);
+  // Ten times the text within twelve times the work and the memory (the
+  // memory the pages keep is the same for both).
+  EXPECT_TRUE(growth::Linear(run(200000), run(2000000)));
 }
 
 TEST(ReportUtils, BracketScanner) {

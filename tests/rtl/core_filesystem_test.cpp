@@ -233,7 +233,7 @@ TEST(LiveObjects, WavesOfObjectsLeaveTheStayingOnesFound) {
     for (int k = 0; k < count; ++k) {
       const int i = wave % 3 == 0 ? k : wave % 3 == 1 ? count - 1 - k : (k * 2 + k * 2 / count) % count;
       at(i)->~TObject();
-      if (k % 997 == 0) ASSERT_FALSE(IsLiveObject(at(i))) << wave << " " << i;
+      if (k % 997 == 0) { ASSERT_FALSE(IsLiveObject(at(i))) << wave << " " << i; }
     }
     ASSERT_EQ(LiveObjectCount(), before + 3000) << wave;
     for (const auto& o : staying) ASSERT_TRUE(IsLiveObject(o.get())) << wave;

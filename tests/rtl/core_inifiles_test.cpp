@@ -361,15 +361,15 @@ TEST_F(IniFiles, NamesAreFoundAcrossCaseAndChanges) {
 // less well than those of a small one: the peer reads the same file's lines
 // into a hash of their names and looks the same names up.
 TEST_F(IniFiles, ManySectionsAndKeysReadInLinearTime) {
-  const auto peer = [&](const String& File, const QStringList& Names) {
-    return growth::Measure([&] {
+  const auto peer = [](const String& File, const QStringList& Names) {
+    return [File, Names] {
       QFile f(File);
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
       const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
       QHash<String, String> names;
       for (const String& line : lines) names.insert(line.section(QLatin1Char('='), 0, 0).toCaseFolded(), line);
       for (const String& name : Names) ASSERT_TRUE(names.contains(name.toCaseFolded()));
-    });
+    };
   };
   struct TShape {
     const char* Name;
@@ -384,23 +384,23 @@ TEST_F(IniFiles, ManySectionsAndKeysReadInLinearTime) {
        [](int) { return String("layout"); }, [](int i) { return "column" + String::number(i); }},
   };
   for (const TShape& shape : shapes) {
-    growth::TCost costs[2], peers[2];
+    std::function<void()> costs[2], peers[2];
     for (int k = 0; k < 2; ++k) {
       const int count = k ? 100000 : 10000;
+      const String file = Path(k ? "Many100000.ini" : "Many10000.ini");
       QByteArray bytes;
       QStringList names;
       for (int i = 0; i < count; ++i) {
         bytes += shape.Line(i);
         names << (shape.Key(i) == QLatin1String("KEY") ? "[" + shape.Section(i) + "]" : shape.Key(i));
       }
-      WriteFile(Path("Many.ini"), bytes);
-      costs[k] = growth::Measure([&] {
-        TMemIniFile ini(Path("Many.ini"));
+      WriteFile(file, bytes);
+      costs[k] = [file, count, &shape] {
+        TMemIniFile ini(file);
         for (int i = 0; i < count; ++i) ASSERT_EQ(String::number(i), ini.ReadString(shape.Section(i), shape.Key(i), String()));
-      });
-      peers[k] = peer(Path("Many.ini"), names);
+      };
+      peers[k] = peer(file, names);
     }
-    EXPECT_PRED_FORMAT4(growth::WithinTwelveTimesOrPeer, costs[0], costs[1], peers[0], peers[1]) << shape.Name;
-    EXPECT_LT(costs[1].Seconds, 2.0) << shape.Name;
+    EXPECT_TRUE(growth::LinearOrPeer(costs[0], costs[1], peers[0], peers[1])) << shape.Name;
   }
 }

@@ -3,8 +3,8 @@
 
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/XmlScanner.h"
+#include "tests/support/growth/Growth.h"
 
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -46,19 +46,17 @@ TEST(XmlScanner, ATagBeyondTheLongestStopsTheReadingAtTheLimit) {
 TEST(XmlScanner, RunsOfReferencesUnescapeInOnePass) {
   // A megabyte of "&#" before one far ";" (each "&#" once looked for its ";"
   // and copied the text up to it), of "&" and of "&amp;".
-  QElapsedTimer clock;
-  clock.start();
-  const int n = 1 << 20;
-  const String amps = String(n, QLatin1Char('&'));
-  EXPECT_EQ(amps, XmlUnescape(amps));
-  String refs;
-  for (int i = 0; i < n / 2; ++i) refs += QStringLiteral("&#");
-  EXPECT_EQ(refs + QStringLiteral(";"), XmlUnescape(refs + QStringLiteral(";")));
-  EXPECT_EQ(refs.chopped(2) + QStringLiteral("AA"), XmlUnescape(refs + QStringLiteral("65;&#65;")));
-  String named;
-  for (int i = 0; i < n / 5; ++i) named += QStringLiteral("&amp;");
-  EXPECT_EQ(String(n / 5, QLatin1Char('&')), XmlUnescape(named));
-  EXPECT_LT(clock.elapsed(), 2000);
+  const auto unescape = [](int n) {
+    return [n] {
+      const String amps = String(n, QLatin1Char('&'));
+      EXPECT_EQ(amps, XmlUnescape(amps));
+      const String refs = QStringLiteral("&#").repeated(n / 2);
+      EXPECT_EQ(refs + QStringLiteral(";"), XmlUnescape(refs + QStringLiteral(";")));
+      EXPECT_EQ(refs.chopped(2) + QStringLiteral("AA"), XmlUnescape(refs + QStringLiteral("65;&#65;")));
+      EXPECT_EQ(String(n / 5, QLatin1Char('&')), XmlUnescape(QStringLiteral("&amp;").repeated(n / 5)));
+    };
+  };
+  EXPECT_TRUE(growth::Linear(unescape(1 << 17), unescape(10 << 17)));
   // What stays as written and what becomes a character.
   const std::pair<const char*, const char*> cases[] = {
       {"&#65;&#x;&#;&#66", "A&#x;&#;&#66"}, {"&&#65;&", "&A&"}, {"&#&#65;", "&#A"},

@@ -7,8 +7,6 @@
 #include "tests/support/growth/Growth.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -146,6 +144,18 @@ TEST(RtlValuesFormat, FormatBoundsTheTextItMakes) {
       EXPECT_EQ(e.Message(), tooLong.arg(c.Fmt.left(100) + (c.Fmt.size() > 100 ? QStringLiteral("…") : String())));
     }
   }
+  // Fields wider together than the longest text are refused from their
+  // widths, before any of the text is built.
+  const String wide = QStringLiteral("%0:1000000d%1:-1000000s").repeated(500);
+  const long long peak = growth::PeakBytesOf([&] {
+    try {
+      Format(wide, {7, "s"});
+      ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), tooLong.arg(wide.left(100) + QStringLiteral("…")));
+    }
+  });
+  EXPECT_LT(peak, 16ll << 20) << "the refusal built " << (peak >> 20) << " MB of text";
   // The longest text still made, padded on either side.
   const String longest = Format(QStringLiteral("%*d"), {kMaxFormatResult, 7});
   EXPECT_EQ(longest.size(), kMaxFormatResult);
@@ -173,19 +183,18 @@ TEST(RtlValuesFormat, FormatDateTimeBoundsTheTextItMakes) {
 TEST(RtlValuesFormat, FormatGrowsWithItsFields) {
   const auto cost = [](int Fields) {
     const String fmt = QStringLiteral("%0:600000d;").repeated(Fields);
-    return growth::Measure([&] { ASSERT_EQ(Format(fmt, {5}).size(), 600001 * Fields); });
+    return [fmt, Fields] { ASSERT_EQ(Format(fmt, {5}).size(), 600001 * Fields); };
   };
   // A text of 100 MB is new memory from the system each time, one of 12 MB
   // memory freed by the run before: the peer makes blank texts as long.
   const auto peer = [](int Fields) {
-    return growth::Measure([&] {
+    return [Fields] {
       String blanks;
       for (int i = 0; i < Fields; ++i) blanks += String(600001, QLatin1Char(' '));
       ASSERT_EQ(blanks.size(), 600001 * Fields);
-    });
+    };
   };
-  EXPECT_TRUE(growth::Retried(
-      [&] { return growth::WithinTwelveTimesOrPeer("", "", "", "", cost(10), cost(100), peer(10), peer(100)); }));
+  EXPECT_TRUE(growth::LinearOrPeer(cost(10), cost(100), peer(10), peer(100)));
 }
 
 TEST(RtlValuesFormat, FormatFloatPictures) {
@@ -374,15 +383,15 @@ TEST(RtlValuesFormat, FormatDateTimePatterns) {
 TEST(RtlValuesFormat, FormatDateTimeIsLinearInThePattern) {
   const TFormatSettings inv = TFormatSettings::Invariant();
   const TDateTime t = EncodeDateTime(2026, 3, 5, 14, 7, 9, 45);
-  const int n = 400000;
-  QElapsedTimer clock;
-  clock.start();
-  EXPECT_EQ(FormatDateTime(String(n, QLatin1Char('<')), t, inv), String(n, QLatin1Char('<')));
-  String hours;
-  for (int i = 0; i < n / 2; ++i) hours += QLatin1String("h ");
-  EXPECT_EQ(FormatDateTime(hours + QLatin1String("am/pm"), t, inv).size(), n + 2);  // "2 " for every "h "
-  EXPECT_EQ(FormatDateTime(String(n, QLatin1Char('y')), t, inv), QStringLiteral("2026"));
-  EXPECT_LT(clock.elapsed(), 2000);
+  const auto patterns = [&](int n) {
+    return [&, n] {
+      EXPECT_EQ(FormatDateTime(String(n, QLatin1Char('<')), t, inv), String(n, QLatin1Char('<')));
+      const String hours = QStringLiteral("h ").repeated(n / 2);
+      EXPECT_EQ(FormatDateTime(hours + QLatin1String("am/pm"), t, inv).size(), n + 2);  // "2 " for every "h "
+      EXPECT_EQ(FormatDateTime(String(n, QLatin1Char('y')), t, inv), QStringLiteral("2026"));
+    };
+  };
+  EXPECT_TRUE(growth::Linear(patterns(40000), patterns(400000)));
 }
 
 TEST_F(RussianFormatSettings, DateAndTimeToText) {

@@ -123,7 +123,7 @@ TEST_F(RussianFormatSettings, MaskCursorAndTyping) {
 TEST(RtlValuesMask, TypingPastLongLiteralRunsStaysLinear) {
   const auto cost = [](int Count) {
     const TEditMask mask(QStringLiteral("\\-").repeated(Count) + String(Count, QLatin1Char('9')) + "-");
-    return growth::Measure([&] {
+    return [mask, Count] {
       for (int round = 0; round < 50; ++round) {
         String edit = mask.EmptyEditText();
         int pos = 0;
@@ -132,9 +132,9 @@ TEST(RtlValuesMask, TypingPastLongLiteralRunsStaysLinear) {
         ASSERT_EQ(pos, 2 * Count + 1) << "past the closing literal";
         ASSERT_EQ(mask.NextEditPos(0), Count);
       }
-    });
+    };
   };
-  EXPECT_TRUE(growth::Retried([&] { return growth::WithinTwelveTimes("", "", cost(1000), cost(10000)); }));
+  EXPECT_TRUE(growth::Linear(cost(1000), cost(10000)));
   const TEditMask literals(QStringLiteral("\\a-\\b"));
   EXPECT_EQ(literals.FirstEditPos(), 0);
   EXPECT_EQ(literals.NextEditPos(1), literals.Length());

@@ -16,13 +16,9 @@
 
 #include "script/ILParser.h"
 #include "script/Script.h"
+#include "tests/support/growth/Growth.h"
 
 #include <gtest/gtest.h>
-
-#include <linux/perf_event.h>
-#include <sys/ioctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -31,51 +27,7 @@
 
 namespace {
 
-// The instructions this thread runs in user mode, while it is open; or,
-// where the system does not let a program count them, its processor time.
-class TWorkCounter {
- public:
-  TWorkCounter() {
-    perf_event_attr attr;
-    std::memset(&attr, 0, sizeof attr);
-    attr.size = sizeof attr;
-    attr.type = PERF_TYPE_HARDWARE;
-    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
-    attr.disabled = 1;
-    attr.exclude_kernel = 1;
-    attr.exclude_hv = 1;
-    FFd = int(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
-  }
-  ~TWorkCounter() {
-    if (FFd >= 0) close(FFd);
-  }
-  bool CountsInstructions() const { return FFd >= 0; }
-  void Start() {
-    if (FFd >= 0) {
-      ioctl(FFd, PERF_EVENT_IOC_RESET, 0);
-      ioctl(FFd, PERF_EVENT_IOC_ENABLE, 0);
-    }
-    FStart = ThreadSeconds();
-  }
-  // The work since Start.
-  double Stop() {
-    const double seconds = ThreadSeconds() - FStart;
-    if (FFd < 0) return seconds;
-    ioctl(FFd, PERF_EVENT_IOC_DISABLE, 0);
-    long long count = 0;
-    if (read(FFd, &count, sizeof count) != sizeof count) return seconds;
-    return double(count);
-  }
-
- private:
-  static double ThreadSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-  }
-  int FFd = -1;
-  double FStart = 0;
-};
+using growth::TWorkCounter;
 
 struct TCost {
   double Work = 1e300;  // the least of the runs

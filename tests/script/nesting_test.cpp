@@ -7,7 +7,7 @@
 
 #include "lang_fixture.h"
 
-#include <QElapsedTimer>
+#include "tests/support/growth/Growth.h"
 #include <QThread>
 
 #include <functional>
@@ -152,24 +152,25 @@ TEST_F(ScriptNesting, AHugeShallowExpressionIsRefused) {
 TEST_F(ScriptNesting, HostileTextsAreReadInLinearTime) {
   struct TCase {
     const char* Lang;
-    String Text;
+    std::function<String(int)> Text;
+    int Size;  // of the larger text
   } cases[] = {
-      {"V++Irovov", "int a[3]" + Times("[a[3]", 300)},
-      {"V++Irovov", "{ int a[3]" + Times("[a[3]", 300) + " }"},
-      {"V++Irovov", "{ " + Times("if (", 300) + " }"},
-      {"V++Irovov", "{ x = " + Times("f(a[3]", 300) + " }"},
-      {"RovaduDadudo", "begin x := a " + Times("<", 300000) + " end."},
-      {"V++Irovov", "{ x = 1 " + Times("<", 300000) + "; }"},
-      {"JScript", "x = 1 " + Times("<", 300000) + ";"},
-      {"DozuvUzizuv", "x = 1 " + Times("<", 300000)},
-      {"JScript", "x = '" + Times("&#", 300000) + "';"},
+      {"V++Irovov", [](int n) { return "int a[3]" + Times("[a[3]", n); }, 300},
+      {"V++Irovov", [](int n) { return "{ int a[3]" + Times("[a[3]", n) + " }"; }, 300},
+      {"V++Irovov", [](int n) { return "{ " + Times("if (", n) + " }"; }, 300},
+      {"V++Irovov", [](int n) { return "{ x = " + Times("f(a[3]", n) + " }"; }, 300},
+      {"RovaduDadudo", [](int n) { return "begin x := a " + Times("<", n) + " end."; }, 300000},
+      {"V++Irovov", [](int n) { return "{ x = 1 " + Times("<", n) + "; }"; }, 300000},
+      {"JScript", [](int n) { return "x = 1 " + Times("<", n) + ";"; }, 300000},
+      {"DozuvUzizuv", [](int n) { return "x = 1 " + Times("<", n); }, 300000},
+      {"JScript", [](int n) { return "x = '" + Times("&#", n) + "';"; }, 300000},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Text.left(40).toStdString());
-    QElapsedTimer clock;
-    clock.start();
-    CompileError(c.Lang, c.Text);
-    EXPECT_LT(clock.elapsed(), 3000);
+    SCOPED_TRACE(c.Text(4).toStdString());
+    const auto compile = [&c, this](int n) {
+      return [this, lang = c.Lang, text = c.Text(n)] { CompileError(lang, text); };
+    };
+    EXPECT_TRUE(growth::Linear(compile(c.Size / 10), compile(c.Size)));
   }
 }
 
@@ -191,10 +192,7 @@ TEST_F(ScriptNesting, AnUnclosedReportFieldIsAMissingGreaterThanSign) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Lang) + " " + c.Text.right(3).toStdString());
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(CompileError(c.Lang, c.Text), QStringLiteral("'>' expected"));
-    EXPECT_LT(clock.elapsed(), 3000);
     // The script's lines end with a line end: the text's end is the start
     // of the line after its last; the "]" stands where it stands.
     const String end = c.Text.mid(c.Text.lastIndexOf(QLatin1Char('\n')) + 1);

@@ -228,10 +228,10 @@ TEST_F(RtfTest, EveryParagraphOfALongRunKeepsItsNumbering) {
       if (l != last) ++lists;
       last = l;
       // Numbers count on within each list.
-      if (shape.Style == QTextListFormat::ListDecimal && items == 200) EXPECT_EQ(l->itemText(b), QStringLiteral("200."));
+      if (shape.Style == QTextListFormat::ListDecimal && items == 200) { EXPECT_EQ(l->itemText(b), QStringLiteral("200.")); }
     }
     EXPECT_EQ(items, 1000) << shape.Name;
-    if (shape.Style != QTextListFormat::ListStyleUndefined) EXPECT_GE(lists, 1) << shape.Name;
+    if (shape.Style != QTextListFormat::ListStyleUndefined) { EXPECT_GE(lists, 1) << shape.Name; }
   }
 }
 
@@ -241,7 +241,7 @@ TEST_F(RtfTest, EveryParagraphOfALongRunKeepsItsNumbering) {
 // bullet in lists of 32 as the reader makes them.
 TEST_F(RtfTest, ReadingRunsOfParagraphsStaysLinear) {
   const auto peer = [](int Count) {
-    return growth::Measure([&] {
+    return [Count] {
       QTextDocument doc;
       QTextCursor c(&doc);
       c.beginEditBlock();
@@ -253,18 +253,13 @@ TEST_F(RtfTest, ReadingRunsOfParagraphsStaysLinear) {
         c.insertBlock();
       }
       c.endEditBlock();
-    });
+    };
   };
   for (const TRtfRunShape& shape : kRtfRunShapes) {
     const QByteArray small = RtfParagraphs(shape.Head, 5000), large = RtfParagraphs(shape.Head, 50000);
     QTextDocument doc;
-    growth::TCost b;
-    EXPECT_TRUE(growth::Retried([&] {
-      const growth::TCost peerSmall = peer(5000), peerLarge = peer(50000);
-      const growth::TCost a = growth::Measure([&] { RtfToDocument(small, &doc); });
-      b = growth::Measure([&] { RtfToDocument(large, &doc); });
-      return growth::WithinTwelveTimesOrPeer("", "", "", "", a, b, peerSmall, peerLarge);
-    })) << shape.Name;
-    EXPECT_LT(b.Seconds, 2.0) << shape.Name << ": 50,000 paragraphs (300 KB)";
+    EXPECT_TRUE(growth::LinearOrPeer([&] { RtfToDocument(small, &doc); }, [&] { RtfToDocument(large, &doc); },
+                                     peer(5000), peer(50000)))
+        << shape.Name;
   }
 }

@@ -6,10 +6,10 @@
 #include "platform/rtl/Lists.h"
 #include "report/DrawText.h"
 #include "report/Graphics.h"
+#include "tests/support/growth/Growth.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QPainter>
 
 #include <tuple>
@@ -352,16 +352,21 @@ TEST(TextLayout, RotationBy90) {
 // 2 GB), a long word hyphenated over thousands of lines, styles changing at
 // every other character.
 TEST(TextLayout, NarrowBoxesWrapInLinearTime) {
-  QElapsedTimer clock;
-  clock.start();
+  const auto column = [](int n) {
+    return [n] {
+      TLayout l;
+      l.Width = 1;
+      l.Tags = true;
+      l.Run({String(n, QLatin1Char('x'))});
+      ASSERT_EQ(l.Text->LineCount(), n);
+      EXPECT_EQ(l.Text->HTMLTags().Count(), n);
+      EXPECT_EQ(l.Text->HTMLTags().Items(n - 1).size(), size_t(1));
+    };
+  };
+  // A column ten times as long takes about twelve times the work (a little
+  // more than linear, quiet or busy); a quadratic step takes a hundred.
+  EXPECT_TRUE(growth::Linear(column(6000), column(60000), 20.0));
   TLayout l;
-  l.Width = 1;
-  l.Tags = true;
-  const int n = 60000;
-  l.Run({String(n, QLatin1Char('x'))});
-  ASSERT_EQ(l.Text->LineCount(), n);
-  EXPECT_EQ(l.Text->HTMLTags().Count(), n);
-  EXPECT_EQ(l.Text->HTMLTags().Items(n - 1).size(), size_t(1));
 
   // "<nowrap>" keeps its blanks from breaking, line after line.
   l.Width = l.Measure(QStringLiteral("xx xx")) / 6.25;
@@ -392,7 +397,6 @@ TEST(TextLayout, NarrowBoxesWrapInLinearTime) {
   qsizetype kept = 0;
   for (int i = 0; i < styles.Text->LineCount(); ++i) kept += styles.Text->Line(i).trimmed().size();
   EXPECT_EQ(kept, 60000);
-  EXPECT_LT(clock.elapsed(), 5000);
 }
 
 // A font size from a file may be anything: far beyond any real one, text is
@@ -452,10 +456,8 @@ TEST(TextLayout, LinesBelowAClippedBoxAreNotDrawn) {
     l.Text->DrawText(&p, haLeft, vaTop);
     return image;
   };
-  QElapsedTimer clock;
-  clock.start();
+  EXPECT_TRUE(growth::Linear([&] { draw(2000); }, [&] { draw(20000); }));
   const QImage many = draw(20000);
-  EXPECT_LT(clock.elapsed(), 2000);
   EXPECT_EQ(draw(6), many);
   EXPECT_NE(draw(1), many);
 }

@@ -210,7 +210,7 @@ TEST(AppReports, EveryValueStaysWholeUpToTheLongestTheDatabaseHolds) {
     for (const String& value : values)
       EXPECT_TRUE(printed.contains(WithoutBlanks(value))) << file << ": " << value.left(40).toStdString();
     // The fault text goes on over the next page.
-    if (QLatin1String(file) != QLatin1String("issue.fr3")) EXPECT_GE(r.Store.Count(), 2) << file;
+    if (QLatin1String(file) != QLatin1String("issue.fr3")) { EXPECT_GE(r.Store.Count(), 2) << file; }
     if (QLatin1String(file) != QLatin1String("intake.fr3")) {
       EXPECT_TRUE(printed.contains(WithoutBlanks(Money(999999999.99)))) << file;
       EXPECT_TRUE(printed.contains(WithoutBlanks(Money(983010000)))) << file;

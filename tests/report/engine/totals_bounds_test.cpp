@@ -36,7 +36,7 @@ TEST(ReportTotalsBounds, ManyTotalsAndDeepBracketsStayLinear) {
   // A footer of many totals: each found once and its value looked up in one
   // step.
   const auto totals = [](int Count) {
-    return growth::Measure([&] {
+    return [Count] {
       TEngineReport r;
       auto* data = r.Add<TfrxMasterData>(QStringLiteral("Data"), 0, 20);
       data->SetDataSet(r.Rows(QStringLiteral("Rows"), {QStringLiteral("n")}, {{1}, {2}, {3}}));
@@ -46,14 +46,14 @@ TEST(ReportTotalsBounds, ManyTotalsAndDeepBracketsStayLinear) {
       ASSERT_TRUE(r.Build()) << r.Errors().toStdString();
       ASSERT_EQ(static_cast<TfrxEngine*>(r.Report.Engine())->Aggregates()->Count(), Count);
       ASSERT_TRUE(r.Texts(0, QStringLiteral("Memo1")).at(0).startsWith(QStringLiteral("6 9 12 ")));
-    });
+    };
   };
-  EXPECT_TRUE(growth::Retried([&] { return growth::WithinTwelveTimes("", "", totals(1000), totals(10000)); }));
+  EXPECT_TRUE(growth::Linear(totals(1000), totals(10000)));
   // Brackets nested deep or never closed: the scan stops at a depth no
   // expression reaches and at the first bracket never closed; both calls
   // are found.
   const auto brackets = [](int Count) {
-    return growth::Measure([&] {
+    return [Count] {
       TEngineReport r;
       auto* data = r.Add<TfrxMasterData>(QStringLiteral("Data"), 0, 20);
       data->SetDataSet(r.Rows(QStringLiteral("Rows"), {QStringLiteral("n")}, {{1}, {2}}));
@@ -61,7 +61,7 @@ TEST(ReportTotalsBounds, ManyTotalsAndDeepBracketsStayLinear) {
       r.Memo(r.Add<TfrxFooter>(QStringLiteral("Foot"), 30, 20), "[SUM(<Rows.\"n\">)] " + deep + String(Count, QLatin1Char('[')));
       r.Build();  // the deep expression is the script's to refuse
       ASSERT_EQ(static_cast<TfrxEngine*>(r.Report.Engine())->Aggregates()->Count(), 2);
-    });
+    };
   };
-  EXPECT_TRUE(growth::Retried([&] { return growth::WithinTwelveTimes("", "", brackets(10000), brackets(100000)); }));
+  EXPECT_TRUE(growth::Linear(brackets(10000), brackets(100000)));
 }

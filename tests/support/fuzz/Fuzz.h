@@ -15,7 +15,14 @@
 // a message. It fails on any other exception, when it takes more than two
 // seconds of processor time, or when it makes the heap grow by more than
 // 512 MB; the sanitizers stop the program on a crash, on undefined behaviour
-// and (at the end) on a leak. A failing input is written to the temporary
+// and (at the end) on a leak. The heap is the program's own count, which no
+// other process moves; processor time is not: a loaded machine (shared
+// caches, other programs' memory traffic) makes an input take several
+// times as long. So ctest's short run, which runs beside the rest of the
+// suite, holds an input to kShortRunSeconds, a limit that only a runaway
+// (a hang, work that grows without bound) reaches; the strict two seconds
+// hold in every other run, the long run on a quiet machine among them
+// (docs/fuzzing.md). A failing input is written to the temporary
 // folder for the rerun. A hang is stopped by a watchdog.
 //
 // INPUTS defaults to what the caller asks for (ctest's short run); the
@@ -74,6 +81,7 @@ namespace fuzz {
 
 // The limits of one input.
 constexpr double kMaxSeconds = 2.0;
+constexpr double kShortRunSeconds = 60.0;
 constexpr long long kMaxHeapGrowth = 512ll << 20;
 // A case still running after this long (wall clock) is taken for a hang.
 constexpr unsigned kHangSeconds = 300;
@@ -176,7 +184,7 @@ class TFuzz {
     alarm(0);
     const double seconds = detail::CpuSeconds() - cpuBefore;
     const long long growth = detail::gPeak.load() - heapBefore;
-    if (seconds > kMaxSeconds) Fail(Name, "took " + std::to_string(seconds) + " s", Input);
+    if (seconds > (Full() ? kMaxSeconds : kShortRunSeconds)) Fail(Name, "took " + std::to_string(seconds) + " s", Input);
     if (growth > kMaxHeapGrowth) Fail(Name, "made the heap grow by " + std::to_string(growth >> 20) + " MB", Input);
     if (Input.isEmpty() && Times()) {
       if (__sanitizer_install_malloc_and_free_hooks)

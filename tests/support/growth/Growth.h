@@ -1,52 +1,143 @@
-// How a reader's cost grows with its input: the processor time and the peak
-// of resident memory of one read, for a small input and one ten times as
-// large. A reader that stays linear reads the large one within twelve times
-// the time and the memory of the small one; one that grows as the square
-// takes a hundred times.
+// How the cost of some code grows with its input: the work and the peak of
+// resident memory of one run, for a small input and one ten times as large.
+// Code that stays linear does the large one within twelve times the work and
+// the memory of the small one; code that grows as the square takes a hundred
+// times.
 //
-//   const growth::TCost small = growth::Measure([&] { Read(Shape(1000)); });
-//   const growth::TCost large = growth::Measure([&] { Read(Shape(10000)); });
-//   EXPECT_PRED_FORMAT2(growth::WithinTwelveTimes, small, large);
+//   const auto read = [](int Count) {
+//     const QByteArray input = Shape(Count);      // made outside the measure
+//     return [input] { Read(input); };
+//   };
+//   EXPECT_TRUE(growth::Linear(read(1000), read(10000)));
 //
-// WithinTwelveTimesOrPeer lets the reader grow as fast as the platform's own
-// work under it does (measured on a peer in the same run).
+// LinearOrPeer lets the code grow as fast as the platform's own work under
+// it does, measured on a peer (the same result made through the platform
+// directly, on the same two sizes) in the same rounds.
 //
-// The time is the calling thread's processor time, the least of a few runs
-// (a shared machine slows a run, never speeds it up). The memory is the
-// growth of the process's peak resident set during the run (the peak is
-// reset before it); small figures are raised to a floor so that a read that
-// reuses what an earlier one freed does not make the ratio meaningless.
-// Inputs should be large enough for the small read to take some tens of
-// milliseconds.
+// The work is what the machine's load does not move, as far as the machine
+// tells it:
+// - the instructions the thread runs in user mode, counted by the kernel's
+//   performance counters (perf_event_open), where it gives them: a count
+//   that other processes do not change, so one round is enough;
+// - else the thread's processor time, measured so that other processes
+//   move it as little as they can: the sizes (and the peer's) alternate in
+//   rounds, so a busy spell falls on all of them alike; each run repeats its
+//   body until the small one takes some tens of milliseconds; the least of
+//   the rounds is kept (a busy machine slows a run, never speeds it up);
+//   the heap keeps the memory it was given (a fresh page from the system
+//   costs a fault and zeroing, which is counted in the memory, not again in
+//   the time); and the rounds go on, up to a limit, while the ratio does not
+//   hold, as code that is not linear fails every round while a machine that
+//   was busy during one does not (a ratio three times the allowed one is
+//   judged at once).
+// The memory is the growth of the process's peak resident set during the
+// first run of each size (the peak is reset before it), small figures raised
+// to a floor so that a run that reuses what an earlier one freed does not
+// make the ratio meaningless.
+//
+// Growth checks need the machine's processor caches to themselves: their
+// tests are marked HEAVY in their CMakeLists.txt (CTest's RUN_SERIAL), so
+// that no other test of the run measures beside them.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <linux/perf_event.h>
+#include <malloc.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <sstream>
 #include <string>
 
 namespace growth {
 
+// The work of a piece of code, while it runs: user-mode instructions of the
+// calling thread where the kernel counts them, else its processor seconds.
+class TWorkCounter {
+ public:
+  TWorkCounter() {
+    perf_event_attr attr;
+    std::memset(&attr, 0, sizeof attr);
+    attr.size = sizeof attr;
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.disabled = 1;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    FFd = int(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    // Some virtual machines open the counter and never count.
+    if (FFd >= 0) {
+      Start();
+      volatile long sum = 0;
+      for (long i = 0; i < 10000; ++i) sum = sum + i;
+      if (Stop() < 10000) {
+        close(FFd);
+        FFd = -1;
+      }
+    }
+  }
+  ~TWorkCounter() {
+    if (FFd >= 0) close(FFd);
+  }
+  TWorkCounter(const TWorkCounter&) = delete;
+  TWorkCounter& operator=(const TWorkCounter&) = delete;
+
+  bool CountsInstructions() const { return FFd >= 0; }
+  const char* Unit() const { return FFd >= 0 ? "instructions" : "s"; }
+
+  void Start() {
+    if (FFd >= 0) {
+      ioctl(FFd, PERF_EVENT_IOC_RESET, 0);
+      ioctl(FFd, PERF_EVENT_IOC_ENABLE, 0);
+    }
+    FStart = ThreadSeconds();
+  }
+  // The work since Start.
+  double Stop() {
+    const double seconds = ThreadSeconds() - FStart;
+    if (FFd < 0) return seconds;
+    ioctl(FFd, PERF_EVENT_IOC_DISABLE, 0);
+    long long count = 0;
+    if (read(FFd, &count, sizeof count) != sizeof count) return seconds;
+    return double(count);
+  }
+
+  static double ThreadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+  }
+
+ private:
+  int FFd = -1;
+  double FStart = 0;
+};
+
+// The calling thread's counter (opened once).
+inline TWorkCounter& Counter() {
+  static thread_local TWorkCounter counter;
+  return counter;
+}
+
 struct TCost {
-  double Seconds = 0;
+  double Work = 0;  // instructions or processor seconds of one run (Counter().Unit())
   long long PeakBytes = 0;
 };
 
-// Below these the figures of a small read are noise.
-constexpr double kTimeFloor = 0.005;
+// Below this the memory of a small run is noise.
 constexpr long long kMemoryFloor = 8ll << 20;
+// A timed run repeats its body until the small size takes this long.
+constexpr double kLeastTimedRun = 0.03;
 
 namespace detail {
-inline double ThreadSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // A line of /proc/self/status in bytes ("VmHWM:  1234 kB").
 inline long long StatusBytes(const char* Key) {
   FILE* f = std::fopen("/proc/self/status", "r");
@@ -70,74 +161,106 @@ inline void ResetPeak() {
     std::fclose(f);
   }
 }
-}  // namespace detail
 
-// The cost of Body: the least processor time of Repeats runs and the largest
-// growth of the resident peak among them.
-template <class F>
-TCost Measure(F&& Body, int Repeats = 5) {
-  TCost cost;
-  cost.Seconds = 1e30;
-  for (int i = 0; i < Repeats; ++i) {
-    detail::ResetPeak();
-    const long long before = detail::StatusBytes("VmRSS");
-    const double start = detail::ThreadSeconds();
-    Body();
-    cost.Seconds = std::min(cost.Seconds, detail::ThreadSeconds() - start);
-    cost.PeakBytes = std::max(cost.PeakBytes, detail::StatusBytes("VmHWM") - before);
-  }
-  return cost;
+// The heap keeps what it was given: large blocks come from it rather than
+// from pages mapped afresh for each, and freed memory is not handed back.
+inline void KeepHeap() {
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
-namespace detail {
-inline testing::AssertionResult Within(const TCost& Small, const TCost& Large, double Allowed,
-                                       const std::string& Peer) {
-  const double time = Large.Seconds / std::max(Small.Seconds, kTimeFloor);
+// The growth of the resident peak over one run of Body.
+inline long long PeakOf(const std::function<void()>& Body) {
+  ResetPeak();
+  const long long before = StatusBytes("VmRSS");
+  Body();
+  return StatusBytes("VmHWM") - before;
+}
+
+// The work of Times runs of Body, per run.
+inline double WorkOf(const std::function<void()>& Body, int Times) {
+  Counter().Start();
+  for (int i = 0; i < Times; ++i) Body();
+  return Counter().Stop() / Times;
+}
+
+inline testing::AssertionResult Judge(const TCost& Small, const TCost& Large, double Allowed, int Runs,
+                                      const std::string& Peer) {
+  const double work = Large.Work / std::max(Small.Work, 1e-12);
   const double memory = double(Large.PeakBytes) / double(std::max(Small.PeakBytes, kMemoryFloor));
   std::ostringstream s;
-  s << "10x the input: " << Large.Seconds << " s against " << Small.Seconds << " s (x" << time << "), peak +"
-    << (Large.PeakBytes >> 20) << " MB against +" << (Small.PeakBytes >> 20) << " MB (x" << memory
-    << "); allowed x" << Allowed << Peer;
+  s << "10x the input: " << Large.Work << " " << Counter().Unit() << " against " << Small.Work << " (x" << work
+    << "; the least of " << Runs << " rounds), peak +" << (Large.PeakBytes >> 20) << " MB against +"
+    << (Small.PeakBytes >> 20) << " MB (x" << memory << "); allowed x" << Allowed << Peer;
   std::printf("growth: %s\n", s.str().c_str());
-  if (time <= Allowed && memory <= Allowed) return testing::AssertionSuccess() << s.str();
+  std::fflush(stdout);
+  if (work <= Allowed && memory <= Allowed) return testing::AssertionSuccess() << s.str();
   return testing::AssertionFailure() << s.str();
 }
 }  // namespace detail
 
-// The check: Large (ten times the input of Small) within twelve times its
-// time and memory.
-inline testing::AssertionResult WithinTwelveTimes(const char*, const char*, const TCost& Small, const TCost& Large) {
-  return detail::Within(Small, Large, 12.0, "");
-}
+// The growth of the process's resident peak over one run of Body: what a
+// refusal costs, for instance, which must not grow with what it refuses.
+inline long long PeakBytesOf(const std::function<void()>& Body) { return detail::PeakOf(Body); }
 
-// The same where the platform's own work under the reader grows faster than
-// its input (a text document's blocks sit in a balanced tree: n log n, and
-// caches hold less of a larger one): the reader may grow as much as the
-// peer (the same result made through the platform directly, on the same two
-// sizes) does, times 1.5, where that is more than twelve times.
-inline testing::AssertionResult WithinTwelveTimesOrPeer(const char*, const char*, const char*, const char*,
-                                                        const TCost& Small, const TCost& Large, const TCost& PeerSmall,
-                                                        const TCost& PeerLarge) {
-  const double peer = PeerLarge.Seconds / std::max(PeerSmall.Seconds, kTimeFloor);
-  std::ostringstream s;
-  s << " (the peer grew x" << peer << ")";
-  return detail::Within(Small, Large, std::max(12.0, 1.5 * peer), s.str());
-}
-
-// A check measured again, up to Tries times, until it holds: a loaded
-// machine slows the large read more than the small one (it fills the shared
-// caches), never the reverse, so a failure that a second measure does not
-// repeat was the machine's, while a reader that grows too fast fails every
-// time.
-//
-//   EXPECT_TRUE(growth::Retried([&] {
-//     return growth::WithinTwelveTimes("", "", Measure(small), Measure(large));
-//   }));
-template <class F>
-testing::AssertionResult Retried(F&& Check, int Tries = 3) {
-  testing::AssertionResult result = Check();
-  for (int i = 1; i < Tries && !result; ++i) result = Check();
+// Large (ten times the input of Small) within Allowed times its work and
+// memory. Peer, when given, is measured on the same two sizes in the same
+// rounds, and the code may grow as much as the peer does, times 1.5, where
+// that is more than Allowed.
+inline testing::AssertionResult LinearOrPeer(const std::function<void()>& Small, const std::function<void()>& Large,
+                                             const std::function<void()>& PeerSmall,
+                                             const std::function<void()>& PeerLarge, double Allowed = 12.0) {
+  detail::KeepHeap();
+  TWorkCounter& counter = Counter();
+  const bool peer = bool(PeerSmall);
+  // The first runs: the memory, lazy start-ups out of the way, the heap
+  // grown to what the large run takes.
+  TCost small, large, peerSmall, peerLarge;
+  small.PeakBytes = detail::PeakOf(Small);
+  large.PeakBytes = detail::PeakOf(Large);
+  if (peer) {
+    PeerSmall();
+    PeerLarge();
+  }
+  // Timed runs repeat their bodies until the small one takes long enough to
+  // measure.
+  int times = 1;
+  if (!counter.CountsInstructions()) {
+    const double once = std::max(detail::WorkOf(Small, 1), 1e-6);
+    times = int(std::clamp(std::ceil(kLeastTimedRun / once), 1.0, 1000.0));
+  }
+  const int rounds = counter.CountsInstructions() ? 1 : 3;
+  const int mostRounds = counter.CountsInstructions() ? 1 : 24;
+  small.Work = large.Work = peerSmall.Work = peerLarge.Work = 1e300;
+  testing::AssertionResult result = testing::AssertionFailure();
+  for (int round = 1; round <= mostRounds; ++round) {
+    small.Work = std::min(small.Work, detail::WorkOf(Small, times));
+    large.Work = std::min(large.Work, detail::WorkOf(Large, times));
+    double allowed = Allowed;
+    std::string note;
+    if (peer) {
+      peerSmall.Work = std::min(peerSmall.Work, detail::WorkOf(PeerSmall, times));
+      peerLarge.Work = std::min(peerLarge.Work, detail::WorkOf(PeerLarge, times));
+      const double grew = peerLarge.Work / std::max(peerSmall.Work, 1e-12);
+      allowed = std::max(Allowed, 1.5 * grew);
+      std::ostringstream s;
+      s << " (the peer grew x" << grew << ")";
+      note = s.str();
+    }
+    if (round < rounds) continue;
+    const double work = large.Work / std::max(small.Work, 1e-12);
+    const double memory = double(large.PeakBytes) / double(std::max(small.PeakBytes, kMemoryFloor));
+    // Held; or far past what a busy spell makes of linear code (a
+    // quadratic step makes a hundred), or out of rounds: judged.
+    if ((work <= allowed && memory <= allowed) || work > 3 * allowed || memory > allowed || round == mostRounds)
+      return detail::Judge(small, large, allowed, round, note);
+  }
   return result;
+}
+
+inline testing::AssertionResult Linear(const std::function<void()>& Small, const std::function<void()>& Large,
+                                       double Allowed = 12.0) {
+  return LinearOrPeer(Small, Large, {}, {}, Allowed);
 }
 
 }  // namespace growth
