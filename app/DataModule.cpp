@@ -33,7 +33,7 @@ TADOQuery* NewQuery(TDM* Owner, TADOConnection* Conn, const char* Name, const ch
 
 }  // namespace
 
-TDM::TDM(TComponent* AOwner) : TComponent(AOwner) {
+TDM::TDM(TComponent* AOwner) : TDataModule(AOwner) {
   SetName(QStringLiteral("DM"));
   DM = this;
   Conn = new TADOConnection(this);

@@ -26,8 +26,8 @@
 #include "platform/ado/ADODataSet.h"
 #include "platform/rtl/Classes.h"
 
-class TDM : public TComponent {
-  RTL_CLASS(TDM, TComponent)
+class TDM : public TDataModule {
+  RTL_CLASS(TDM, TDataModule)
  public:
   explicit TDM(TComponent* AOwner);
   ~TDM() override;

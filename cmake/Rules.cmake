@@ -57,12 +57,23 @@ function(quorvel_rules_check)
             ${PROJECT_SOURCE_DIR}/cmake/RulesAllowed.txt
     COMMENT "Checking the house rules (scripts/check-rules)"
     VERBATIM)
-  add_custom_target(rules_check ALL DEPENDS ${stamp})
+  # The object model's type names (cmake/ObjectModelTypes.txt) are declared.
+  set(names_stamp ${CMAKE_BINARY_DIR}/names_check.stamp)
+  add_custom_command(
+    OUTPUT ${names_stamp}
+    COMMAND ${QUORVEL_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/check-names --root ${PROJECT_SOURCE_DIR}
+            --stamp ${names_stamp}
+    DEPENDS ${sources} ${PROJECT_SOURCE_DIR}/scripts/check-names ${PROJECT_SOURCE_DIR}/cmake/ObjectModelTypes.txt
+    COMMENT "Checking the object model's type names (scripts/check-names)"
+    VERBATIM)
+  add_custom_target(rules_check ALL DEPENDS ${stamp} ${names_stamp})
   # The check itself: one violation of each rule planted in a scratch tree
   # must be found, with its file and line, and the tree must pass once they
   # are gone.
   add_test(NAME house_rules.RulesCheck.FindsEachPlantedViolation
            COMMAND ${QUORVEL_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/check-rules --self-test)
+  add_test(NAME house_rules.NamesCheck.FindsAMissingAndAStaleName
+           COMMAND ${QUORVEL_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/check-names --self-test)
 endfunction()
 
 # At the end of the top-level CMakeLists.txt, once every target and the

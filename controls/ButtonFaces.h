@@ -102,6 +102,14 @@ struct TButtonBitmapInfoEh {
 };
 bool CompareButtonBitmapInfo(const TButtonBitmapInfoEh& A, const TButtonBitmapInfoEh& B);
 
+// An entry of the cache: the key and the face painted for it (under the
+// style, themed or not, it was painted in).
+struct TButtonBitmapInfoBitmapEh {
+  TButtonBitmapInfoEh BitmapInfo;
+  bool Themed = false;
+  TOwnedPtr<TBitmap> Bitmap;
+};
+
 // One bitmap per distinct key, painted on first request; never evicted.
 class TButtonsBitmapCache : public TObject {
   RTL_CLASS(TButtonsBitmapCache, TObject)
@@ -113,12 +121,7 @@ class TButtonsBitmapCache : public TObject {
   int Count() const { return int(FEntries.size()); }
 
  private:
-  struct Entry {
-    TButtonBitmapInfoEh BitmapInfo;
-    bool Themed = false;
-    TOwnedPtr<TBitmap> Bitmap;
-  };
-  std::vector<Entry> FEntries;
+  std::vector<TButtonBitmapInfoBitmapEh> FEntries;
 };
 
 TButtonsBitmapCache* ButtonsBitmapCache();

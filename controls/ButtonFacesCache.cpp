@@ -18,9 +18,9 @@ TBitmap* TButtonsBitmapCache::GetButtonBitmap(const TButtonBitmapInfoEh& ButtonB
   key.Size.X = std::max(0, key.Size.X);
   key.Size.Y = std::max(0, key.Size.Y);
   const bool themed = Themed();
-  for (Entry& e : FEntries)
+  for (TButtonBitmapInfoBitmapEh& e : FEntries)
     if (e.Themed == themed && CompareButtonBitmapInfo(e.BitmapInfo, key)) return e.Bitmap.get();
-  Entry e;
+  TButtonBitmapInfoBitmapEh e;
   e.BitmapInfo = key;
   e.Themed = themed;
   e.Bitmap = std::make_unique<TBitmap>(key.Size.X, key.Size.Y);

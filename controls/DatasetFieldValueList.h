@@ -24,8 +24,8 @@
 
 #include <memory>
 
-class TDatasetFieldValueListEh : public TObject, public IMemTableDataFieldValueListEh {
-  RTL_CLASS(TDatasetFieldValueListEh, TObject)
+class TDatasetFieldValueListEh : public TInterfacedObject, public IMemTableDataFieldValueListEh {
+  RTL_CLASS(TDatasetFieldValueListEh, TInterfacedObject)
  public:
   TDatasetFieldValueListEh();
   ~TDatasetFieldValueListEh() override;

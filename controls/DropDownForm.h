@@ -45,6 +45,16 @@ RTL_SET_INFO(TDropDownFormElementsEh, TDropDownFormElementEh)
 using TInitDropDownFormEventEh = std::function<void(TCustomDropDownFormEh* Sender, TDynVarsEh* DynParams)>;
 using TPutBackFormParamsEventEh = std::function<void(TCustomDropDownFormEh* Sender, TDynVarsEh* DynParams)>;
 
+// A window that takes its input values as dynamic variables and gives its
+// results back as such (the drop-down forms, the memo and rich-text editor
+// windows).
+class IDynParamsInteractableEh {
+ public:
+  virtual ~IDynParamsInteractableEh() = default;
+  virtual void SetInDynParams(TDynVarsEh* DynParams) = 0;
+  virtual TDynVarsEh* GetOutDynParams() = 0;
+};
+
 // What a drop-down form offers whoever opens it.
 class IDropDownFormEh {
  public:
@@ -100,7 +110,7 @@ class TDDFSizingBarEh : public TCustomPanel {
   int FSizingArea = 10;
 };
 
-class TCustomDropDownFormEh : public TCustomForm, public IDropDownFormEh {
+class TCustomDropDownFormEh : public TCustomForm, public IDropDownFormEh, public IDynParamsInteractableEh {
   RTL_CLASS(TCustomDropDownFormEh, TCustomForm)
  public:
   explicit TCustomDropDownFormEh(TComponent* AOwner);
@@ -118,6 +128,9 @@ class TCustomDropDownFormEh : public TCustomForm, public IDropDownFormEh {
   TDropLayoutEh DropLayout() const { return FDropLayout; }
   bool ModalMode() const { return FModalMode; }
   TDynVarsEh* DynParams() const { return FDynParams; }
+  // The system parameters of the open non-modal run (its opener's kind of
+  // them), or none.
+  TDropDownFormSysParams* SysParams() const { return FSysParams; }
   TSizeGripEh* SizeGrip() const { return FSizeGrip; }
   TSizeGripEh* SizeGrip2() const { return FSizeGrip2; }
   TDDFCloseButtonEh* CloseButton() const { return FCloseButton; }
@@ -138,8 +151,8 @@ class TCustomDropDownFormEh : public TCustomForm, public IDropDownFormEh {
   // stored variables (an empty collection when none were stored), and on OK
   // ReturnParams.
   TModalResult ShowModal();
-  virtual void SetInDynParams(TDynVarsEh* DynParams) { FDynParams = DynParams; }
-  virtual TDynVarsEh* GetOutDynParams() { return FDynParams; }
+  void SetInDynParams(TDynVarsEh* DynParams) override { FDynParams = DynParams; }
+  TDynVarsEh* GetOutDynParams() override { return FDynParams; }
   virtual void InitForm(TComponent* Host, TDynVarsEh* DynParams);
   virtual void ReturnParams(TComponent* Host, TDynVarsEh* DynParams);
   // The shared instance of this form's class (nullptr: none).

@@ -132,7 +132,8 @@ void TDropDownFormCallParamsEh::CheckShowDropDownForm(bool& Handled) {
   bool freeOnClose = false;
   TCustomForm* form = GetActualDropDownForm(freeOnClose);
   auto vars = std::make_unique<TDynVarsEh>(dynamic_cast<TPersistent*>(FEditControl));
-  auto sys = std::make_unique<TEditControlDropDownFormSysParams>();
+  std::unique_ptr<TEditControlDropDownFormSysParams> sys =
+      OnCreateSysParamsProc ? OnCreateSysParamsProc() : std::make_unique<TEditControlDropDownFormSysParams>();
   sys->SetFreeFormOnClose(freeOnClose);
   sys->FEditControl = FEditControl;
   sys->FEditButton = FEditButton;

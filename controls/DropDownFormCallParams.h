@@ -49,6 +49,9 @@ using TSetVarValueProcEh = std::function<void(const Variant& VarValue)>;
 using TGetVarValueProcEh = std::function<void(Variant& VarValue)>;
 using TCheckDataIsReadOnlyEventEh = std::function<void(bool& ReadOnly)>;
 using TGetDropDownFormEventEh = std::function<void(TCustomForm*& DropDownForm, bool& FreeFormOnClose)>;
+class TEditControlDropDownFormSysParams;
+// Makes the system parameters of a run (an owner's own kind of them).
+using TCreateDropDownFormSysParamsProcEh = std::function<std::unique_ptr<TEditControlDropDownFormSysParams>()>;
 
 // The system parameters of an edit control's run.
 class TEditControlDropDownFormSysParams : public TDropDownFormSysParams {
@@ -93,6 +96,8 @@ class TDropDownFormCallParamsEh : public TPersistent {
   TSetVarValueProcEh OnSetVarValueProc;
   TGetVarValueProcEh OnGetVarValueProc;
   TGetDropDownFormEventEh OnGetActualDropDownFormProc;
+  // The run's system parameters (none: a TEditControlDropDownFormSysParams).
+  TCreateDropDownFormSysParamsProcEh OnCreateSysParamsProc;
 
   virtual void GetControlValue(Variant& Value);
   virtual void SetControlValue(const Variant& Value);

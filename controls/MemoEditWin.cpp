@@ -99,13 +99,15 @@ void TMemoEditWinEh::SpeedButton2Click(TObject*) {
 
 bool DefaultShowMemoEditDialogEh(String& Text, TRect&, bool ReadOnly) {
   TMemoEditWinEh* win = TMemoEditWinEh::Shared();
+  // The text goes in and comes back as the window's one unnamed variable.
+  IDynParamsInteractableEh* params = win;
   auto vars = std::make_unique<TDynVarsEh>(nullptr);
   vars->CreateDynVar(String(), Variant(Text));
-  win->SetInDynParams(vars.get());
-  auto forget = ScopeExit([win] { win->SetInDynParams(nullptr); });
+  params->SetInDynParams(vars.get());
+  auto forget = ScopeExit([params] { params->SetInDynParams(nullptr); });
   win->SetReadOnly(ReadOnly);
   if (win->ShowModal() != mrOk) return false;
-  TDynVarsEh* out = win->GetOutDynParams();
+  TDynVarsEh* out = params->GetOutDynParams();
   if (!out || out->Count() == 0) return false;
   Text = out->Items(0)->AsString();
   return true;

@@ -61,15 +61,10 @@ TPopupListEh* PopupListEh() {
   return GPopupList;
 }
 
-void TPopupListEh::Add(TPopupMenuEh* Menu) { FMenus.push_back(Menu); }
-
-void TPopupListEh::Remove(TPopupMenuEh* Menu) {
-  FMenus.erase(std::remove(FMenus.begin(), FMenus.end(), Menu), FMenus.end());
-}
-
 void TPopupListEh::MenuSelectID(int ItemID, bool& CanClose) {
   CanClose = true;
-  for (TPopupMenuEh* m : FMenus) {
+  for (int i = 0; i < Count(); ++i) {
+    TPopupMenu* m = Items(i);
     TMenuItem* item = m->FindItem(ItemID, fkCommand);
     if (!item) continue;
     auto* eh = dynamic_cast<TMenuItemEh*>(item);

@@ -14,6 +14,7 @@
 // menu as usual. PopupListEh is the one list of such menus, made on first use
 // and owned by the application.
 
+#include "platform/ui/PopupList.h"
 #include "platform/ui/std/Menus.h"
 
 #include <vector>
@@ -27,20 +28,15 @@ class TMenuItemEh : public TMenuItem {
   RTL_PUBLIC_PROPERTY(bool, CloseMenuOnClick, true, )
 };
 
-class TPopupListEh : public TComponent {
-  RTL_CLASS(TPopupListEh, TComponent)
+// The control library's popup menus, in the order they were made.
+class TPopupListEh : public TPopupList {
+  RTL_CLASS(TPopupListEh, TPopupList)
  public:
-  explicit TPopupListEh(TComponent* AOwner) : TComponent(AOwner) {}
-  void Add(TPopupMenuEh* Menu);
-  void Remove(TPopupMenuEh* Menu);
-  int Count() const { return int(FMenus.size()); }
+  explicit TPopupListEh(TComponent* AOwner) : TPopupList(AOwner) {}
   // The first menu of the list with an item of command ItemID supplies it:
   // an item that keeps the menu open is clicked here and CanClose becomes
   // false.
   void MenuSelectID(int ItemID, bool& CanClose);
-
- private:
-  std::vector<TPopupMenuEh*> FMenus;
 };
 
 // The list of the program's TPopupMenuEh menus.

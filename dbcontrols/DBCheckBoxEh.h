@@ -47,7 +47,7 @@ class TCustomDBCheckBoxEh : public TCustomControl {
   ~TCustomDBCheckBoxEh() override;
 
   // taRightJustify: the caption right of the box; taLeftJustify: left of it.
-  RTL_PROPERTY(TAlignment, Alignment, taRightJustify, Invalidate())
+  RTL_PROPERTY(TLeftRight, Alignment, taRightJustify, Invalidate())
   RTL_PROPERTY(bool, AllowGrayed, false, )
   // The hot border also when the mouse is elsewhere (classic looks only).
   RTL_PROPERTY(bool, AlwaysShowBorder, false, Invalidate())

@@ -5,6 +5,7 @@
 #include "dbcontrols/DBEditEhMRU.h"
 #include "dbcontrols/DBEditEhPaintState.h"
 #include "dbcontrols/DBEditEhRefusal.h"
+#include "dbcontrols/ToolTipsWindow.h"
 #include "platform/data/NumericFields.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HintWindow.h"
@@ -294,6 +295,8 @@ void TCustomDBEditEh::CMHintShow(TMessage& Message) {
   if (FTooltips && info && CheckHintTextRect(w, h)) {
     info->HintStr = GetText();
     info->HintPos = ClientToScreen(TPoint(0, Height()));
+    info->HintWindowClass = TToolTipsWindow::StaticClass();
+    info->HintData = Font();
     Message.Result = 0;
     return;
   }

@@ -128,6 +128,7 @@ TDropDownFormCallParamsEh* TEditPlumbingEh::BindDropDownFormParams(TDropDownForm
   params->SetEditButtonControl(EditButtonControl);
   params->SetDataLink(DataLink);
   params->SetField(Field);
+  params->OnCreateSysParamsProc = nullptr;
   params->OnCloseDropDownFormProc = [this](TControl* EditControl, TEditButtonEh* Button, bool Accept,
                                            TCustomForm* DropDownForm, TDynVarsEh* DynParams) {
     FormClosed();

@@ -16,6 +16,7 @@
 #include "dbcontrols/DBEditEh.h"
 #include "dbcontrols/EditButtonsBox.h"
 #include "grid/AxisBar.h"
+#include "grid/AxisGridDropDownFormSysParams.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBAxisGrid.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -215,6 +216,19 @@ void TDBAxisGridInplaceEdit::StepFieldValue(double Increment) {
 // assign back) and posts the editor its closing marker; a form whose values
 // cannot be written is hidden all the same, after the error is shown.
 
+namespace {
+
+// A form opened from the cell editor knows the column it was opened for.
+TCreateDropDownFormSysParamsProcEh AxisGridSysParams(TAxisBarEh* Bar) {
+  return [Bar] {
+    auto sys = std::make_unique<TAxisGridDropDownFormSysParams>();
+    sys->FAxisBar = Bar;
+    return std::unique_ptr<TEditControlDropDownFormSysParams>(std::move(sys));
+  };
+}
+
+}  // namespace
+
 void TDBAxisGridInplaceEdit::CheckEditButtonDownForDropDownForm(TEditButtonEh* EditButton,
                                                                 TEditButtonControlEh* EditButtonControl,
                                                                 bool& Handled) {
@@ -240,6 +254,7 @@ void TDBAxisGridInplaceEdit::CheckEditButtonDownForDropDownForm(TEditButtonEh* E
                                           TDynVarsEh* DynParams) {
     ShowDropDownForm(EditControl, Button, Form, DynParams);
   };
+  params->OnCreateSysParamsProc = AxisGridSysParams(bar);
   params->SetKeepFormOnFailedWrite(false);
   FPlumbing->ShowDropDownForm(params, Handled);
   if (FPlumbing->OpenDropDownForm()) FFixedDownButton = 0;
@@ -262,6 +277,7 @@ void TDBAxisGridInplaceEdit::ShowDefaultDropDownForm(TEditButtonEh* EditButton,
   params->OnGetActualDropDownFormProc = [this](TCustomForm*& Form, bool& FreeFormOnClose) {
     GetDefaultDropDownForm(Form, FreeFormOnClose);
   };
+  params->OnCreateSysParamsProc = AxisGridSysParams(bar);
   params->SetKeepFormOnFailedWrite(true);
   FPlumbing->ShowDropDownForm(params, Handled);
 }

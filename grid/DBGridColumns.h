@@ -47,6 +47,7 @@ using TColCellParamsEventEh = std::function<void(TObject* Sender, bool EditMode,
 using TDBGridEhTitleBtnClickEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column)>;
 using TDBGridEhGetCellParamsEvent =
     std::function<void(TObject* Sender, TColumnEh* Column, TFont* AFont, TColor& Background, TGridDrawState State)>;
+using TGetCellEhParamsEvent = TDBGridEhGetCellParamsEvent;
 using TDBGridEhCheckButtonEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)>;
 using TDBGridEhDrawColumnCellEvent =
     std::function<void(TObject* Sender, const TRect& Rect, int DataCol, TColumnEh* Column, TGridDrawState State)>;

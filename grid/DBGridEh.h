@@ -236,6 +236,7 @@ using TDBGridEhDrawDataCellEvent =
     std::function<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
 // ---- end of drawing events ----
 using TDBGridEhBuildIndicatorTitleMenuEvent = std::function<void(TCustomDBGridEh* Grid, TPopupMenu*& PopupMenu)>;
+using TDBGridEhBuildIndicatorTitleMenu = TDBGridEhBuildIndicatorTitleMenuEvent;
 using TDBGridEhFillSTFilterListValuesEvent =
     std::function<void(TCustomDBGridEh* Sender, TColumnEh* Column, TStrings* Items, bool& Processed)>;
 // Moves (or, with CheckOnly, only checks) the records of BookmarkList to

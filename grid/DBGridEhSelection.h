@@ -38,6 +38,8 @@ class TDBGridEhSelection;
 enum TDBGridEhSelectionType { gstRecordBookmarks, gstRectangle, gstColumns, gstAll, gstNon };
 RTL_ENUM_INFO(TDBGridEhSelectionType, "gstRecordBookmarks", "gstRectangle", "gstColumns", "gstAll", "gstNon")
 using TDBGridEhAllowedSelections = TSet<TDBGridEhSelectionType>;
+// The set the grid's allowed selections are kept in, by its other name.
+using TDBGridEhAllowedSelection = TDBGridEhAllowedSelections;
 RTL_SET_INFO(TDBGridEhAllowedSelections, TDBGridEhSelectionType)
 
 // The grid's list of selected records: a bookmark list bound to the grid

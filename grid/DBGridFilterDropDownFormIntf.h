@@ -23,7 +23,7 @@ class IDBGridFilterDropDownFormEh {
   virtual void SetColumn(TColumnEh* Column) = 0;
   // The value texts in the caller's order, and one check per value.
   virtual TStringList* BaseList() = 0;
-  virtual std::vector<bool>& ListValuesCheckingState() = 0;
+  virtual TBooleanDynArray& ListValuesCheckingState() = 0;
   // Tells the form that BaseList changed: every value starts unchecked.
   virtual void InitDataForBaseList() = 0;
 };

@@ -117,7 +117,7 @@ class TSTColumnFilterEh : public TPersistent {
   RTL_PUBLIC_PROPERTY(bool, InFilterListBox, false, )
   RTL_PUBLIC_PROPERTY(bool, EnterNotClearData, false, )
   // One check flag per item of the drop-down's value list.
-  std::vector<bool>& ListValuesCheckingState() { return FListValuesCheckingState; }
+  TBooleanDynArray& ListValuesCheckingState() { return FListValuesCheckingState; }
   TStrings* PopupFilterItems() const { return FPopupFilterItems.get(); }
   TDropDownFormCallParamsEh* DropDownFormParams() const { return FDropDownFormParams.get(); }
   // The list texts and key texts of the list dataset, read when its link
@@ -214,7 +214,7 @@ class TSTColumnFilterEh : public TPersistent {
   TSTFilterExpressionEh FExpression;
   String FExpressionStr;
   bool FTextUnread = false;
-  std::vector<bool> FListValuesCheckingState;
+  TBooleanDynArray FListValuesCheckingState;
   TOwnedPtr<TDropDownFormCallParamsEh> FDropDownFormParams;
 };
 

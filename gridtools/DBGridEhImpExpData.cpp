@@ -143,12 +143,18 @@ TImportTextData::TImportTextData(const QByteArray& Bytes, bool Unicode) {
   if (start < n) FLines.emplace_back(start, n);
 }
 
+TImportTextSreamState TImportTextData::StateAt(qsizetype Index, qsizetype LineEnd) const {
+  if (Index >= FText.size()) return itssEof;
+  if (Index == LineEnd) return FText[Index] == QLatin1Char('\r') ? itssNewLine : itssEof;
+  return FText[Index] == QLatin1Char('\t') ? itssTab : itssChar;
+}
+
 std::vector<String> TImportTextData::Cells(size_t Line, size_t MaxCells) const {
   std::vector<String> cells;
   const auto [from, to] = FLines[Line];
   qsizetype start = from;
   for (qsizetype i = from; i <= to && cells.size() < MaxCells; ++i)
-    if (i == to || FText[i] == QLatin1Char('\t')) {
+    if (StateAt(i, to) != itssChar) {
       cells.push_back(FText.mid(start, i - start));
       start = i + 1;
     }

@@ -66,6 +66,11 @@ TVCLDBIFData ReadVCLDBIFData(const QByteArray& Bytes);
 constexpr qint64 DBGridEhImportMaxPayload = qint64(64) << 20;
 void CheckImportPayloadSize(qint64 Size);
 
+// What the text reader met at a character: a character of a cell, a TAB
+// that ends a cell, a line break (CR LF) that ends a line, or the end of
+// the data.
+enum TImportTextSreamState { itssChar, itssTab, itssNewLine, itssEof };
+
 // A text payload checked whole: its lines, split into cells on demand.
 class TImportTextData {
  public:
@@ -77,6 +82,9 @@ class TImportTextData {
   std::vector<String> Cells(size_t Line, size_t MaxCells = size_t(-1)) const;
 
  private:
+  // The state a line's character at Index puts the reader in (the line's
+  // end counts as a TAB: it ends the last cell).
+  TImportTextSreamState StateAt(qsizetype Index, qsizetype LineEnd) const;
   String FText;
   std::vector<std::pair<qsizetype, qsizetype>> FLines;
 };

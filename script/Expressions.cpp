@@ -279,6 +279,25 @@ class TLogicNode : public TfsOperatorNode {
   }
 };
 
+// The operators' nodes by name.
+using TGreatNode = TBinaryNode<opGreat, Great, TfsExpressionNode::wkGreat>;
+using TLessNode = TBinaryNode<opLess, Less, TfsExpressionNode::wkLess>;
+using TLessEqNode = TBinaryNode<opLessEq, LessEq, TfsExpressionNode::wkLessEq>;
+using TGreatEqNode = TBinaryNode<opGreatEq, GreatEq, TfsExpressionNode::wkGreatEq>;
+using TNonEqNode = TBinaryNode<opNonEq, NonEq, TfsExpressionNode::wkNonEq>;
+using TEqNode = TBinaryNode<opEq, Eq, TfsExpressionNode::wkEq>;
+using TPlusNode = TBinaryNode<opPlus, Plus, TfsExpressionNode::wkAdd>;
+using TMinusNode = TBinaryNode<opMinus, Minus, TfsExpressionNode::wkSub>;
+using TOrNode = TLogicNode<opOr, VarOr, true>;
+using TXorNode = TBinaryNode<opXor, VarXor>;
+using TMulNode = TBinaryNode<opMul, Times, TfsExpressionNode::wkMul>;
+using TDivFloatNode = TBinaryNode<opDivFloat, VarDiv>;
+using TDivIntNode = TBinaryNode<opDivInt, IntDiv, TfsExpressionNode::wkDivInt>;
+using TModNode = TBinaryNode<opMod, Mod, TfsExpressionNode::wkMod>;
+using TAndNode = TLogicNode<opAnd, VarAnd, false>;
+using TShlNode = TBinaryNode<opShl, VarShl>;
+using TShrNode = TBinaryNode<opShr, VarShr>;
+
 class TInNode : public TfsOperatorNode {
  public:
   TInNode() : TfsOperatorNode(opIn) {}
@@ -328,24 +347,24 @@ const struct {
   std::unique_ptr<TfsOperatorNode> (*Make)();
 } kOperators[] = {
     {" ", MakeNode<TNoneNode>},
-    {">", MakeNode<TBinaryNode<opGreat, Great, TfsExpressionNode::wkGreat>>},
-    {"<", MakeNode<TBinaryNode<opLess, Less, TfsExpressionNode::wkLess>>},
-    {"<=", MakeNode<TBinaryNode<opLessEq, LessEq, TfsExpressionNode::wkLessEq>>},
-    {">=", MakeNode<TBinaryNode<opGreatEq, GreatEq, TfsExpressionNode::wkGreatEq>>},
-    {"<>", MakeNode<TBinaryNode<opNonEq, NonEq, TfsExpressionNode::wkNonEq>>},
-    {"=", MakeNode<TBinaryNode<opEq, Eq, TfsExpressionNode::wkEq>>},
-    {"+", MakeNode<TBinaryNode<opPlus, Plus, TfsExpressionNode::wkAdd>>},
+    {">", MakeNode<TGreatNode>},
+    {"<", MakeNode<TLessNode>},
+    {"<=", MakeNode<TLessEqNode>},
+    {">=", MakeNode<TGreatEqNode>},
+    {"<>", MakeNode<TNonEqNode>},
+    {"=", MakeNode<TEqNode>},
+    {"+", MakeNode<TPlusNode>},
     {"STRCAT", MakeNode<TStrCatNode>},
-    {"-", MakeNode<TBinaryNode<opMinus, Minus, TfsExpressionNode::wkSub>>},
-    {"OR", MakeNode<TLogicNode<opOr, VarOr, true>>},
-    {"XOR", MakeNode<TBinaryNode<opXor, VarXor>>},
-    {"*", MakeNode<TBinaryNode<opMul, Times, TfsExpressionNode::wkMul>>},
-    {"/", MakeNode<TBinaryNode<opDivFloat, VarDiv>>},
-    {"DIV", MakeNode<TBinaryNode<opDivInt, IntDiv, TfsExpressionNode::wkDivInt>>},
-    {"MOD", MakeNode<TBinaryNode<opMod, Mod, TfsExpressionNode::wkMod>>},
-    {"AND", MakeNode<TLogicNode<opAnd, VarAnd, false>>},
-    {"SHL", MakeNode<TBinaryNode<opShl, VarShl>>},
-    {"SHR", MakeNode<TBinaryNode<opShr, VarShr>>},
+    {"-", MakeNode<TMinusNode>},
+    {"OR", MakeNode<TOrNode>},
+    {"XOR", MakeNode<TXorNode>},
+    {"*", MakeNode<TMulNode>},
+    {"/", MakeNode<TDivFloatNode>},
+    {"DIV", MakeNode<TDivIntNode>},
+    {"MOD", MakeNode<TModNode>},
+    {"AND", MakeNode<TAndNode>},
+    {"SHL", MakeNode<TShlNode>},
+    {"SHR", MakeNode<TShrNode>},
     {"(", MakeNode<TLeftBracketNode>},
     {")", MakeNode<TRightBracketNode>},
     {"NOT", MakeNode<TNotNode>},

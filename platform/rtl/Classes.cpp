@@ -509,8 +509,10 @@ void TCollectionItem::Changed(bool AllItems) {
   if (FCollection && FCollection->FUpdateCount == 0) FCollection->Update(AllItems ? nullptr : this);
 }
 
+RTL_CLASS_IMPL(TInterfacedObject)
 RTL_CLASS_IMPL(TPersistent)
 RTL_CLASS_IMPL(TComponent)
+RTL_CLASS_IMPL(TDataModule)
 RTL_CLASS_IMPL(TCollection)
 RTL_CLASS_IMPL(TOwnedCollection)
 RTL_CLASS_IMPL(TCollectionItem)

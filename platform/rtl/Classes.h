@@ -34,6 +34,9 @@
 // Horizontal alignment of text in a control, a field or a column.
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 RTL_ENUM_INFO(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
+// The two sides alone (taLeftJustify, taRightJustify): where a check box
+// puts its caption.
+using TLeftRight = TAlignment;
 
 class TComponent;
 class TFiler;
@@ -60,6 +63,16 @@ enum TComponentStyleItem { csInheritable, csCheckPropAvail, csSubComponent, csTr
 using TComponentStyle = TSet<TComponentStyleItem>;
 
 using TGetChildProc = std::function<void(TComponent* Child)>;
+
+// An object that lives as long as something holds it through one of the
+// interfaces it implements: it is made with std::make_shared and handed out
+// as a std::shared_ptr of the interface, and goes with the last of them
+// (never freed by an owner).
+class TInterfacedObject : public TObject {
+  RTL_CLASS(TInterfacedObject, TObject)
+ public:
+  TInterfacedObject() = default;
+};
 
 // ---- TPersistent ----------------------------------------------------------
 
@@ -92,6 +105,9 @@ class TPersistent : public TObject {
 
 // ---- TComponent -----------------------------------------------------------
 
+// A component's name: an identifier, unique among its owner's components.
+using TComponentName = String;
+
 class TComponent : public TPersistent {
   RTL_CLASS(TComponent, TPersistent)
  public:
@@ -104,10 +120,10 @@ class TComponent : public TPersistent {
   TPersistent* GetOwner() const override { return FOwner; }
 
   // Published, not stored: writers store the name apart.
-  const String& Name() const { return FName; }
+  const TComponentName& Name() const { return FName; }
   // Raises EComponentError for an invalid identifier or a name already used
   // among the owner's components.
-  virtual void SetName(const String& NewName);
+  virtual void SetName(const TComponentName& NewName);
   RTL_PUBLISH(Name, .Stored(false))
 
   RTL_PROPERTY(NativeInt, Tag, 0, )
@@ -186,6 +202,15 @@ class TComponent : public TPersistent {
   TComponentStyle FComponentStyle{csInheritable};
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
+};
+
+// A program's container of non-visual components (its connection, tables
+// and queries), made once and living as long as the program; scripts take
+// it for a form-like component whose components they reach by name.
+class TDataModule : public TComponent {
+  RTL_CLASS(TDataModule, TComponent)
+ public:
+  explicit TDataModule(TComponent* AOwner) : TComponent(AOwner) {}
 };
 
 // ---- global component lookup ----------------------------------------------

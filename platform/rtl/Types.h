@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <type_traits>
+#include <vector>
 
 // UTF-16 text, as the original runtime's strings. Positions given to the
 // string helpers are 1-based, in UTF-16 code units.
@@ -26,6 +27,14 @@ using NativeInt = intptr_t;
 
 // Days since 1899-12-30; the fraction is the time of day.
 using TDateTime = double;
+// A date alone (no fraction) and a time of day alone (the fraction): the
+// same value, named for what it holds; scripts and reports read both as
+// dates.
+using TDate = TDateTime;
+using TTime = TDateTime;
+
+// One flag per item of a list.
+using TBooleanDynArray = std::vector<bool>;
 
 // A small set of enumeration values kept as a bit mask. The enumeration's
 // ordinals must be below 64.

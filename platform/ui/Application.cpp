@@ -210,11 +210,18 @@ void TApplication::HintMouseMessage(TControl* Control, TPoint ScreenPos) {
   info.HideTimeout = FHintHidePause;
   info.HintStr = GetShortHint(Control->Hint());
   if (Control->Perform(CM_HINTSHOW, 0, LPARAM(&info)) != 0 || info.HintStr.isEmpty()) return;
-  if (!FHintWindow) FHintWindow = new THintWindow(this);
+  // The control may ask for a window of another kind: the one of the last
+  // hint goes and one of that kind comes.
+  TClass windowClass = info.HintWindowClass ? info.HintWindowClass : THintWindow::StaticClass();
+  if (FHintWindow && FHintWindow->ClassType() != windowClass) {
+    delete FHintWindow;
+    FHintWindow = nullptr;
+  }
+  if (!FHintWindow) FHintWindow = windowClass->CreateAs<THintWindow>(this);
   FHintWindow->SetColor(info.HintColor);
-  TRect r = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr);
+  TRect r = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
   r.Offset(info.HintPos.X, info.HintPos.Y);
-  FHintWindow->ActivateHint(r, info.HintStr);
+  FHintWindow->ActivateHintData(r, info.HintStr, info.HintData);
   if (!FHintHideTimer) {
     FHintHideTimer = std::make_unique<QTimer>();
     FHintHideTimer->setSingleShot(true);

@@ -18,7 +18,7 @@ void THintWindow::CreateParams(TCreateParams& Params) {
   Params.WndParent = nullptr;
 }
 
-TRect THintWindow::CalcHintRect(int MaxWidth, const String& AHint) {
+TRect THintWindow::CalcHintRect(int MaxWidth, const String& AHint, void*) {
   TRect r = Rect(0, 0, MaxWidth, 0);
   Canvas()->Font()->Assign(Font());
   DrawText(Canvas(), AHint, -1, r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
@@ -34,6 +34,8 @@ void THintWindow::ActivateHint(TRect Rect, const String& AHint) {
   ShowPopupWindow(this, Rect);
   Invalidate();
 }
+
+void THintWindow::ActivateHintData(TRect Rect, const String& AHint, void*) { ActivateHint(Rect, AHint); }
 
 void THintWindow::ReleaseHandle() {
   // Hidden as a popup goes, without the notifications of SetVisible.

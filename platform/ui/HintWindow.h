@@ -15,6 +15,11 @@ struct THintInfo {
   int ReshowTimeout = 0;
   int HideTimeout = 0;
   String HintStr;
+  // The hint window's class (a THintWindow class; nullptr: THintWindow) and
+  // the data handed to it with the text (a control may show its hint in a
+  // window of its own kind, measured in its own font).
+  TClass HintWindowClass = nullptr;
+  void* HintData = nullptr;
 };
 
 // A frameless, non-activating window showing a hint text.
@@ -24,8 +29,12 @@ class THintWindow : public TCustomControl {
   explicit THintWindow(TComponent* AOwner);
   // Shows the hint in Rect (screen coordinates), kept inside the work area.
   virtual void ActivateHint(TRect Rect, const String& AHint);
-  // The size the hint needs when lines wrap at MaxWidth.
-  virtual TRect CalcHintRect(int MaxWidth, const String& AHint);
+  // The same with the hint's data (THintInfo::HintData).
+  virtual void ActivateHintData(TRect Rect, const String& AHint, void* AData);
+  // The size the hint needs when lines wrap at MaxWidth; AData is the
+  // hint's data.
+  virtual TRect CalcHintRect(int MaxWidth, const String& AHint, void* AData);
+  TRect CalcHintRect(int MaxWidth, const String& AHint) { return CalcHintRect(MaxWidth, AHint, nullptr); }
   void ReleaseHandle();
 
  protected:

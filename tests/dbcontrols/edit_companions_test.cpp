@@ -7,6 +7,8 @@
 #include "dbcontrols/DBImageEh.h"
 #include "dbcontrols/DBRichEditEh.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/HintWindow.h"
 #include "platform/ui/WinApi.h"
 #include "tests/dbcontrols/edit_form_fixture.h"
 
@@ -306,4 +308,29 @@ TEST_F(EditCompanionsTest, AnEmptyRequiredFieldIsUnderlinedWhileEdited) {
   F("serial")->SetAsString("SN1");
   EXPECT_EQ(redPixels(), 0);
   Orders.Cancel();
+}
+
+TEST_F(EditCompanionsTest, ATextThatDoesNotFitShowsWholeInATooltipInTheEditsFont) {
+  const int pause = Application->HintPause();
+  Application->SetHintPause(30);
+  const auto restore = ScopeExit([pause] {
+    Application->CancelHint();
+    Application->SetHintPause(pause);
+  });
+  auto* e = Put<TDBEditEh>(20, 40, 80);
+  e->Font()->SetName(QStringLiteral("DejaVu Sans"));
+  e->Font()->SetSize(14);
+  e->SetTooltips(true);
+  ShowForm();
+  Focus(e);
+  Type(e, "Замена разъёма питания и чистка платы");
+  UiTest::MouseMove(e, 10, 10);
+  ASSERT_TRUE(UiTest::WaitFor(
+      [] { return Application->HintWindow() && Application->HintWindow()->Handle()->isVisible(); }, 5000));
+  THintWindow* hint = Application->HintWindow();
+  EXPECT_EQ(hint->ClassName(), QStringLiteral("TToolTipsWindow"));
+  EXPECT_EQ(hint->Caption(), e->Text());
+  EXPECT_EQ(hint->Font()->Size(), 14) << "measured and drawn in the edit's font";
+  EXPECT_EQ(hint->Font()->Name(), QStringLiteral("DejaVu Sans"));
+  EXPECT_GT(hint->Width(), e->Width()) << "wide enough for the whole text";
 }

@@ -8,6 +8,7 @@
 #include "controls/MemoEditWin.h"
 #include "dbcontrols/EditButtonsBox.h"
 #include "grid/AxisBarEditButtons.h"
+#include "grid/AxisGridDropDownFormSysParams.h"
 #include "grid/DBAxisGridEhCenter.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "tests/grid/dropdown_form_fixture.h"
@@ -82,6 +83,12 @@ TEST_F(CellButtonsTest, TheFormOpenedByAClickWritesItsValueOnOk) {
   ASSERT_TRUE(UiTest::WaitFor([&] { return form->Showing(); }));
   EXPECT_EQ(Editor()->OpenDropDownForm(), form);
   EXPECT_TRUE(MainButton()->AlwaysDown());
+  // The open form knows the column it was opened for, and that the main
+  // button opened it.
+  auto* sys = dynamic_cast<TAxisGridDropDownFormSysParams*>(form->SysParams());
+  ASSERT_NE(sys, nullptr);
+  EXPECT_EQ(sys->FAxisBar, c);
+  EXPECT_EQ(sys->FEditButton, nullptr);
   // Working in the form leaves the editor and the form as they are.
   UiTest::Click(form, 60, 40);
   UiTest::ProcessEvents();

@@ -25,14 +25,7 @@ class TTestHost : public TComponent {
   static inline int Constructed = 0;
 };
 
-// A class named like the library's data module, so that AddComponent takes
-// it for a form-like component.
-class TDataModule : public TComponent {
-  RTL_CLASS(TDataModule, TComponent)
- public:
-  explicit TDataModule(TComponent* AOwner) : TComponent(AOwner) {}
-};
-
+// A program's data module: AddComponent takes it for a form-like component.
 class TAppModule : public TDataModule {
   RTL_CLASS(TAppModule, TDataModule)
  public:
@@ -646,7 +639,6 @@ TEST_F(ScriptBinding, DestroyedComponentsLeaveNil) {
 }
 
 RTL_CLASS_IMPL(TTestHost)
-RTL_CLASS_IMPL(TDataModule)
 RTL_CLASS_IMPL(TAppModule)
 RTL_CLASS_IMPL(TPublishedHost)
 RTL_CLASS_IMPL(TPlainComponent)

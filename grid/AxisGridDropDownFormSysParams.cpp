@@ -1,0 +1,3 @@
+#include "grid/AxisGridDropDownFormSysParams.h"
+
+RTL_CLASS_IMPL(TAxisGridDropDownFormSysParams)
