@@ -208,7 +208,7 @@ TEST_F(Books, UsersPasswordsAndRights) {
     struct Edit {
       const char* Password;
       const char* Hash;
-    } const edits[] = {{"новый1", "fe10b3f323494f3be8e6a0a828e4bf62"}, {"", nullptr}};
+    } const edits[] = {{"новый1", "utf8:b03599bb0e81680c5cdf57b1576e2cab"}, {"", nullptr}};
     for (const Edit& x : edits) {
       SCOPED_TRACE(x.Password);
       const std::string before = Sql(QStringLiteral("SELECT password FROM users WHERE login='petrov'"));
@@ -245,6 +245,52 @@ TEST_F(Books, UsersPasswordsAndRights) {
   });
   EXPECT_EQ("5\tNULL\n5\tNULL",
             Sql(QStringLiteral("SELECT rights, password FROM users WHERE login IN ('first','second') ORDER BY id")));
+}
+
+// A password stored before every letter counted still signs its user in; one
+// set in the users dialog from now on counts each letter, and a password of
+// Latin letters alone is stored as before.
+TEST_F(Books, APasswordCountsEveryLetterAndStoredHashesStillSignIn) {
+  // "пароль1" as the first form stored it: "??????1".
+  TestDatabase::Sql(QStringLiteral("UPDATE users SET password='8fd47c559355205e632444f9eee28eef' WHERE login='petrov'"));
+  auto signsIn = [this](const char* User, const char* Password) {
+    Dialogs.reset();
+    Dialogs = std::make_unique<UiTest::ScriptedDialogs>();
+    Dialogs->Answer(IDOK);  // "Неверный пароль", if it comes
+    Start(QString::fromUtf8(User), QString::fromUtf8(Password), mrOk);
+    const bool in = DM->Session.UserId() != 0;
+    Finish();
+    return in;
+  };
+  EXPECT_TRUE(signsIn("Петров Пётр", "пароль1")) << "a stored hash of the first form still signs in";
+
+  SignIn();
+  TfUsersEdit* e = fUsersEdit;
+  InBook(fUsers, SMenuUsers, [&] {
+    for (auto [login, password] : {std::pair{"petrov", "пароль1"}, std::pair{"sidorova", "secret"}}) {
+      Run(
+          e,
+          [&] {
+            EXPECT_TRUE(Walk::TypeOver(e->Edit1, QString::fromUtf8(password)));
+            EXPECT_TRUE(Walk::TypeOver(e->Edit2, QString::fromUtf8(password)));
+            return Walk::Ok(e);
+          },
+          [&] { EXPECT_TRUE(Walk::DoubleClickRecord(fUsers->DBGridEh1, "login", QString::fromLatin1(login))); });
+    }
+  });
+  Finish();
+  EXPECT_EQ("petrov\tutf8:e407e53eca54710e84ef7094c9cfab44\nsidorova\t5ebe2294ecd0e0f08eab7690d2a6ee69",
+            Sql(QStringLiteral("SELECT login, password FROM users WHERE login IN ('petrov','sidorova') ORDER BY id")));
+
+  struct Case {
+    const char* User;
+    const char* Password;
+    bool In;
+  } const cases[] = {
+      {"Петров Пётр", "абвгде1", false}, {"Петров Пётр", "??????1", false}, {"Петров Пётр", "пароль1", true},
+      {"Петров Пётр", "ПАРОЛЬ1", false}, {"Сидорова Анна", "secret", true}, {"Иванов Иван", "1234", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.In, signsIn(c.User, c.Password)) << c.User << " / " << c.Password;
 }
 
 TEST_F(Books, AChildDeviceTypeTakesItsParentsId) {

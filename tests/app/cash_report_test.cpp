@@ -46,7 +46,7 @@ class CashReport : public AppTest {
           EXPECT_EQ(Kind, fReport->RadioGroup1->ItemIndex());
           shown = LookAtPreview(
               fReport->frxKassaReport, [] { Walk::Click(fReport->Button1); },
-              [&](TfrxPreviewForm*) { pages = BandLines(fReport->frxKassaReport); }, Kind == 0 ? 30000 : 300);
+              [&](TfrxPreviewForm*) { pages = BandLines(fReport->frxKassaReport); }, Kind == 0 && !Shown ? 30000 : 300);
           return int(mrCancel);
         },
         OpenReports);
@@ -165,6 +165,7 @@ TEST_F(CashReport, TheSalaryReportIsNotMadeYet) {
   EXPECT_FALSE(shown);
   ASSERT_EQ(Dialogs->History().size(), 1u);
   EXPECT_EQ(Dialogs->History()[0].Text.toStdString(), "Этот отчет еще в разработке");
+  EXPECT_EQ(Dialogs->History()[0].Caption.toStdString(), "Информация");
   // Back to "Касса" for the next use.
   Run(
       fReport,
@@ -175,6 +176,24 @@ TEST_F(CashReport, TheSalaryReportIsNotMadeYet) {
       },
       OpenReports);
   EXPECT_EQ(0, fReport->RadioGroup1->ItemIndex());
+}
+
+// A period whose start lies after its end is refused with a word, not
+// answered with an empty report.
+TEST_F(CashReport, APeriodThatEndsBeforeItStartsIsRefused) {
+  SignIn();
+  Dialogs->Answer(mrOk);
+  bool shown = true;
+  Make(EncodeDate(2026, 11, 30), EncodeDate(2026, 11, 1), 0, &shown);
+  EXPECT_FALSE(shown) << "no report";
+  ASSERT_EQ(Dialogs->History().size(), 1u);
+  EXPECT_EQ(Dialogs->History()[0].Text.toStdString(),
+            "Начало периода (30.11.2026) позже его конца (01.11.2026): в такой период не попадает ни один заказ. "
+            "Исправьте даты «С» и «По».");
+  EXPECT_EQ(Dialogs->History()[0].Caption.toStdString(), "Ошибка");
+  // One day is a period.
+  const auto pages = Make(EncodeDate(2026, 11, 1), EncodeDate(2026, 11, 1));
+  EXPECT_EQ(Dialogs->History().size(), 1u);
 }
 
 TEST_F(CashReport, ThePickersKeepTheirDatesBetweenUses) {

@@ -106,6 +106,34 @@ TEST_F(MainWindow, OrdersAreFilteredAndSortedOnTheServer) {
       << orders->SQL()->Strings(15).toStdString();
 }
 
+// A text that is no date, typed into a date column's filter cell, is
+// refused in Russian, naming the column; the list stays as it was.
+TEST_F(MainWindow, ATextInADateFilterIsRefusedNamingTheColumn) {
+  SignIn();
+  TADOQuery* orders = DM->qMain;
+  const int count = ServerInt(QStringLiteral("SELECT COUNT(*) FROM main"));
+  struct Case {
+    const char* Field;
+    const char* Typed;
+    const char* Message;
+  } const cases[] = {
+      {"date", "Redmi", "Поле «Дата»: «Redmi» — не дата. Введите существующую дату полностью."},
+      {"date_end", "> 31.02.2026", "Поле «Дата выдачи»: «31.02.2026» — не дата. Введите существующую дату полностью."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Field);
+    const size_t before = Dialogs->History().size();
+    Dialogs->Answer(IDOK);
+    Filter(fMain->gFix, c.Field, QString::fromUtf8(c.Typed));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return Dialogs->History().size() == before + 1; }));
+    EXPECT_EQ(c.Message, Dialogs->History().back().Text.toStdString());
+    EXPECT_EQ("Ошибка", Dialogs->History().back().Caption.toStdString());
+    EXPECT_EQ("1=1 AND 1=1", orders->SQL()->Strings(15).toStdString());
+    EXPECT_EQ(size_t(count), ListIds(orders).size()) << "the list is not filtered";
+    Filter(fMain->gFix, c.Field, String());
+  }
+}
+
 TEST_F(MainWindow, DeletingAnOrderRemovesOnlyItsRow) {
   SignIn();
   TADOQuery* orders = DM->qMain;
