@@ -252,7 +252,8 @@ TEST_F(Books, UsersPasswordsAndRights) {
 // Latin letters alone is stored as before.
 TEST_F(Books, APasswordCountsEveryLetterAndStoredHashesStillSignIn) {
   // "пароль1" as the first form stored it: "??????1".
-  TestDatabase::Sql(QStringLiteral("UPDATE users SET password='8fd47c559355205e632444f9eee28eef' WHERE login='petrov'"));
+  TestDatabase::Sql(
+      QStringLiteral("UPDATE users SET password='8fd47c559355205e632444f9eee28eef' WHERE login='petrov'"));
   auto signsIn = [this](const char* User, const char* Password) {
     Dialogs.reset();
     Dialogs = std::make_unique<UiTest::ScriptedDialogs>();

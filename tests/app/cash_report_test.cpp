@@ -20,6 +20,9 @@
 #include "tests/app/walk_fixture.h"
 #include "tests/support/db/TestDatabase.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace {
 
 class CashReport : public AppTest {
@@ -194,6 +197,46 @@ TEST_F(CashReport, APeriodThatEndsBeforeItStartsIsRefused) {
   // One day is a period.
   const auto pages = Make(EncodeDate(2026, 11, 1), EncodeDate(2026, 11, 1));
   EXPECT_EQ(Dialogs->History().size(), 1u);
+}
+
+// Alt+Down and F4 drop a period's calendar down, and never step its date;
+// the arrows choose a day there, Enter takes it, Esc keeps the date it had.
+TEST_F(CashReport, AltDownAndF4OpenThePeriodsCalendar) {
+  SignIn();
+  Run(
+      fReport,
+      [] {
+        TDateTimePicker* from = fReport->dtpFrom;
+        EXPECT_TRUE(Walk::TypeDate(from, EncodeDate(2026, 11, 10)));
+        auto calendarShown = [] {
+          for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("calendar") && w->isVisible()) return true;
+          return false;
+        };
+        struct Step {
+          const char* Name;
+          int Key;
+          Qt::KeyboardModifiers Modifiers;
+          int Close;  // the key that closes the calendar after Right
+          TDateTime Date;
+        } const steps[] = {
+            {"Alt+Down, Right, Enter", Qt::Key_Down, Qt::AltModifier, Qt::Key_Return, EncodeDate(2026, 11, 11)},
+            {"F4, Right, Esc", Qt::Key_F4, Qt::NoModifier, Qt::Key_Escape, EncodeDate(2026, 11, 11)},
+            {"F4, Right, Enter", Qt::Key_F4, Qt::NoModifier, Qt::Key_Return, EncodeDate(2026, 11, 12)},
+        };
+        for (const Step& s : steps) {
+          SCOPED_TRACE(s.Name);
+          EXPECT_TRUE(UiTest::WaitFor([from] { return UiTest::FocusedControl() == from; }));
+          UiTest::Key(from, s.Key, String(), s.Modifiers);
+          EXPECT_TRUE(UiTest::WaitFor(calendarShown)) << "the calendar drops down";
+          UiTest::Key(from, Qt::Key_Right);
+          UiTest::Key(from, s.Close, s.Close == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral("\x1b"));
+          EXPECT_TRUE(UiTest::WaitFor([&] { return !calendarShown(); })) << "the calendar closes";
+          EXPECT_EQ(s.Date, from->Date());
+        }
+        return int(mrCancel);
+      },
+      OpenReports);
 }
 
 TEST_F(CashReport, ThePickersKeepTheirDatesBetweenUses) {

@@ -185,8 +185,7 @@ TEST_F(Deletes, ARecordInUseIsRefusedWithWhereItIsUsed) {
       {SMenuDevTypes, fDevType, 1, true,
        "Запись используется и не может быть удалена:\nЗаказы: 5 записей\nВиды работ и цены: 1 "
        "запись\nДочерние типы устройств: 2 записи"},
-      {SMenuFixPrice, fFixPrice, 5, true,
-       "Запись используется и не может быть удалена:\nРаботы заказов: 2 записи"},
+      {SMenuFixPrice, fFixPrice, 5, true, "Запись используется и не может быть удалена:\nРаботы заказов: 2 записи"},
       {SMenuUsers, fUsers, 3, false,
        "Запись используется и не может быть удалена:\nЗаказы: 3 записи\nДокументы склада: 2 записи"},
       {SMenuUsers, fUsers, 2, true,
@@ -385,8 +384,7 @@ TEST_F(Deletes, ARecordThatComesIntoUseDuringTheQuestionIsNotDeleted) {
       },
       [] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuClients)); });
   ASSERT_EQ(2u, dialogs->Texts.size());
-  EXPECT_NE(-1, dialogs->Texts[1].indexOf(QStringLiteral("Заказы: 1 запись")))
-      << dialogs->Texts[1].toStdString();
+  EXPECT_NE(-1, dialogs->Texts[1].indexOf(QStringLiteral("Заказы: 1 запись"))) << dialogs->Texts[1].toStdString();
   EXPECT_EQ(1, Count("SELECT COUNT(*) FROM client WHERE id=20"));
   EXPECT_EQ(0, Dangling());
 }

@@ -317,15 +317,20 @@ TEST_F(Sms, WhileTheHandshakeHangsTheWindowShowsItsStageAndLimit) {
         if (!fSmsNotice) new TfSmsNotice(fMainEdit);
         Dialogs->Answer(IDYES);
         auto waiting = WhenModal(fSmsNotice, [&] {
-          EXPECT_TRUE(UiTest::WaitFor([] {
-            return fSmsNotice->lbStage->Caption() == QStringLiteral("Установка защищённого соединения с шлюзом 127.0.0.1…");
-          }, 10000)) << fSmsNotice->lbStage->Caption().toStdString();
+          EXPECT_TRUE(UiTest::WaitFor(
+              [] {
+                return fSmsNotice->lbStage->Caption() ==
+                       QStringLiteral("Установка защищённого соединения с шлюзом 127.0.0.1…");
+              },
+              10000))
+              << fSmsNotice->lbStage->Caption().toStdString();
           EXPECT_TRUE(fSmsNotice->lbTime->Caption().endsWith(QStringLiteral(" из 20 с")))
               << fSmsNotice->lbTime->Caption().toStdString();
           return Walk::Cancel(fSmsNotice);
         });
         EXPECT_TRUE(Walk::ClickEditButton(fMainEdit->DBComboBoxEh1, fMainEdit->SmsButton()));
-        EXPECT_TRUE(UiTest::WaitFor([&] { return waiting->Ran && !fSmsNotice->Modal() && !DM->tConfig->Active(); }, 15000));
+        EXPECT_TRUE(
+            UiTest::WaitFor([&] { return waiting->Ran && !fSmsNotice->Modal() && !DM->tConfig->Active(); }, 15000));
         return Walk::Cancel(fMainEdit);
       },
       [&] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 3)); }, 60000);
