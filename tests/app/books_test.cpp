@@ -261,6 +261,8 @@ TEST_F(Books, APasswordCountsEveryLetterAndStoredHashesStillSignIn) {
     Start(QString::fromUtf8(User), QString::fromUtf8(Password), mrOk);
     const bool in = DM->Session.UserId() != 0;
     Finish();
+    Dialogs.reset();
+    Dialogs = std::make_unique<UiTest::ScriptedDialogs>();
     return in;
   };
   EXPECT_TRUE(signsIn("Петров Пётр", "пароль1")) << "a stored hash of the first form still signs in";
