@@ -221,7 +221,8 @@ void TCustomDBDateTimeEditEh::KeyDown(Word& Key, TShiftState Shift) {
   // F4 drops the calendar down as Alt+Down, the main button's key, does.
   if (Key == VK_F4 && Shift.Empty()) {
     Word down = VK_DOWN;
-    if (CheckShortCutButton(down, TShiftState{ssAlt})) {
+    TCustomDBEditEh::KeyDown(down, TShiftState{ssAlt});
+    if (down == 0) {
       Key = 0;
       return;
     }
