@@ -23,7 +23,6 @@
 
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 
 #include <algorithm>
 
@@ -154,23 +153,8 @@ TEST_F(MainWindow, TheThumbDragsTheOrdersListAndItsEndReachesTheLastOrder) {
   ASSERT_FALSE(orders->IsSequenced()) << "the list holds its first orders only";
   QScrollBar* bar = qobject_cast<QScrollBar*>(grid->VertScrollBarPanelControl()->ScrollBar()->NativeWidget());
   ASSERT_NE(bar, nullptr);
-  auto thumb = [bar] {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.orientation = Qt::Vertical;
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
-  };
-  auto groove = [bar] {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.orientation = Qt::Vertical;
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, bar);
-  };
+  auto thumb = [bar] { return UiTest::VertScrollBarPart(bar, QStyle::SC_ScrollBarSlider); };
+  auto groove = [bar] { return UiTest::VertScrollBarPart(bar, QStyle::SC_ScrollBarGroove); };
   QWidget* window = fMain->Handle();
   auto drag = [&](int ToY) {
     const QRect t = thumb();
