@@ -8,6 +8,7 @@
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
 #include "app/Main.h"
+#include "controls/GridScrollBarPanel.h"
 #include "grid/DBGridEh.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/Field.h"
