@@ -254,18 +254,18 @@ TEST_F(Books, APasswordCountsEveryLetterAndStoredHashesStillSignIn) {
   // "пароль1" as the first form stored it: "??????1".
   TestDatabase::Sql(
       QStringLiteral("UPDATE users SET password='8fd47c559355205e632444f9eee28eef' WHERE login='petrov'"));
-  auto signsIn = [this](const char* User, const char* Password) {
+  // Whether the user signs in; "Неверный пароль" is answered where Refused.
+  auto signsIn = [this](const char* User, const char* Password, bool Refused) {
     Dialogs.reset();
     Dialogs = std::make_unique<UiTest::ScriptedDialogs>();
-    Dialogs->Answer(IDOK);  // "Неверный пароль", if it comes
+    if (Refused) Dialogs->Answer(IDOK);
     Start(QString::fromUtf8(User), QString::fromUtf8(Password), mrOk);
     const bool in = DM->Session.UserId() != 0;
     Finish();
-    Dialogs.reset();
-    Dialogs = std::make_unique<UiTest::ScriptedDialogs>();
+    if (Refused) EXPECT_EQ(1u, Dialogs->History().size());
     return in;
   };
-  EXPECT_TRUE(signsIn("Петров Пётр", "пароль1")) << "a stored hash of the first form still signs in";
+  EXPECT_TRUE(signsIn("Петров Пётр", "пароль1", false)) << "a stored hash of the first form still signs in";
 
   SignIn();
   TfUsersEdit* e = fUsersEdit;
@@ -274,6 +274,7 @@ TEST_F(Books, APasswordCountsEveryLetterAndStoredHashesStillSignIn) {
       Run(
           e,
           [&] {
+            EXPECT_EQ(login, e->DBEdit1->Text().toStdString());
             EXPECT_TRUE(Walk::TypeOver(e->Edit1, QString::fromUtf8(password)));
             EXPECT_TRUE(Walk::TypeOver(e->Edit2, QString::fromUtf8(password)));
             return Walk::Ok(e);
@@ -293,7 +294,7 @@ TEST_F(Books, APasswordCountsEveryLetterAndStoredHashesStillSignIn) {
       {"Петров Пётр", "абвгде1", false}, {"Петров Пётр", "??????1", false}, {"Петров Пётр", "пароль1", true},
       {"Петров Пётр", "ПАРОЛЬ1", false}, {"Сидорова Анна", "secret", true}, {"Иванов Иван", "1234", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.In, signsIn(c.User, c.Password)) << c.User << " / " << c.Password;
+  for (const Case& c : cases) EXPECT_EQ(c.In, signsIn(c.User, c.Password, !c.In)) << c.User << " / " << c.Password;
 }
 
 TEST_F(Books, AChildDeviceTypeTakesItsParentsId) {

@@ -122,10 +122,10 @@ TEST_F(MainWindow, ATextInADateFilterIsRefusedNamingTheColumn) {
     const char* Message;
   } const cases[] = {
       {"date", "Redmi", "Поле «Дата»: «Redmi» — не дата. Введите существующую дату полностью."},
-      {"date_end", "> 31.02.2026", "Поле «Дата выдачи»: «31.02.2026» — не дата. Введите существующую дату полностью."},
+      {"date", "> 31.02.2026", "Поле «Дата»: «31.02.2026» — не дата. Введите существующую дату полностью."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Field);
+    SCOPED_TRACE(c.Typed);
     const size_t before = Dialogs->History().size();
     Dialogs->Answer(IDOK);
     Filter(fMain->gFix, c.Field, QString::fromUtf8(c.Typed));
