@@ -279,7 +279,11 @@ TEST_F(Books, APasswordCountsEveryLetterAndStoredHashesStillSignIn) {
             EXPECT_TRUE(Walk::TypeOver(e->Edit2, QString::fromUtf8(password)));
             return Walk::Ok(e);
           },
-          [&] { EXPECT_TRUE(Walk::DoubleClickRecord(fUsers->DBGridEh1, "login", QString::fromLatin1(login))); });
+          [&] {
+            // The row clicked first: the list has just opened.
+            EXPECT_TRUE(Walk::ClickRecord(fUsers->DBGridEh1, "login", QString::fromLatin1(login)));
+            EXPECT_TRUE(Walk::DoubleClickRecord(fUsers->DBGridEh1, "login", QString::fromLatin1(login)));
+          });
     }
   });
   Finish();

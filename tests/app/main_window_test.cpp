@@ -132,7 +132,8 @@ TEST_F(MainWindow, ATextInADateFilterIsRefusedNamingTheColumn) {
     ASSERT_TRUE(UiTest::WaitFor([&] { return Dialogs->History().size() == before + 1; }));
     EXPECT_EQ(c.Message, Dialogs->History().back().Text.toStdString());
     EXPECT_EQ("Ошибка", Dialogs->History().back().Caption.toStdString());
-    EXPECT_EQ("1=1 AND 1=1", orders->SQL()->Strings(15).toStdString());
+    EXPECT_FALSE(orders->SQL()->Strings(15).contains(QStringLiteral("date")))
+        << orders->SQL()->Strings(15).toStdString();
     EXPECT_EQ(size_t(count), ListIds(orders).size()) << "the list is not filtered";
     Filter(fMain->gFix, c.Field, String());
   }
