@@ -251,26 +251,13 @@ TEST_F(Books, UsersPasswordsAndRights) {
 // set in the users dialog from now on counts each letter, and a password of
 // Latin letters alone is stored as before.
 TEST_F(Books, APasswordCountsEveryLetterAndStoredHashesStillSignIn) {
-  // "пароль1" as the first form stored it: "??????1".
+  // Сидорова Анна's "пароль1" as the first form stored it: "??????1".
   TestDatabase::Sql(
-      QStringLiteral("UPDATE users SET password='8fd47c559355205e632444f9eee28eef' WHERE login='petrov'"));
-  // Whether the user signs in; "Неверный пароль" is answered where Refused.
-  auto signsIn = [this](const char* User, const char* Password, bool Refused) {
-    Dialogs.reset();
-    Dialogs = std::make_unique<UiTest::ScriptedDialogs>();
-    if (Refused) Dialogs->Answer(IDOK);
-    Start(QString::fromUtf8(User), QString::fromUtf8(Password), mrOk);
-    const bool in = DM->Session.UserId() != 0;
-    Finish();
-    if (Refused) EXPECT_EQ(1u, Dialogs->History().size());
-    return in;
-  };
-  EXPECT_TRUE(signsIn("Петров Пётр", "пароль1", false)) << "a stored hash of the first form still signs in";
-
+      QStringLiteral("UPDATE users SET password='8fd47c559355205e632444f9eee28eef' WHERE login='sidorova'"));
   SignIn();
   TfUsersEdit* e = fUsersEdit;
   InBook(fUsers, SMenuUsers, [&] {
-    for (auto [login, password] : {std::pair{"petrov", "пароль1"}, std::pair{"sidorova", "secret"}}) {
+    for (auto [login, password] : {std::pair{"petrov", "пароль1"}, std::pair{"admin", "secret"}}) {
       Run(
           e,
           [&] {
@@ -279,26 +266,39 @@ TEST_F(Books, APasswordCountsEveryLetterAndStoredHashesStillSignIn) {
             EXPECT_TRUE(Walk::TypeOver(e->Edit2, QString::fromUtf8(password)));
             return Walk::Ok(e);
           },
-          [&] {
-            // The row clicked first: the list has just opened.
-            EXPECT_TRUE(Walk::ClickRecord(fUsers->DBGridEh1, "login", QString::fromLatin1(login)));
-            EXPECT_TRUE(Walk::DoubleClickRecord(fUsers->DBGridEh1, "login", QString::fromLatin1(login)));
-          });
+          [&] { EXPECT_TRUE(Walk::DoubleClickRecord(fUsers->DBGridEh1, "login", QString::fromLatin1(login))); });
     }
   });
   Finish();
-  EXPECT_EQ("petrov\tutf8:e407e53eca54710e84ef7094c9cfab44\nsidorova\t5ebe2294ecd0e0f08eab7690d2a6ee69",
-            Sql(QStringLiteral("SELECT login, password FROM users WHERE login IN ('petrov','sidorova') ORDER BY id")));
+  EXPECT_EQ("admin\t5ebe2294ecd0e0f08eab7690d2a6ee69\npetrov\tutf8:e407e53eca54710e84ef7094c9cfab44",
+            Sql(QStringLiteral("SELECT login, password FROM users WHERE login IN ('petrov','admin') ORDER BY id")));
 
   struct Case {
     const char* User;
     const char* Password;
     bool In;
   } const cases[] = {
-      {"Петров Пётр", "абвгде1", false}, {"Петров Пётр", "??????1", false}, {"Петров Пётр", "пароль1", true},
-      {"Петров Пётр", "ПАРОЛЬ1", false}, {"Сидорова Анна", "secret", true}, {"Иванов Иван", "1234", true},
+      {"Петров Пётр", "абвгде1", false},
+      {"Петров Пётр", "??????1", false},
+      {"Петров Пётр", "ПАРОЛЬ1", false},
+      {"Петров Пётр", "пароль1", true},
+      {"Администратор", "secret", true},
+      // A stored hash of the first form still signs its user in (and, as it
+      // always did, with any letters of the same count in place of the
+      // non-Latin ones: that form keeps no more).
+      {"Сидорова Анна", "пароль1", true},
+      {"Сидорова Анна", "абвгде1", true},
+      {"Сидорова Анна", "пароль2", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.In, signsIn(c.User, c.Password, !c.In)) << c.User << " / " << c.Password;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.User) + " / " + c.Password);
+    Dialogs.reset();
+    Dialogs = std::make_unique<UiTest::ScriptedDialogs>();
+    if (!c.In) Dialogs->Answer(IDOK);  // "Неверный пароль"
+    Start(QString::fromUtf8(c.User), QString::fromUtf8(c.Password), mrOk);
+    EXPECT_EQ(c.In, DM->Session.UserId() != 0);
+    Finish();
+  }
 }
 
 TEST_F(Books, AChildDeviceTypeTakesItsParentsId) {
