@@ -282,6 +282,11 @@ bool TfMain::StartUp() {
   }
   DM->Session.SignIn(users->FieldByName(QStringLiteral("id"))->AsInteger(),
                      users->FieldByName(QStringLiteral("name"))->AsString());
+  // The sign-in box lets go of the users table: holding its choice, it
+  // would put the table back on the signed-in user whenever the table
+  // changes, and the users dialog would edit that user instead of the one
+  // chosen there.
+  fLogin->dsUsers->SetDataSet(nullptr);
   SetCaption(RtlMsg(SSignedInCaption, Caption(), DM->Session.UserName()));
   TimingMilestone("signin-accepted");
   TimingAtFirstPaint(gFix->Handle(), "orders-painted", OrdersShown);
