@@ -103,6 +103,9 @@ constexpr char SReportFrom[] = "С";
 constexpr char SReportTo[] = "По";
 constexpr char SReportMake[] = "Сформировать";
 constexpr char SReportNotReady[] = "Этот отчет еще в разработке";
+constexpr char SReportPeriodReversed[] =
+    "Начало периода (%1) позже его конца (%2): в такой период не попадает ни один заказ. Исправьте даты «С» и «По».";
+constexpr char SReportPeriodShownFormat[] = "dd.mm.yyyy";
 // The period: the dates as the query and the report title take them.
 constexpr char SReportDateFormat[] = "yyyy-mm-dd";
 constexpr char SReportDayStart[] = " 00:00:00";

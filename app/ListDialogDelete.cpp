@@ -31,7 +31,7 @@ constexpr char SDeleteAlsoMany[] = "Вместе с ними будут удал
 constexpr char SDeleteRefusedOne[] = "Запись используется и не может быть удалена:";
 constexpr char SDeleteRefusedMany[] = "Среди выбранных записей (%1) есть используемые, поэтому ни одна не удалена:";
 constexpr char SDeleteRefusedCaption[] = "Удаление невозможно";
-constexpr char SUsedPlace[] = "%1 (%2): %3 %4";
+constexpr char SUsedPlace[] = "%1: %2 %3";
 constexpr char SSignedInUser[] = "это пользователь, под которым выполнен вход";
 
 // A column of Table that holds the `id` of another table's row, and the
@@ -121,8 +121,8 @@ std::vector<int> ServerIds(const String& Sql, const std::vector<int>& Ids) {
 
 std::vector<Variant> Values(const std::vector<int>& Ids) { return {Ids.begin(), Ids.end()}; }
 
-String UsedLine(const char* What, const char* Table, int Count) {
-  return RtlMsg(SUsedPlace, QString::fromUtf8(What), QLatin1String(Table), QString::number(Count), RecordsWord(Count));
+String UsedLine(const char* What, int Count) {
+  return RtlMsg(SUsedPlace, QString::fromUtf8(What), QString::number(Count), RecordsWord(Count));
 }
 
 // Where Ids are used; Locking reads the using rows under a shared lock, so
@@ -136,7 +136,7 @@ String Refusal(const String& Table, const std::vector<int>& Ids, bool Locking) {
     lines << RtlMsg(SSignedInUser);
   for (const TReference& ref : rule->UsedBy) {
     const String sql = ReferenceSql(Locking ? "ReferenceCountLocking" : "ReferenceCount", ref, Table, Ids.size());
-    if (const int n = ServerCount(sql, Ids)) lines << UsedLine(ref.What, ref.Table, n);
+    if (const int n = ServerCount(sql, Ids)) lines << UsedLine(ref.What, n);
   }
   return lines.join(QLatin1Char('\n'));
 }
@@ -147,7 +147,7 @@ void Dependents(const String& Table, const std::vector<int>& Ids, QStringList& L
   for (const TReference& ref : rule->Owns) {
     const std::vector<int> rows = ServerIds(ReferenceSql("ReferenceIds", ref, Table, Ids.size()), Ids);
     if (rows.empty()) continue;
-    Lines << UsedLine(ref.What, ref.Table, int(rows.size()));
+    Lines << UsedLine(ref.What, int(rows.size()));
     Dependents(QLatin1String(ref.Table), rows, Lines);
   }
 }

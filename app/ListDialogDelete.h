@@ -36,12 +36,12 @@ std::vector<int> RecordsToDelete(TDBGridEh* Grid);
 // "запись", "записи" or "записей", as Russian counts N records.
 String RecordsWord(int N);
 
-// Where the rows Ids of Table are still used, one line per place ("Заказы
-// (main): 12 записей"); empty when they may go.
+// Where the rows Ids of Table are still used, one line per place, in the
+// user's words ("Заказы: 12 записей"); empty when they may go.
 String DeleteRefusal(const String& Table, const std::vector<int>& Ids);
 
-// What goes with the rows Ids of Table, one line per table ("работы
-// (works): 4 записи"); empty when nothing depends on them.
+// What goes with the rows Ids of Table, one line per table ("работы: 4
+// записи"); empty when nothing depends on them.
 String DeleteDependents(const String& Table, const std::vector<int>& Ids);
 
 // Asks "Удалить запись?" (Count 1) or "Удалить N записей?", then what goes

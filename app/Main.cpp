@@ -15,6 +15,7 @@
 #include "app/ListDialog.h"
 #include "app/ListDialogDelete.h"
 #include "app/Login.h"
+#include "app/PasswordHash.h"
 #include "app/Program.h"
 #include "app/Report.h"
 #include "app/Timing.h"
@@ -23,7 +24,6 @@
 #include "gridtools/SQLTextRewrite.h"
 #include "platform/data/DataLink.h"
 #include "platform/rtl/IniFiles.h"
-#include "platform/rtl/Md5.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -275,25 +275,25 @@ bool TfMain::StartUp() {
   // first user when none was chosen).
   TDataSet* users = DM->tUsers;
   const String stored = users->IsEmpty() ? String() : users->FieldByName(QStringLiteral("password"))->AsString();
-  if (users->IsEmpty() || md5(fLogin->Edit1->GetText()) != stored) {
+  if (users->IsEmpty() || !PasswordMatches(fLogin->Edit1->GetText(), stored)) {
     DialogService().MessageBox(RtlMsg(SWrongPassword), RtlMsg(SCaptionError), MB_OK | MB_ICONERROR);
     FExitCode = SignInRefused;
     return false;
   }
   DM->Session.SignIn(users->FieldByName(QStringLiteral("id"))->AsInteger(),
                      users->FieldByName(QStringLiteral("name"))->AsString());
+  // The sign-in box lets go of the users table: holding its choice, it
+  // would put the table back on the signed-in user whenever the table
+  // changes, and the users dialog would edit that user instead of the one
+  // chosen there.
+  fLogin->dsUsers->SetDataSet(nullptr);
   SetCaption(RtlMsg(SSignedInCaption, Caption(), DM->Session.UserName()));
   TimingMilestone("signin-accepted");
   TimingAtFirstPaint(gFix->Handle(), "orders-painted", OrdersShown);
   return true;
 }
 
-String TfMain::md5(const String& Text) {
-  QByteArray bytes;
-  bytes.reserve(Text.size());
-  for (QChar c : Text) bytes.append(c.unicode() < 128 ? char(c.unicode()) : '?');
-  return MD5Bytes(bytes);
-}
+String TfMain::md5(const String& Text) { return FirstFormPasswordHash(Text); }
 
 void TfMain::FormDestroy(TObject*) {
   try {

@@ -50,7 +50,8 @@ class TfMain : public TForm {
 
   // The password hash: MD5 of the text, each UTF-16 unit below 128 as that
   // byte and every other unit as "?" (byte 63), as 32 lower-case hex digits.
-  // Stored passwords depend on this rule.
+  // Stored passwords depend on this rule; passwords are stored and compared
+  // through app/PasswordHash.h, which keeps this form beside a marked one.
   static String md5(const String& Text);
 
   TMainMenu* mMain;

@@ -366,9 +366,22 @@ void TfMainEdit::OpenNew() {
 
 void TfMainEdit::OpenOrder(int Id) {
   OpenFor(qMainEdit, Id);
+  ShowOrdersClient();
   OpenLists(Id);
   // An order that is gone is not made again by an edit.
   if (!qMainEdit->IsEmpty()) qMainEdit->Edit();
+}
+
+void TfMainEdit::ShowOrdersClient() {
+  if (qMainEdit->IsEmpty()) return;
+  const Variant client = qMainEdit->FieldByName(QStringLiteral("client_id"))->Value();
+  if (client.IsNull()) return;
+  // The clients table stands on the order's client, so that its name,
+  // address and phone show; one another workstation added since the table
+  // was read is read with it.
+  TADOTable* clients = DM->tClient;
+  if (!clients->Active()) return;
+  if (!clients->Locate(QStringLiteral("id"), client, {})) RequeryAndLocate(clients, client);
 }
 
 void TfMainEdit::CloseAll() {

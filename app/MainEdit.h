@@ -171,6 +171,11 @@ class TfMainEdit : public TForm {
   void DBComboBoxEh1Change(TObject* Sender);
   void DBComboBoxEh1EditButtons0Click(TObject* Sender, bool& Handled);
   void DBLookupComboboxEh3EditButtons0Click(TObject* Sender, bool& Handled);
+  // The clients table on the order's client (read again when it lacks it).
+  void ShowOrdersClient();
+  // The digits of the phone the server holds for the order's client; empty
+  // with Refusal set when there is none to send to.
+  String OrderClientDigits(String& Refusal);
   // The photo preview follows qPhoto's current row.
   void ShowPhotoPreview();
   // The totals again.

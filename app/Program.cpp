@@ -72,6 +72,9 @@ void CreateQuorvelWindows(const std::vector<TWindowMaker>& Makers) {
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(RtlMsg(SProductName));
+  // An error no window reports itself is shown as the program's own errors
+  // are: captioned "Ошибка", not with the program's name.
+  Application->SetErrorCaption(RtlMsg(SCaptionError));
   Application->CreateForm(fMain);
   new TDM(Application);
   for (TWindowMaker make : Makers) make();

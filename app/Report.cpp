@@ -102,7 +102,14 @@ void TfReport::OpenKassa() {
 
 void TfReport::Button1Click(TObject*) {
   if (RadioGroup1->ItemIndex() != 0) {
-    ShowMessage(RtlMsg(SReportNotReady));
+    DialogService().MessageBox(RtlMsg(SReportNotReady), RtlMsg(SCaptionInformation), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  if (dtpFrom->Date() > dtpTo->Date()) {
+    // An empty report would look like a period without orders.
+    auto shown = [](TDateTimePicker* p) { return FormatDateTime(RtlMsg(SReportPeriodShownFormat), p->Date()); };
+    DialogService().MessageBox(RtlMsg(SReportPeriodReversed, shown(dtpFrom), shown(dtpTo)), RtlMsg(SCaptionError),
+                               MB_OK | MB_ICONERROR);
     return;
   }
   TimingMilestone("cash-report-start");

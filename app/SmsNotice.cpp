@@ -19,6 +19,8 @@
 
 #include <curl/curl.h>
 
+#include <sys/socket.h>
+
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -118,6 +120,17 @@ struct TSmsRequest::TImpl {
       if (watch.Read) watch.Read->setEnabled(false);
       if (watch.Write) watch.Write->setEnabled(false);
     }
+  }
+
+  // Whether a socket libcurl watches has reached its peer.
+  bool PeerConnected() const {
+    for (const auto& [socket, watch] : Watches) {
+      const bool watched = (watch.Read && watch.Read->isEnabled()) || (watch.Write && watch.Write->isEnabled());
+      sockaddr_storage peer{};
+      socklen_t size = sizeof peer;
+      if (watched && getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &size) == 0) return true;
+    }
+    return false;
   }
 
   static size_t CollectReply(char* Data, size_t Size, size_t Count, void* Target) {
@@ -331,10 +344,18 @@ TSmsStage TSmsRequest::Stage() const {
   curl_off_t connected = 0, secured = 0;
   curl_easy_getinfo(d.Easy, CURLINFO_CONNECT_TIME_T, &connected);
   curl_easy_getinfo(d.Easy, CURLINFO_APPCONNECT_TIME_T, &secured);
-  if (connected == 0) return TSmsStage::Connecting;
+  // libcurl gives the connect time only once the whole connection, TLS
+  // included, stands: a socket with a peer already has its TCP connection.
+  if (connected == 0 && !d.PeerConnected()) return TSmsStage::Connecting;
   if (secured == 0) return TSmsStage::Securing;
   if (d.Uploaded < d.Body.size()) return TSmsStage::Sending;
   return TSmsStage::Waiting;
+}
+
+int TSmsRequest::StageLimitMs() const {
+  const TSmsStage stage = Stage();
+  const bool connecting = stage == TSmsStage::Connecting || stage == TSmsStage::Securing;
+  return connecting ? FImpl->ConnectTimeoutMs : FImpl->TotalTimeoutMs;
 }
 
 const TSmsOutcome& TSmsRequest::Outcome() const { return FImpl->Outcome; }
@@ -405,7 +426,7 @@ void TfSmsNotice::ShowProgress() {
     case TSmsStage::Waiting:
     case TSmsStage::Finished: lbStage->SetCaption(RtlMsg(SSmsStageWaiting, host)); break;
   }
-  lbTime->SetCaption(RtlMsg(SSmsElapsed, int(FElapsedMs / 1000), SecondsText(SmsTotalTimeoutMs)));
+  lbTime->SetCaption(RtlMsg(SSmsElapsed, int(FElapsedMs / 1000), SecondsText(FRequest->StageLimitMs())));
 }
 
 RTL_CLASS_IMPL(TfSmsNotice)

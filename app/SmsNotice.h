@@ -76,6 +76,9 @@ class TSmsRequest {
   void Cancel();
   bool Finished() const;
   TSmsStage Stage() const;
+  // The milliseconds the request may take at its stage: the connection's
+  // limit until the connection is secured, then the whole request's.
+  int StageLimitMs() const;
   // Valid once Finished.
   const TSmsOutcome& Outcome() const;
   // The gateway's host, as the messages name it.

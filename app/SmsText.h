@@ -45,6 +45,10 @@ constexpr char SSmsErrNoReply[] = "шлюз %1 закрыл соединение
 constexpr char SSmsErrBroken[] = "связь с шлюзом %1 прервалась.";
 constexpr char SSmsErrStatus[] = "шлюз %1 ответил ошибкой HTTP %2.";         // %2 the status
 constexpr char SSmsErrStatusText[] = "шлюз %1 ответил ошибкой HTTP %2: %3";  // %3 the gateway's answer
+// Refused before any request: the order's client has no number to send to.
+constexpr char SSmsNoClient[] = "у заказа не выбран клиент.";
+constexpr char SSmsClientGone[] = "клиента заказа больше нет в справочнике.";
+constexpr char SSmsNoPhone[] = "у клиента нет телефона.";
 constexpr char SSmsErrOther[] = "сбой сети при обращении к шлюзу %1 (libcurl, код %2).";
 // The longest part of a gateway's error answer quoted in a message.
 constexpr int SmsQuotedReplyLength = 300;

@@ -4,7 +4,7 @@
 
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
-#include "app/Main.h"
+#include "app/PasswordHash.h"
 #include "app/UsersEdit.h"
 #include "platform/data/Field.h"
 #include "platform/ui/std/Edit.h"
@@ -28,7 +28,7 @@ void TfUsers::AfterRecordDialogOk() {
   Table()->FieldByName(QStringLiteral("rights"))->SetAsInteger(fUsersEdit->rgRigths->ItemIndex());
   // An empty password keeps the stored one.
   const String password = fUsersEdit->Edit1->Text();
-  if (!password.isEmpty()) Table()->FieldByName(QStringLiteral("password"))->SetAsString(TfMain::md5(password));
+  if (!password.isEmpty()) Table()->FieldByName(QStringLiteral("password"))->SetAsString(PasswordHash(password));
 }
 
 TfRecordDialog* TfUsers::RecordDialog() const { return fUsersEdit; }

@@ -2,7 +2,7 @@
 // TfUsers: the users list (global fUsers) over the data module's tUsers. Its
 // record dialog TfUsersEdit also sets the rights level and the password:
 // Edit shows the record's level, Add the level chosen last; OK stores the
-// chosen level and, when a password was typed, its hash (TfMain::md5).
+// chosen level and, when a password was typed, its hash (PasswordHash).
 
 #include "app/ListDialog.h"
 

@@ -218,6 +218,15 @@ void TCustomDBDateTimeEditEh::IncrementItemAtCurPos(bool IsIncrease) {
 }
 
 void TCustomDBDateTimeEditEh::KeyDown(Word& Key, TShiftState Shift) {
+  // F4 drops the calendar down as Alt+Down, the main button's key, does.
+  if (Key == VK_F4 && Shift.Empty()) {
+    Word down = VK_DOWN;
+    TCustomDBEditEh::KeyDown(down, TShiftState{ssAlt});
+    if (down == 0) {
+      Key = 0;
+      return;
+    }
+  }
   if (IsMasked() && Shift.Empty()) {
     if ((Key == VK_UP || Key == VK_DOWN) && !ReadOnly()) {
       if (OnKeyDown) OnKeyDown(this, Key, Shift);

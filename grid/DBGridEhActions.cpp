@@ -14,6 +14,7 @@
 #include "platform/ui/std/StdActns.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -200,6 +201,19 @@ void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
     return;
   }
   const int page = std::max(1, VisibleDataRowCount());
+  if ((ScrollCode == SB_THUMBTRACK || ScrollCode == SB_THUMBPOSITION) && !ds->IsSequenced()) {
+    // The thumb taken over a dataset that holds only its first records: the
+    // user means a place in the whole list, so the list learns its length
+    // (counting fetches the records still to come) and the bar gets record
+    // positions; the place of the five-position thumb is kept.
+    const int count = ds->RecordCount();
+    if (ds->IsSequenced() && count > 0) {
+      const int recNo = 1 + int(std::lround(double(std::clamp(Pos, 0, 4)) / 4.0 * double(count - 1)));
+      if (recNo != ds->RecNo()) ds->SetRecNo(recNo);
+      UpdateScrollBars();
+      return;
+    }
+  }
   switch (ScrollCode) {
     // The records just outside the buffered window.
     case SB_LINEUP: MoveBy(-(link->ActiveRecord() + 1)); break;

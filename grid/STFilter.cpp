@@ -15,6 +15,7 @@
 #include "gridfilter/GridFeaturesState.h"
 #include "platform/data/Field.h"
 #include "platform/data/DataLink.h"
+#include "platform/data/DBConsts.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -208,7 +209,15 @@ String TSTColumnFilterEh::ParseExpression(const String& Exp) {
   if (FColumn && FColumn->HasKeyList() && FColumn->HasPickList()) e.ExpressionType = botString;
   ISTFilterGridEh* host = GridHost();
   const TSTFilterDefaultOperatorEh def = host ? host->GetSTFilterDefaultOperator(FColumn, e) : fdoAuto;
-  ParseSTFilterExpressionEh(Exp, e, def);
+  try {
+    ParseSTFilterExpressionEh(Exp, e, def);
+  } catch (const ESTFilterError& x) {
+    // An operand that is not a number or a date is told as a value typed
+    // into the column's field is: in the user's language, naming the column.
+    if (x.Operand().isEmpty() || !FColumn || (e.ExpressionType != botDateTime && e.ExpressionType != botNumber)) throw;
+    const char* text = e.ExpressionType == botDateTime ? FieldValueMessages.NotADate : FieldValueMessages.NotANumber;
+    throw ESTFilterError(FieldValueText(text, x.Operand(), FColumn->Title()->Caption()), x.Position(), x.Operand());
+  }
   if (!ListSource()) CheckRecodeKeyList(e, true);
   FExpression = e;
   return GetExpressionAsString();

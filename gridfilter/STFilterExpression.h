@@ -118,15 +118,21 @@ TSTDefaultOperatorEntryEh OperatorForDefaultOperators(TSTFilterDefaultOperatorEh
 // A filter text that can't be read or whose operand can't be converted.
 class ESTFilterError : public EConvertError {
  public:
-  ESTFilterError(const String& Msg, int Position) : EConvertError(Msg), FPosition(Position) {}
+  ESTFilterError(const String& Msg, int Position, const String& Operand = String())
+      : EConvertError(Msg), FPosition(Position), FOperand(Operand) {}
   // 1-based character position in the trimmed filter text.
   int Position() const { return FPosition; }
+  // The operand that could not be converted to a number or a date, as the
+  // user wrote it (the default operator's wildcards left out); empty when
+  // the text could not be read at all.
+  String Operand() const { return FOperand; }
   String ClassName() const override { return QStringLiteral("ESTFilterError"); }
   Exception* Clone() const override { return new ESTFilterError(*this); }
   [[noreturn]] void Raise() const override { throw *this; }
 
  private:
   int FPosition;
+  String FOperand;
 };
 
 // Fills FExpression from the filter text Exp. Returns True only when a second

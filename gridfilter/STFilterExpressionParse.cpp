@@ -414,7 +414,12 @@ Variant TParser::ConvertValue(const Variant& V, TSTOperandTypeEh Type, int Start
     if (s.compare(QLatin1String("NOW"), Qt::CaseInsensitive) == 0) return s;
     return Variant::FromDateTime(StrToDateTime(s.trimmed()));
   } catch (const EConvertError& e) {
-    throw ESTFilterError(e.Message(), Start + 1);
+    // A number or a date never begins or ends with "%": those came from a
+    // default operator's wildcards.
+    String operand = s.trimmed();
+    while (operand.startsWith(QLatin1Char('%'))) operand.remove(0, 1);
+    while (operand.endsWith(QLatin1Char('%'))) operand.chop(1);
+    throw ESTFilterError(e.Message(), Start + 1, operand);
   }
 }
 

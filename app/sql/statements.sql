@@ -67,6 +67,10 @@ SELECT * FROM photo WHERE main_id = :mid
 -- name: EditorDeviceTypes
 SELECT * FROM devtype WHERE parent_id=0
 
+-- The phone of a client as the server holds it (the SMS notice's number).
+-- name: ClientPhone
+SELECT phone FROM client WHERE id=:id
+
 -- The order's write-off document, found or appended through this query.
 -- name: OrderStockDocument
 SELECT * FROM stock WHERE main_id=:mid

@@ -154,7 +154,7 @@ void TApplication::HandleException(TObject* Sender) {
 void TApplication::ShowException(const Exception& E) {
   String msg = E.Message();
   if (!msg.isEmpty() && !msg.endsWith(QLatin1Char('.')) && msg.back().isLetterOrNumber()) msg += QLatin1Char('.');
-  MessageBox(msg, Title(), MB_OK | MB_ICONSTOP);
+  MessageBox(msg, FErrorCaption.isEmpty() ? Title() : FErrorCaption, MB_OK | MB_ICONSTOP);
 }
 
 int TApplication::MessageBox(const String& Text, const String& Caption, UINT Flags) {

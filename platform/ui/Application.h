@@ -47,7 +47,10 @@ class TApplication : public TComponent {
   // destructor): what it throws is reported by the application, as
   // HandleException does, for Sender. False when it threw.
   static bool ReportExceptions(TObject* Sender, const std::function<void()>& Body);
+  // The exception's message in a message box with the error icon, captioned
+  // ErrorCaption (the title while that is empty).
   void ShowException(const Exception& E);
+  RTL_PUBLIC_PROPERTY(String, ErrorCaption, String(), )
   int MessageBox(const String& Text, const String& Caption, UINT Flags = MB_OK);
   String Title() const;
   void SetTitle(const String& Value) { FTitle = Value; }

@@ -208,7 +208,7 @@ TEST_F(Books, UsersPasswordsAndRights) {
     struct Edit {
       const char* Password;
       const char* Hash;
-    } const edits[] = {{"новый1", "fe10b3f323494f3be8e6a0a828e4bf62"}, {"", nullptr}};
+    } const edits[] = {{"новый1", "utf8:b03599bb0e81680c5cdf57b1576e2cab"}, {"", nullptr}};
     for (const Edit& x : edits) {
       SCOPED_TRACE(x.Password);
       const std::string before = Sql(QStringLiteral("SELECT password FROM users WHERE login='petrov'"));
@@ -245,6 +245,60 @@ TEST_F(Books, UsersPasswordsAndRights) {
   });
   EXPECT_EQ("5\tNULL\n5\tNULL",
             Sql(QStringLiteral("SELECT rights, password FROM users WHERE login IN ('first','second') ORDER BY id")));
+}
+
+// A password stored before every letter counted still signs its user in; one
+// set in the users dialog from now on counts each letter, and a password of
+// Latin letters alone is stored as before.
+TEST_F(Books, APasswordCountsEveryLetterAndStoredHashesStillSignIn) {
+  // Сидорова Анна's "пароль1" as the first form stored it: "??????1".
+  TestDatabase::Sql(
+      QStringLiteral("UPDATE users SET password='8fd47c559355205e632444f9eee28eef' WHERE login='sidorova'"));
+  SignIn();
+  TfUsersEdit* e = fUsersEdit;
+  InBook(fUsers, SMenuUsers, [&] {
+    for (auto [login, password] : {std::pair{"petrov", "пароль1"}, std::pair{"admin", "secret"}}) {
+      Run(
+          e,
+          [&] {
+            EXPECT_EQ(login, e->DBEdit1->Text().toStdString());
+            EXPECT_TRUE(Walk::TypeOver(e->Edit1, QString::fromUtf8(password)));
+            EXPECT_TRUE(Walk::TypeOver(e->Edit2, QString::fromUtf8(password)));
+            return Walk::Ok(e);
+          },
+          [&] { EXPECT_TRUE(Walk::DoubleClickRecord(fUsers->DBGridEh1, "login", QString::fromLatin1(login))); });
+    }
+  });
+  Finish();
+  EXPECT_EQ("admin\t5ebe2294ecd0e0f08eab7690d2a6ee69\npetrov\tutf8:e407e53eca54710e84ef7094c9cfab44",
+            Sql(QStringLiteral("SELECT login, password FROM users WHERE login IN ('petrov','admin') ORDER BY id")));
+
+  struct Case {
+    const char* User;
+    const char* Password;
+    bool In;
+  } const cases[] = {
+      {"Петров Пётр", "абвгде1", false},
+      {"Петров Пётр", "??????1", false},
+      {"Петров Пётр", "ПАРОЛЬ1", false},
+      {"Петров Пётр", "пароль1", true},
+      {"Администратор", "secret", true},
+      // A stored hash of the first form still signs its user in (and, as it
+      // always did, with any letters of the same count in place of the
+      // non-Latin ones: that form keeps no more).
+      {"Сидорова Анна", "пароль1", true},
+      {"Сидорова Анна", "абвгде1", true},
+      {"Сидорова Анна", "пароль2", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.User) + " / " + c.Password);
+    Dialogs.reset();
+    Dialogs = std::make_unique<UiTest::ScriptedDialogs>();
+    if (!c.In) Dialogs->Answer(IDOK);  // "Неверный пароль"
+    Start(QString::fromUtf8(c.User), QString::fromUtf8(c.Password), mrOk);
+    EXPECT_EQ(c.In, DM->Session.UserId() != 0);
+    Finish();
+  }
 }
 
 TEST_F(Books, AChildDeviceTypeTakesItsParentsId) {

@@ -20,6 +20,9 @@
 #include "tests/app/walk_fixture.h"
 #include "tests/support/db/TestDatabase.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace {
 
 class CashReport : public AppTest {
@@ -46,7 +49,7 @@ class CashReport : public AppTest {
           EXPECT_EQ(Kind, fReport->RadioGroup1->ItemIndex());
           shown = LookAtPreview(
               fReport->frxKassaReport, [] { Walk::Click(fReport->Button1); },
-              [&](TfrxPreviewForm*) { pages = BandLines(fReport->frxKassaReport); }, Kind == 0 ? 30000 : 300);
+              [&](TfrxPreviewForm*) { pages = BandLines(fReport->frxKassaReport); }, Kind == 0 && !Shown ? 30000 : 300);
           return int(mrCancel);
         },
         OpenReports);
@@ -133,7 +136,6 @@ TEST_F(CashReport, ThePeriodRunsFromTheFirstDaysStartToTheLastDaysEnd) {
        {Row(5, "20-12-2026", "Samsung Galaxy A52", 0, 0, 500),
         Row(6, "20-12-2026", "DeLonghi Magnifica S", 3 * 180 + 390, 3 * 450 + 700, 2500),
         Row(8, "20-12-2026", "Xiaomi Redmi 9", 0, 0, 0)}},
-      {"the end before the start", EncodeDate(2026, 12, 21), EncodeDate(2026, 12, 20), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -165,6 +167,7 @@ TEST_F(CashReport, TheSalaryReportIsNotMadeYet) {
   EXPECT_FALSE(shown);
   ASSERT_EQ(Dialogs->History().size(), 1u);
   EXPECT_EQ(Dialogs->History()[0].Text.toStdString(), "Этот отчет еще в разработке");
+  EXPECT_EQ(Dialogs->History()[0].Caption.toStdString(), "Информация");
   // Back to "Касса" for the next use.
   Run(
       fReport,
@@ -175,6 +178,65 @@ TEST_F(CashReport, TheSalaryReportIsNotMadeYet) {
       },
       OpenReports);
   EXPECT_EQ(0, fReport->RadioGroup1->ItemIndex());
+}
+
+// A period whose start lies after its end is refused with a word, not
+// answered with an empty report.
+TEST_F(CashReport, APeriodThatEndsBeforeItStartsIsRefused) {
+  SignIn();
+  Dialogs->Answer(mrOk);
+  bool shown = true;
+  Make(EncodeDate(2026, 12, 21), EncodeDate(2026, 12, 20), 0, &shown);
+  EXPECT_FALSE(shown) << "no report";
+  ASSERT_EQ(Dialogs->History().size(), 1u);
+  EXPECT_EQ(Dialogs->History()[0].Text.toStdString(),
+            "Начало периода (21.12.2026) позже его конца (20.12.2026): в такой период не попадает ни один заказ. "
+            "Исправьте даты «С» и «По».");
+  EXPECT_EQ(Dialogs->History()[0].Caption.toStdString(), "Ошибка");
+  // One day is a period.
+  const auto pages = Make(EncodeDate(2026, 12, 20), EncodeDate(2026, 12, 20));
+  EXPECT_EQ(pages.size(), 1u);
+  EXPECT_EQ(Dialogs->History().size(), 1u);
+}
+
+// Alt+Down and F4 drop a period's calendar down, and never step its date;
+// the arrows choose a day there and Enter takes it; Esc closes it.
+TEST_F(CashReport, AltDownAndF4OpenThePeriodsCalendar) {
+  SignIn();
+  Run(
+      fReport,
+      [] {
+        TDateTimePicker* from = fReport->dtpFrom;
+        EXPECT_TRUE(Walk::TypeDate(from, EncodeDate(2026, 11, 10)));
+        auto calendarShown = [] {
+          for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("calendar") && w->isVisible()) return true;
+          return false;
+        };
+        struct Step {
+          const char* Name;
+          int Key;
+          Qt::KeyboardModifiers Modifiers;
+          int Close;  // Enter after Right, or Esc at once
+          TDateTime Date;
+        } const steps[] = {
+            {"Alt+Down, Right, Enter", Qt::Key_Down, Qt::AltModifier, Qt::Key_Return, EncodeDate(2026, 11, 11)},
+            {"F4, Esc", Qt::Key_F4, Qt::NoModifier, Qt::Key_Escape, EncodeDate(2026, 11, 11)},
+            {"F4, Right, Enter", Qt::Key_F4, Qt::NoModifier, Qt::Key_Return, EncodeDate(2026, 11, 12)},
+        };
+        for (const Step& s : steps) {
+          SCOPED_TRACE(s.Name);
+          EXPECT_TRUE(UiTest::WaitFor([from] { return UiTest::FocusedControl() == from; }));
+          UiTest::Key(from, s.Key, String(), s.Modifiers);
+          EXPECT_TRUE(UiTest::WaitFor(calendarShown)) << "the calendar drops down";
+          if (s.Close == Qt::Key_Return) UiTest::Key(from, Qt::Key_Right);
+          UiTest::Key(from, s.Close, s.Close == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral("\x1b"));
+          EXPECT_TRUE(UiTest::WaitFor([&] { return !calendarShown(); })) << "the calendar closes";
+          EXPECT_EQ(s.Date, from->Date());
+        }
+        return int(mrCancel);
+      },
+      OpenReports);
 }
 
 TEST_F(CashReport, ThePickersKeepTheirDatesBetweenUses) {

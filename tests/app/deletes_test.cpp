@@ -116,10 +116,10 @@ TEST_F(Deletes, EveryOrderSelectedAndDeletedByKeysTakesItsDependentsAlong) {
     ASSERT_TRUE(UiTest::WaitFor([&] { return !boxes.Texts().empty(); }, 10000));
     const std::string& text = boxes.Texts()[0];
     EXPECT_EQ(0u, text.rfind(RtlMsg("Удалить %1 записей?", orders).toStdString(), 0)) << text;
-    EXPECT_NE(std::string::npos, text.find(RtlMsg("работы (works): %1", works).toStdString())) << text;
-    EXPECT_NE(std::string::npos, text.find("документы списания (stock)")) << text;
-    EXPECT_NE(std::string::npos, text.find("строки документов (stockmove)")) << text;
-    EXPECT_NE(std::string::npos, text.find("фотографии (photo)")) << text;
+    EXPECT_NE(std::string::npos, text.find(RtlMsg("работы: %1", works).toStdString())) << text;
+    EXPECT_NE(std::string::npos, text.find("документы списания")) << text;
+    EXPECT_NE(std::string::npos, text.find("строки документов")) << text;
+    EXPECT_NE(std::string::npos, text.find("фотографии")) << text;
   }
   EXPECT_EQ(orders, Count("SELECT COUNT(*) FROM main")) << "Enter answers the default, \"Нет\"";
   EXPECT_EQ(works, Count("SELECT COUNT(*) FROM works"));
@@ -149,8 +149,8 @@ TEST_F(Deletes, OneOrderByTheToolButtonTakesItsWorksPhotosAndWriteOff) {
   Walk::Click(fMain->tbDelete);
   ASSERT_EQ(1u, Dialogs->History().size());
   EXPECT_EQ(
-      "Удалить запись?\n\nВместе с ней будут удалены:\nработы (works): 2 записи\nфотографии (photo): 2 записи\n"
-      "документы списания (stock): 1 запись\nстроки документов (stockmove): 1 запись",
+      "Удалить запись?\n\nВместе с ней будут удалены:\nработы: 2 записи\nфотографии: 2 записи\n"
+      "документы списания: 1 запись\nстроки документов: 1 запись",
       Dialogs->History()[0].Text.toStdString());
   EXPECT_EQ(1, Count("SELECT COUNT(*) FROM main WHERE id=1"));
 
@@ -180,18 +180,17 @@ TEST_F(Deletes, ARecordInUseIsRefusedWithWhereItIsUsed) {
     bool ByKeys;
     const char* Message;
   } const cases[] = {
-      {SMenuClients, fClient, 1, true, "Запись используется и не может быть удалена:\nЗаказы (main): 2 записи"},
-      {SMenuBrands, fBrand, 3, false, "Запись используется и не может быть удалена:\nЗаказы (main): 2 записи"},
+      {SMenuClients, fClient, 1, true, "Запись используется и не может быть удалена:\nЗаказы: 2 записи"},
+      {SMenuBrands, fBrand, 3, false, "Запись используется и не может быть удалена:\nЗаказы: 2 записи"},
       {SMenuDevTypes, fDevType, 1, true,
-       "Запись используется и не может быть удалена:\nЗаказы (main): 5 записей\nВиды работ и цены (fixprice): 1 "
-       "запись\nДочерние типы устройств (devtype): 2 записи"},
-      {SMenuFixPrice, fFixPrice, 5, true,
-       "Запись используется и не может быть удалена:\nРаботы заказов (works): 2 записи"},
+       "Запись используется и не может быть удалена:\nЗаказы: 5 записей\nВиды работ и цены: 1 "
+       "запись\nДочерние типы устройств: 2 записи"},
+      {SMenuFixPrice, fFixPrice, 5, true, "Запись используется и не может быть удалена:\nРаботы заказов: 2 записи"},
       {SMenuUsers, fUsers, 3, false,
-       "Запись используется и не может быть удалена:\nЗаказы (main): 3 записи\nДокументы склада (stock): 2 записи"},
+       "Запись используется и не может быть удалена:\nЗаказы: 3 записи\nДокументы склада: 2 записи"},
       {SMenuUsers, fUsers, 2, true,
-       "Запись используется и не может быть удалена:\nэто пользователь, под которым выполнен вход\nЗаказы (main): 5 "
-       "записей\nДокументы склада (stock): 2 записи"},
+       "Запись используется и не может быть удалена:\nэто пользователь, под которым выполнен вход\nЗаказы: 5 "
+       "записей\nДокументы склада: 2 записи"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Message);
@@ -221,7 +220,7 @@ TEST_F(Deletes, ARecordInUseIsRefusedWithWhereItIsUsed) {
     CtrlDelete(fBrand->DBGridEh1);
   });
   EXPECT_EQ(RtlMsg("Среди выбранных записей (%1) есть используемые, поэтому ни одна не удалена:\n"
-                   "Заказы (main): 9 записей",
+                   "Заказы: 9 записей",
                    brands)
                 .toStdString(),
             Dialogs->History().back().Text.toStdString());
@@ -277,7 +276,7 @@ TEST_F(Deletes, TheItemsCatalogueOpensTheDeviceTypesAndRefusesAnItemInUse) {
   EXPECT_FALSE(fValue->qValue->Active());
   EXPECT_EQ(2, ServerInt(QStringLiteral("SELECT deviceType_id FROM `value` WHERE name='Петля крышки'")));
   ASSERT_FALSE(Dialogs->History().empty());
-  EXPECT_EQ("Запись используется и не может быть удалена:\nСтроки документов склада (stockmove): 2 записи",
+  EXPECT_EQ("Запись используется и не может быть удалена:\nСтроки документов склада: 2 записи",
             Dialogs->History().back().Text.toStdString());
   EXPECT_EQ(1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM `value` WHERE id=1")));
 }
@@ -309,7 +308,7 @@ TEST_F(Deletes, AStockDocumentGoesWithItsLines) {
   Dialogs->Answer(IDYES);
   CtrlDelete(fMain->gStock);
   ASSERT_EQ(2u, Dialogs->History().size());
-  EXPECT_EQ("Удалить запись?\n\nВместе с ней будут удалены:\nстроки документов (stockmove): 2 записи",
+  EXPECT_EQ("Удалить запись?\n\nВместе с ней будут удалены:\nстроки документов: 2 записи",
             Dialogs->History()[1].Text.toStdString());
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stock WHERE id=5")));
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stockmove WHERE stock_id=5")));
@@ -385,8 +384,7 @@ TEST_F(Deletes, ARecordThatComesIntoUseDuringTheQuestionIsNotDeleted) {
       },
       [] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuClients)); });
   ASSERT_EQ(2u, dialogs->Texts.size());
-  EXPECT_NE(-1, dialogs->Texts[1].indexOf(QStringLiteral("Заказы (main): 1 запись")))
-      << dialogs->Texts[1].toStdString();
+  EXPECT_NE(-1, dialogs->Texts[1].indexOf(QStringLiteral("Заказы: 1 запись"))) << dialogs->Texts[1].toStdString();
   EXPECT_EQ(1, Count("SELECT COUNT(*) FROM client WHERE id=20"));
   EXPECT_EQ(0, Dangling());
 }

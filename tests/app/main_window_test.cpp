@@ -8,6 +8,7 @@
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
 #include "app/Main.h"
+#include "controls/GridScrollBarPanel.h"
 #include "grid/DBGridEh.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/Field.h"
@@ -20,6 +21,9 @@
 #include "tests/app/app_fixture.h"
 #include "tests/app/walk_fixture.h"
 #include "tests/support/db/TestDatabase.h"
+
+#include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -104,6 +108,84 @@ TEST_F(MainWindow, OrdersAreFilteredAndSortedOnTheServer) {
   EXPECT_EQ(Sorted(ServerIds(QStringLiteral("SELECT id FROM main WHERE date >= '2026-12-01'"))),
             Sorted(ListIds(orders)))
       << orders->SQL()->Strings(15).toStdString();
+}
+
+// A text that is no date, typed into a date column's filter cell, is
+// refused in Russian, naming the column; the list stays as it was.
+TEST_F(MainWindow, ATextInADateFilterIsRefusedNamingTheColumn) {
+  SignIn();
+  TADOQuery* orders = DM->qMain;
+  const int count = ServerInt(QStringLiteral("SELECT COUNT(*) FROM main"));
+  struct Case {
+    const char* Field;
+    const char* Typed;
+    const char* Message;
+  } const cases[] = {
+      {"date", "Redmi", "Поле «Дата»: «Redmi» — не дата. Введите существующую дату полностью."},
+      {"date", "> 31.02.2026", "Поле «Дата»: «31.02.2026» — не дата. Введите существующую дату полностью."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    const size_t before = Dialogs->History().size();
+    Dialogs->Answer(IDOK);
+    Filter(fMain->gFix, c.Field, QString::fromUtf8(c.Typed));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return Dialogs->History().size() == before + 1; }));
+    EXPECT_EQ(c.Message, Dialogs->History().back().Text.toStdString());
+    EXPECT_EQ("Ошибка", Dialogs->History().back().Caption.toStdString());
+    EXPECT_FALSE(orders->SQL()->Strings(15).contains(QStringLiteral("date")))
+        << orders->SQL()->Strings(15).toStdString();
+    EXPECT_EQ(size_t(count), ListIds(orders).size()) << "the list is not filtered";
+    Filter(fMain->gFix, c.Field, String());
+  }
+}
+
+// The orders list over thousands of orders holds only its first ones when
+// it opens; its scroll bar's thumb dragged by the mouse moves the list to
+// that place of the whole list, sized as the rows shown are to all of them,
+// and dragged to the end it reaches the last order.
+TEST_F(MainWindow, TheThumbDragsTheOrdersListAndItsEndReachesTheLastOrder) {
+  TestDatabase::Sql(QStringLiteral(
+      "INSERT INTO main (date, model, user_id) SELECT NOW() - INTERVAL seq HOUR, CONCAT('Модель ', seq), 1 "
+      "FROM seq_1_to_3600"));
+  const int count = ServerInt(QStringLiteral("SELECT COUNT(*) FROM main"));
+  const int oldest = ServerInt(QStringLiteral("SELECT MIN(id) FROM main"));
+  SignIn();
+  TDBGridEh* grid = fMain->gFix;
+  TADOQuery* orders = DM->qMain;
+  ASSERT_FALSE(orders->IsSequenced()) << "the list holds its first orders only";
+  QScrollBar* bar = qobject_cast<QScrollBar*>(grid->VertScrollBarPanelControl()->ScrollBar()->NativeWidget());
+  ASSERT_NE(bar, nullptr);
+  auto thumb = [bar] { return UiTest::VertScrollBarPart(bar, QStyle::SC_ScrollBarSlider); };
+  auto groove = [bar] { return UiTest::VertScrollBarPart(bar, QStyle::SC_ScrollBarGroove); };
+  QWidget* window = fMain->Handle();
+  auto drag = [&](int ToY) {
+    const QRect t = thumb();
+    const QPoint from = bar->mapTo(window, t.center());
+    const QPoint to = bar->mapTo(window, QPoint(t.center().x(), ToY));
+    UiTest::MouseDownAt(window, from);
+    UiTest::MouseMoveAt(window, (from + to) / 2);
+    UiTest::MouseMoveAt(window, to);
+    UiTest::MouseUpAt(window, to);
+    UiTest::ProcessEvents();
+  };
+
+  // Half way down the groove: about the middle of the list.
+  drag(groove().center().y());
+  EXPECT_TRUE(orders->IsSequenced());
+  EXPECT_GT(orders->RecNo(), count / 4) << "moved into the list";
+  EXPECT_LT(orders->RecNo(), count * 3 / 4) << "but not to its end";
+  // The thumb is to the groove as the rows shown are to all the orders.
+  const int shown = grid->VisibleDataRowCount();
+  EXPECT_LE(thumb().height(), std::max(groove().height() * 2 * shown / count,
+                                       bar->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin) + 1))
+      << thumb().height() << " of " << groove().height();
+
+  // Past the end of the groove: the last order.
+  drag(bar->height() + 50);
+  EXPECT_EQ(count, orders->RecNo());
+  EXPECT_EQ(oldest, orders->FieldByName(QStringLiteral("id"))->AsInteger());
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_TRUE(Walk::HasFocus(grid)) << "the list keeps the focus";
 }
 
 TEST_F(MainWindow, DeletingAnOrderRemovesOnlyItsRow) {

@@ -236,6 +236,106 @@ TEST_F(Sms, NoKeyOrNoSendsNothing) {
   EXPECT_TRUE(gateway.Requests().empty());
 }
 
+// Another workstation gives the order a client this one has never read: the
+// editor shows that client, and the notice goes to the phone the server
+// holds for the order's client (changed meanwhile, too), or is refused
+// before any request when there is none.
+TEST_F(Sms, TheNoticeGoesToThePhoneOfTheOrdersOwnClient) {
+  Gateway gateway(FDir->path(), "https", QStringLiteral("100"));
+  ASSERT_GT(gateway.Port(), 0);
+  UseGateway(gateway.Url());
+  // The other desk.
+  TestDatabase::Sql(QStringLiteral(
+      "INSERT INTO client (name, address, phone) VALUES ('Новиков Олег', 'Псков', '+7 (901) 111-22-33'); "
+      "UPDATE main SET client_id=LAST_INSERT_ID(), status='В ремонте' WHERE id=3"));
+  const int client = AppTest::ServerInt(QStringLiteral("SELECT client_id FROM main WHERE id=3"));
+
+  struct Case {
+    const char* Name;
+    const char* PhoneMeanwhile;  // written by the other desk while the editor is open; nullptr: none
+    const char* To;              // "" when refused
+  } const cases[] = {
+      {"the new client's phone", nullptr, "79011112233"},
+      {"a phone changed meanwhile", "8 (902) 000-00-01", "89020000001"},
+      {"no phone", "", ""},
+      {"a phone without digits", "нет", ""},
+  };
+  size_t sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const size_t before = Dialogs->History().size();
+    Run(
+        fMainEdit,
+        [&] {
+          EXPECT_EQ("Новиков Олег", fMainEdit->DBLookupComboboxEh3->Text().toStdString());
+          EXPECT_EQ("Псков", fMainEdit->DBEditEh2->Text().toStdString());
+          if (c.PhoneMeanwhile)
+            TestDatabase::Sql(QStringLiteral("UPDATE client SET phone='%1' WHERE id=%2")
+                                  .arg(QString::fromUtf8(c.PhoneMeanwhile))
+                                  .arg(client));
+          else
+            EXPECT_EQ("+7 (901) 111-22-33", fMainEdit->DBEditEh3->Text().toStdString());
+          EXPECT_TRUE(Walk::StepComboTo(fMainEdit->DBComboBoxEh1, QStringLiteral("Готово")));
+          Dialogs->Answer(IDYES);
+          Dialogs->Answer(IDOK);
+          EXPECT_TRUE(Walk::ClickEditButton(fMainEdit->DBComboBoxEh1, fMainEdit->SmsButton()));
+          EXPECT_TRUE(UiTest::WaitFor([] { return !DM->tConfig->Active(); }, 15000));
+          return Walk::Cancel(fMainEdit);
+        },
+        [&] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 3)); }, 60000);
+    ASSERT_EQ(before + 2, Dialogs->History().size());
+    const auto& answer = Dialogs->History().back();
+    const auto requests = gateway.Requests();
+    if (*c.To) {
+      EXPECT_EQ("Сообщение успешно отправлено", answer.Text.toStdString());
+      ASSERT_EQ(++sent, requests.size());
+      const QByteArray body = QByteArray::fromBase64(requests.back()[QStringLiteral("body")].toString().toLatin1());
+      EXPECT_TRUE(body.contains("&to=" + QByteArray(c.To) + "&")) << body.toStdString();
+    } else {
+      EXPECT_EQ("Не удалось отправить сообщение: у клиента нет телефона.", answer.Text.toStdString());
+      EXPECT_EQ("Ошибка", answer.Caption.toStdString());
+      EXPECT_EQ(sent, requests.size()) << "nothing is sent";
+    }
+  }
+  EXPECT_EQ(client, AppTest::ServerInt(QStringLiteral("SELECT client_id FROM main WHERE id=3")));
+}
+
+// A gateway that takes the connection and never shakes hands: the window
+// says the connection is being secured and counts against the connection's
+// limit, which is the one that ends the wait.
+TEST_F(Sms, WhileTheHandshakeHangsTheWindowShowsItsStageAndLimit) {
+  SmsConnectTimeoutMs = 20000;
+  SmsTotalTimeoutMs = 40000;
+  Gateway silent(FDir->path(), "silent", String());
+  ASSERT_GT(silent.Port(), 0);
+  UseGateway(silent.Url());
+  TestDatabase::Sql(QStringLiteral("UPDATE main SET status='В ремонте' WHERE id=3"));
+  Run(
+      fMainEdit,
+      [&] {
+        EXPECT_TRUE(Walk::StepComboTo(fMainEdit->DBComboBoxEh1, QStringLiteral("Готово")));
+        if (!fSmsNotice) new TfSmsNotice(fMainEdit);
+        Dialogs->Answer(IDYES);
+        auto waiting = WhenModal(fSmsNotice, [&] {
+          EXPECT_TRUE(UiTest::WaitFor(
+              [] {
+                return fSmsNotice->lbStage->Caption() ==
+                       QStringLiteral("Установка защищённого соединения с шлюзом 127.0.0.1…");
+              },
+              10000))
+              << fSmsNotice->lbStage->Caption().toStdString();
+          EXPECT_TRUE(fSmsNotice->lbTime->Caption().endsWith(QStringLiteral(" из 20 с")))
+              << fSmsNotice->lbTime->Caption().toStdString();
+          return Walk::Cancel(fSmsNotice);
+        });
+        EXPECT_TRUE(Walk::ClickEditButton(fMainEdit->DBComboBoxEh1, fMainEdit->SmsButton()));
+        EXPECT_TRUE(
+            UiTest::WaitFor([&] { return waiting->Ran && !fSmsNotice->Modal() && !DM->tConfig->Active(); }, 15000));
+        return Walk::Cancel(fMainEdit);
+      },
+      [&] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 3)); }, 60000);
+}
+
 // Whether a message reads in Russian: past the names it quotes (the host, an
 // address, a file) no word of Latin letters is left but those of the trade.
 bool ReadsInRussian(String Text, const std::vector<String>& Quoted) {

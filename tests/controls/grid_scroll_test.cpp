@@ -90,15 +90,7 @@ TEST_F(GridScrollTest, ThumbDraggedToTheEndShowsTheLastRowWhole) {
   ASSERT_NE(bar, nullptr);
   ASSERT_TRUE(bar->isEnabled());
   // The thumb's travel in the window, dragged from its place to the bottom.
-  QStyleOptionSlider opt;
-  opt.initFrom(bar);
-  opt.orientation = Qt::Vertical;
-  opt.minimum = bar->minimum();
-  opt.maximum = bar->maximum();
-  opt.sliderPosition = bar->sliderPosition();
-  opt.sliderValue = bar->value();
-  opt.pageStep = bar->pageStep();
-  const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+  const QRect thumb = UiTest::VertScrollBarPart(bar, QStyle::SC_ScrollBarSlider);
   ASSERT_FALSE(thumb.isEmpty());
   const QPoint from = bar->mapTo(Form->Handle(), thumb.center());
   const QPoint to = bar->mapTo(Form->Handle(), QPoint(thumb.center().x(), bar->height() + 50));

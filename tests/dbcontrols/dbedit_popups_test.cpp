@@ -472,6 +472,18 @@ TEST_F(DBEditPopupsTest, TheCalendarPicksADayAndKeepsTheTime) {
   UiTest::ProcessEvents();
   EXPECT_FALSE(Shows(cal));
   EXPECT_FALSE(d->CalendarVisible());
+
+  // Alt+Down and F4 drop it down from the keyboard, as the button does.
+  d->SetValue(EncodeDate(2026, 11, 24));
+  for (auto [key, modifiers] : {std::pair{Qt::Key_Down, Qt::AltModifier}, std::pair{Qt::Key_F4, Qt::NoModifier}}) {
+    SCOPED_TRACE(key);
+    Focus(d);
+    UiTest::Key(d, key, QString(), modifiers);
+    ASSERT_TRUE(UiTest::WaitFor([&] { return Shows(cal); }));
+    EXPECT_EQ(d->Text(), QStringLiteral("24.11.2026")) << "the key does not step the date";
+    KeyToWindow(Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_TRUE(UiTest::WaitFor([&] { return !Shows(cal); }));
+  }
 }
 
 namespace {

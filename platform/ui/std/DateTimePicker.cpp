@@ -7,9 +7,12 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -73,6 +76,36 @@ class TPickerBox : public QWidget {
   }
 };
 
+// Alt+Down and F4 drop the calendar down, as the arrow does: the edit opens
+// it only for a press on its arrow, so the keys press the arrow.
+class TPickerKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* E) override {
+    if (E->type() != QEvent::KeyPress) return false;
+    auto* edit = qobject_cast<QDateTimeEdit*>(Watched);
+    const auto* key = static_cast<QKeyEvent*>(E);
+    const bool altDown =
+        (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && key->modifiers() == Qt::AltModifier;
+    const bool f4 = key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier;
+    if (!edit || !edit->calendarPopup() || !edit->isEnabled() || !(altDown || f4)) return false;
+    QStyleOptionComboBox combo;
+    combo.initFrom(edit);
+    combo.editable = true;
+    combo.subControls = QStyle::SC_All;
+    const QPointF arrow =
+        edit->style()->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxArrow, edit).center();
+    const QPointF global = edit->mapToGlobal(arrow);
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, arrow, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &release);
+    return true;
+  }
+};
+
 }  // namespace
 
 QWidget* TDateTimePicker::CreateNative(QWidget* Parent) {
@@ -84,6 +117,7 @@ QWidget* TDateTimePicker::CreateNative(QWidget* Parent) {
   check->setObjectName(QStringLiteral("check"));
   auto* edit = new QDateTimeEdit(box);
   edit->setObjectName(QStringLiteral("edit"));
+  edit->installEventFilter(new TPickerKeys(edit));
   lay->addWidget(edit, 1);
   box->setFocusProxy(edit);
   box->setFocusPolicy(Qt::StrongFocus);

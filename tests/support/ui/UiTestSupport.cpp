@@ -12,6 +12,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -483,6 +486,18 @@ void PerformKey(TWinControl* C, Word VK, QChar Ch) {
   C->Perform(WM_KEYDOWN, VK, 0);
   if (!Ch.isNull()) C->Perform(WM_CHAR, Ch.unicode(), 0);
   C->Perform(WM_KEYUP, VK, 0);
+}
+
+QRect VertScrollBarPart(QScrollBar* Bar, int Part) {
+  QStyleOptionSlider opt;
+  opt.initFrom(Bar);
+  opt.orientation = Qt::Vertical;
+  opt.minimum = Bar->minimum();
+  opt.maximum = Bar->maximum();
+  opt.sliderPosition = Bar->sliderPosition();
+  opt.sliderValue = Bar->value();
+  opt.pageStep = Bar->pageStep();
+  return Bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SubControl(Part), Bar);
 }
 
 QImage OnScreen(TWinControl* C) {

@@ -34,12 +34,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRect>
 #include <QStringList>
 
 class QApplication;
 class TCustomForm;
 class QWidget;
 class QWindow;
+
+class QScrollBar;
 
 namespace UiTest {
 
@@ -154,6 +157,9 @@ QImage Grab(TControl* C, bool WithFrame = false);
 // What the screen shows of the control's client area now, read back from
 // the display (popups and windows above it included).
 QImage OnScreen(TWinControl* C);
+// Where a vertical scroll bar's part (QStyle::SC_ScrollBarSlider, the thumb;
+// SC_ScrollBarGroove, ...) stands now, in the bar's own coordinates.
+QRect VertScrollBarPart(QScrollBar* Bar, int Part);
 
 // ---- scripted dialogs -------------------------------------------------------
 // Installed while alive: answers message boxes, input boxes and file dialogs
