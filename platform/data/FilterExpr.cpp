@@ -6,6 +6,9 @@
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <vector>
 
 struct TFilterExpression::Node {
@@ -38,6 +41,12 @@ constexpr int kMaxFilterNesting = 256;
 
 constexpr char SFilterTooLong[] = "Filter expression is %1 characters long, more than the %2 allowed";
 constexpr char SFilterTooDeep[] = "parentheses and NOT nested more than %1 deep";
+// A part of a LIKE pattern between two '%' that holds '_' (or '?') is
+// matched by a scan whose cost per character of the value grows with the
+// part's length: no real pattern comes near this one.
+constexpr qsizetype kMaxLikeWildcardPart = 4096;
+constexpr char SLikePartTooLong[] =
+    "LIKE pattern has a part of %1 characters with a one-character wildcard, more than the %2 allowed";
 
 // The start of a text for a message: at most 100 characters and "…".
 String Quoted(const String& text) { return text.size() > 100 ? text.left(100) + QChar(0x2026) : text; }
@@ -326,37 +335,117 @@ Variant CoerceConst(const Variant& c, const TField* field) {
   return c;
 }
 
+// One position of a LIKE pattern between two '%': a character, or '_' (any
+// one character).
+struct TLikeChar {
+  QChar C;
+  bool Any = false;
+  bool Matches(QChar T) const { return Any || C == T; }
+};
+using TLikeSegment = std::vector<TLikeChar>;
+
+bool LikeSegmentAt(const QChar* T, const TLikeSegment& Seg) {
+  for (size_t i = 0; i < Seg.size(); ++i)
+    if (!Seg[i].Matches(T[i])) return false;
+  return true;
+}
+
+bool HasAnyOne(const TLikeSegment& Seg) {
+  return std::any_of(Seg.begin(), Seg.end(), [](const TLikeChar& c) { return c.Any; });
+}
+
+// The first place in T[From, End) where Seg matches whole, or -1. A segment
+// of characters only is found by Knuth-Morris-Pratt, one with '_' by the
+// bit-parallel shift-and scan: neither goes back in the text, so a long
+// value against a long pattern costs their sum (shift-and: each character
+// of the value costs the part's length in 64-character words, which is
+// bounded).
+qsizetype FindLikeSegment(const QChar* T, qsizetype From, qsizetype End, const TLikeSegment& Seg) {
+  const qsizetype m = qsizetype(Seg.size());
+  if (m == 0) return From;
+  if (End - From < m) return -1;
+  if (!HasAnyOne(Seg)) {
+    std::vector<qsizetype> border(size_t(m), 0);
+    for (qsizetype i = 1, k = 0; i < m; ++i) {
+      while (k > 0 && Seg[size_t(i)].C != Seg[size_t(k)].C) k = border[size_t(k - 1)];
+      if (Seg[size_t(i)].C == Seg[size_t(k)].C) ++k;
+      border[size_t(i)] = k;
+    }
+    for (qsizetype i = From, k = 0; i < End; ++i) {
+      while (k > 0 && T[i] != Seg[size_t(k)].C) k = border[size_t(k - 1)];
+      if (T[i] == Seg[size_t(k)].C) ++k;
+      if (k == m) return i - m + 1;
+    }
+    return -1;
+  }
+  // Shift-and: bit j of the state is set where the first j + 1 positions of
+  // the segment match the text just read.
+  const size_t words = size_t((m + 63) / 64);
+  std::vector<quint64> anyMask(words, 0);
+  QHash<char16_t, std::vector<quint64>> masks;
+  for (qsizetype j = 0; j < m; ++j)
+    if (Seg[size_t(j)].Any) anyMask[size_t(j / 64)] |= quint64(1) << (j % 64);
+  for (qsizetype j = 0; j < m; ++j)
+    if (!Seg[size_t(j)].Any) {
+      auto it = masks.find(Seg[size_t(j)].C.unicode());
+      if (it == masks.end()) it = masks.insert(Seg[size_t(j)].C.unicode(), anyMask);
+      (*it)[size_t(j / 64)] |= quint64(1) << (j % 64);
+    }
+  std::vector<quint64> state(words, 0);
+  const quint64 last = quint64(1) << ((m - 1) % 64);
+  for (qsizetype i = From; i < End; ++i) {
+    const auto it = masks.constFind(T[i].unicode());
+    const std::vector<quint64>& mask = it == masks.constEnd() ? anyMask : *it;
+    quint64 carry = 1;
+    for (size_t w = 0; w < words; ++w) {
+      const quint64 next = state[w] >> 63;
+      state[w] = ((state[w] << 1) | carry) & mask[w];
+      carry = next;
+    }
+    if (state[words - 1] & last) return i - m + 1;
+  }
+  return -1;
+}
+
 }  // namespace
 
 bool FilterLikeMatch(const String& text, const String& pattern, bool caseInsensitive, QChar escape) {
-  // Iterative wildcard matching with backtracking to the last star.
   const String t = caseInsensitive ? text.toLower() : text;
   const String p = caseInsensitive ? pattern.toLower() : pattern;
-  int ti = 0, pi = 0, star = -1, mark = 0;
-  // An escaped character (escape, then any character) stands for itself.
+  // The pattern as its segments between the '%' (or '*'); an escaped
+  // character (escape, then any character) stands for itself.
   const QChar esc = caseInsensitive ? escape.toLower() : escape;
-  auto escaped = [&](int i) { return !esc.isNull() && p[i] == esc && i + 1 < p.size(); };
-  auto isStar = [&](int i) { return !escaped(i) && (p[i] == QLatin1Char('*') || p[i] == QLatin1Char('%')); };
-  auto isOne = [&](int i) { return !escaped(i) && (p[i] == QLatin1Char('_') || p[i] == QLatin1Char('?')); };
-  while (ti < t.size()) {
-    if (pi < p.size() && escaped(pi) && p[pi + 1] == t[ti]) {
-      ++ti;
-      pi += 2;
-    } else if (pi < p.size() && !escaped(pi) && (isOne(pi) || p[pi] == t[ti])) {
-      ++ti;
-      ++pi;
-    } else if (pi < p.size() && isStar(pi)) {
-      star = pi++;
-      mark = ti;
-    } else if (star >= 0) {
-      pi = star + 1;
-      ti = ++mark;
-    } else {
-      return false;
-    }
+  std::vector<TLikeSegment> segments(1);
+  for (qsizetype i = 0; i < p.size(); ++i) {
+    const QChar c = p[i];
+    if (!esc.isNull() && c == esc && i + 1 < p.size())
+      segments.back().push_back({p[++i], false});
+    else if (c == QLatin1Char('*') || c == QLatin1Char('%'))
+      segments.emplace_back();
+    else
+      segments.back().push_back({c, c == QLatin1Char('_') || c == QLatin1Char('?')});
   }
-  while (pi < p.size() && isStar(pi)) ++pi;
-  return pi == p.size();
+  for (size_t s = 1; s + 1 < segments.size(); ++s)
+    if (segments[s].size() > size_t(kMaxLikeWildcardPart) && HasAnyOne(segments[s]))
+      RaiseMsg<EDatabaseError>(SLikePartTooLong, segments[s].size(), kMaxLikeWildcardPart);
+  const QChar* chars = t.constData();
+  const qsizetype n = t.size();
+  const TLikeSegment& first = segments.front();
+  const qsizetype head = qsizetype(first.size());
+  if (segments.size() == 1) return n == head && LikeSegmentAt(chars, first);
+  // The first segment holds the start, the last the end, and the ones
+  // between are each taken at their first place after the one before: a
+  // later place would leave less room for the rest, never more.
+  const TLikeSegment& lastSegment = segments.back();
+  const qsizetype tail = qsizetype(lastSegment.size());
+  if (head + tail > n || !LikeSegmentAt(chars, first) || !LikeSegmentAt(chars + n - tail, lastSegment)) return false;
+  qsizetype at = head;
+  for (size_t s = 1; s + 1 < segments.size(); ++s) {
+    const qsizetype found = FindLikeSegment(chars, at, n - tail, segments[s]);
+    if (found < 0) return false;
+    at = found + qsizetype(segments[s].size());
+  }
+  return true;
 }
 
 TFilterExpression::TFilterExpression(const String& text, TFilterOptions options) : FOptions(options) {
