@@ -449,7 +449,9 @@ void TfrxXMLSerializer::ReadItem(TfrxXMLItem* Item, TfrxComponent* Parent, TfrxC
     // A second object of one name in the file is kept, under a new name.
     renamed = obj && !inherited && FLoadedNow.count(obj);
     if (renamed) {
-      ++FDuplicateNames[name];
+      auto& duplicate = FDuplicateNames[name.toUpper()];
+      if (duplicate.first.isEmpty()) duplicate.first = name;
+      ++duplicate.second;
       obj = nullptr;
     }
     if (!obj) {
@@ -501,7 +503,8 @@ void TfrxXMLSerializer::ReadRootComponent(TfrxComponent* Root, TfrxXMLItem* XMLI
   FNextFreeNumber = 1;
   ReadItem(XMLItem, nullptr, Root, loaded);
   FLoadedNow.clear();
-  for (const auto& [name, count] : FDuplicateNames) AddError(RtlMsg(SfrxDuplicateNames, name, count));
+  for (const auto& [key, duplicate] : FDuplicateNames)
+    AddError(RtlMsg(SfrxDuplicateNames, duplicate.first, duplicate.second));
   FixupReferences();
   for (TfrxComponent* obj : loaded) {
     obj->SetIsLoading(false);

@@ -158,6 +158,7 @@ class TfrxXMLSerializer {
   // FNextFreeNumber on), and each such name is reported once with the
   // count of its renamed objects.
   std::unordered_set<const TfrxComponent*> FLoadedNow;
-  std::map<String, int> FDuplicateNames;
+  // By upper-case name: the name as first met, and the count.
+  std::map<String, std::pair<String, int>> FDuplicateNames;
   int FNextFreeNumber = 1;
 };
