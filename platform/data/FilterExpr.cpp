@@ -342,40 +342,55 @@ struct TLikeChar {
   bool Any = false;
   bool Matches(QChar T) const { return Any || C == T; }
 };
-using TLikeSegment = std::vector<TLikeChar>;
+// A part of the pattern: its positions in the pattern's flat list.
+struct TLikeSegment {
+  const TLikeChar* Chars;
+  qsizetype Size;
+};
 
 bool LikeSegmentAt(const QChar* T, const TLikeSegment& Seg) {
-  for (size_t i = 0; i < Seg.size(); ++i)
-    if (!Seg[i].Matches(T[i])) return false;
+  for (qsizetype i = 0; i < Seg.Size; ++i)
+    if (!Seg.Chars[i].Matches(T[i])) return false;
   return true;
 }
 
 bool HasAnyOne(const TLikeSegment& Seg) {
-  return std::any_of(Seg.begin(), Seg.end(), [](const TLikeChar& c) { return c.Any; });
+  return std::any_of(Seg.Chars, Seg.Chars + Seg.Size, [](const TLikeChar& c) { return c.Any; });
 }
 
+// A part with '_' at most this long is tried at every place directly.
+constexpr qsizetype kShortWildcardPart = 16;
+
 // The first place in T[From, End) where Seg matches whole, or -1. A segment
-// of characters only is found by Knuth-Morris-Pratt, one with '_' by the
-// bit-parallel shift-and scan: neither goes back in the text, so a long
+// of characters only is found by Knuth-Morris-Pratt, a long one with '_' by
+// the bit-parallel shift-and scan: neither goes back in the text, so a long
 // value against a long pattern costs their sum (shift-and: each character
 // of the value costs the part's length in 64-character words, which is
-// bounded).
-qsizetype FindLikeSegment(const QChar* T, qsizetype From, qsizetype End, const TLikeSegment& Seg) {
-  const qsizetype m = qsizetype(Seg.size());
+// bounded). Border is room for the segment's borders.
+qsizetype FindLikeSegment(const QChar* T, qsizetype From, qsizetype End, const TLikeSegment& Seg,
+                          std::vector<qsizetype>& Border) {
+  const qsizetype m = Seg.Size;
+  const TLikeChar* p = Seg.Chars;
   if (m == 0) return From;
   if (End - From < m) return -1;
   if (!HasAnyOne(Seg)) {
-    std::vector<qsizetype> border(size_t(m), 0);
+    if (Border.size() < size_t(m)) Border.resize(size_t(m));
+    Border[0] = 0;
     for (qsizetype i = 1, k = 0; i < m; ++i) {
-      while (k > 0 && Seg[size_t(i)].C != Seg[size_t(k)].C) k = border[size_t(k - 1)];
-      if (Seg[size_t(i)].C == Seg[size_t(k)].C) ++k;
-      border[size_t(i)] = k;
+      while (k > 0 && p[i].C != p[k].C) k = Border[size_t(k - 1)];
+      if (p[i].C == p[k].C) ++k;
+      Border[size_t(i)] = k;
     }
     for (qsizetype i = From, k = 0; i < End; ++i) {
-      while (k > 0 && T[i] != Seg[size_t(k)].C) k = border[size_t(k - 1)];
-      if (T[i] == Seg[size_t(k)].C) ++k;
+      while (k > 0 && T[i] != p[k].C) k = Border[size_t(k - 1)];
+      if (T[i] == p[k].C) ++k;
       if (k == m) return i - m + 1;
     }
+    return -1;
+  }
+  if (m <= kShortWildcardPart) {
+    for (qsizetype i = From; i + m <= End; ++i)
+      if (LikeSegmentAt(T + i, Seg)) return i;
     return -1;
   }
   // Shift-and: bit j of the state is set where the first j + 1 positions of
@@ -384,11 +399,11 @@ qsizetype FindLikeSegment(const QChar* T, qsizetype From, qsizetype End, const T
   std::vector<quint64> anyMask(words, 0);
   QHash<char16_t, std::vector<quint64>> masks;
   for (qsizetype j = 0; j < m; ++j)
-    if (Seg[size_t(j)].Any) anyMask[size_t(j / 64)] |= quint64(1) << (j % 64);
+    if (p[j].Any) anyMask[size_t(j / 64)] |= quint64(1) << (j % 64);
   for (qsizetype j = 0; j < m; ++j)
-    if (!Seg[size_t(j)].Any) {
-      auto it = masks.find(Seg[size_t(j)].C.unicode());
-      if (it == masks.end()) it = masks.insert(Seg[size_t(j)].C.unicode(), anyMask);
+    if (!p[j].Any) {
+      auto it = masks.find(p[j].C.unicode());
+      if (it == masks.end()) it = masks.insert(p[j].C.unicode(), anyMask);
       (*it)[size_t(j / 64)] |= quint64(1) << (j % 64);
     }
   std::vector<quint64> state(words, 0);
@@ -412,40 +427,45 @@ qsizetype FindLikeSegment(const QChar* T, qsizetype From, qsizetype End, const T
 bool FilterLikeMatch(const String& text, const String& pattern, bool caseInsensitive, QChar escape) {
   const String t = caseInsensitive ? text.toLower() : text;
   const String p = caseInsensitive ? pattern.toLower() : pattern;
-  // The pattern as its segments between the '%' (or '*'); an escaped
-  // character (escape, then any character) stands for itself.
+  const QChar* value = t.constData();
+  const qsizetype n = t.size();
+  // The pattern is read one segment (the part up to a '%' or '*') at a
+  // time; an escaped character (escape, then any character) stands for
+  // itself. The first segment holds the start, the last the end, and the
+  // ones between are each taken at their first place after the one before:
+  // a later place would leave less room for the rest, never more.
   const QChar esc = caseInsensitive ? escape.toLower() : escape;
-  std::vector<TLikeSegment> segments(1);
+  std::vector<TLikeChar> chars;
+  std::vector<qsizetype> border;
+  bool first = true;
+  qsizetype at = 0;
   for (qsizetype i = 0; i < p.size(); ++i) {
     const QChar c = p[i];
-    if (!esc.isNull() && c == esc && i + 1 < p.size())
-      segments.back().push_back({p[++i], false});
-    else if (c == QLatin1Char('*') || c == QLatin1Char('%'))
-      segments.emplace_back();
-    else
-      segments.back().push_back({c, c == QLatin1Char('_') || c == QLatin1Char('?')});
+    if (!esc.isNull() && c == esc && i + 1 < p.size()) {
+      chars.push_back({p[++i], false});
+      continue;
+    }
+    if (c != QLatin1Char('*') && c != QLatin1Char('%')) {
+      chars.push_back({c, c == QLatin1Char('_') || c == QLatin1Char('?')});
+      continue;
+    }
+    const TLikeSegment part{chars.data(), qsizetype(chars.size())};
+    if (first) {
+      if (part.Size > n || !LikeSegmentAt(value, part)) return false;
+      at = part.Size;
+      first = false;
+    } else {
+      if (part.Size > kMaxLikeWildcardPart && HasAnyOne(part))
+        RaiseMsg<EDatabaseError>(SLikePartTooLong, part.Size, kMaxLikeWildcardPart);
+      const qsizetype found = FindLikeSegment(value, at, n, part, border);
+      if (found < 0) return false;
+      at = found + part.Size;
+    }
+    chars.clear();
   }
-  for (size_t s = 1; s + 1 < segments.size(); ++s)
-    if (segments[s].size() > size_t(kMaxLikeWildcardPart) && HasAnyOne(segments[s]))
-      RaiseMsg<EDatabaseError>(SLikePartTooLong, segments[s].size(), kMaxLikeWildcardPart);
-  const QChar* chars = t.constData();
-  const qsizetype n = t.size();
-  const TLikeSegment& first = segments.front();
-  const qsizetype head = qsizetype(first.size());
-  if (segments.size() == 1) return n == head && LikeSegmentAt(chars, first);
-  // The first segment holds the start, the last the end, and the ones
-  // between are each taken at their first place after the one before: a
-  // later place would leave less room for the rest, never more.
-  const TLikeSegment& lastSegment = segments.back();
-  const qsizetype tail = qsizetype(lastSegment.size());
-  if (head + tail > n || !LikeSegmentAt(chars, first) || !LikeSegmentAt(chars + n - tail, lastSegment)) return false;
-  qsizetype at = head;
-  for (size_t s = 1; s + 1 < segments.size(); ++s) {
-    const qsizetype found = FindLikeSegment(chars, at, n - tail, segments[s]);
-    if (found < 0) return false;
-    at = found + qsizetype(segments[s].size());
-  }
-  return true;
+  const TLikeSegment last{chars.data(), qsizetype(chars.size())};
+  if (first) return n == last.Size && LikeSegmentAt(value, last);
+  return last.Size <= n - at && LikeSegmentAt(value + n - last.Size, last);
 }
 
 TFilterExpression::TFilterExpression(const String& text, TFilterOptions options) : FOptions(options) {
