@@ -14,6 +14,7 @@ TfrxDictionary::~TfrxDictionary() = default;
 void TfrxDictionary::Clear() {
   FNames->Clear();
   FSourceNames->Clear();
+  FUsedRuns.clear();
 }
 
 void TfrxDictionary::Add(const String& Name, const String& SourceName, TfrxComponent* Obj) {
@@ -31,7 +32,12 @@ String TfrxDictionary::CreateUniqueName(const String& Base) const {
   int found;
   int i = 10000;
   while (i > 1 && !FNames->Find(Base + QString::number(i), found)) i /= 2;
+  std::pair<int, int>& run = FUsedRuns[Base];
+  const bool inRun = run.first <= i && i < run.second;
+  const int start = inRun ? run.first : i;
+  if (inRun) i = run.second;
   while (FNames->Find(Base + QString::number(i), found)) ++i;
+  run = {start, i};
   return Base + QString::number(i);
 }
 

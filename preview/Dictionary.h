@@ -12,7 +12,10 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/OwnedPtr.h"
 
+#include <QHash>
+
 #include <memory>
+#include <utility>
 
 class TfrxComponent;
 
@@ -28,7 +31,9 @@ class TfrxDictionary {
   // CreateUniqueName(Base), then Add; returns the alias.
   String AddUnique(const String& Base, const String& SourceName, TfrxComponent* Obj);
   // Base followed by a number not yet used: a halving probe from 10000 finds
-  // the highest used number range, then the first free number above it.
+  // the highest used number range, then the first free number above it
+  // (past the numbers of Base already known to be used, so that a page of
+  // many objects of one base takes time linear in their number).
   String CreateUniqueName(const String& Base) const;
   TfrxComponent* GetObject(const String& Name) const;
   // "" when the alias is unknown.
@@ -42,4 +47,7 @@ class TfrxDictionary {
 
   TOwnedPtr<TStringList> FNames;
   TOwnedPtr<TStringList> FSourceNames;
+  // Per base, numbers [first, end) that CreateUniqueName found used (aliases
+  // are only taken out all at once, by Clear).
+  mutable QHash<String, std::pair<int, int>> FUsedRuns;
 };

@@ -431,6 +431,7 @@ void TfrxXMLSerializer::ReadItem(TfrxXMLItem* Item, TfrxComponent* Parent, TfrxC
     }
   }
   TfrxComponent* obj = nullptr;
+  bool renamed = false;
   if (!Parent) {
     obj = Root;
   } else {
@@ -440,9 +441,18 @@ void TfrxXMLSerializer::ReadItem(TfrxXMLItem* Item, TfrxComponent* Parent, TfrxC
     } catch (const Exception& e) {
       AddError(e.Message());
     }
-    if (!name.isEmpty() && FOwner) {
-      auto* report = dynamic_cast<TfrxReport*>(FOwner);
-      obj = dynamic_cast<TfrxComponent*>(report ? report->FindNamed(name) : FOwner->FindComponent(name));
+    auto* report = dynamic_cast<TfrxReport*>(FOwner);
+    const auto named = [&](const String& Name) {
+      return dynamic_cast<TfrxComponent*>(report ? report->FindNamed(Name) : FOwner->FindComponent(Name));
+    };
+    if (!name.isEmpty() && FOwner) obj = named(name);
+    // A second object of one name in the file is kept, under a new name.
+    renamed = obj && !inherited && FLoadedNow.count(obj);
+    if (renamed) {
+      auto& duplicate = FDuplicateNames[name.toUpper()];
+      if (duplicate.first.isEmpty()) duplicate.first = name;
+      ++duplicate.second;
+      obj = nullptr;
     }
     if (!obj) {
       if (inherited) return;
@@ -453,10 +463,26 @@ void TfrxXMLSerializer::ReadItem(TfrxXMLItem* Item, TfrxComponent* Parent, TfrxC
         return;
       }
     }
+    if (renamed) {
+      String fresh;
+      do fresh = obj->BaseName() + QString::number(FNextFreeNumber++);
+      while (named(fresh));
+      try {
+        obj->SetName(fresh);
+      } catch (const Exception& e) {
+        AddError(e.Message());
+      }
+    }
   }
   obj->SetIsLoading(true);
-  XMLToObj(Item->Text(), obj);
+  if (renamed)
+    ForEachAttribute(Item->Text(), [&](const String& Attr, const String& Value) {
+      if (Attr.compare(QLatin1StringView("Name"), Qt::CaseInsensitive) != 0) ApplyAttribute(obj, Attr, Value);
+    });
+  else
+    XMLToObj(Item->Text(), obj);
   Loaded.push_back(obj);
+  FLoadedNow.insert(obj);
   for (int i = 0; i < Item->Count(); ++i) ReadItem(Item->Items(i), obj, Root, Loaded);
 }
 
@@ -472,7 +498,13 @@ void TfrxXMLSerializer::ReadRootComponent(TfrxComponent* Root, TfrxXMLItem* XMLI
   }
   FReader->SetRoot(FOwner);
   std::vector<TfrxComponent*> loaded;
+  FLoadedNow.clear();
+  FDuplicateNames.clear();
+  FNextFreeNumber = 1;
   ReadItem(XMLItem, nullptr, Root, loaded);
+  FLoadedNow.clear();
+  for (const auto& [key, duplicate] : FDuplicateNames)
+    AddError(RtlMsg(SfrxDuplicateNames, duplicate.first, duplicate.second));
   FixupReferences();
   for (TfrxComponent* obj : loaded) {
     obj->SetIsLoading(false);

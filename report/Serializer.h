@@ -27,6 +27,9 @@
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/TypInfo.h"
 
+#include <map>
+#include <unordered_set>
+
 class TStream;
 class TMemoryStream;
 class TReader;
@@ -150,4 +153,12 @@ class TfrxXMLSerializer {
   bool FSerializeDefaultValues = false;
   TStream* FStream;
   bool FOldFormat = false;
+  // The objects read so far by ReadRootComponent; a later object of one of
+  // their names is kept under a new name (the lowest free number from
+  // FNextFreeNumber on), and each such name is reported once with the
+  // count of its renamed objects.
+  std::unordered_set<const TfrxComponent*> FLoadedNow;
+  // By upper-case name: the name as first met, and the count.
+  std::map<String, std::pair<String, int>> FDuplicateNames;
+  int FNextFreeNumber = 1;
 };

@@ -118,8 +118,20 @@ class TfsILParser : public TfsFrontEnd {
   // Declares the variable (Proc nullptr: in Prog) or the parameter of Proc
   // the element gives for the name; an initial value of a variable becomes
   // an assignment in Stmt.
-  void DeclareVar(int xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt, TfsProcVariable* Proc,
-                  bool IsVarParam);
+  // The elements that belong to one name of a declaration: the name, the
+  // declaration's type, the name's array bounds and initial value (-1:
+  // none).
+  struct TfsVarItems {
+    int Ident = -1;
+    int Type = -1;
+    int Array = -1;
+    int Init = -1;
+  };
+  // The items of each name declaration xi declares, in order, found in one
+  // pass over it (a declaration may name thousands).
+  std::vector<TfsVarItems> VarItems(int xi) const;
+  void DeclareVar(int xi, const TfsVarItems& Items, TfsScript* Prog, const String& Name, TfsStatement* Stmt,
+                  TfsProcVariable* Proc, bool IsVarParam);
   // The variable of a counted loop (a numeric variable or parameter) named
   // by the element.
   TfsCustomVariable* LoopVariable(int xi, TfsScript* Prog);

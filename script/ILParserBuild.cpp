@@ -242,13 +242,15 @@ void TfsILParser::DoParameters(int xi, TfsProcVariable* Proc) {
     }
     if (!Is(c, ilaVar)) continue;
     int prior = -1;
+    const std::vector<TfsVarItems> items = VarItems(c);
+    size_t k = 0;
     for (int id = FCode->First(c); id < FCode->End(c); prior = id, id = FCode->Next(id)) {
       if (!Is(id, ilaIdent)) continue;
       const bool byRef = nextByRef || (prior >= 0 && Is(prior, ilaVarParam));
       SetErrorPos(id);
       const String name = TextOf(id);
       CheckIdent(Proc->Prog(), name);
-      DeclareVar(c, Proc->Prog(), name, nullptr, Proc, byRef);
+      DeclareVar(c, items[k++], Proc->Prog(), name, nullptr, Proc, byRef);
     }
     nextByRef = false;
   }
@@ -256,11 +258,33 @@ void TfsILParser::DoParameters(int xi, TfsProcVariable* Proc) {
 
 // ---------------------------------------------------------------- declarations
 
-void TfsILParser::DeclareVar(int xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt, TfsProcVariable* Proc,
-                             bool IsVarParam) {
+std::vector<TfsILParser::TfsVarItems> TfsILParser::VarItems(int xi) const {
   const int typeItem = FCode->FindChild(xi, ilaType);
-  const String typeName = typeItem >= 0 ? TextOf(typeItem) : QStringLiteral("Variant");
   const bool postfix = typeItem >= 0 && FCode->First(xi) != typeItem;
+  std::vector<TfsVarItems> items;
+  // Bounds and a value follow their name; after a type that follows the
+  // names they belong to every name before them.
+  int lastArray = -1, lastInit = -1;
+  for (int c = FCode->First(xi); c < FCode->End(xi); c = FCode->Next(c)) {
+    if (Is(c, ilaIdent)) {
+      items.push_back({c, typeItem, -1, -1});
+    } else if (!items.empty()) {
+      if (Is(c, ilaArray)) (postfix ? lastArray : items.back().Array) = c;
+      if (Is(c, ilaInit)) (postfix ? lastInit : items.back().Init) = c;
+    }
+  }
+  if (postfix)
+    for (TfsVarItems& item : items) {
+      if (lastArray > item.Ident) item.Array = lastArray;
+      if (lastInit > item.Ident) item.Init = lastInit;
+    }
+  return items;
+}
+
+void TfsILParser::DeclareVar(int xi, const TfsVarItems& Items, TfsScript* Prog, const String& Name,
+                             TfsStatement* Stmt, TfsProcVariable* Proc, bool IsVarParam) {
+  const int typeItem = Items.Type;
+  const String typeName = typeItem >= 0 ? TextOf(typeItem) : QStringLiteral("Variant");
   if (typeItem >= 0) SetErrorPos(typeItem);
   TfsVarType typ = FindType(typeName);
 
@@ -276,19 +300,9 @@ void TfsILParser::DeclareVar(int xi, TfsScript* Prog, const String& Name, TfsSta
     default: value = Variant(0);
   }
 
-  // The array and initial value that belong to this name.
-  int identItem = -1;
-  int arrayItem = -1;
-  int initItem = -1;
-  for (int c = FCode->First(xi); c < FCode->End(xi); c = FCode->Next(c)) {
-    if (identItem < 0) {
-      if (Is(c, ilaIdent) && TextOf(c).compare(Name, Qt::CaseInsensitive) == 0) identItem = c;
-      continue;
-    }
-    if (!postfix && Is(c, ilaIdent)) break;
-    if (Is(c, ilaArray)) arrayItem = c;
-    if (Is(c, ilaInit)) initItem = c;
-  }
+  const int identItem = Items.Ident;
+  const int arrayItem = Items.Array;
+  const int initItem = Items.Init;
 
   std::unique_ptr<TfsParamItem> param;
   std::unique_ptr<TfsVariable> variable;
@@ -362,12 +376,11 @@ void TfsILParser::DeclareVar(int xi, TfsScript* Prog, const String& Name, TfsSta
 }
 
 void TfsILParser::DoVar(int xi, TfsScript* Prog, TfsStatement* Stmt) {
-  for (int id = FCode->First(xi); id < FCode->End(xi); id = FCode->Next(id)) {
-    if (!Is(id, ilaIdent)) continue;
-    SetErrorPos(id);
-    const String name = TextOf(id);
+  for (const TfsVarItems& items : VarItems(xi)) {
+    SetErrorPos(items.Ident);
+    const String name = TextOf(items.Ident);
     CheckIdent(Prog, name);
-    DeclareVar(xi, Prog, name, Stmt, nullptr, false);
+    DeclareVar(xi, items, Prog, name, Stmt, nullptr, false);
   }
 }
 

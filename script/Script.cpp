@@ -109,7 +109,15 @@ void TfsScript::Reindex() {
   while (size < FItems.size() * 2) size *= 2;
   FSlots.assign(size, -1);
   FKeys = 0;
-  for (int i = 0; i < int(FItems.size()); ++i) Place(i);
+  FRegistered.clear();
+  FUnregistered.clear();
+  for (int i = 0; i < int(FItems.size()); ++i) {
+    Place(i);
+    if (FItems[size_t(i)].Registered)
+      FRegistered.emplace(FItems[size_t(i)].Registered, i);
+    else
+      FUnregistered.push_back(i);
+  }
 }
 
 void TfsScript::AddEntry(const String& Name, TObject* Item, std::unique_ptr<TObject> Owned) {
@@ -118,10 +126,12 @@ void TfsScript::AddEntry(const String& Name, TObject* Item, std::unique_ptr<TObj
   e.Hash = UpperNameHash(e.Key);
   FItems.push_back(std::move(e));
   Owned.release();  // the table owns it from now on
-  if ((FKeys + 1) * 2 > int(FSlots.size()))
+  if ((FKeys + 1) * 2 > int(FSlots.size())) {
     Reindex();
-  else
+  } else {
     Place(int(FItems.size()) - 1);
+    FUnregistered.push_back(int(FItems.size()) - 1);
+  }
   if (var) var->SetAddedBy(FAddedBy);
 }
 

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class TStream;
@@ -220,6 +221,9 @@ class TfsScript : public TComponent {
     uint Hash;
     int PrevSame;  // the next older entry of the same name; -1: none
     bool Owned;    // false for a reference
+    // The object the variable was added for by AddObject, nullptr for
+    // other entries.
+    TObject* Registered = nullptr;
   };
   void AddEntry(const String& Name, TObject* Item, std::unique_ptr<TObject> Owned);
   // A registered function (without its handler).
@@ -241,6 +245,11 @@ class TfsScript : public TComponent {
   std::vector<Entry> FItems;
   std::vector<int> FSlots;  // entry indexes (-1: empty), a power of two long
   int FKeys = 0;            // the distinct names in FSlots
+  // The entries added by AddObject, by their object: a component freed
+  // clears its own variables without a walk over every entry.
+  std::unordered_multimap<const TObject*, int> FRegistered;
+  // The indexes of the other entries.
+  std::vector<int> FUnregistered;
   // made when first asked for: a routine's local program has no text
   mutable TOwnedPtr<TStringList> FLines;
   mutable TOwnedPtr<TStringList> FMacros;

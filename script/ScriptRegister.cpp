@@ -120,18 +120,34 @@ void TfsScript::AddMethod(const String& Syntax, const TfsCallMethodEvent& CallEv
 }
 
 void TfsScript::AddObject(const String& Name, TObject* Obj) {
+  const size_t count = FItems.size();
   AddVariable(Name, Obj ? Obj->ClassName() : QStringLiteral("TObject"), VarFromObject(Obj));
+  if (Obj && FItems.size() > count) {
+    FItems.back().Registered = Obj;
+    FRegistered.emplace(Obj, int(FItems.size()) - 1);
+    FUnregistered.pop_back();
+  }
   if (auto* c = dynamic_cast<TComponent*>(Obj); c && c != this) c->FreeNotification(this);
 }
 
 void TfsScript::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  for (const Entry& e : FItems) {
+  // The variables added for the component are found through their index;
+  // those added for other objects are left out of the walk over the rest,
+  // which a report's thousands of objects would make cost their square.
+  const auto [first, last] = FRegistered.equal_range(AComponent);
+  for (auto it = first; it != last; ++it)
+    if (TfsCustomVariable* v = FItems[size_t(it->second)].Var) {
+      Variant* value = v->PValue();
+      if (value->IsObject() && value->AsObject() == AComponent) *value = VarFromObject(nullptr);
+    }
+  for (const int index : FUnregistered) {
+    const Entry& e = FItems[size_t(index)];
     if (auto* cv = dynamic_cast<TfsClassVariable*>(e.Item)) {
       for (int i = 0; i < cv->MembersCount(); ++i)
         if (auto* ch = dynamic_cast<TfsComponentHelper*>(cv->Members(i))) ch->Forget(AComponent);
-    } else if (auto* v = dynamic_cast<TfsCustomVariable*>(e.Item)) {
+    } else if (TfsCustomVariable* v = e.Var) {
       Variant* value = v->PValue();
       if (value->IsObject() && value->AsObject() == AComponent) *value = VarFromObject(nullptr);
     }

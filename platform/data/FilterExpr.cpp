@@ -6,6 +6,9 @@
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <vector>
 
 struct TFilterExpression::Node {
@@ -38,6 +41,12 @@ constexpr int kMaxFilterNesting = 256;
 
 constexpr char SFilterTooLong[] = "Filter expression is %1 characters long, more than the %2 allowed";
 constexpr char SFilterTooDeep[] = "parentheses and NOT nested more than %1 deep";
+// A part of a LIKE pattern between two '%' that holds '_' (or '?') is
+// matched by a scan whose cost per character of the value grows with the
+// part's length: no real pattern comes near this one.
+constexpr qsizetype kMaxLikeWildcardPart = 4096;
+constexpr char SLikePartTooLong[] =
+    "LIKE pattern has a part of %1 characters with a one-character wildcard, more than the %2 allowed";
 
 // The start of a text for a message: at most 100 characters and "…".
 String Quoted(const String& text) { return text.size() > 100 ? text.left(100) + QChar(0x2026) : text; }
@@ -326,37 +335,137 @@ Variant CoerceConst(const Variant& c, const TField* field) {
   return c;
 }
 
+// One position of a LIKE pattern between two '%': a character, or '_' (any
+// one character).
+struct TLikeChar {
+  QChar C;
+  bool Any = false;
+  bool Matches(QChar T) const { return Any || C == T; }
+};
+// A part of the pattern: its positions in the pattern's flat list.
+struct TLikeSegment {
+  const TLikeChar* Chars;
+  qsizetype Size;
+};
+
+bool LikeSegmentAt(const QChar* T, const TLikeSegment& Seg) {
+  for (qsizetype i = 0; i < Seg.Size; ++i)
+    if (!Seg.Chars[i].Matches(T[i])) return false;
+  return true;
+}
+
+bool HasAnyOne(const TLikeSegment& Seg) {
+  return std::any_of(Seg.Chars, Seg.Chars + Seg.Size, [](const TLikeChar& c) { return c.Any; });
+}
+
+// A part with '_' at most this long is tried at every place directly.
+constexpr qsizetype kShortWildcardPart = 16;
+
+// The first place in T[From, End) where Seg matches whole, or -1. A segment
+// of characters only is found by Knuth-Morris-Pratt, a long one with '_' by
+// the bit-parallel shift-and scan: neither goes back in the text, so a long
+// value against a long pattern costs their sum (shift-and: each character
+// of the value costs the part's length in 64-character words, which is
+// bounded). Border is room for the segment's borders.
+qsizetype FindLikeSegment(const QChar* T, qsizetype From, qsizetype End, const TLikeSegment& Seg,
+                          std::vector<qsizetype>& Border) {
+  const qsizetype m = Seg.Size;
+  const TLikeChar* p = Seg.Chars;
+  if (m == 0) return From;
+  if (End - From < m) return -1;
+  if (!HasAnyOne(Seg)) {
+    if (Border.size() < size_t(m)) Border.resize(size_t(m));
+    Border[0] = 0;
+    for (qsizetype i = 1, k = 0; i < m; ++i) {
+      while (k > 0 && p[i].C != p[k].C) k = Border[size_t(k - 1)];
+      if (p[i].C == p[k].C) ++k;
+      Border[size_t(i)] = k;
+    }
+    for (qsizetype i = From, k = 0; i < End; ++i) {
+      while (k > 0 && T[i] != p[k].C) k = Border[size_t(k - 1)];
+      if (T[i] == p[k].C) ++k;
+      if (k == m) return i - m + 1;
+    }
+    return -1;
+  }
+  if (m <= kShortWildcardPart) {
+    for (qsizetype i = From; i + m <= End; ++i)
+      if (LikeSegmentAt(T + i, Seg)) return i;
+    return -1;
+  }
+  // Shift-and: bit j of the state is set where the first j + 1 positions of
+  // the segment match the text just read.
+  const size_t words = size_t((m + 63) / 64);
+  std::vector<quint64> anyMask(words, 0);
+  QHash<char16_t, std::vector<quint64>> masks;
+  for (qsizetype j = 0; j < m; ++j)
+    if (p[j].Any) anyMask[size_t(j / 64)] |= quint64(1) << (j % 64);
+  for (qsizetype j = 0; j < m; ++j)
+    if (!p[j].Any) {
+      auto it = masks.find(p[j].C.unicode());
+      if (it == masks.end()) it = masks.insert(p[j].C.unicode(), anyMask);
+      (*it)[size_t(j / 64)] |= quint64(1) << (j % 64);
+    }
+  std::vector<quint64> state(words, 0);
+  const quint64 last = quint64(1) << ((m - 1) % 64);
+  for (qsizetype i = From; i < End; ++i) {
+    const auto it = masks.constFind(T[i].unicode());
+    const std::vector<quint64>& mask = it == masks.constEnd() ? anyMask : *it;
+    quint64 carry = 1;
+    for (size_t w = 0; w < words; ++w) {
+      const quint64 next = state[w] >> 63;
+      state[w] = ((state[w] << 1) | carry) & mask[w];
+      carry = next;
+    }
+    if (state[words - 1] & last) return i - m + 1;
+  }
+  return -1;
+}
+
 }  // namespace
 
 bool FilterLikeMatch(const String& text, const String& pattern, bool caseInsensitive, QChar escape) {
-  // Iterative wildcard matching with backtracking to the last star.
   const String t = caseInsensitive ? text.toLower() : text;
   const String p = caseInsensitive ? pattern.toLower() : pattern;
-  int ti = 0, pi = 0, star = -1, mark = 0;
-  // An escaped character (escape, then any character) stands for itself.
+  const QChar* value = t.constData();
+  const qsizetype n = t.size();
+  // The pattern is read one segment (the part up to a '%' or '*') at a
+  // time; an escaped character (escape, then any character) stands for
+  // itself. The first segment holds the start, the last the end, and the
+  // ones between are each taken at their first place after the one before:
+  // a later place would leave less room for the rest, never more.
   const QChar esc = caseInsensitive ? escape.toLower() : escape;
-  auto escaped = [&](int i) { return !esc.isNull() && p[i] == esc && i + 1 < p.size(); };
-  auto isStar = [&](int i) { return !escaped(i) && (p[i] == QLatin1Char('*') || p[i] == QLatin1Char('%')); };
-  auto isOne = [&](int i) { return !escaped(i) && (p[i] == QLatin1Char('_') || p[i] == QLatin1Char('?')); };
-  while (ti < t.size()) {
-    if (pi < p.size() && escaped(pi) && p[pi + 1] == t[ti]) {
-      ++ti;
-      pi += 2;
-    } else if (pi < p.size() && !escaped(pi) && (isOne(pi) || p[pi] == t[ti])) {
-      ++ti;
-      ++pi;
-    } else if (pi < p.size() && isStar(pi)) {
-      star = pi++;
-      mark = ti;
-    } else if (star >= 0) {
-      pi = star + 1;
-      ti = ++mark;
-    } else {
-      return false;
+  std::vector<TLikeChar> chars;
+  std::vector<qsizetype> border;
+  bool first = true;
+  qsizetype at = 0;
+  for (qsizetype i = 0; i < p.size(); ++i) {
+    const QChar c = p[i];
+    if (!esc.isNull() && c == esc && i + 1 < p.size()) {
+      chars.push_back({p[++i], false});
+      continue;
     }
+    if (c != QLatin1Char('*') && c != QLatin1Char('%')) {
+      chars.push_back({c, c == QLatin1Char('_') || c == QLatin1Char('?')});
+      continue;
+    }
+    const TLikeSegment part{chars.data(), qsizetype(chars.size())};
+    if (first) {
+      if (part.Size > n || !LikeSegmentAt(value, part)) return false;
+      at = part.Size;
+      first = false;
+    } else {
+      if (part.Size > kMaxLikeWildcardPart && HasAnyOne(part))
+        RaiseMsg<EDatabaseError>(SLikePartTooLong, part.Size, kMaxLikeWildcardPart);
+      const qsizetype found = FindLikeSegment(value, at, n, part, border);
+      if (found < 0) return false;
+      at = found + part.Size;
+    }
+    chars.clear();
   }
-  while (pi < p.size() && isStar(pi)) ++pi;
-  return pi == p.size();
+  const TLikeSegment last{chars.data(), qsizetype(chars.size())};
+  if (first) return n == last.Size && LikeSegmentAt(value, last);
+  return last.Size <= n - at && LikeSegmentAt(value + n - last.Size, last);
 }
 
 TFilterExpression::TFilterExpression(const String& text, TFilterOptions options) : FOptions(options) {

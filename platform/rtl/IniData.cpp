@@ -75,6 +75,11 @@ String Folded(QStringView Name) {
   return r;
 }
 
+// The mark of a line deleted from a long section: no line of a file holds a
+// line break, and it has no '=', so that it is no key.
+bool IsGone(const String& Line) { return Line.size() == 1 && Line[0] == QLatin1Char('\n'); }
+String GoneLine() { return QStringLiteral("\n"); }
+
 // The name of a "[Section]" line, or false.
 bool SectionHeader(QStringView Line, String* Name) {
   const QStringView t = Trimmed(Line);
@@ -182,8 +187,10 @@ QStringList TIniData::Lines() const {
   r.reserve(qsizetype(count));
   for (const String& l : FPreamble) r << l;
   for (const Sec& s : FSections) {
+    if (s.Erased) continue;
     r << QLatin1Char('[') + s.Name + QLatin1Char(']');
-    for (const String& l : s.Lines) r << l;
+    for (const String& l : s.Lines)
+      if (!IsGone(l)) r << l;
   }
   return r;
 }
@@ -205,6 +212,7 @@ void TIniData::Clear() {
   FPreamble.clear();
   FSections.clear();
   FSectionIndex.clear();
+  FErased = 0;
   Modified = true;
 }
 
@@ -214,7 +222,8 @@ TIniData::Sec* TIniData::FindSection(const String& Section) {
 }
 
 TIniData::Sec& TIniData::AppendSection(const String& Name) {
-  FSections.push_back(Sec{Name, {}, {}, false});
+  FSections.emplace_back();
+  FSections.back().Name = Name;
   FSectionIndex.insert(Folded(Name), FSections.size() - 1);
   return FSections.back();
 }
@@ -223,6 +232,19 @@ void TIniData::IndexSections() {
   FSectionIndex.clear();
   FSectionIndex.reserve(qsizetype(FSections.size()));
   for (size_t i = 0; i < FSections.size(); ++i) FSectionIndex.insert(Folded(FSections[i].Name), i);
+}
+
+void TIniData::DropMarkedEnd() {
+  while (!FSections.empty() && FSections.back().Erased) {
+    FSections.pop_back();
+    --FErased;
+  }
+  if (FSections.empty()) return;
+  Sec& last = FSections.back();
+  while (!last.Lines.empty() && IsGone(last.Lines.back())) {
+    last.Lines.pop_back();
+    --last.Gone;
+  }
 }
 
 const TIniData::Sec* TIniData::FindSection(const String& Section) const {
@@ -240,11 +262,15 @@ int TIniData::FindKey(const Sec& S, const String& Ident) {
   }
   if (!S.KeysMade) {
     S.Keys.clear();
+    S.Repeated.clear();
     QStringView name;
     for (size_t i = 0; i < S.Lines.size(); ++i)
       if (NameOf(S.Lines[i], &name)) {
         String key = Folded(name);
-        if (!S.Keys.contains(key)) S.Keys.insert(std::move(key), int(i));  // the first line of a name
+        if (S.Keys.contains(key))
+          S.Repeated.insert(key);
+        else
+          S.Keys.insert(std::move(key), int(i));  // the first line of a name
       }
     S.KeysMade = true;
   }
@@ -265,6 +291,7 @@ String TIniData::Read(const String& Section, const String& Ident, bool* Found) c
 
 void TIniData::AddSection(const String& Section) {
   if (FindSection(Section)) return;
+  DropMarkedEnd();
   // A blank line between the previous content and the new section.
   std::vector<String>& before = FSections.empty() ? FPreamble : FSections.back().Lines;
   const bool hasContent = !FPreamble.empty() || !FSections.empty();
@@ -283,6 +310,10 @@ void TIniData::Write(const String& Section, const String& Ident, const String& V
     s->Lines[size_t(i)] = name + QLatin1Char('=') + Value;
   } else {
     // After the last non-blank line, so that a separating blank line stays last.
+    while (!s->Lines.empty() && IsGone(s->Lines.back())) {
+      s->Lines.pop_back();
+      --s->Gone;
+    }
     size_t at = s->Lines.size();
     while (at > 0 && Trim(s->Lines[at - 1]).isEmpty()) --at;
     s->Lines.insert(s->Lines.begin() + qsizetype(at), Trim(Ident) + QLatin1Char('=') + Value);
@@ -295,8 +326,17 @@ void TIniData::Write(const String& Section, const String& Ident, const String& V
 bool TIniData::EraseSection(const String& Section) {
   const auto it = FSectionIndex.constFind(Folded(Trimmed(Section)));
   if (it == FSectionIndex.constEnd()) return false;
-  FSections.erase(FSections.begin() + qsizetype(it.value()));
-  IndexSections();
+  Sec& erased = FSections[it.value()];
+  erased.Erased = true;
+  erased.Lines = {};
+  erased.Gone = 0;
+  erased.Keys = {};
+  FSectionIndex.erase(it);
+  if (++FErased > FSections.size() / 2) {
+    std::erase_if(FSections, [](const Sec& S) { return S.Erased; });
+    FErased = 0;
+    IndexSections();
+  }
   Modified = true;
   return true;
 }
@@ -306,9 +346,22 @@ bool TIniData::DeleteKey(const String& Section, const String& Ident) {
   if (!s) return false;
   const int i = FindKey(*s, Ident);
   if (i < 0) return false;
-  s->Lines.erase(s->Lines.begin() + i);
-  s->KeysMade = false;
   Modified = true;
+  const String key = Folded(Trimmed(Ident));
+  if (!s->KeysMade || s->Repeated.contains(key)) {
+    // A short section, or a name on two lines (the next one becomes the
+    // key's): the section is read again.
+    s->Lines.erase(s->Lines.begin() + i);
+    s->KeysMade = false;
+    return true;
+  }
+  s->Lines[size_t(i)] = GoneLine();
+  s->Keys.remove(key);
+  if (++s->Gone > s->Lines.size() / 2) {
+    std::erase_if(s->Lines, IsGone);
+    s->Gone = 0;
+    s->KeysMade = false;
+  }
   return true;
 }
 
@@ -316,7 +369,8 @@ bool TIniData::SectionExists(const String& Section) const { return FindSection(S
 
 QStringList TIniData::SectionNames() const {
   QStringList r;
-  for (const Sec& s : FSections) r << s.Name;
+  for (const Sec& s : FSections)
+    if (!s.Erased) r << s.Name;
   return r;
 }
 

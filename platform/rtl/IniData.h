@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <vector>
@@ -55,13 +56,24 @@ class TIniData {
   // Sections and keys are looked up by their names folded to one case, as
   // AnsiSameText compares them: a file of many sections or keys is read and
   // read back in time linear in its size.
+  //
+  // A key deleted from a long section leaves its line marked gone (no
+  // other line moves, so the index stays), and an erased section stays
+  // marked erased; both are taken out once they are half of what there is,
+  // so that deleting keys or sections one by one takes time linear in
+  // their number. Whatever reads the lines passes over the marked ones.
   struct Sec {
     String Name;
     std::vector<String> Lines;
     // The first line of each key name, made on the first look-up and again
-    // after a line is removed.
+    // after lines are taken out.
     mutable QHash<String, int> Keys;
     mutable bool KeysMade = false;
+    // The key names found on more than one line while making Keys.
+    mutable QSet<String> Repeated;
+    // Lines marked gone.
+    size_t Gone = 0;
+    bool Erased = false;
   };
   // Sections of at most this many lines are read through instead.
   static constexpr size_t kShortSection = 16;
@@ -70,6 +82,9 @@ class TIniData {
   // Adds a section of that name (there is none) at the end.
   Sec& AppendSection(const String& Name);
   void IndexSections();
+  // Drops the marked sections and lines at the end of the content, so that
+  // what is added next follows the last line that is there.
+  void DropMarkedEnd();
   // Index of the line holding Ident, or -1.
   static int FindKey(const Sec& S, const String& Ident);
 
@@ -77,6 +92,8 @@ class TIniData {
   std::vector<Sec> FSections;
   // The index in FSections of each folded section name.
   QHash<String, size_t> FSectionIndex;
+  // Sections marked erased.
+  size_t FErased = 0;
   String FLineBreak = QStringLiteral("\r\n");
   bool FStamped = false;
   bool FExisted = false;

@@ -122,3 +122,91 @@ TEST(DataFilterBounds, ReadingAndEvaluatingGrowLinearly) {
   };
   EXPECT_TRUE(growth::LinearOrPeer(cost(4000), cost(40000), peer(4000), peer(40000)));
 }
+
+namespace {
+
+// LIKE as the filter has always matched: backtracking to the last '%'. Right,
+// but its time grows with the value times the pattern.
+bool BacktrackingLike(const String& T, const String& P) {
+  qsizetype ti = 0, pi = 0, star = -1, mark = 0;
+  const auto isStar = [&](qsizetype i) { return P[i] == QLatin1Char('%') || P[i] == QLatin1Char('*'); };
+  const auto isOne = [&](qsizetype i) { return P[i] == QLatin1Char('_') || P[i] == QLatin1Char('?'); };
+  while (ti < T.size()) {
+    if (pi < P.size() && !isStar(pi) && (isOne(pi) || P[pi] == T[ti])) {
+      ++ti;
+      ++pi;
+    } else if (pi < P.size() && isStar(pi)) {
+      star = pi++;
+      mark = ti;
+    } else if (star >= 0) {
+      pi = star + 1;
+      ti = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < P.size() && isStar(pi)) ++pi;
+  return pi == P.size();
+}
+
+}  // namespace
+
+// LIKE takes each part between two '%' at its first place: every value and
+// pattern over a small alphabet agrees with backtracking, and the escape
+// character, case and the edges hold.
+TEST(DataFilterBounds, LikeMatchesEveryPatternAsBacktrackingDoes) {
+  struct TCase {
+    const char* Text;
+    const char* Pattern;
+    bool Match;
+  };
+  const TCase cases[] = {
+      {"", "", true},        {"", "%", true},           {"a", "", false},        {"abc", "a%c", true},
+      {"ac", "a%%c", true},  {"a", "a%a", false},       {"aXbXc", "%b%", true},  {"abcabd", "%abd", true},
+      {"ab", "_%_", true},   {"a", "_%_", false},       {"ABC", "a_c", true},    {"aaab", "%aab%", true},
+      {"xaabaab", "%aab_ab", true}, {"50%", "50\\%", true}, {"500", "50\\%", false}, {"a\\", "a\\", true},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(FilterLikeMatch(QString::fromUtf8(c.Text), QString::fromUtf8(c.Pattern), true, QLatin1Char('\\')), c.Match)
+        << c.Text << " like " << c.Pattern;
+  unsigned seed = 7;
+  const auto next = [&seed](int Range) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) % unsigned(Range));
+  };
+  for (int i = 0; i < 20000; ++i) {
+    String text, pattern;
+    for (int k = next(9); k > 0; --k) text += QLatin1Char("ab"[next(2)]);
+    for (int k = next(7); k > 0; --k) pattern += QLatin1Char("ab%_"[next(4)]);
+    ASSERT_EQ(FilterLikeMatch(text, pattern, false), BacktrackingLike(text, pattern))
+        << text.toStdString() << " like " << pattern.toStdString();
+  }
+}
+
+// A long value against "%aaa…b%": each start tried again once made the time
+// grow with the value times the pattern. A part with '_' longer than any
+// real pattern is refused.
+TEST(DataFilterBounds, LikeGrowsLinearlyAndRefusesAHugeWildcardPart) {
+  std::unique_ptr<TTestDataSet> ds(MakeNumberedDataSet(30));
+  ds->Open();
+  const auto cost = [&](int Length) {
+    const String filter = "'" + String(Length, QLatin1Char('a')) + "' like '%" + String(Length / 4, QLatin1Char('a')) + "b%'";
+    return growth::Measure([&] {
+      TFilterExpression e(filter, TFilterOptions());
+      for (ds->First(); !ds->Eof(); ds->Next()) ASSERT_FALSE(e.Evaluate(ds.get()));
+    });
+  };
+  EXPECT_TRUE(growth::Retried([&] { return growth::WithinTwelveTimes("", "", cost(4000), cost(40000)); }));
+
+  const String part = QStringLiteral("a_").repeated(2048);
+  EXPECT_EQ(FilteredIds(ds.get(), "[name] like '%" + part + "%' or id = 1"), std::set<int>({1}));
+  ds->SetFiltered(false);
+  ds->SetFilter("[name] like '%" + part + "a%' or id = 1");
+  try {
+    ds->SetFiltered(true);
+    ADD_FAILURE() << "a part of 4097 characters with '_' was read";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message().toStdString(),
+              "LIKE pattern has a part of 4097 characters with a one-character wildcard, more than the 4096 allowed");
+  }
+}

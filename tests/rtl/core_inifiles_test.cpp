@@ -7,6 +7,7 @@
 #include "tests/rtl/strings_fixture.h"
 #include "tests/support/growth/Growth.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
@@ -403,4 +404,91 @@ TEST_F(IniFiles, ManySectionsAndKeysReadInLinearTime) {
     }
     EXPECT_TRUE(growth::LinearOrPeer(costs[0], costs[1], peers[0], peers[1])) << shape.Name;
   }
+}
+
+// Keys deleted and sections erased among writes: what stays is written back
+// as it was, blank lines between sections kept, and a name on two lines
+// falls to its second.
+TEST_F(IniFiles, DeletedKeysAndErasedSectionsLeaveTheRestAsItWas) {
+  QByteArray bytes = "; head\r\n[Long]\r\n";
+  for (int i = 0; i < 40; ++i) bytes += "K" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+  bytes += "k3=again\r\n\r\n[Short]\r\nA=1\r\nB=2\r\n\r\n[Gone]\r\nX=1\r\n";
+  WriteFile(Path("Mixed.ini"), bytes);
+  TMemIniFile ini(Path("Mixed.ini"));
+  for (int i = 0; i < 40; ++i)
+    if (i % 4 != 0) ini.DeleteKey("long", "k" + String::number(i));
+  EXPECT_EQ(QStringLiteral("again"), ini.ReadString("Long", "K3", String()));
+  ini.DeleteKey("Long", "K3");
+  EXPECT_EQ(QStringLiteral("none"), ini.ReadString("Long", "K3", "none"));
+  ini.WriteString("Long", "New", "n");
+  ini.DeleteKey("Short", "A");
+  ini.EraseSection("Gone");
+  ini.WriteString("Added", "Y", "2");
+  ini.EraseSection("Short");
+  ini.EraseSection("Short");
+  EXPECT_EQ(QStringLiteral("36"), ini.ReadString("Long", "K36", String()));
+  EXPECT_EQ(QStringLiteral("n"), ini.ReadString("Long", "new", String()));
+  TStringList sections;
+  ini.ReadSections(&sections);
+  EXPECT_EQ(QStringLiteral("Long,Added"), sections.CommaText());
+  ini.UpdateFile();
+  QByteArray expected = "; head\r\n[Long]\r\n";
+  for (int i = 0; i < 40; i += 4) expected += "K" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+  expected += "New=n\r\n\r\n[Added]\r\nY=2\r\n";
+  EXPECT_EQ(ReadFile(Path("Mixed.ini")), expected);
+}
+
+// Keys deleted one by one, sections erased one by one, and a registry key
+// with its many subkeys removed: each took time growing with the square of
+// the count. A file of many names outgrows the caches: the peer reads the
+// same file and writes it back.
+TEST_F(IniFiles, DeletingKeysAndSectionsOneByOneGrowsLinearly) {
+  struct TShape {
+    const char* Name;
+    std::function<QByteArray(int)> Line;
+    std::function<void(int)> Delete;
+  };
+  SetRegistryFolder(Path("registry"));
+  QDir().mkpath(Path("registry"));
+  const String file = Path("registry/HKEY_CURRENT_USER.ini");
+  const TShape shapes[] = {
+      {"keys", [](int i) { return (i ? QByteArray() : "[Layout]\r\n") + "Column" + QByteArray::number(i) + "=1\r\n"; },
+       [&](int Count) {
+         TMemIniFile ini(file);
+         for (int i = 0; i < Count; ++i) ini.DeleteKey("Layout", "Column" + String::number(i));
+         ASSERT_FALSE(ini.ValueExists("Layout", "Column" + String::number(Count - 1)));
+       }},
+      {"sections", [](int i) { return "[S" + QByteArray::number(i) + "]\r\nK=1\r\n"; },
+       [&](int Count) {
+         TMemIniFile ini(file);
+         for (int i = 0; i < Count; ++i) ini.EraseSection("S" + String::number(i));
+         ASSERT_FALSE(ini.SectionExists("S0"));
+       }},
+      {"registry subkeys", [](int i) { return "[Software\\Quorvel\\Key" + QByteArray::number(i) + "]\r\nV=\"1\"\r\n"; },
+       [&](int) {
+         TRegistry reg;
+         ASSERT_TRUE(reg.DeleteKey(QStringLiteral("\\Software\\Quorvel")));
+         ASSERT_FALSE(reg.KeyExists(QStringLiteral("\\Software\\Quorvel\\Key0")));
+       }},
+  };
+  for (const TShape& shape : shapes) {
+    const auto measure = [&](int Count, bool Peer) {
+      QByteArray bytes;
+      for (int i = 0; i < Count; ++i) bytes += shape.Line(i);
+      return growth::Measure([&] {
+        WriteFile(file, bytes);
+        if (!Peer) return shape.Delete(Count);
+        TMemIniFile ini(file);
+        TStringList names;
+        ini.ReadSections(&names);
+        ASSERT_GT(names.Count(), 0);
+        ini.UpdateFile();
+      });
+    };
+    EXPECT_TRUE(growth::Retried([&] {
+      return growth::WithinTwelveTimesOrPeer("", "", "", "", measure(20000, false), measure(200000, false),
+                                             measure(20000, true), measure(200000, true));
+    })) << shape.Name;
+  }
+  SetRegistryFolder(String());
 }

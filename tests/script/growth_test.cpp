@@ -73,6 +73,7 @@ TEST(ScriptGrowth, TenTimesTheTextTakesAtMostTwelveTimesTheWorkAndMemory) {
       {"routines", 1500, ScriptShapes::Routines},
       {"short statements", 15000, ScriptShapes::ShortStatements},
       {"declarations", 4000, ScriptShapes::Declarations},
+      {"one declaration of many names", 3000, ScriptShapes::ManyNames},
   };
   for (const ScriptShapes::TLanguage& lang : ScriptShapes::kLanguages) {
     for (const TShape& shape : shapes) {

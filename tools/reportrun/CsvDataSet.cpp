@@ -17,22 +17,24 @@
 static constexpr qsizetype kMaxCsvLength = 16 << 20;
 static constexpr int kMaxCsvFields = 1024;
 
-void ParseCsvRecords(const String& Text, const std::function<void(QStringList& Record)>& Each) {
+void ParseCsvRecords(const String& Text, const std::function<void(QStringList& Record, qsizetype Count)>& Each) {
   if (Text.size() > kMaxCsvLength)
     throw Exception(
         QStringLiteral("the text is %1 characters long, more than the %2 allowed").arg(Text.size()).arg(kMaxCsvLength));
   QStringList record;
+  qsizetype count = 0;
   String value;
   bool quoted = false, any = false;
   const int n = int(Text.size());
   auto endValue = [&] {
-    record << value;
+    if (count++ <= kMaxCsvFields) record << value;
     value.clear();
   };
   auto endRecord = [&] {
     endValue();
-    Each(record);
+    Each(record, count);
     record.clear();
+    count = 0;
     any = false;
   };
   for (int i = 0; i < n; ++i) {
@@ -70,7 +72,7 @@ void ParseCsvRecords(const String& Text, const std::function<void(QStringList& R
 
 std::vector<QStringList> ParseCsv(const String& Text) {
   std::vector<QStringList> records;
-  ParseCsvRecords(Text, [&](QStringList& Record) { records.push_back(std::move(Record)); });
+  ParseCsvRecords(Text, [&](QStringList& Record, qsizetype) { records.push_back(std::move(Record)); });
   return records;
 }
 
@@ -166,19 +168,19 @@ void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
   std::unique_ptr<TRecordStore> store;
   String error;
   size_t r = 0;
-  auto read = [&](QStringList& Values) {
+  auto read = [&](QStringList& Values, qsizetype Count) {
     if (!error.isEmpty()) return;
     if (r++ == 0) {
-      error = ReadHeader(Values, Source);
+      error = ReadHeader(Values, Count, Source);
       if (error.isEmpty()) store = NewStore();
       return;
     }
     const size_t record = r - 1;
-    if (size_t(Values.size()) > FColumns.size()) {
+    if (size_t(Count) > FColumns.size()) {
       error = QStringLiteral("%1: record %2 has %3 values for %4 fields")
                   .arg(Source)
                   .arg(record)
-                  .arg(Values.size())
+                  .arg(Count)
                   .arg(FColumns.size());
       return;
     }
@@ -208,9 +210,9 @@ void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
   FLoaded = std::move(store);
 }
 
-String TCsvDataSet::ReadHeader(const QStringList& Names, const String& Source) {
-  if (Names.size() > kMaxCsvFields)
-    return QStringLiteral("%1: %2 fields, more than the %3 allowed").arg(Source).arg(Names.size()).arg(kMaxCsvFields);
+String TCsvDataSet::ReadHeader(const QStringList& Names, qsizetype Count, const String& Source) {
+  if (Count > kMaxCsvFields)
+    return QStringLiteral("%1: %2 fields, more than the %3 allowed").arg(Source).arg(Count).arg(kMaxCsvFields);
   std::set<String> names;
   for (const String& head : Names) {
     TColumn column;

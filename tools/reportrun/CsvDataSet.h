@@ -46,7 +46,9 @@ class TCsvDataSet : public TCustomInMemoryDataSet {
   };
   // The columns of a header line (an error message, or empty when they
   // are read).
-  String ReadHeader(const QStringList& Names, const String& Source);
+  // Count is the number of names the line has (Names holds at most one more
+  // than a header may have).
+  String ReadHeader(const QStringList& Names, qsizetype Count, const String& Source);
   void DefineFields();
 
   std::vector<TColumn> FColumns;
@@ -58,5 +60,6 @@ class TCsvDataSet : public TCustomInMemoryDataSet {
 // when a quoted value is not closed.
 std::vector<QStringList> ParseCsv(const String& Text);
 // The same, each record handed to Each as soon as it is read (Each may take
-// its values).
-void ParseCsvRecords(const String& Text, const std::function<void(QStringList& Record)>& Each);
+// its values), with the number of its values: a record holds at most one
+// value more than a header may name fields, the rest are only counted.
+void ParseCsvRecords(const String& Text, const std::function<void(QStringList& Record, qsizetype Count)>& Each);

@@ -128,6 +128,8 @@ TEST(CsvDataSet, BadInputIsRefusedWithItsPlace) {
   // Sizes no data file comes near.
   const std::pair<String, std::string> large[] = {
       {QStringLiteral("a,").repeated(1024) + "b\n", "rows.csv: 1025 fields, more than the 1024 allowed"},
+      {String(8 << 20, QLatin1Char(',')), "rows.csv: 8388609 fields, more than the 1024 allowed"},
+      {"a,b\n" + String(8 << 20, QLatin1Char(',')), "rows.csv: record 1 has 8388609 values for 2 fields"},
       {"a\n" + String(16 << 20, QLatin1Char('1')), "rows.csv: the text is 16777218 characters long, more than the 16777216 allowed"},
   };
   for (const auto& [text, message] : large) {

@@ -55,6 +55,11 @@ int main(int argc, char** argv) {
     const String text = String::fromUtf8(c.Input);
     f.Run(c.Name, [&] { Read(ds.get(), text); });
   }
+  // A long value against a long part between '%': trying the part again
+  // from every place of the value once took their product.
+  const String value(300000, QLatin1Char('a'));
+  const String longLike = "'" + value + "' like '%" + String(75000, QLatin1Char('a')) + "b%' or id = 1";
+  f.Run("a LIKE of a 300,000-character value", [&] { Read(ds.get(), longLike); });
   for (int n : {100, 20000, 1000000}) {
     if (n > 20000 && !fuzz::Full()) break;
     const std::string count = std::to_string(n);

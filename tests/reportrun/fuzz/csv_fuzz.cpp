@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
     const String text = String::fromUtf8("a:int,b:float,c:datetime\n" + v + ",-" + v + "e" + v + "," + v + "-" + v + "-" + v + "\n");
     f.Run(std::string("typed values of ") + n, [&] { Checked(text); });
   }
+  // A record of as many values as the longest text holds: held whole, it
+  // took gigabytes before its width was compared with the header's.
+  const String wide = "a,b\n" + String((16 << 20) - 4, QLatin1Char(','));
+  f.Run("a record of 16 million values", [&] { Checked(wide); });
   for (int n : {1000, 100000}) {
     if (n > 1000 && !fuzz::Full()) break;
     const std::string count = std::to_string(n);
