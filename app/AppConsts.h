@@ -273,6 +273,9 @@ constexpr char SPhotoCopyFailed[] = "Не удалось скопировать 
 constexpr char SPhotoNoFolder[] = "папка не найдена";
 constexpr char SPhotoSizeMismatch[] = "размер копии не совпадает с размером файла";
 constexpr char SPhotoTooMany[] = "слишком много фото одной секунды";
+constexpr char SPhotoDiskFull[] = "нет места на диске";
+constexpr char SPhotoNotChosen[] = "Фото не выбрано: выберите его кнопкой «Выбрать фото».";
+constexpr char SPhotoFileMissing[] = "Файла «%1» нет в папке «%2»: выберите фото кнопкой «Выбрать фото».";
 constexpr char SPhotoLoadFailed[] = "Не удалось показать фото «%1»: %2";
 
 // ---- the SMS notice -------------------------------------------------------------------

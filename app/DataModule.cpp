@@ -183,6 +183,13 @@ void RequeryAndLocate(TCustomADODataSet* DataSet, const Variant& Id) {
   if (DM && (DataSet == DM->tBrand || DataSet == DM->tClient || DataSet == DM->qDevType)) DM->ReferenceChanged(DataSet);
 }
 
+void OpenFresh(TCustomADODataSet* DataSet) {
+  if (DataSet->Active())
+    RequeryAndLocate(DataSet, CurrentId(DataSet));
+  else
+    DataSet->Open();
+}
+
 Variant CurrentId(TDataSet* DataSet) {
   if (!DataSet->Active() || DataSet->IsEmpty()) return Variant::Null();
   return DataSet->FieldByName(QStringLiteral("id"))->Value();

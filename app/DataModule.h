@@ -79,5 +79,9 @@ extern TDM* DM;
 // current again (the first record when Id is Null or the row is gone). A
 // reference table tells the data module's OnReferenceChanged.
 void RequeryAndLocate(TCustomADODataSet* DataSet, const Variant& Id);
+// Opens the dataset, or re-runs it on its current record when another
+// window holds it open, so that a list opened shows what the server holds
+// now (rows other workstations added included).
+void OpenFresh(TCustomADODataSet* DataSet);
 // The `id` of the dataset's current record; Null for an empty dataset.
 Variant CurrentId(TDataSet* DataSet);

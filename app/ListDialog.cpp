@@ -14,6 +14,9 @@
 #include "platform/data/DataLink.h"
 #include "platform/dbstd/DBEdit.h"
 #include "platform/dbstd/DBMemo.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Picture.h"
@@ -152,6 +155,39 @@ void TfRecordDialog::BindTo(TDataSet* DataSet) {
   LabelFieldsByTheirEdits(this);
 }
 
+bool TfRecordDialog::ShowUntilSaved(TDataSet* Record, const std::function<void()>& Save) {
+  bool saved = false;
+  // "Ok" saves as it is clicked (after the dialog's own checks have written
+  // the typed values): a refused save is shown and the dialog stays open on
+  // what was typed; one that took the record out of its edit closes it.
+  const TNotifyEvent checked = btnOk->OnClick;
+  auto restore = ScopeExit([this, checked] { btnOk->OnClick = checked; });
+  btnOk->OnClick = [&, checked](TObject* Sender) {
+    if (checked) checked(Sender);
+    if (ModalResult() != mrOk) return;
+    try {
+      Save();
+      saved = true;
+    } catch (const Exception& e) {
+      SetModalResult(Editing(Record) ? mrNone : mrCancel);
+      Application->ShowException(e);
+    }
+  };
+  // A dialog closed with OK some other way is saved here, and shown again
+  // while the save is refused.
+  while (ShowModal() == mrOk) {
+    if (saved) return true;
+    try {
+      Save();
+      return true;
+    } catch (const Exception& e) {
+      if (!Editing(Record)) throw;
+      Application->ShowException(e);
+    }
+  }
+  return false;
+}
+
 void TfRecordDialog::SetupDialog(const char* Caption, int ClientWidth) {
   SetCaption(RtlMsg(Caption));
   SetClientWidth(ClientWidth);
@@ -248,21 +284,21 @@ TfRecordDialog* TfListDialog::BoundRecordDialog() const {
 
 void TfListDialog::EditRecord(TfRecordDialog* Dialog, bool Adding, const Variant& Fallback) {
   BeforeRecordDialog(Adding);
-  const bool ok = Dialog->ShowModal() == mrOk;
   Variant id = Fallback;
   {
-    // Whatever happens below, nothing stays half edited.
+    // Whatever happens below, nothing stays half edited; a refused save
+    // keeps the dialog open on what was typed.
     auto cancel = ScopeExit([this] {
       if (FTable->State() == dsEdit || FTable->State() == dsInsert) FTable->Cancel();
     });
-    if (ok) {
+    Dialog->ShowUntilSaved(FTable, [&] {
       AfterRecordDialogOk();
       FTable->UpdateRecord();
       if (FTable->Modified()) {
         FTable->Post();
         id = CurrentId(FTable);
       }
-    }
+    });
   }
   RequeryAndLocate(FTable, id);
 }

@@ -104,6 +104,13 @@ class TfRecordDialog : public TForm {
   // the dataset's controls the layout changed).
   void BindTo(TDataSet* DataSet);
 
+  // Shows the dialog modally until "Ok" saves what was typed: Save writes
+  // the record; a save the server refuses (another workstation changed the
+  // row, the connection was lost) is shown, and the dialog opens again on
+  // the typed values while the record is still being edited. True once
+  // saved, false on "Отмена" (the caller cancels the record).
+  bool ShowUntilSaved(TDataSet* Record, const std::function<void()>& Save);
+
  protected:
   // The dialog's caption and client width; the fields follow.
   void SetupDialog(const char* Caption, int ClientWidth);

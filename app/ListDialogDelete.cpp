@@ -6,6 +6,7 @@
 
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
+#include "app/ListDialog.h"
 #include "app/Main.h"
 #include "app/sql/Statements.h"
 #include "grid/DBGridEh.h"
@@ -17,11 +18,17 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/std/Label.h"
 #include "platform/ui/std/ToolBar.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <exception>
+#include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -33,6 +40,8 @@ constexpr char SDeleteRefusedMany[] = "Среди выбранных запис�
 constexpr char SDeleteRefusedCaption[] = "Удаление невозможно";
 constexpr char SUsedPlace[] = "%1: %2 %3";
 constexpr char SSignedInUser[] = "это пользователь, под которым выполнен вход";
+constexpr char SDeleteProgressCaption[] = "Удаление записей";
+constexpr char SDeleteProgress[] = "Удалено записей: %1 из %2";
 
 // A column of Table that holds the `id` of another table's row, and the
 // Russian name of Table's rows for the messages.
@@ -82,24 +91,35 @@ const TDeleteRule* RuleOf(const String& Table) {
   return nullptr;
 }
 
-// The statement Name ("ReferenceCount", ...) over Ref: its table and column
-// filled, the form that leaves the rows being deleted out when Ref points
-// into Table itself (a device type and its child deleted together), and its
-// list marker widened to Count ids.
-String ReferenceSql(const char* Name, const TReference& Ref, const String& Table, size_t Count) {
-  const bool self = Table == QLatin1String(Ref.Table);
-  const QByteArray name = (self ? QByteArrayLiteral("Self") : QByteArray()) + Name;
-  return ExpandListMarker(StatementWith(name.constData(), {{"table", Ref.Table}, {"column", Ref.Column}}), "ids",
-                          int(Count));
+// Ids go to the server in batches of this many: far below the 65,535
+// markers a statement may carry, and small enough for the progress of a
+// long delete to move.
+constexpr size_t IdsPerBatch = 2000;
+
+// Do(Batch) for Ids cut into batches, in order.
+template <class F>
+void ForEachBatch(const std::vector<int>& Ids, F&& Do) {
+  for (size_t at = 0; at < Ids.size(); at += IdsPerBatch) {
+    const auto first = Ids.begin() + std::ptrdiff_t(at);
+    Do(std::vector<int>(first, first + std::ptrdiff_t(std::min(IdsPerBatch, Ids.size() - at))));
+  }
 }
 
-// The data module's delete query over Sql, its list marker taking Ids.
+// The statement Name ("ReferenceCount", ...) over Ref: its table and column
+// filled, its list marker widened to Count ids.
+String ReferenceSql(const char* Name, const TReference& Ref, size_t Count) {
+  return ExpandListMarker(StatementWith(Name, {{"table", Ref.Table}, {"column", Ref.Column}}), "ids", int(Count));
+}
+
+// The data module's delete query over Sql, its list marker taking Ids (its
+// parameters in the order of the markers, set by place: a look-up by name
+// for each would cost the square of a long list).
 TADOQuery* OpenWithIds(const String& Sql, const std::vector<int>& Ids) {
   TADOQuery* q = DM->qRemove;
   q->Close();
   q->SQL()->SetText(Sql);
-  const QStringList names = ListMarkerNames("ids", int(Ids.size()));
-  for (int i = 0; i < names.size(); ++i) q->Parameters().ParamByName(names[i])->SetValue(Ids[size_t(i)]);
+  TParameters& params = q->Parameters();
+  for (int i = 0; i < params.Count(); ++i) params.Items(i)->SetValue(Ids[size_t(i)]);
   q->Open();
   return q;
 }
@@ -111,12 +131,35 @@ int ServerCount(const String& Sql, const std::vector<int>& Ids) {
   return q->Fields()[0]->AsInteger();
 }
 
-std::vector<int> ServerIds(const String& Sql, const std::vector<int>& Ids) {
+void AddServerIds(const String& Sql, const std::vector<int>& Ids, std::vector<int>& Rows) {
   TADOQuery* q = OpenWithIds(Sql, Ids);
   auto close = ScopeExit([q] { q->Close(); });
-  std::vector<int> ids;
-  for (q->First(); !q->Eof(); q->Next()) ids.push_back(q->Fields()[0]->AsInteger());
-  return ids;
+  for (q->First(); !q->Eof(); q->Next()) Rows.push_back(q->Fields()[0]->AsInteger());
+}
+
+// The ids of the rows of Ref's table that point at Ids, batch by batch.
+std::vector<int> ReferringIds(const TReference& Ref, const std::vector<int>& Ids, bool Locking = false) {
+  std::vector<int> rows;
+  ForEachBatch(Ids, [&](const std::vector<int>& Batch) {
+    AddServerIds(ReferenceSql(Locking ? "ReferenceIdsLocking" : "ReferenceIds", Ref, Batch.size()), Batch, rows);
+  });
+  return rows;
+}
+
+// How many rows of Ref's table point at Ids: when the table is Table itself
+// (a device type and its child deleted together), the rows being deleted
+// are left out.
+int ReferringCount(const TReference& Ref, const String& Table, const std::vector<int>& Ids, bool Locking) {
+  if (Table == QLatin1String(Ref.Table)) {
+    const std::unordered_set<int> going(Ids.begin(), Ids.end());
+    const std::vector<int> rows = ReferringIds(Ref, Ids, Locking);
+    return int(std::count_if(rows.begin(), rows.end(), [&](int Id) { return !going.count(Id); }));
+  }
+  int n = 0;
+  ForEachBatch(Ids, [&](const std::vector<int>& Batch) {
+    n += ServerCount(ReferenceSql(Locking ? "ReferenceCountLocking" : "ReferenceCount", Ref, Batch.size()), Batch);
+  });
+  return n;
 }
 
 std::vector<Variant> Values(const std::vector<int>& Ids) { return {Ids.begin(), Ids.end()}; }
@@ -134,10 +177,8 @@ String Refusal(const String& Table, const std::vector<int>& Ids, bool Locking) {
   QStringList lines;
   if (Table == QLatin1String("users") && DM && std::count(Ids.begin(), Ids.end(), DM->Session.UserId()) > 0)
     lines << RtlMsg(SSignedInUser);
-  for (const TReference& ref : rule->UsedBy) {
-    const String sql = ReferenceSql(Locking ? "ReferenceCountLocking" : "ReferenceCount", ref, Table, Ids.size());
-    if (const int n = ServerCount(sql, Ids)) lines << UsedLine(ref.What, n);
-  }
+  for (const TReference& ref : rule->UsedBy)
+    if (const int n = ReferringCount(ref, Table, Ids, Locking)) lines << UsedLine(ref.What, n);
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -145,31 +186,84 @@ void Dependents(const String& Table, const std::vector<int>& Ids, QStringList& L
   const TDeleteRule* rule = RuleOf(Table);
   if (!rule || Ids.empty()) return;
   for (const TReference& ref : rule->Owns) {
-    const std::vector<int> rows = ServerIds(ReferenceSql("ReferenceIds", ref, Table, Ids.size()), Ids);
+    const String table = QLatin1String(ref.Table);
+    const TDeleteRule* owned = RuleOf(table);
+    // Rows that own nothing themselves are only counted.
+    if (!owned || owned->Owns.empty()) {
+      if (const int n = ReferringCount(ref, Table, Ids, false)) Lines << UsedLine(ref.What, n);
+      continue;
+    }
+    const std::vector<int> rows = ReferringIds(ref, Ids);
     if (rows.empty()) continue;
     Lines << UsedLine(ref.What, int(rows.size()));
-    Dependents(QLatin1String(ref.Table), rows, Lines);
+    Dependents(table, rows, Lines);
   }
 }
 
-// Deletes the rows Ids of Table after the rows they own, deepest first.
+// Deletes the rows Ids of Table after the rows they own, deepest first,
+// batch by batch.
 void DeleteRows(TADOConnection* Conn, const String& Table, const std::vector<int>& Ids) {
-  if (Ids.empty()) return;
-  if (const TDeleteRule* rule = RuleOf(Table)) {
-    for (const TReference& ref : rule->Owns) {
-      const TDeleteRule* owned = RuleOf(QLatin1String(ref.Table));
-      if (owned && !owned->Owns.empty()) {
-        const std::vector<int> rows = ServerIds(ReferenceSql("ReferenceIds", ref, Table, Ids.size()), Ids);
-        if (!rows.empty()) DeleteRows(Conn, QLatin1String(ref.Table), rows);
-      } else {
-        Conn->Execute(ReferenceSql("ReferenceDelete", ref, Table, Ids.size()), Values(Ids));
-      }
-    }
-  }
+  const TDeleteRule* rule = RuleOf(Table);
   const QByteArray table = Table.toUtf8();
-  Conn->Execute(
-      ExpandListMarker(StatementWith("DeleteRowsById", {{"table", table.constData()}}), "ids", int(Ids.size())),
-      Values(Ids));
+  ForEachBatch(Ids, [&](const std::vector<int>& Batch) {
+    for (const TReference& ref : rule ? rule->Owns : std::vector<TReference>()) {
+      const TDeleteRule* owned = RuleOf(QLatin1String(ref.Table));
+      if (owned && !owned->Owns.empty())
+        DeleteRows(Conn, QLatin1String(ref.Table), ReferringIds(ref, Batch));
+      else
+        Conn->Execute(ReferenceSql("ReferenceDelete", ref, Batch.size()), Values(Batch));
+    }
+    Conn->Execute(
+        ExpandListMarker(StatementWith("DeleteRowsById", {{"table", table.constData()}}), "ids", int(Batch.size())),
+        Values(Batch));
+  });
+}
+
+// Deletes Ids of Table (see DeleteRows) a batch at a time in a modal
+// window that shows how many are gone; its "Отмена" (Esc, the close box)
+// stops the delete after the batch under way: false then, and the caller
+// rolls back. A selection of one batch goes without the window.
+bool DeleteWithProgress(TADOConnection* Conn, const String& Table, const std::vector<int>& Ids) {
+  if (Ids.size() <= IdsPerBatch) {
+    DeleteRows(Conn, Table, Ids);
+    return true;
+  }
+  auto form = std::make_unique<TForm>(nullptr);
+  SetupFixedDialog(form.get(), "fDeleteProgress", SDeleteProgressCaption, 360, 84);
+  auto* shown = new TLabel(form.get());
+  shown->SetName(QStringLiteral("lbDeleted"));
+  shown->SetParent(form.get());
+  shown->SetAutoSize(false);
+  shown->SetBounds(16, 16, 328, 18);
+  AddDialogButton(form.get(), "btnCancel", SButtonCancel, mrCancel, 256, 44);
+  size_t done = 0;
+  const auto showDone = [&] { shown->SetCaption(RtlMsg(SDeleteProgress, qint64(done), qint64(Ids.size()))); };
+  showDone();
+  std::exception_ptr failure;
+  auto* ticker = new TTimer(form.get());
+  ticker->SetInterval(1);
+  ticker->OnTimer = [&](TObject*) {
+    ticker->SetEnabled(false);
+    const size_t n = std::min(IdsPerBatch, Ids.size() - done);
+    try {
+      const auto first = Ids.begin() + std::ptrdiff_t(done);
+      DeleteRows(Conn, Table, std::vector<int>(first, first + std::ptrdiff_t(n)));
+    } catch (const std::exception&) {
+      // Raised again once the window is gone.
+      failure = std::current_exception();
+      form->SetModalResult(mrAbort);
+      return;
+    }
+    done += n;
+    showDone();
+    if (done == Ids.size())
+      form->SetModalResult(mrOk);
+    else
+      ticker->SetEnabled(true);
+  };
+  const int result = form->ShowModal();
+  if (failure) std::rethrow_exception(failure);
+  return result == mrOk && done == Ids.size();
 }
 
 String RefusalMessage(int Count, const String& Places) {
@@ -301,8 +395,8 @@ bool ConfirmDelete(int Count, const String& Dependents) {
   return DialogService().MessageBox(text, RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
-void DeleteRecords(const String& Table, const std::vector<int>& Ids) {
-  if (Ids.empty()) return;
+bool DeleteRecords(const String& Table, const std::vector<int>& Ids) {
+  if (Ids.empty()) return false;
   TADOConnection* conn = DM->Conn;
   conn->BeginTrans();
   bool committed = false;
@@ -313,9 +407,10 @@ void DeleteRecords(const String& Table, const std::vector<int>& Ids) {
   // used a record since the question.
   const String places = Refusal(Table, Ids, true);
   if (!places.isEmpty()) throw Exception(RefusalMessage(int(Ids.size()), places));
-  DeleteRows(conn, Table, Ids);
+  if (!DeleteWithProgress(conn, Table, Ids)) return false;
   conn->CommitTrans();
   committed = true;
+  return true;
 }
 
 bool DeleteListRecords(TDBGridEh* Grid, const String& Table) {
@@ -328,7 +423,7 @@ bool DeleteListRecords(TDBGridEh* Grid, const String& Table) {
     return false;
   }
   if (!ConfirmDelete(count, DeleteDependents(Table, ids))) return false;
-  DeleteRecords(Table, ids);
+  if (!DeleteRecords(Table, ids)) return false;
   Grid->ClearSelection();
   return true;
 }

@@ -56,9 +56,12 @@ bool ConfirmDelete(int Count, const String& Dependents = String());
 void KeepReferencesWhole();
 
 // Deletes the rows Ids of Table with the rows that depend on them, all in
-// one transaction; a row found in use (see DeleteRefusal) raises Exception
-// with the Russian message and deletes nothing.
-void DeleteRecords(const String& Table, const std::vector<int>& Ids);
+// one transaction, in batches whose work grows with the selection alone; a
+// row found in use (see DeleteRefusal) raises Exception with the Russian
+// message and deletes nothing. More than one batch goes under a window
+// that shows how many records are gone, whose "Отмена" rolls the whole
+// delete back (false).
+bool DeleteRecords(const String& Table, const std::vector<int>& Ids);
 
 // The delete command of a list over Table shown by Grid: the records to
 // delete; a record in use refused with a message; the question; the rows

@@ -342,29 +342,29 @@ void TfMain::ShowBook(TForm* Dialog, const char* Book) {
 }
 
 void TfMain::miClientsClick(TObject*) {
-  DM->tClient->Open();
+  OpenFresh(DM->tClient);
   ShowBook(fClient, SCaptionClient);
 }
 
 void TfMain::miDevTypesClick(TObject*) {
-  DM->tDevType->Open();
+  OpenFresh(DM->tDevType);
   auto close = ScopeExit([] { DM->tDevType->Close(); });
   ShowBook(fDevType, SCaptionDevType);
 }
 
 void TfMain::miBrandsClick(TObject*) {
-  DM->tBrand->Open();
+  OpenFresh(DM->tBrand);
   ShowBook(fBrand, SCaptionBrand);
 }
 
 void TfMain::miFixPriceClick(TObject*) {
-  DM->tFixPrice->Open();
+  OpenFresh(DM->tFixPrice);
   auto close = ScopeExit([] { DM->tFixPrice->Close(); });
   ShowBook(fFixPrice, SCaptionFixPrice);
 }
 
 void TfMain::miUsersClick(TObject*) {
-  DM->tUsers->Open();
+  OpenFresh(DM->tUsers);
   auto close = ScopeExit([] { DM->tUsers->Close(); });
   ShowBook(fUsers, SCaptionUsers);
 }

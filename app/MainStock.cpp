@@ -78,7 +78,7 @@ void TfMain::DeleteStockDocuments() {
 void TfMain::miValuesClick(TObject*) {
   // The device types first (the item dialog's type list and the tree read
   // them), then the items; closed in the reverse order.
-  DM->tDevType->Open();
+  OpenFresh(DM->tDevType);
   auto closeTypes = ScopeExit([] { DM->tDevType->Close(); });
   fValue->qValue->Open();
   auto closeItems = ScopeExit([] { fValue->qValue->Close(); });

@@ -17,6 +17,8 @@
 #include "platform/ui/std/Image.h"
 #include "platform/ui/std/Label.h"
 
+#include <QFileInfo>
+
 #include <utility>
 
 TfPhotoEdit* fPhotoEdit = nullptr;
@@ -89,12 +91,27 @@ TfPhotoEdit::TfPhotoEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   opd->SetName(QStringLiteral("opd"));
   opd->SetFilter(RtlMsg(SPhotoFilter));
   OnShow = [this](TObject* s) { FormShow(s); };
+  btnOk->OnClick = [this](TObject*) {
+    const String refusal = NameRefusal();
+    if (refusal.isEmpty()) return;
+    SetModalResult(mrNone);
+    DialogService().MessageBox(refusal, RtlMsg(SCaptionError), MB_OK | MB_ICONWARNING);
+  };
   GuardRecordDialog(this, DataSource1);
 }
 
 void TfPhotoEdit::FormShow(TObject*) {
   TDataSet* photos = DataSource1->DataSet();
-  ShowPhotoIn(Image1, photos && photos->Active() ? photos->FieldByName(QStringLiteral("name"))->AsString() : String());
+  FShownName = photos && photos->Active() ? photos->FieldByName(QStringLiteral("name"))->AsString() : String();
+  ShowPhotoIn(Image1, FShownName);
+}
+
+String TfPhotoEdit::NameRefusal() const {
+  const String name = DBEdit1->Text().trimmed();
+  if (name.isEmpty()) return RtlMsg(SPhotoNotChosen);
+  // A row whose file went missing keeps its name; a new name needs its file.
+  if (name != FShownName && !QFileInfo(PhotoPath(name)).isFile()) return RtlMsg(SPhotoFileMissing, name, PhotoFolder());
+  return String();
 }
 
 void TfPhotoEdit::bOpenClick(TObject*) {

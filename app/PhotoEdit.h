@@ -6,8 +6,11 @@
 // `name`, which may also be typed) and "Выбрать фото", which copies a
 // picture chosen in the open-picture dialog opd into the photo folder
 // (PhotoFiles.h) and sets `name` to the copy's name; a copy that fails shows
-// its error ("Ошибка") and leaves `name` as it was. The picture of the row
-// shows below, centred and scaled to fit.
+// its error ("Ошибка") and leaves `name` as it was. "Ok" stores no row
+// without its file: an empty name, or a name other than the row's that
+// names no file in the photo folder, is refused with a message and the
+// dialog stays open. The picture of the row shows below, centred and
+// scaled to fit.
 
 #include "app/ListDialog.h"
 
@@ -26,6 +29,12 @@ class TfPhotoEdit : public TfRecordDialog {
 
   void bOpenClick(TObject* Sender);
   void FormShow(TObject* Sender);
+
+ private:
+  // Why "Ok" may not store the name typed or copied; empty when it may.
+  String NameRefusal() const;
+  // The row's name as the dialog opened.
+  String FShownName;
 };
 
 extern TfPhotoEdit* fPhotoEdit;

@@ -14,6 +14,25 @@ namespace {
 String GPhotoFolder;
 // Names tried with a suffix before giving up.
 constexpr int kMaxSuffix = 9999;
+
+// Writes Data whole. A write cut short (the disk filled, the file grew past
+// a limit) reports no error; the write of the rest then fails and keeps
+// its cause.
+bool WriteWhole(QFile& Out, const QByteArray& Data) {
+  qint64 done = 0;
+  while (done < Data.size()) {
+    const qint64 n = Out.write(Data.constData() + done, Data.size() - done);
+    if (n <= 0) return false;
+    done += n;
+  }
+  return Out.flush();
+}
+
+// Why a write failed, in the user's words where the cause is known.
+String WriteFailure(const QFile& Out) {
+  if (Out.error() == QFileDevice::ResourceError) return RtlMsg(SPhotoDiskFull);
+  return Out.errorString();
+}
 }  // namespace
 
 void FixPhotoFolder() { GPhotoFolder = QDir::current().absoluteFilePath(RtlMsg(SPhotoFolderName)); }
@@ -60,8 +79,8 @@ String CopyPhotoToFolder(const String& Source, TDateTime Moment) {
       if (QFileInfo::exists(path)) continue;
       return fail(out.errorString());
     }
-    const bool written = out.write(data) == data.size() && out.flush();
-    const String cause = out.errorString();
+    const bool written = WriteWhole(out, data);
+    const String cause = WriteFailure(out);
     out.close();
     if (!written || QFileInfo(path).size() != data.size()) {
       QFile::remove(path);

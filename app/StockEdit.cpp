@@ -170,13 +170,13 @@ void TfStockEdit::tbAddClick(TObject*) {
       if (Editing(qStockMove)) qStockMove->Cancel();
     });
     qStockMove->FieldByName(QStringLiteral("stock_id"))->SetAsInteger(document);
-    if (fStockMoveEdit->ShowModal() == mrOk) {
+    fStockMoveEdit->ShowUntilSaved(qStockMove, [&] {
       qStockMove->UpdateRecord();
       if (qStockMove->Modified()) {
         qStockMove->Post();
         id = CurrentId(qStockMove);
       }
-    }
+    });
   }
   // The list shows the document's lines from now on (its number may be new).
   SetParam(qStockMove, "sid", document);
@@ -194,10 +194,10 @@ void TfStockEdit::tbEditClick(TObject*) {
     auto cancel = ScopeExit([this] {
       if (Editing(qStockMove)) qStockMove->Cancel();
     });
-    if (fStockMoveEdit->ShowModal() == mrOk) {
+    fStockMoveEdit->ShowUntilSaved(qStockMove, [&] {
       qStockMove->UpdateRecord();
       if (qStockMove->Modified()) qStockMove->Post();
-    }
+    });
   }
   RequeryAndLocate(qStockMove, id);
 }

@@ -14,8 +14,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/WinControl.h"
 #include "platform/ui/std/Button.h"
-#include "platform/ui/std/SpeedButton.h"
+#include "platform/ui/std/Edit.h"
 #include "platform/ui/std/PageControl.h"
+#include "platform/ui/std/SpeedButton.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -272,7 +273,13 @@ String UiMapText() {
       const QRect r(p.X, p.Y, c->Width(), c->Height());
       AddItem(lines, QStringLiteral("focus"), r,
               (form->Name().isEmpty() ? form->ClassName() : form->Name()) + QLatin1Char('.') + c->Name());
-      AddItem(lines, QStringLiteral("focus.text"), r, c->Caption());
+      // A masked field's text is its secret: the map says only that it is
+      // masked, never what was typed.
+      const auto* edit = dynamic_cast<TCustomEdit*>(c);
+      if (edit && !edit->PasswordChar().isNull())
+        AddItem(lines, QStringLiteral("focus.masked"), r, String());
+      else
+        AddItem(lines, QStringLiteral("focus.text"), r, c->Caption());
     }
   }
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -160,32 +160,23 @@ SELECT * FROM devtype WHERE parent_id = :pid
 SELECT * FROM devtype WHERE parent_id IN({ids})
 
 -- The reference dialogs' delete: how many rows of {table} point at the rows
--- being deleted through {column} (rows being deleted themselves excluded when
--- a table points at itself); the same under a shared lock inside the
--- delete's transaction; the ids of such rows; their delete; the rows' own.
+-- being deleted through {column}; the same under a shared lock inside the
+-- delete's transaction; the ids of such rows (under the lock, for a table
+-- that points at itself); their delete; the rows' own.
 -- name: ReferenceCount
 SELECT COUNT(*) FROM `{table}` WHERE `{column}` IN (:ids)
 
 -- name: ReferenceCountLocking
 SELECT COUNT(*) FROM `{table}` WHERE `{column}` IN (:ids) LOCK IN SHARE MODE
 
--- name: SelfReferenceCount
-SELECT COUNT(*) FROM `{table}` WHERE `{column}` IN (:ids) AND `id` NOT IN (:ids)
-
--- name: SelfReferenceCountLocking
-SELECT COUNT(*) FROM `{table}` WHERE `{column}` IN (:ids) AND `id` NOT IN (:ids) LOCK IN SHARE MODE
-
 -- name: ReferenceIds
 SELECT `id` FROM `{table}` WHERE `{column}` IN (:ids)
 
--- name: SelfReferenceIds
-SELECT `id` FROM `{table}` WHERE `{column}` IN (:ids) AND `id` NOT IN (:ids)
+-- name: ReferenceIdsLocking
+SELECT `id` FROM `{table}` WHERE `{column}` IN (:ids) LOCK IN SHARE MODE
 
 -- name: ReferenceDelete
 DELETE FROM `{table}` WHERE `{column}` IN (:ids)
-
--- name: SelfReferenceDelete
-DELETE FROM `{table}` WHERE `{column}` IN (:ids) AND `id` NOT IN (:ids)
 
 -- name: DeleteRowsById
 DELETE FROM `{table}` WHERE `id` IN (:ids)

@@ -64,6 +64,8 @@ constexpr char SQueryTimeout[] = "Query timeout expired";
 constexpr char SQueryTimeoutState[] = "HYT00";
 constexpr char SNulInConnectionString[] = "The connection string contains a NUL character";
 constexpr char SNulInStatement[] = "The statement text contains a NUL character";
+// ODBC numbers a statement's parameters in 16 bits.
+constexpr char STooManyParameters[] = "A statement takes at most %1 parameters, not %2";
 
 // Raises EOleException with Msg filled by Args, naming Source.
 template <typename... A>

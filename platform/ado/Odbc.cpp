@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager must use 2-byte wide characters");
@@ -514,6 +515,9 @@ void TOdbcStatement::Execute(const String& sql, const std::vector<TOdbcParam>& p
   // The driver would end the text at a NUL and run the rest of it as a
   // shorter statement.
   if (sql.contains(QChar(0))) RaiseOle(SSourceProvider, SNulInStatement);
+  // A parameter's number past 16 bits would bind as another one.
+  constexpr size_t maxParams = std::numeric_limits<SQLUSMALLINT>::max();
+  if (params.size() > maxParams) RaiseOle(SSourceProvider, STooManyParameters, int(maxParams), qint64(params.size()));
   if (FConn.OnWillExecute) FConn.OnWillExecute(sql);
   if (!FConn.Connected()) RaiseOle(SSourceProvider, SObjectClosed);
   SQLHSTMT st = FStmt;

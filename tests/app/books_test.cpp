@@ -23,6 +23,7 @@
 #include "platform/data/Field.h"
 #include "platform/dbstd/DBEdit.h"
 #include "platform/rtl/ColorValues.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/Edit.h"
@@ -76,6 +77,43 @@ TEST_F(Books, EachCommandCaptionsItsDialogAndOpensAndClosesItsTable) {
     EXPECT_TRUE(openWhileShown);
     EXPECT_EQ(c.Caption, caption.toStdString());
     EXPECT_EQ(c.OpenAfter, c.Table->Active());
+  }
+}
+
+// A row another workstation adds shows in its book as the book opens
+// again, whether the program held the book's table open meanwhile (the
+// names the orders list looks up) or not.
+TEST_F(Books, EachBookShowsWhatAnotherWorkstationAdded) {
+  SignIn();
+  struct Case {
+    const char* Item;
+    TForm* Dialog;
+    TADOTable* Table;
+    const char* Insert;
+    const char* Field;
+    const char* Value;
+  } const cases[] = {
+      {SMenuClients, fClient, DM->tClient,
+       "INSERT INTO client (name, address, phone) VALUES ('Ирина Соседова', 'г. Тверь', '+7(900)000-00-01')", "name",
+       "Ирина Соседова"},
+      {SMenuBrands, fBrand, DM->tBrand, "INSERT INTO brand (name) VALUES ('Honor')", "name", "Honor"},
+      {SMenuDevTypes, fDevType, DM->tDevType, "INSERT INTO devtype (name, parent_id) VALUES ('Часы', 0)", "name",
+       "Часы"},
+      {SMenuUsers, fUsers, DM->tUsers,
+       "INSERT INTO users (login, name, password, rights) VALUES ('kozlov', 'Козлов Кирилл', '', 3)", "login",
+       "kozlov"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Item);
+    InBook(c.Dialog, c.Item, [] {});
+    TestDatabase::Sql(QString::fromUtf8(c.Insert));
+    bool shown = false;
+    InBook(c.Dialog, c.Item, [&] {
+      shown = c.Table->Locate(QString::fromLatin1(c.Field), QString::fromUtf8(c.Value), TLocateOptions());
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ("1", Sql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3'")
+                           .arg(c.Table->TableName(), QString::fromLatin1(c.Field), QString::fromUtf8(c.Value))));
   }
 }
 
@@ -360,6 +398,26 @@ TEST_F(Books, RequisitesStartTheFirstRowOfAnEmptyTable) {
       [] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuRequisites)); });
   EXPECT_EQ("Мастерская\t7701234567", Sql(QStringLiteral("SELECT name, inn FROM config")));
   EXPECT_FALSE(DM->tConfig->Active());
+}
+
+// Lines pasted into a single-line field become one line with spaces, as
+// shown, so no hidden line break reaches the forms that print the value.
+TEST_F(Books, PastedLinesInTheAddressBecomeOneLine) {
+  SignIn();
+  Clipboard()->SetAsText(QStringLiteral("ул. Ленина, 5\nофис 3\r\nвход\rсо двора"));
+  Run(
+      fConfig,
+      [] {
+        Walk::Click(fConfig->DBEdit4);
+        EXPECT_TRUE(Walk::HasFocus(fConfig->DBEdit4));
+        UiTest::Key(fConfig->DBEdit4, Qt::Key_A, QString(), Qt::ControlModifier);
+        UiTest::Key(fConfig->DBEdit4, Qt::Key_V, QString(), Qt::ControlModifier);
+        EXPECT_EQ("ул. Ленина, 5 офис 3 вход со двора", fConfig->DBEdit4->Text().toStdString());
+        Walk::Click(fConfig->btnOk);
+        return fConfig->ModalResult();
+      },
+      [] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuRequisites)); });
+  EXPECT_EQ("ул. Ленина, 5 офис 3 вход со двора", Sql(QStringLiteral("SELECT address FROM config")));
 }
 
 }  // namespace

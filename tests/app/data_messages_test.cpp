@@ -112,10 +112,13 @@ TEST_F(DataMessages, AServersRefusalNamesTheFieldByTheLabelOfItsEdit) {
                 c.Dialog,
                 [&] {
                   EXPECT_TRUE(Walk::TypeOver(c.Edit, QString::fromUtf8(c.Typed)));
-                  return Walk::Ok(c.Dialog);
+                  EXPECT_EQ(0, Walk::Ok(c.Dialog));
+                  EXPECT_TRUE(UiTest::WaitFor([&] { return !boxes.Texts().empty(); }, 5000)) << "the refusal is shown";
+                  EXPECT_TRUE(c.Dialog->Visible()) << "the dialog stays open";
+                  EXPECT_EQ(c.Typed, c.Edit->Caption().toStdString()) << "on what was typed";
+                  return Walk::Cancel(c.Dialog);
                 },
                 [&] { Walk::Click(c.Add); });
-            EXPECT_TRUE(UiTest::WaitFor([&] { return !boxes.Texts().empty(); }, 5000)) << "the refusal is shown";
             return int(mrCancel);
           },
           [&] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, c.Book)); });
@@ -155,6 +158,40 @@ TEST_F(DataMessages, AnOrderChangedElsewhereMeanwhileIsNotOverwritten) {
       "без сохранения и откройте запись заново.",
       texts[0]);
   EXPECT_EQ("Vivobook 15", Sql(QStringLiteral("SELECT model FROM main WHERE id=3")));
+}
+
+// A client edited here while another workstation changed it: "Ok" stores
+// nothing over the other change, says why, and the dialog stays open on
+// what was typed; "Отмена" then leaves the other workstation's value.
+TEST_F(DataMessages, AClientChangedElsewhereKeepsTheDialogOpenOnWhatWasTyped) {
+  SignIn();
+  std::vector<std::string> texts;
+  {
+    Walk::MessageBoxes boxes(Dialogs);
+    Run(
+        fClient,
+        [&] {
+          EXPECT_TRUE(Walk::ClickRecord(fClient->DBGridEh1, "id", 2));
+          Run(
+              fClientEdit,
+              [&] {
+                TestDatabase::Sql(QStringLiteral("UPDATE client SET name='Мария Соседова' WHERE id=2"));
+                EXPECT_TRUE(Walk::TypeOver(fClientEdit->DBEdit1, QStringLiteral("Мария Петрова")));
+                EXPECT_EQ(0, Walk::Ok(fClientEdit));
+                EXPECT_TRUE(UiTest::WaitFor([&] { return !boxes.Texts().empty(); }, 5000)) << "the refusal is shown";
+                EXPECT_TRUE(fClientEdit->Visible()) << "the dialog stays open";
+                EXPECT_EQ("Мария Петрова", fClientEdit->DBEdit1->Text().toStdString());
+                return Walk::Cancel(fClientEdit);
+              },
+              [] { Walk::Click(fClient->tbEdit); });
+          return int(mrCancel);
+        },
+        [] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuClients)); });
+    texts = boxes.Texts();
+  }
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_NE(std::string::npos, texts[0].find("изменил или удалил другой пользователь")) << texts[0];
+  EXPECT_EQ("Мария Соседова", Sql(QStringLiteral("SELECT name FROM client WHERE id=2")));
 }
 
 // The server's words for each refusal a user can mend, read into the field's

@@ -20,15 +20,19 @@
 #include "app/ValueEdit.h"
 #include "dbcontrols/DBEditEh.h"
 #include "grid/DBGridEh.h"
+#include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/Field.h"
 #include "platform/dbstd/DBEdit.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/std/PageControl.h"
 #include "platform/ui/std/ToolBar.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/walk_fixture.h"
 #include "tests/support/db/TestDatabase.h"
+#include "tests/support/growth/Growth.h"
 
 namespace {
 
@@ -56,6 +60,42 @@ class Deletes : public AppTest {
   }
 
   static int Count(const char* Sql) { return ServerInt(QString::fromUtf8(Sql)); }
+  // A busier shop than the demo: Count more orders, each with a work, every
+  // third with a photo and a write-off document with its line.
+  static void AddBulkOrders(int Count) {
+    TestDatabase::Sql(
+        QStringLiteral(
+            "INSERT INTO main (date, brand_id, devtype_id, status, client_id, model, user_id)"
+            "  SELECT NOW(), 1 + seq % 8, 1, 'Принят', 1 + seq % 6, CONCAT('Bulk ', seq), 2 FROM seq_1_to_%1;"
+            "SET @first = LAST_INSERT_ID();"
+            "INSERT INTO works (main_id, fixprice_id, price, quantity) SELECT id, 1, 500, 1 FROM main WHERE id >= "
+            "@first;"
+            "INSERT INTO photo (name, main_id) SELECT CONCAT('p', id, '.jpg'), id FROM main WHERE id >= @first AND id "
+            "% 3 = 0;"
+            "INSERT INTO stock (date, moveIn, main_id, base, user_id)"
+            "  SELECT CURDATE(), 0, id, CONCAT('Ремонт № ', id), 2 FROM main WHERE id >= @first AND id % 3 = 0;"
+            "INSERT INTO stockmove (stock_id, value_id, quantity, buyPrice, price)"
+            "  SELECT s.id, 7, 1, 390, 700 FROM stock s LEFT JOIN stockmove m ON m.stock_id = s.id"
+            "  WHERE s.main_id >= @first AND m.id IS NULL;")
+            .arg(Count));
+  }
+  // Every order of the list selected with Ctrl+A and deleted by Ctrl+Delete
+  // and "Да".
+  void DeleteEveryOrder() {
+    TDBGridEh* grid = fMain->gFix;
+    ASSERT_FALSE(DM->qMain->IsEmpty());
+    Walk::ClickCurrentRow(grid);
+    UiTest::Key(grid, Qt::Key_A, QStringLiteral("a"), Qt::ControlModifier);
+    Dialogs->Answer(IDYES);
+    CtrlDelete(grid);
+  }
+  // The orders list run again, as a change of tabs runs it.
+  static void RefreshOrders() {
+    Walk::ClickTab(fMain->pcMain, 1);
+    ASSERT_TRUE(UiTest::WaitFor([] { return fMain->pcMain->ActivePage() == fMain->tsStock; }));
+    Walk::ClickTab(fMain->pcMain, 0);
+    ASSERT_TRUE(UiTest::WaitFor([] { return fMain->pcMain->ActivePage() == fMain->tsFix; }));
+  }
   // Opens the reference book Item of "Справочники" by the mouse; Act runs in
   // its window, which then closes as its close box closes it.
   void InBook(TForm* Book, const char* Item, const std::function<void()>& Act) {
@@ -85,18 +125,8 @@ TEST(DeleteTexts, RussianCountsOfRecords) {
 // write-off documents with their lines, and leaves the incoming documents,
 // the clients and the other reference books.
 TEST_F(Deletes, EveryOrderSelectedAndDeletedByKeysTakesItsDependentsAlong) {
-  // A busier shop than the demo: more orders than the list fetches at
-  // open, each with a work, every third with a photo and a write-off.
-  TestDatabase::Sql(
-      QStringLiteral("INSERT INTO main (date, brand_id, devtype_id, status, client_id, model, user_id)"
-                     "  SELECT NOW(), 1 + seq % 8, 1, 'Принят', 1 + seq % 6, CONCAT('Bulk ', seq), 2 FROM seq_1_to_700;"
-                     "INSERT INTO works (main_id, fixprice_id, price, quantity) SELECT id, 1, 500, 1 FROM main WHERE "
-                     "model LIKE 'Bulk %';"
-                     "INSERT INTO photo (name, main_id) SELECT CONCAT('p', id, '.jpg'), id FROM main WHERE id % 3 = 0;"
-                     "INSERT INTO stock (date, moveIn, main_id, base, user_id)"
-                     "  SELECT CURDATE(), 0, id, CONCAT('Ремонт № ', id), 2 FROM main WHERE id % 3 = 0 AND id > 9;"
-                     "INSERT INTO stockmove (stock_id, value_id, quantity, buyPrice, price)"
-                     "  SELECT id, 7, 1, 390, 700 FROM stock WHERE moveIn = 0 AND id > 6;"));
+  // More orders than the list fetches at open.
+  AddBulkOrders(700);
   SignIn();
   const int orders = Count("SELECT COUNT(*) FROM main");
   ASSERT_GT(orders, TDM::OrdersInitialFetch);
@@ -387,6 +417,63 @@ TEST_F(Deletes, ARecordThatComesIntoUseDuringTheQuestionIsNotDeleted) {
   EXPECT_NE(-1, dialogs->Texts[1].indexOf(QStringLiteral("Заказы: 1 запись"))) << dialogs->Texts[1].toStdString();
   EXPECT_EQ(1, Count("SELECT COUNT(*) FROM client WHERE id=20"));
   EXPECT_EQ(0, Dangling());
+}
+
+// A selection of tens of thousands of orders is deleted in batches: the
+// program's work grows with the selection alone (ten times the orders in
+// at most twelve times the processor time; one look-up of a parameter by
+// name per id made it grow as the square), and every batch goes in the one
+// transaction.
+TEST_F(Deletes, AMassDeleteOfOrdersGrowsWithTheSelectionAlone) {
+  SignIn();
+  const auto cost = [&](int Orders) {
+    return growth::Measure(
+        [&] {
+          AddBulkOrders(Orders);
+          RefreshOrders();
+          DeleteEveryOrder();
+          ASSERT_EQ(0, Count("SELECT COUNT(*) FROM main"));
+          ASSERT_EQ(0, Count("SELECT COUNT(*) FROM works"));
+          ASSERT_EQ(0, Dangling());
+        },
+        2);
+  };
+  EXPECT_TRUE(growth::Retried([&] { return growth::WithinTwelveTimes("", "", cost(2500), cost(25000)); }));
+  EXPECT_TRUE(DM->qMain->IsEmpty()) << "the list shows what is left";
+}
+
+// A delete of many records shows how many are gone; "Отмена" there, clicked
+// as the second batch of orders goes, rolls the whole delete back: every
+// order and dependent row is still there, and the list still shows them.
+TEST_F(Deletes, CancelInALongDeletesProgressRollsEverythingBack) {
+  AddBulkOrders(9000);
+  SignIn();
+  RefreshOrders();
+  const int orders = Count("SELECT COUNT(*) FROM main");
+  const int works = Count("SELECT COUNT(*) FROM works");
+  const int lines = Count("SELECT COUNT(*) FROM stockmove");
+  int batches = 0;
+  std::string shown;
+  DM->Conn->OnWillExecute = [&](TADOConnection*, const String& Sql) {
+    if (!Sql.startsWith(QStringLiteral("DELETE FROM `main`")) || ++batches != 2) return;
+    TCustomForm* progress = nullptr;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (Screen->Forms(i)->Name() == QLatin1String("fDeleteProgress")) progress = Screen->Forms(i);
+    ASSERT_TRUE(progress && progress->Visible());
+    if (auto* label = dynamic_cast<TControl*>(progress->FindComponent(QStringLiteral("lbDeleted"))))
+      shown = label->Caption().toStdString();
+    Walk::Click(dynamic_cast<TControl*>(progress->FindComponent(QStringLiteral("btnCancel"))));
+  };
+  auto unhook = ScopeExit([] { DM->Conn->OnWillExecute = nullptr; });
+  DeleteEveryOrder();
+  EXPECT_EQ(2, batches) << "the delete ends after the batch under way";
+  EXPECT_EQ(RtlMsg("Удалено записей: 2000 из %1", orders).toStdString(), shown);
+  EXPECT_EQ(orders, Count("SELECT COUNT(*) FROM main"));
+  EXPECT_EQ(works, Count("SELECT COUNT(*) FROM works"));
+  EXPECT_EQ(lines, Count("SELECT COUNT(*) FROM stockmove"));
+  EXPECT_EQ(0, Dangling());
+  EXPECT_FALSE(DM->qMain->IsEmpty());
+  EXPECT_FALSE(DM->Conn->InTransaction());
 }
 
 }  // namespace

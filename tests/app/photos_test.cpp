@@ -13,6 +13,7 @@
 #include "platform/dbstd/DBEdit.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/std/Button.h"
@@ -27,7 +28,10 @@
 #include <QFile>
 #include <QImage>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace {
 
@@ -189,17 +193,22 @@ TEST_F(Photos, APhotoAddedToAnOrderIsCopiedListedAndPreviewed) {
             "050317_140709.JPG",
             TestDatabase::Sql(QStringLiteral("SELECT name FROM photo WHERE id=%1").arg(added)).trimmed().toStdString());
 
-        // A row whose name is emptied, or whose file is missing, shows nothing.
+        // A row's name is not emptied: "Ok" says so and the dialog stays.
         Run(
             fPhotoEdit,
-            [] {
+            [this] {
               EXPECT_TRUE(Walk::TypeOver(fPhotoEdit->DBEdit1, String()));
               UiTest::Key(fPhotoEdit->DBEdit1, Qt::Key_Delete);
-              return Walk::Ok(fPhotoEdit);
+              Dialogs->Answer(IDOK);
+              Walk::Click(fPhotoEdit->btnOk);
+              EXPECT_EQ(mrNone, fPhotoEdit->ModalResult());
+              EXPECT_EQ("Фото не выбрано: выберите его кнопкой «Выбрать фото».",
+                        Dialogs->History().back().Text.toStdString());
+              return Walk::Cancel(fPhotoEdit);
             },
             [] { Walk::Click(fMainEdit->tbEditPhoto); });
         EXPECT_EQ(added, photos->FieldByName(QStringLiteral("id"))->AsInteger());
-        EXPECT_EQ(0, fMainEdit->Image1->Picture()->Width());
+        // A row whose file is missing shows nothing.
         QFile::remove(QDir(Folder).filePath(QStringLiteral("021126_101812.jpg")));
         EXPECT_TRUE(Walk::ClickRecord(fMainEdit->gPhoto, "id", 1));
         EXPECT_EQ(0, fMainEdit->Image1->Picture()->Width());
@@ -215,12 +224,73 @@ TEST_F(Photos, APhotoAddedToAnOrderIsCopiedListedAndPreviewed) {
       [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 1)); });
   EXPECT_TRUE(QFile::exists(QDir(Folder).filePath(QStringLiteral("050317_140709.JPG"))));
   EXPECT_TRUE(QFile::exists(QDir(Folder).filePath(QStringLiteral("021126_101840.jpg"))));
-  EXPECT_EQ("1|", TestDatabase::Sql(
-                      QStringLiteral("SELECT CONCAT(main_id, '|', IFNULL(name, '')) FROM photo WHERE id=%1").arg(added))
-                      .trimmed()
-                      .toStdString())
-      << "the emptied name";
+  EXPECT_EQ("1|050317_140709.JPG",
+            TestDatabase::Sql(
+                QStringLiteral("SELECT CONCAT(main_id, '|', IFNULL(name, '')) FROM photo WHERE id=%1").arg(added))
+                .trimmed()
+                .toStdString())
+      << "the name kept";
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo WHERE id=2")));
+}
+
+// "Ok" stores no photo without its file: none chosen, a copy that failed
+// (cut short by a limit on a file's size, as a full disk cuts it: the
+// message names the cause, the part written is removed) or a name typed
+// that names no file in the folder; the dialog says so and stays open, and
+// "Отмена" leaves the order's photos as they were.
+TEST_F(Photos, NoPhotoIsStoredWithoutItsFile) {
+  SignIn();
+  SetPhotoFolder(Folder);
+  const String big = QDir(Pictures).filePath(QStringLiteral("IMG_2.JPG"));
+  {
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(256 * 1024, 'x'));
+  }
+  const int photos = ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo"));
+  const auto refusedOk = [this](const char* Text) {
+    Dialogs->Answer(IDOK);
+    Walk::Click(fPhotoEdit->btnOk);
+    EXPECT_EQ(mrNone, fPhotoEdit->ModalResult());
+    EXPECT_EQ(Text, Dialogs->History().back().Text.toStdString());
+  };
+  Run(
+      fMainEdit,
+      [&] {
+        Walk::ClickTab(fMainEdit->pcLines, 2);
+        Run(
+            fPhotoEdit,
+            [&] {
+              refusedOk("Фото не выбрано: выберите его кнопкой «Выбрать фото».");
+              // The copy meets a limit of 64 KiB on a file's size.
+              rlimit old{};
+              getrlimit(RLIMIT_FSIZE, &old);
+              rlimit small = old;
+              small.rlim_cur = 64 * 1024;
+              const auto previous = signal(SIGXFSZ, SIG_IGN);
+              setrlimit(RLIMIT_FSIZE, &small);
+              Dialogs->AnswerFile(true, big).Answer(IDOK);
+              Walk::Click(fPhotoEdit->bOpen);
+              setrlimit(RLIMIT_FSIZE, &old);
+              signal(SIGXFSZ, previous);
+              const std::string copyFailed = Dialogs->History().back().Text.toStdString();
+              EXPECT_NE(std::string::npos, copyFailed.find("File too large")) << copyFailed;
+              EXPECT_EQ(std::string::npos, copyFailed.find("Unknown error")) << copyFailed;
+              EXPECT_EQ("", fPhotoEdit->DBEdit1->Text().toStdString());
+              refusedOk("Фото не выбрано: выберите его кнопкой «Выбрать фото».");
+              EXPECT_TRUE(Walk::TypeOver(fPhotoEdit->DBEdit1, QStringLiteral("IMG_2.JPG")));
+              refusedOk(RtlMsg("Файла «IMG_2.JPG» нет в папке «%1»: выберите фото кнопкой «Выбрать фото».", Folder)
+                            .toStdString()
+                            .c_str());
+              return Walk::Cancel(fPhotoEdit);
+            },
+            [] { Walk::Click(fMainEdit->tbAddPhoto); });
+        return Walk::Cancel(fMainEdit);
+      },
+      [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 1)); });
+  EXPECT_EQ(photos, ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo")));
+  EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo WHERE name IS NULL OR name = ''")));
+  EXPECT_TRUE(QDir(Folder).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace

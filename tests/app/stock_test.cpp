@@ -62,6 +62,16 @@ class Stock : public AppTest {
   static void OpenMaterials(int Order) { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", Order)); }
   static void OnMaterialsTab() { Walk::ClickTab(fMainEdit->pcLines, 1); }
   // The stock tab clicked.
+  // Another connection ends the program's own, as a cut network would.
+  static void CutProgramConnection() {
+    TADOQuery* q = DM->qRequest;
+    q->Close();
+    q->SQL()->SetText(QStringLiteral("SELECT CONNECTION_ID()"));
+    q->Open();
+    const int id = q->Fields()[0]->AsInteger();
+    q->Close();
+    TestDatabase::Sql(QStringLiteral("KILL CONNECTION %1").arg(id));
+  }
   static void StockTab() {
     Walk::ClickTab(fMain->pcMain, 1);
     EXPECT_TRUE(UiTest::WaitFor([] { return fMain->pcMain->ActivePage() == fMain->tsStock; }));
@@ -277,6 +287,47 @@ TEST_F(Stock, ANewIncomingDocumentIsNumberedByItsFirstLineAndListedAfterOk) {
   // What is left of item 4 now.
   EXPECT_EQ(5, ServerInt(QStringLiteral("SELECT SUM(IF(s.moveIn=1,sm.quantity,-sm.quantity)) FROM stockmove sm "
                                         "JOIN stock s ON s.id=sm.stock_id WHERE sm.value_id=4")));
+}
+
+// The connection cut as "Ok" saves a new line of a document: the failure
+// is shown, the line dialog stays open on what was typed and the document
+// keeps its lines; "Ok" again, on a connection made anew, stores the line
+// once.
+TEST_F(Stock, ALineRefusedByACutConnectionKeepsItsDialogOpen) {
+  SignIn();
+  StockTab();
+  const String lines = QStringLiteral("SELECT COUNT(*) FROM stockmove WHERE stock_id=5");
+  const int before = ServerInt(lines);
+  std::vector<std::string> texts;
+  {
+    Walk::MessageBoxes boxes(Dialogs);
+    Run(
+        fStockEdit,
+        [&] {
+          Run(
+              fStockMoveEdit,
+              [&] {
+                TypeLine(fStockMoveEdit, 4, "3", "300", "650");
+                const String typed = fStockMoveEdit->DBEditEh3->Text();
+                CutProgramConnection();
+                EXPECT_EQ(0, Walk::Ok(fStockMoveEdit));
+                EXPECT_TRUE(UiTest::WaitFor([&] { return !boxes.Texts().empty(); }, 5000)) << "the failure is shown";
+                EXPECT_TRUE(fStockMoveEdit->Visible()) << "the dialog stays open";
+                EXPECT_EQ(typed, fStockMoveEdit->DBEditEh3->Text());
+                EXPECT_EQ(before, ServerInt(lines));
+                return Walk::Ok(fStockMoveEdit);
+              },
+              [] { Walk::Click(fStockEdit->tbAdd); });
+          EXPECT_EQ(before + 1, fStockEdit->qStockMove->RecordCount());
+          return Walk::Cancel(fStockEdit);
+        },
+        [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gStock, "id", 5)); });
+    texts = boxes.Texts();
+  }
+  EXPECT_EQ(1u, texts.size());
+  EXPECT_EQ(before + 1, ServerInt(lines));
+  EXPECT_EQ(1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stockmove WHERE stock_id=5 AND value_id=4 AND "
+                                        "quantity=3 AND buyPrice=300 AND price=650")));
 }
 
 TEST_F(Stock, ACancelledNewDocumentLeavesNoRowAndEmptyListsAskNothing) {

@@ -234,6 +234,10 @@ bool ClickPoppedUpItem(const char* Item) {
 bool ChooseMenu(TForm* Form, const char* Top, const char* Item) {
   auto* bar = Form->Handle()->findChild<QMenuBar*>();
   if (!bar) return false;
+  // The user opens the menu once the window manager has given the window
+  // back its activation after a dialog closed: a menu bar of an inactive
+  // window may take the click without showing its menu.
+  UiTest::WaitFor([Form] { return Form->Handle()->isActiveWindow(); }, 5000);
   QAction* top = MenuAction(bar, Top);
   if (!top) return false;
   // The bar takes the click once its window is active and the bar laid out;

@@ -18,6 +18,7 @@
 #include "app/MainEdit.h"
 #include "app/MainWorkEdit.h"
 #include "app/PhotoEdit.h"
+#include "app/PhotoFiles.h"
 #include "app/Program.h"
 #include "app/StockEdit.h"
 #include "app/StockMoveEdit.h"
@@ -30,12 +31,16 @@
 #include "grid/DBGridEh.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/dbstd/DBEdit.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/std/PageControl.h"
 #include "platform/ui/std/ToolBar.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/walk_fixture.h"
 #include "tests/support/db/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -63,6 +68,15 @@ class ReversedWindows : public AppTest {
 // "+".
 TEST_F(ReversedWindows, TheOrderEditorAddsAWorkAMaterialAPhotoAndAClient) {
   SignIn();
+  // The photo's file is in the photo folder: a name is stored only with it.
+  const String photos = FDir->filePath(QStringLiteral("photo"));
+  QDir().mkpath(photos);
+  SetPhotoFolder(photos);
+  auto folderBack = ScopeExit([] { SetPhotoFolder(String()); });
+  {
+    QFile file(QDir(photos).filePath(QStringLiteral("141207_093000.jpg")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
   const int works = ServerInt(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id=8"));
   std::vector<std::string> refused;
   Run(

@@ -10,6 +10,7 @@
 #include "tests/app_e2e/e2e_fixture.h"
 
 #include <QDate>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -106,6 +107,14 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
   ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Авторизация")));
   ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fLogin.DBLookupComboboxEh1"), QStringLiteral("Иванов Иван")));
   E2ETypeInto(in, app, QStringLiteral("fLogin.Edit1"), QStringLiteral("1234"));
+  // The map says that a masked field has the keyboard, never what it holds.
+  ASSERT_TRUE(E2EWaitUntil([&] { return !app.Items(QStringLiteral("focus.masked")).empty(); }, 5000));
+  EXPECT_TRUE(app.FocusedText().isEmpty());
+  {
+    QFile map(app.MapPath());
+    ASSERT_TRUE(map.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(map.readAll().contains("1234"));
+  }
   MouseWalkShot(QStringLiteral("sign-in"));
   ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fLogin"), QStringLiteral("btnOk")));
   ASSERT_TRUE(E2EWaitTitle(in, caption));

@@ -139,7 +139,7 @@ TEST(ProgramStatements, TheServerPreparesEveryStatement) {
       {QStringLiteral("DeleteRowsById"), StatementWith("DeleteRowsById", {{"table", "devtype"}})},
   };
   const QStringList names = StatementNames();
-  EXPECT_GE(names.size(), 30);
+  EXPECT_GE(names.size(), 25);
   for (const String& name : names) {
     SCOPED_TRACE(name.toStdString());
     QString sql;

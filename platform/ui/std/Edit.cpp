@@ -27,6 +27,13 @@ QString CrLfToPlain(QString S) {
   S.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return S;
 }
+// One line's text with each line break (CR LF, LF or CR) a space.
+QString LineBreaksAsSpaces(QString S) {
+  S.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  S.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  S.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return S;
+}
 int PlainToTextPos(const QString& Plain, int Pos) {
   Pos = std::clamp(Pos, 0, int(Plain.size()));
   return Pos + int(Plain.left(Pos).count(QLatin1Char('\n')));
@@ -76,7 +83,15 @@ QWidget* TCustomEdit::CreateNative(QWidget* Parent) {
     if (UpdatingNative()) return;
     Change();
   });
-  QObject::connect(e, &QLineEdit::textEdited, e, [this](const QString&) { SetModified(true); });
+  QObject::connect(e, &QLineEdit::textEdited, e, [this, e](const QString& Text) {
+    SetModified(true);
+    // A line break pasted into one line would be kept without being shown
+    // (and printed where the value goes): it becomes a space.
+    if (!Text.contains(QLatin1Char('\n')) && !Text.contains(QLatin1Char('\r'))) return;
+    const int cursor = int(LineBreaksAsSpaces(Text.left(e->cursorPosition())).size());
+    e->setText(LineBreaksAsSpaces(Text));
+    e->setCursorPosition(cursor);
+  });
   return e;
 }
 
