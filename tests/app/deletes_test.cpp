@@ -427,18 +427,16 @@ TEST_F(Deletes, ARecordThatComesIntoUseDuringTheQuestionIsNotDeleted) {
 TEST_F(Deletes, AMassDeleteOfOrdersGrowsWithTheSelectionAlone) {
   SignIn();
   const auto cost = [&](int Orders) {
-    return growth::Measure(
-        [&] {
-          AddBulkOrders(Orders);
-          RefreshOrders();
-          DeleteEveryOrder();
-          ASSERT_EQ(0, Count("SELECT COUNT(*) FROM main"));
-          ASSERT_EQ(0, Count("SELECT COUNT(*) FROM works"));
-          ASSERT_EQ(0, Dangling());
-        },
-        2);
+    return [this, Orders] {
+      AddBulkOrders(Orders);
+      RefreshOrders();
+      DeleteEveryOrder();
+      ASSERT_EQ(0, Count("SELECT COUNT(*) FROM main"));
+      ASSERT_EQ(0, Count("SELECT COUNT(*) FROM works"));
+      ASSERT_EQ(0, Dangling());
+    };
   };
-  EXPECT_TRUE(growth::Retried([&] { return growth::WithinTwelveTimes("", "", cost(2500), cost(25000)); }));
+  EXPECT_TRUE(growth::Linear(cost(2500), cost(25000)));
   EXPECT_TRUE(DM->qMain->IsEmpty()) << "the list shows what is left";
 }
 

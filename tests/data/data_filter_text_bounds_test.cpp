@@ -191,12 +191,12 @@ TEST(DataFilterBounds, LikeGrowsLinearlyAndRefusesAHugeWildcardPart) {
   ds->Open();
   const auto cost = [&](int Length) {
     const String filter = "'" + String(Length, QLatin1Char('a')) + "' like '%" + String(Length / 4, QLatin1Char('a')) + "b%'";
-    return growth::Measure([&] {
+    return [filter, &ds] {
       TFilterExpression e(filter, TFilterOptions());
       for (ds->First(); !ds->Eof(); ds->Next()) ASSERT_FALSE(e.Evaluate(ds.get()));
-    });
+    };
   };
-  EXPECT_TRUE(growth::Retried([&] { return growth::WithinTwelveTimes("", "", cost(4000), cost(40000)); }));
+  EXPECT_TRUE(growth::Linear(cost(4000), cost(40000)));
 
   const String part = QStringLiteral("a_").repeated(2048);
   EXPECT_EQ(FilteredIds(ds.get(), "[name] like '%" + part + "%' or id = 1"), std::set<int>({1}));

@@ -475,7 +475,7 @@ TEST_F(IniFiles, DeletingKeysAndSectionsOneByOneGrowsLinearly) {
     const auto measure = [&](int Count, bool Peer) {
       QByteArray bytes;
       for (int i = 0; i < Count; ++i) bytes += shape.Line(i);
-      return growth::Measure([&] {
+      return [bytes, Count, Peer, &shape, &file] {
         WriteFile(file, bytes);
         if (!Peer) return shape.Delete(Count);
         TMemIniFile ini(file);
@@ -483,12 +483,11 @@ TEST_F(IniFiles, DeletingKeysAndSectionsOneByOneGrowsLinearly) {
         ini.ReadSections(&names);
         ASSERT_GT(names.Count(), 0);
         ini.UpdateFile();
-      });
+      };
     };
-    EXPECT_TRUE(growth::Retried([&] {
-      return growth::WithinTwelveTimesOrPeer("", "", "", "", measure(20000, false), measure(200000, false),
-                                             measure(20000, true), measure(200000, true));
-    })) << shape.Name;
+    EXPECT_TRUE(growth::LinearOrPeer(measure(20000, false), measure(200000, false), measure(20000, true),
+                                     measure(200000, true)))
+        << shape.Name;
   }
   SetRegistryFolder(String());
 }

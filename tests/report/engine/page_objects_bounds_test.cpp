@@ -34,16 +34,16 @@ QByteArray ManyObjectsFile(int Objects) {
 TEST(ReportPageObjects, ABuildOfManyObjectsGrowsLinearly) {
   const auto build = [](int Objects) {
     const QByteArray file = ManyObjectsFile(Objects);
-    return growth::Measure([&] {
+    return [file] {
       auto report = std::make_unique<TfrxReport>(nullptr);
       TfrxPreviewPages pages(report.get());
       TMemoryStream s(file);
       report->LoadFromStream(&s);
       ASSERT_TRUE(report->PrepareReport(true)) << report->Errors()->Text().toStdString();
       ASSERT_GT(pages.Count(), 0);
-    });
+    };
   };
-  EXPECT_TRUE(growth::Retried([&] { return growth::WithinTwelveTimes("", "", build(1000), build(10000)); }));
+  EXPECT_TRUE(growth::Linear(build(1000), build(10000)));
 }
 
 // Three objects named "Memo2" once made one object silently; they are all
