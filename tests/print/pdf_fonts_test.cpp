@@ -87,13 +87,20 @@ void DrawRun(QPainter& P, const QRawFont& Raw, const QString& Text, QPointF At) 
 
 }  // namespace
 
-TEST(PdfFonts, AFaceWithoutTablesIsDrawnWithoutReadingItsFamily) {
-  UiTest::EnsureApplication();
+// A PDF file of one A4 page at 72 dpi, open to draw on.
+class PdfFontsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UiTest::EnsureApplication();
+    ASSERT_TRUE(pdf.Open(file, QStringLiteral("fonts")));
+    pdf.NewPage(QSizeF(595.28, 841.89));
+  }
   QTemporaryDir dir;
-  const QString file = dir.filePath(QStringLiteral("huge.pdf"));
-  TfrxPdfDevice pdf(72);
-  ASSERT_TRUE(pdf.Open(file, QStringLiteral("huge")));
-  pdf.NewPage(QSizeF(595.28, 841.89));
+  const QString file = dir.filePath(QStringLiteral("fonts.pdf"));
+  TfrxPdfDevice pdf{72};
+};
+
+TEST_F(PdfFontsTest, AFaceWithoutTablesIsDrawnWithoutReadingItsFamily) {
   {
     QPainter p(&pdf);
     QFont font(QStringLiteral("Courier New"));
@@ -108,8 +115,7 @@ TEST(PdfFonts, AFaceWithoutTablesIsDrawnWithoutReadingItsFamily) {
   EXPECT_TRUE(pdf.Warnings().isEmpty());
 }
 
-TEST(PdfFonts, AFontWithGlyphsThatOverlapIsDrawnAsOutlinesWithAWarning) {
-  UiTest::EnsureApplication();
+TEST_F(PdfFontsTest, AFontWithGlyphsThatOverlapIsDrawnAsOutlinesWithAWarning) {
   QFont base(QStringLiteral("Arial"));
   base.setPixelSize(20);
   int glyphData = 0;
@@ -117,12 +123,6 @@ TEST(PdfFonts, AFontWithGlyphsThatOverlapIsDrawnAsOutlinesWithAWarning) {
   QRawFont raw(damaged, 20);
   ASSERT_TRUE(raw.isValid());
   ASSERT_GT(glyphData, 10000);
-
-  QTemporaryDir dir;
-  const QString file = dir.filePath(QStringLiteral("damaged.pdf"));
-  TfrxPdfDevice pdf(72);
-  ASSERT_TRUE(pdf.Open(file, QStringLiteral("damaged")));
-  pdf.NewPage(QSizeF(595.28, 841.89));
   {
     QPainter p(&pdf);
     p.setPen(Qt::black);

@@ -187,9 +187,12 @@ int main(int argc, char** argv) {
     });
   }
   // Decoded when drawn, within the bound of decoded pictures: the others
-  // are refused with a word in their boxes.
-  const QByteArray pictures = ManyLargePictures(16, 5000);
-  f.Run("16 pictures of 5000 x 5000 pixels", [&] { ReadReport(pictures); });
+  // are refused with a word in their boxes. A large case (two pictures of
+  // 100 MB decoded): the long run's.
+  if (fuzz::Full()) {
+    const QByteArray pictures = ManyLargePictures(16, 5000);
+    f.Run("16 pictures of 5000 x 5000 pixels", [&] { ReadReport(pictures); });
+  }
   f.Run("a font height of -99999999", [&] { ReadReport(QByteArray(sample).replace("Height=\"-16\"", "Height=\"-99999999\"")); });
   for (long i = 0; i < f.Inputs(); ++i) {
     const QByteArray input = fuzz::Mutate(sample, f.Rng(), kSpecial, true);
