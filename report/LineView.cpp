@@ -249,6 +249,18 @@ void TfrxPictureView::Draw(QPainter* Canvas, double ScaleX, double ScaleY, doubl
     } else {
       p.drawImage(target, drawn);
     }
+  } else if (!FPicture->Refusal().isEmpty()) {
+    // A picture refused (too large, or damaged) says why in its box.
+    QPainter& p = *Canvas;
+    p.save();
+    auto restore = ScopeExit([&] { p.restore(); });
+    const QRect box(FX(), FY(), FDX(), FDY());
+    p.setClipRect(box, Qt::IntersectClip);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(std::max(1, int(Round(8 * ScaleY))));
+    p.setFont(font);
+    p.setPen(QColor(128, 128, 128));
+    p.drawText(box.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, FPicture->Refusal());
   }
   DrawFrame();
 }

@@ -12,6 +12,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // Every occurrence of What (any case) replaced by By.
@@ -24,6 +26,30 @@ bool ReplaceAll(String& S, const String& What, const String& By) {
     any = true;
   }
   return any;
+}
+
+// Whether a pattern of Format asks for a width or a precision wider than a
+// text object shows (or for one taken from the value, "*"): "%60000000d"
+// would make a text of sixty million characters from one number.
+bool FormatWiderThanAMemo(const String& Pattern) {
+  const qsizetype n = Pattern.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    if (Pattern[i] != QLatin1Char('%')) continue;
+    if (++i < n && Pattern[i] == QLatin1Char('%')) continue;
+    qint64 number = 0;
+    for (; i < n; ++i) {
+      const QChar c = Pattern[i];
+      if (c == QLatin1Char('*')) return true;
+      if (c.isDigit()) {
+        number = std::min<qint64>(number * 10 + c.digitValue(), qint64(1) << 40);
+        if (number > kMaxMemoFormatWidth) return true;
+        continue;
+      }
+      number = 0;
+      if (c != QLatin1Char('-') && c != QLatin1Char('.') && c != QLatin1Char(':')) break;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -207,6 +233,15 @@ String TfrxCustomMemoView::FormatData(const Variant& Value, TfrxFormat* Format) 
     switch (Format->Kind()) {
       case fkText: return VarToStr(Value);
       case fkNumeric: {
+        if (FormatWiderThanAMemo(fs)) {
+          // Refused, with a line in the report's errors; the value is
+          // printed as it is, as for any wrong format.
+          if (TfrxReport* report = Report())
+            report->Errors()->Add(
+                Name() + QStringLiteral(": the display format \"%1\" is wider than a text object shows (%2 characters)")
+                             .arg(fs.left(100), QString::number(kMaxMemoFormatWidth)));
+          return VarToStr(Value);
+        }
         String s;
         if (fs.contains(QLatin1Char('#')) || fs.startsWith(QLatin1Char('0')))
           s = FormatFloat(fs, Value.AsDouble());

@@ -23,6 +23,11 @@ class TfrxDrawText;
 // The smallest size, in points, that ShrinkToFit prints a text at.
 constexpr int frxMinShrinkSize = 6;
 
+// The widest width or precision a numeric display format ("%10.2f") may
+// ask for: the most a text object shows. A wider one is refused (the value
+// is printed as it is, and the report's errors say so).
+constexpr int kMaxMemoFormatWidth = 65536;
+
 class TfrxCustomMemoView : public TfrxStretcheable {
   RTL_CLASS(TfrxCustomMemoView, TfrxStretcheable)
  public:

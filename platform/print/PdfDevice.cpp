@@ -735,6 +735,8 @@ void TfrxPdfDevice::Abort() { FDocument->Abort(); }
 
 QString TfrxPdfDevice::Error() const { return FDocument->Error(); }
 
+QStringList TfrxPdfDevice::Warnings() const { return FDocument->Warnings(); }
+
 int TfrxPdfDevice::PageCount() const { return FDocument->PageCount(); }
 
 QPaintEngine* TfrxPdfDevice::paintEngine() const { return FEngine.get(); }

@@ -21,6 +21,7 @@
 #include <QPaintDevice>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -43,6 +44,8 @@ class TfrxPdfDevice : public QPaintDevice {
   // Stops and removes the file.
   void Abort();
   QString Error() const;
+  // What was written otherwise than drawn, one line each (PdfDocument.h).
+  QStringList Warnings() const;
   int PageCount() const;
 
   QPaintEngine* paintEngine() const override;

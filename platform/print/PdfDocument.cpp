@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QImage>
 #include <QRawFont>
+#include <QSet>
+#include <QStringList>
 
 #include <zlib.h>
 
@@ -12,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <new>
 #include <vector>
 
 namespace {
@@ -79,6 +82,30 @@ QByteArray PdfFontName(const QString& Family, const QString& Style) {
 const char* const kPdfFontTables[] = {"OS/2", "cmap", "cvt ", "fpgm", "glyf", "head", "hhea",
                                       "hmtx", "loca", "maxp", "name", "post", "prep"};
 
+// A name of the font's "name" table (Id 1 the family, 2 the style): a
+// Windows or Unicode record (UTF-16) first, else a Macintosh one (Latin-1);
+// empty when the font has none. The font's own table, not the raw font's
+// family, names it: a face Qt only stands in with (a size beyond its
+// engines) has no family to ask for.
+QString PdfFontNameRecord(const QByteArray& T, int Id) {
+  const int count = PdfU16(T, 2), strings = PdfU16(T, 4);
+  QString mac;
+  for (int i = 0; i < count; ++i) {
+    const int at = 6 + 12 * i;
+    if (at + 12 > T.size()) break;
+    const int platform = PdfU16(T, at), name = PdfU16(T, at + 6);
+    const int length = PdfU16(T, at + 8), offset = strings + PdfU16(T, at + 10);
+    if (name != Id || length == 0 || offset + length > T.size()) continue;
+    if (platform == 0 || platform == 3) {
+      QString s;
+      for (int k = 0; k + 1 < length; k += 2) s.append(QChar(PdfU16(T, offset + k)));
+      return s;
+    }
+    if (platform == 1 && mac.isEmpty()) mac = QString::fromLatin1(T.constData() + offset, length);
+  }
+  return mac;
+}
+
 }  // namespace
 
 struct TfrxPdfFontData {
@@ -98,6 +125,19 @@ namespace {
 
 quint32 GlyphOffset(const TfrxPdfFontData& F, int Glyph) {
   return F.LongLoca ? PdfU32(F.Loca, Glyph * 4) : quint32(PdfU16(F.Loca, Glyph * 2)) * 2;
+}
+
+// Whether the glyph locations ascend and stay inside the glyph data. A
+// damaged table makes glyphs overlap: a subset of them could then be any
+// multiple of the font's size.
+bool LocaAscends(const TfrxPdfFontData& F) {
+  quint32 last = 0;
+  for (int g = 0; g <= F.NumGlyphs; ++g) {
+    const quint32 at = GlyphOffset(F, g);
+    if (at < last) return false;
+    last = at;
+  }
+  return last <= quint32(F.Glyf.size());
 }
 
 // The components of a composite glyph are embedded with it.
@@ -225,6 +265,8 @@ struct TfrxPdfDocumentData {
   qint64 Written = 0;
   bool Failed = false;
   QString Error;
+  QStringList Warnings;
+  QSet<QByteArray> DamagedFonts;  // name and head table
   QString Title;
   std::vector<qint64> Offsets{0};  // by object number; 0 is the free head
   std::vector<int> Pages;          // page object numbers
@@ -367,14 +409,20 @@ void TfrxPdfDocument::EndPage() {
 
 int TfrxPdfDocument::FontIndex(const QRawFont& Font) {
   if (!Font.isValid()) return -1;
-  const QString family = Font.familyName(), style = Font.styleName();
-  const QByteArray name = PdfFontName(family, style);
+  // A face without tables (what Qt draws boxes with at sizes beyond its
+  // engines) has nothing to embed, nor a family to name it by.
+  const QByteArray head = Font.fontTable("head");
+  if (head.size() < 54) return -1;
+  const QByteArray names = Font.fontTable("name");
+  const QByteArray name = PdfFontName(PdfFontNameRecord(names, 1), PdfFontNameRecord(names, 2));
   for (size_t i = 0; i < D->Fonts.size(); ++i)
-    if (D->Fonts[i]->Name == name) return int(i);
+    if (D->Fonts[i]->Name == name && D->Fonts[i]->Head == head) return int(i);
+  const QByteArray key = name + '\0' + head;
+  if (D->DamagedFonts.contains(key)) return -1;
   auto f = std::make_unique<TfrxPdfFontData>();
   f->Raw = Font;
   f->Name = name;
-  f->Head = Font.fontTable("head");
+  f->Head = head;
   f->Hhea = Font.fontTable("hhea");
   f->Loca = Font.fontTable("loca");
   f->Glyf = Font.fontTable("glyf");
@@ -389,6 +437,14 @@ int TfrxPdfDocument::FontIndex(const QRawFont& Font) {
   f->NumGlyphs = PdfU16(maxp, 4);
   const int needLoca = (f->NumGlyphs + 1) * (f->LongLoca ? 4 : 2);
   if (f->NumGlyphs == 0 || f->Loca.size() < needLoca) return -1;
+  if (!LocaAscends(*f)) {
+    // Its glyphs are drawn as outlines instead.
+    D->DamagedFonts.insert(key);
+    D->Warnings.append(QStringLiteral("The font \"%1\" has a damaged glyph location table: its texts are drawn as "
+                                      "outlines, not as text")
+                           .arg(QString::fromLatin1(name)));
+    return -1;
+  }
   const int metrics = std::max(1, int(PdfU16(f->Hhea, 34)));
   f->Advances.resize(size_t(f->NumGlyphs));
   for (int g = 0; g < f->NumGlyphs; ++g) f->Advances[size_t(g)] = PdfU16(hmtx, 4 * std::min(g, metrics - 1));
@@ -544,6 +600,16 @@ int TfrxPdfDocument::AlphaState(int FillAlpha, int StrokeAlpha) {
 
 bool TfrxPdfDocument::Close() {
   if (!D->File.isOpen()) return false;
+  try {
+    return WriteEnd();
+  } catch (const std::bad_alloc&) {
+    D->Error = QStringLiteral("Not enough memory to finish the PDF file");
+    Abort();
+    return false;
+  }
+}
+
+bool TfrxPdfDocument::WriteEnd() {
   if (D->PageOpen) EndPage();
   if (D->Pages.empty()) {
     // A file with no page is no PDF: an empty page stands in.
@@ -762,3 +828,5 @@ void TfrxPdfDocument::Abort() {
 }
 
 QString TfrxPdfDocument::Error() const { return D->Error; }
+
+QStringList TfrxPdfDocument::Warnings() const { return D->Warnings; }

@@ -20,6 +20,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -43,15 +44,18 @@ class TfrxPdfDocument {
   // The open page's content stream.
   QByteArray& Content();
   // Writes the fonts, the page tree and the cross-reference table; false
-  // when any part could not be written.
+  // when any part could not be written (memory included: the file goes).
   bool Close();
   // Stops writing and removes the file.
   void Abort();
   QString Error() const;
+  // What was written otherwise than drawn (a damaged font's texts as
+  // outlines), one line each.
+  QStringList Warnings() const;
   int PageCount() const;
 
   // The font of a raw font's face: its number, or -1 when the face has no
-  // TrueType outlines to embed.
+  // TrueType outlines to embed or its glyph table is damaged (a warning).
   int FontIndex(const QRawFont& Font);
   // Glyphs a page draws in that font, with the character each stands for
   // when known (0 otherwise: the font's own character map tells).
@@ -68,6 +72,7 @@ class TfrxPdfDocument {
   int AlphaState(int FillAlpha, int StrokeAlpha);
 
  private:
+  bool WriteEnd();
   TOwnedPtr<TfrxPdfDocumentData> D;
 };
 

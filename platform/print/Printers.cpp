@@ -387,8 +387,13 @@ void TfrxPrinter::EndDoc() {
   if (FPdf) {
     const bool written = FPdf->Close();
     const String error = FPdf->Error();
+    const QStringList warnings = FPdf->Warnings();
     FPdf.reset();
-    if (!written) ErrorBox(QStringLiteral("The file %1 could not be written: %2").arg(FFileName, error));
+    if (!written)
+      ErrorBox(QStringLiteral("The file %1 could not be written: %2").arg(FFileName, error));
+    else if (!warnings.isEmpty())
+      MessageBox(nullptr, QStringLiteral("The file %1 was written, but:\n%2").arg(FFileName, warnings.join(QLatin1Char('\n'))),
+                 Text("mbWarning", "Warning"), MB_ICONWARNING);
   }
 }
 

@@ -21,6 +21,7 @@ void TJPEGImage::Assign(TPersistent* Source) {
   // The same file, decoded or not, and the decodes made of it.
   TRasterGraphic::Assign(nullptr);
   FData = j->FData;
+  FDecodeError = j->FDecodeError;
   FScaled = j->FScaled;
   SetPendingImage(j->Width(), j->Height());
   if (const TJPEGImage* source = j; !source->TRasterGraphic::Empty()) StoreDecoded(source->Image());
@@ -46,17 +47,27 @@ void TJPEGImage::LoadFromBytes(const QByteArray& Data) {
   }
   ImageChanging();
   FData = Data;
+  FDecodeError.clear();
   SetPendingImage(size.width(), size.height());
   Changed();
 }
 
 void TJPEGImage::FlushCanvas() const {
-  if (FData.isEmpty() || !TRasterGraphic::Empty()) return;
-  QImage img;
-  if (!img.loadFromData(FData, "JPEG")) {
-    // Damaged past the header: a white picture of its size.
-    img = QImage(Width(), Height(), QImage::Format_RGB32);
-    img.fill(Qt::white);
+  if (FData.isEmpty() || !TRasterGraphic::Empty() || !FDecodeError.isEmpty()) return;
+  QBuffer buffer;
+  buffer.setData(FData);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "jpeg");
+  QImage img = reader.read();
+  if (img.isNull()) {
+    // Damaged past the header, or larger than the decoder takes (a header
+    // may claim 65535 pixels a side in a few hundred bytes): the picture
+    // stays empty, and says why. Never a picture of the claimed size.
+    FDecodeError = QStringLiteral("The JPEG picture of %1 x %2 pixels cannot be decoded: %3")
+                       .arg(Width())
+                       .arg(Height())
+                       .arg(reader.errorString());
+    return;
   }
   if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32)
     img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -67,6 +78,7 @@ void TJPEGImage::ImageChanging() {
   if (FData.isEmpty()) return;
   FlushCanvas();
   FData.clear();
+  FDecodeError.clear();
   FScaled = std::make_shared<TScaled>();
 }
 

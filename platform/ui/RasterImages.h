@@ -33,6 +33,9 @@ class TJPEGImage : public TRasterGraphic {
   void Draw(TCanvas* Canvas, const TRect& R) override;
   // The file the picture was read from, empty once the picture changed.
   const QByteArray& JPEGData() const { return FData; }
+  // Why the file's pixels could not be decoded (empty while they could, or
+  // were not asked for yet): the picture then stays empty.
+  const String& DecodeError() const { return FDecodeError; }
   // The quality saved (0..100) and whether the picture is saved grey.
   RTL_PUBLIC_PROPERTY(int, CompressionQuality, 90, ImageChanging())
   RTL_PUBLIC_PROPERTY(bool, Grayscale, false, ImageChanging())
@@ -44,6 +47,7 @@ class TJPEGImage : public TRasterGraphic {
  private:
   struct TScaled;
   QByteArray FData;
+  mutable String FDecodeError;
   // The last reduced decode, shared by the copies of one file.
   std::shared_ptr<TScaled> FScaled;
 };

@@ -7,6 +7,7 @@
 #include "controls/GraphicProviders.h"
 #include "platform/data/BlobFields.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/RasterImages.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/fuzz/Fuzz.h"
 
@@ -42,6 +43,19 @@ QByteArray WithHeader(const QByteArray& Data) {
   qToLittleEndian<quint16>(0x0100, h.data() + 2);
   qToLittleEndian<quint32>(quint32(Data.size()), h.data() + 4);
   return h + Data;
+}
+
+// A JPEG file whose frame header claims Width x Height pixels: the data
+// holds 12 x 9.
+QByteArray JpegClaiming(int Width, int Height) {
+  QByteArray j = Encode("JPEG");
+  for (qsizetype at = 2; at + 9 < j.size(); ++at)
+    if (uchar(j[at]) == 0xFF && (uchar(j[at + 1]) == 0xC0 || uchar(j[at + 1]) == 0xC2)) {
+      qToBigEndian<quint16>(quint16(Height), j.data() + at + 5);
+      qToBigEndian<quint16>(quint16(Width), j.data() + at + 7);
+      return j;
+    }
+  throw std::runtime_error("the JPEG sample has no frame header");
 }
 
 constexpr char kBlobSpecial[] = "\x01\xff\x7f\x80" "BMPNGJFIF\x89\xd8\xe0";
@@ -119,6 +133,19 @@ int main(int argc, char** argv) {
     QByteArray h = WithHeader(Encode("PNG"));
     qToLittleEndian<quint32>(size, h.data() + 4);
     f.Run(std::string("a header promising ") + n + " bytes", [&] { reader.Read(h); });
+  }
+  // A few hundred bytes that claim a picture of gigabytes: the decoder
+  // refuses it, and the picture stays empty (never a blank of that size),
+  // saying why.
+  for (const int side : {20000, 65535}) {
+    const QByteArray jpeg = JpegClaiming(side, side);
+    f.Run("a JPEG claiming " + std::to_string(side) + " pixels a side", [&] {
+      reader.Read(jpeg);
+      TJPEGImage image;
+      image.LoadFromBytes(jpeg);
+      if (!image.ToImage().isNull() || image.DecodeError().isEmpty())
+        throw std::runtime_error("an undecodable JPEG gave a picture, or no word why");
+    });
   }
   if (fuzz::Full()) f.Run("100 MB of picture data", [&] { reader.ReadData(fuzz::HugeValue()); });
   f.Run("invalid UTF-8 and NUL bytes", [&] { reader.Read(fuzz::InvalidUtf8()); });

@@ -394,6 +394,15 @@ int main(int argc, char** argv) {
       f.Run(Name + " (printed, " + kModeNames[m] + ")", [&] { ReadPages(Input, false, m); });
   };
   for (const fuzz::TCase& c : cases) runCase(c.Name, c.Input);
+  // The dot-matrix text in a font smaller or larger than Qt's font engines
+  // draw: Qt stands in with a face that has no tables and no family.
+  for (const char* size : {"1", "0", "100000"}) {
+    QByteArray sized = sample;
+    const qsizetype at = sized.indexOf("u=\"DMP\"");
+    if (at < 0) throw std::runtime_error("the sample has no dot-matrix text");
+    sized.insert(at, QByteArray("Font.Size=\"") + size + "\" ");
+    runCase(std::string("a dot-matrix text of ") + size + " points", sized);
+  }
   // The deepest nesting read, really nested.
   const int deepest = TfrxXMLReader::MaxDepth - 3;
   const QByteArray nested = NestedObjects(sample, deepest);

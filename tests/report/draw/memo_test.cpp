@@ -109,6 +109,37 @@ TEST_F(ReportMemo, CalcAndFormat) {
   EXPECT_EQ(memo->FormatData(Variant(1234567.5)), QStringLiteral("1'234'567.50"));
 }
 
+// A display format may ask for as wide a text as a text object shows and
+// no wider: beyond it (or with a width taken from the value) the value is
+// printed as it is and the report's errors name the object and the format.
+TEST_F(ReportMemo, ADisplayFormatWiderThanATextIsRefusedWithAMessage) {
+  memo->SetName(QStringLiteral("Amount"));
+  memo->DisplayFormat()->SetKind(fkNumeric);
+  const struct {
+    const char* Format;
+    int Length;  // of the text made; 0: refused
+  } cases[] = {
+      {"%65536d", 65536}, {"%-65536.2f", 65536}, {"%0:5d", 5},
+      {"%65537d", 0},     {"%.65537d", 0},     {"%60000000d", 0},     {"%-1.99999999999999999999f", 0},
+      {"%0:65537d", 0},   {"%*d", 0},          {"%% %65537d", 0},
+  };
+  for (const auto& c : cases) {
+    report.Errors()->Clear();
+    memo->DisplayFormat()->SetFormatStr(QString::fromLatin1(c.Format));
+    const String text = memo->FormatData(Variant(42));
+    if (c.Length) {
+      EXPECT_EQ(text.size(), c.Length) << c.Format;
+      EXPECT_EQ(report.Errors()->Count(), 0) << c.Format;
+    } else {
+      EXPECT_EQ(text, QStringLiteral("42")) << c.Format;
+      ASSERT_EQ(report.Errors()->Count(), 1) << c.Format;
+      EXPECT_EQ(report.Errors()->Get(0), QStringLiteral("Amount: the display format \"%1\" is wider than a text "
+                                                         "object shows (65536 characters)")
+                                             .arg(QString::fromLatin1(c.Format)));
+    }
+  }
+}
+
 TEST_F(ReportMemo, ExpressionsInTheText) {
   report.Values = {{QStringLiteral("A"), Variant(QStringLiteral("[B]"))},
                    {QStringLiteral("B"), Variant(2)},

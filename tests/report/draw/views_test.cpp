@@ -6,11 +6,16 @@
 #include "platform/rtl/Streams.h"
 #include "report/LineView.h"
 #include "report/Report.h"
+#include "report/Picture.h"
+#include "tests/support/growth/Growth.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QPainter>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -265,4 +270,100 @@ TEST_F(ReportViews, PictureFormatsByTheirFirstBytes) {
   pic.SetFileLink(QStringLiteral("/nonexistent/picture.png"));
   pic.GetData();
   EXPECT_TRUE(pic.Picture()->Empty());
+}
+
+// A report file of a few megabytes may hold gigabytes of pixels: pictures
+// are decoded when first drawn, the decoded ones alive together are bounded,
+// and a picture refused (too large alone, over the bound, or damaged) keeps
+// its bytes and says why in its box.
+TEST_F(ReportViews, PicturesAreDecodedWhenDrawnAndBoundedTogether) {
+  QImage solid(3000, 3000, QImage::Format_RGB32);  // 36 MB decoded
+  solid.fill(Qt::darkGreen);
+  const QByteArray png = Encoded(solid, "PNG");
+  solid = QImage();
+  // A JPEG of 12 x 9 pixels whose frame header claims 20000 x 20000.
+  QImage small(12, 9, QImage::Format_RGB32);
+  small.fill(Qt::blue);
+  QByteArray claiming = Encoded(small, "JPG");
+  for (qsizetype at = 2; at + 9 < claiming.size(); ++at)
+    if (uchar(claiming[at]) == 0xFF && uchar(claiming[at + 1]) == 0xC0) {
+      for (int k : {5, 7}) {
+        claiming[at + k] = char(20000 >> 8);
+        claiming[at + k + 1] = char(20000 & 0xFF);
+      }
+      break;
+    }
+  const qint64 before = TfrxPicture::DecodedBytes();
+  constexpr int kPictures = 12;  // 432 MB decoded, were they all
+  QByteArray file;
+  {
+    TfrxReport source(nullptr);
+    for (int i = 0; i < kPictures + 1; ++i) {
+      auto* pic = new TfrxPictureView(&source);
+      pic->SetName(QStringLiteral("Picture%1").arg(i + 1));
+      pic->SetBounds(0, 0, 120, 80);
+      TMemoryStream s(i < kPictures ? png : claiming);
+      ASSERT_EQ(pic->LoadPictureFromStream(&s), 0u);
+    }
+    EXPECT_EQ(TfrxPicture::DecodedBytes(), before);  // nothing decoded to be stored
+    TMemoryStream out;
+    source.SaveToStream(&out);
+    file = out.Bytes();
+  }
+
+  auto report = std::make_unique<TfrxReport>(nullptr);
+  const long long loadPeak = growth::PeakBytesOf([&] {
+    TMemoryStream in(file);
+    report->LoadFromStream(&in);
+  });
+  EXPECT_EQ(TfrxPicture::DecodedBytes(), before);
+  EXPECT_LT(loadPeak, 64ll << 20);
+
+  std::vector<TfrxPictureView*> pictures;
+  for (int i = 0; i < kPictures + 1; ++i)
+    pictures.push_back(static_cast<TfrxPictureView*>(report->FindObject(QStringLiteral("Picture%1").arg(i + 1))));
+  ASSERT_TRUE(pictures.back());
+  int shown = 0, overTheBound = 0;
+  QImage last;
+  const long long drawPeak = growth::PeakBytesOf([&] {
+    for (TfrxPictureView* pic : pictures) {
+      last = Draw(pic, 130, 90);
+      shown += !pic->Picture()->Image().isNull();
+      overTheBound += pic->Picture()->Refusal().contains(QStringLiteral("the most they may together"));
+    }
+  });
+  EXPECT_EQ(shown, int(kMaxPicturesBytes / (3000 * 3000 * 4)));
+  EXPECT_EQ(overTheBound, kPictures - shown);
+  EXPECT_LE(TfrxPicture::DecodedBytes() - before, kMaxPicturesBytes);
+  EXPECT_LT(drawPeak, kMaxPicturesBytes + (64ll << 20));
+  // Alone too large: refused for good, in words, in its box.
+  const TfrxPicture* huge = pictures.back()->Picture();
+  EXPECT_FALSE(huge->Empty());
+  EXPECT_EQ(huge->Refusal(),
+            QStringLiteral("The picture of 20000 x 20000 pixels is not shown: decoded, it would take more than 128 MB"));
+  DrawTest::Keep(last, QStringLiteral("picture_refused"));
+  int grey = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) grey += qGray(last.pixel(x, y)) < 200;
+  EXPECT_GT(grey, 20);
+  // A refused picture saves as it was loaded.
+  {
+    TMemoryStream again;
+    report->SaveToStream(&again);
+    again.SetPosition(0);
+    TfrxReport reread(nullptr);
+    reread.LoadFromStream(&again);
+    auto* pic = static_cast<TfrxPictureView*>(reread.FindObject(QStringLiteral("Picture%1").arg(kPictures + 1)));
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->Picture()->Data(), claiming);
+  }
+
+  // The pictures that go give their share back, and one refused for the
+  // bound is shown once there is room.
+  for (int i = 0; i < shown; ++i) pictures[size_t(i)]->Picture()->Clear();
+  EXPECT_EQ(TfrxPicture::DecodedBytes(), before);
+  EXPECT_FALSE(pictures[size_t(shown)]->Picture()->Image().isNull());
+  EXPECT_TRUE(pictures[size_t(shown)]->Picture()->Refusal().isEmpty());
+  report.reset();
+  EXPECT_EQ(TfrxPicture::DecodedBytes(), before);
 }

@@ -21,8 +21,8 @@
 
 namespace {
 
-QByteArray Png() {
-  QImage image(3, 2, QImage::Format_RGB32);
+QByteArray Png(int Width = 3, int Height = 2) {
+  QImage image(Width, Height, QImage::Format_RGB32);
   image.fill(Qt::darkGreen);
   QByteArray png;
   QBuffer buffer(&png);
@@ -100,6 +100,27 @@ QByteArray SampleReport() {
   return s.Bytes();
 }
 
+// A report of Count pictures in one band, each a PNG of Side x Side pixels
+// of one colour: a file of a few megabytes that holds gigabytes of pixels.
+QByteArray ManyLargePictures(int Count, int Side) {
+  const QByteArray png = Png(Side, Side);
+  TfrxReport report(nullptr);
+  auto* page = new TfrxReportPage(&report);
+  page->SetName(QStringLiteral("Page1"));
+  auto* band = new TfrxMasterData(page);
+  band->SetName(QStringLiteral("MasterData1"));
+  band->SetHeight(40);
+  for (int i = 0; i < Count; ++i) {
+    auto* picture = new TfrxPictureView(band);
+    picture->SetName(QStringLiteral("Picture%1").arg(i + 1));
+    picture->SetBounds(i * 20, 0, 20, 20);
+    picture->Picture()->LoadFromBytes(png, TfrxPicture::pkPNG);
+  }
+  TMemoryStream s;
+  report.SaveToStream(&s);
+  return s.Bytes();
+}
+
 // Loads, saves, formats and draws.
 void ReadReport(const QByteArray& Bytes) {
   TfrxReport report(nullptr);
@@ -150,6 +171,28 @@ int main(int argc, char** argv) {
   f.Run("a display format of nine exponent digits", [&] {
     ReadReport(QByteArray(sample).replace("#,##0.00;-#,##0.00;'zero'", "0E+000000000"));
   });
+  // A width of sixty million characters from a file of a few kilobytes: refused,
+  // the value printed as it is.
+  for (const char* format : {"%60000000d", "%.60000000f", "%-60000000s"}) {
+    const QByteArray input = QByteArray(sample).replace("%2.2f", format);
+    f.Run(std::string("a display format of ") + format, [&] {
+      ReadReport(input);
+      TfrxReport report(nullptr);
+      TMemoryStream in(input);
+      report.LoadFromStream(&in);
+      auto* memo = static_cast<TfrxCustomMemoView*>(report.FindObject(QStringLiteral("Memo4")));
+      if (!memo) throw std::runtime_error("the sample lost its text object");
+      if (memo->FormatData(Variant(12)) != QStringLiteral("12") || report.Errors()->Count() != 1)
+        throw std::runtime_error("a display format wider than a text object was not refused");
+    });
+  }
+  // Decoded when drawn, within the bound of decoded pictures: the others
+  // are refused with a word in their boxes. A large case (two pictures of
+  // 100 MB decoded): the long run's.
+  if (fuzz::Full()) {
+    const QByteArray pictures = ManyLargePictures(16, 5000);
+    f.Run("16 pictures of 5000 x 5000 pixels", [&] { ReadReport(pictures); });
+  }
   f.Run("a font height of -99999999", [&] { ReadReport(QByteArray(sample).replace("Height=\"-16\"", "Height=\"-99999999\"")); });
   for (long i = 0; i < f.Inputs(); ++i) {
     const QByteArray input = fuzz::Mutate(sample, f.Rng(), kSpecial, true);
