@@ -236,7 +236,6 @@ TfListDialog::TfListDialog(TComponent* AOwner) : TForm(AOwner) {
     TListKeyCommands keys;
     keys.Add = [this] { tbAddClick(DBGridEh1); };
     keys.Edit = [this] { tbEditClick(DBGridEh1); };
-    keys.Close = [this] { Close(); };
     SetListKeys(DBGridEh1, std::move(keys));
   }
   SetActiveControl(DBGridEh1);

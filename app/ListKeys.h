@@ -1,7 +1,7 @@
 #pragma once
 // The keys of the program's lists, as desktop programs have them: Insert
 // adds, Enter and F2 open the current record (as a double click does), Esc
-// closes a list window; the lists of the main window add Shift+Insert (the
+// (where the window asks for it) closes the list window; the lists of the main window add Shift+Insert (the
 // second kind of new record) and Ctrl+P (the print menu). Each command is
 // also a tool button whose hint names its key, and the list's context menu
 // (Shift+F10, the menu key) carries them too.
@@ -9,7 +9,6 @@
 //   TListKeyCommands keys;
 //   keys.Add = [this] { tbAddClick(tbAdd); };
 //   keys.Edit = [this] { tbEditClick(tbEdit); };
-//   keys.Close = [this] { Close(); };
 //   SetListKeys(DBGridEh1, std::move(keys));
 //
 // The grid keeps its own keys otherwise (Ctrl+Delete, the find dialog); a

@@ -47,13 +47,6 @@ String PeriodDate(TDateTimePicker* Picker) { return FormatDateTime(RtlMsg(SRepor
 TfReport::TfReport(TComponent* AOwner) : TForm(AOwner) {
   fReport = this;
   SetupFixedDialog(this, "fReport", SCaptionReport, 380, 170);
-  // The dialog has no "Отмена": Esc closes it, as it closes every dialog.
-  SetKeyPreview(true);
-  OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) {
-    if (Key != VK_ESCAPE || !(Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty()) return;
-    Key = 0;
-    Close();
-  };
 
   RadioGroup1 = new TRadioGroup(this);
   RadioGroup1->SetName(QStringLiteral("RadioGroup1"));

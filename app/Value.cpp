@@ -117,20 +117,13 @@ TfValue::TfValue(TComponent* AOwner) : TForm(AOwner) {
     TListKeyCommands keys;
     keys.Add = [this] { tbAddClick(DBGridEh1); };
     keys.Edit = [this] { tbEditClick(DBGridEh1); };
-    keys.Close = [this] { Close(); };
     SetListKeys(DBGridEh1, std::move(keys));
   }
-  // Enter on a branch of the tree filters the items as a double click does;
-  // Esc closes the catalogue from the tree too.
+  // Enter on a branch of the tree filters the items as a double click does.
   TV->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) {
-    if (!(Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty()) return;
-    if (Key == VK_RETURN) {
-      Key = 0;
-      TVDblClick(TV);
-    } else if (Key == VK_ESCAPE) {
-      Key = 0;
-      Close();
-    }
+    if (Key != VK_RETURN || !(Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty()) return;
+    Key = 0;
+    TVDblClick(TV);
   };
   for (const TListColumn& c : {TListColumn{"vendor", SColVendor, 150}, TListColumn{"name", SColName, 396},
                                TListColumn{"total", SColResidue, 80}})

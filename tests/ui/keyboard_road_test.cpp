@@ -9,6 +9,8 @@
 #include "platform/ui/std/StdCtrls.h"
 #include "tests/ui/shown_form_fixture.h"
 
+#include <QImage>
+
 namespace {
 
 // A form laid out as the program's main window: a page control of two
@@ -60,6 +62,15 @@ TEST_F(PageKeysTest, ArrowsOnTheTabBarSwitchPagesAndKeepTheKeyboard) {
   // Tab goes on from the tab bar into the page shown.
   UiTest::Key(Pages, Qt::Key_Tab);
   EXPECT_EQ(UiTest::FocusedControl(), Edits[1]);
+}
+
+TEST_F(PageKeysTest, TheTabBarReachedByTabShowsItsFocusMark) {
+  Focus(Edits[0]);
+  const QImage unfocused = UiTest::Grab(Pages);
+  UiTest::Key(Edits[0], Qt::Key_Tab, QString(), Qt::ShiftModifier);
+  ASSERT_EQ(UiTest::FocusedControl(), Pages);
+  UiTest::ProcessEvents();
+  EXPECT_NE(unfocused, UiTest::Grab(Pages)) << "the focused tab bar looks as it did without the focus";
 }
 
 TEST_F(PageKeysTest, CtrlTabAndCtrlPageKeysSwitchPagesFromInsideAPage) {
