@@ -137,6 +137,12 @@ constexpr char SLoginUser[] = "Пользователь";
 constexpr char SLoginPassword[] = "Пароль";
 
 // ---- reference books ------------------------------------------------------------------
+// The keys of the lists' commands, shown in the tool buttons' hints.
+constexpr char SKeyAdd[] = "Insert";
+constexpr char SKeyAddOther[] = "Shift+Insert";
+constexpr char SKeyEdit[] = "Enter, F2";
+constexpr char SKeyDelete[] = "Ctrl+Del";
+constexpr char SKeyPrint[] = "Ctrl+P";
 constexpr char SHintAdd[] = "Добавить";
 constexpr char SHintEditRecord[] = "Редактировать";
 constexpr char SHintDeleteRecord[] = "Удалить";

@@ -8,6 +8,7 @@
 #include "app/DataModule.h"
 #include "app/FormParts.h"
 #include "app/ListDialogDelete.h"
+#include "app/ListKeys.h"
 #include "app/Main.h"
 #include "dbcontrols/DBEditEh.h"
 #include "grid/DBGridEh.h"
@@ -69,11 +70,11 @@ TToolBar* MakeToolBar(TComponent* Owner, TWinControl* Parent, const char* Name) 
 }
 
 TToolButton* AddToolButton(TToolBar* Bar, const char* Name, int ImageIndex, const char* Hint,
-                           std::function<void()> Click) {
+                           std::function<void()> Click, const char* Key) {
   auto* b = new TToolButton(Bar->Owner());
   b->SetName(QString::fromLatin1(Name));
   b->SetImageIndex(ImageIndex);
-  b->SetHint(RtlMsg(Hint));
+  b->SetHint(Key ? HintWithKey(Hint, Key) : RtlMsg(Hint));
   b->SetParent(Bar);
   if (Click) b->OnClick = [Click = std::move(Click)](TObject*) { Click(); };
   return b;
@@ -258,12 +259,21 @@ TfListDialog::TfListDialog(TComponent* AOwner) : TForm(AOwner) {
   DataSource1 = new TDataSource(this);
   DataSource1->SetName(QStringLiteral("DataSource1"));
   ToolBar1 = MakeToolBar(this, this, "ToolBar1");
-  tbAdd = AddToolButton(ToolBar1, "tbAdd", 0, SHintAdd, [this] { tbAddClick(tbAdd); });
-  tbEdit = AddToolButton(ToolBar1, "tbEdit", 1, SHintEditRecord, [this] { tbEditClick(tbEdit); });
-  tbDelete = AddToolButton(ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); });
+  tbAdd = AddToolButton(
+      ToolBar1, "tbAdd", 0, SHintAdd, [this] { tbAddClick(tbAdd); }, SKeyAdd);
+  tbEdit = AddToolButton(
+      ToolBar1, "tbEdit", 1, SHintEditRecord, [this] { tbEditClick(tbEdit); }, SKeyEdit);
+  tbDelete = AddToolButton(
+      ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); }, SKeyDelete);
   DBGridEh1 = MakeListGrid(this, this, DataSource1, "DBGridEh1");
   DBGridEh1->OnDblClick = [this](TObject*) { tbEditClick(DBGridEh1); };
   SetGridDeleteCommand(DBGridEh1, [this] { tbDeleteClick(DBGridEh1); });
+  {
+    TListKeyCommands keys;
+    keys.Add = [this] { tbAddClick(DBGridEh1); };
+    keys.Edit = [this] { tbEditClick(DBGridEh1); };
+    SetListKeys(DBGridEh1, std::move(keys));
+  }
   SetActiveControl(DBGridEh1);
 }
 

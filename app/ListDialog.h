@@ -70,9 +70,11 @@ struct TListColumn {
 // bottom. No in-place editing.
 TDBGridEh* MakeListGrid(TComponent* Owner, TWinControl* Parent, TDataSource* Source, const char* Name);
 TColumnEh* AddGridColumn(TDBGridEh* Grid, const TListColumn& Column);
-// A tool button of the shared image list, with its hint and click handler.
+// A tool button of the shared image list, with its hint (followed by the
+// key of its command, when it has one: "Добавить (Insert)") and click
+// handler.
 TToolButton* AddToolButton(TToolBar* Bar, const char* Name, int ImageIndex, const char* Hint,
-                           std::function<void()> Click);
+                           std::function<void()> Click, const char* Key = nullptr);
 void AddToolSeparator(TToolBar* Bar);
 // A tool bar at the top of Parent over the main window's image list.
 TToolBar* MakeToolBar(TComponent* Owner, TWinControl* Parent, const char* Name);

@@ -14,6 +14,7 @@
 #include "app/FixPrice.h"
 #include "app/ListDialog.h"
 #include "app/ListDialogDelete.h"
+#include "app/ListKeys.h"
 #include "app/Login.h"
 #include "app/PasswordHash.h"
 #include "app/Program.h"
@@ -133,17 +134,20 @@ void TfMain::BuildFixTab() {
   tsFix->SetPageControl(pcMain);
 
   ToolBar1 = MakeToolBar(this, tsFix, "ToolBar1");
-  tbAdd = AddToolButton(ToolBar1, "tbAdd", 0, SHintNewFix, [this] { tbAddClick(tbAdd); });
-  tbEdit = AddToolButton(ToolBar1, "tbEdit", 1, SHintEdit, [this] { tbEditClick(tbEdit); });
+  tbAdd = AddToolButton(
+      ToolBar1, "tbAdd", 0, SHintNewFix, [this] { tbAddClick(tbAdd); }, SKeyAdd);
+  tbEdit = AddToolButton(
+      ToolBar1, "tbEdit", 1, SHintEdit, [this] { tbEditClick(tbEdit); }, SKeyEdit);
   AddToolSeparator(ToolBar1);
-  tbDelete = AddToolButton(ToolBar1, "tbDelete", 2, SHintDelete, [this] { tbDeleteClick(tbDelete); });
+  tbDelete = AddToolButton(
+      ToolBar1, "tbDelete", 2, SHintDelete, [this] { tbDeleteClick(tbDelete); }, SKeyDelete);
   AddToolSeparator(ToolBar1);
   printMenu = new TPopupMenu(this);
   printMenu->SetName(QStringLiteral("printMenu"));
   AddMenuItem(printMenu->Items(), "N9", SPrintIntake, [this](TObject* s) { N9Click(s); });
   AddMenuItem(printMenu->Items(), "N12", SPrintIssue, [this](TObject* s) { N12Click(s); });
   AddMenuItem(printMenu->Items(), "N17", SPrintSheet, [this](TObject* s) { N17Click(s); });
-  tbPrint = AddToolButton(ToolBar1, "tbPrint", 7, SHintPrint, nullptr);
+  tbPrint = AddToolButton(ToolBar1, "tbPrint", 7, SHintPrint, nullptr, SKeyPrint);
   tbPrint->SetStyle(tbsDropDown);
   tbPrint->SetWidth(38);
   tbPrint->SetDropdownMenu(printMenu);
@@ -152,6 +156,24 @@ void TfMain::BuildFixTab() {
   gFix->SetOptionsEh(gFix->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);
   gFix->OnDblClick = [this](TObject* s) { gFixDblClick(s); };
   SetGridDeleteCommand(gFix, [this] { tbDeleteClick(gFix); });
+  // The tool bar's commands by keys and from the list's context menu.
+  {
+    TListKeyCommands keys;
+    keys.Add = [this] { tbAddClick(gFix); };
+    keys.Edit = [this] { tbEditClick(gFix); };
+    keys.Print = [this] { tbPrint->CheckMenuDropdown(); };
+    SetListKeys(gFix, std::move(keys));
+  }
+  TPopupMenu* fixMenu = SetListMenu(gFix, "fixMenu",
+                                    {{SHintNewFix, [this] { tbAddClick(gFix); }},
+                                     {SHintEdit, [this] { tbEditClick(gFix); }},
+                                     {nullptr, nullptr},
+                                     {SHintDelete, [this] { tbDeleteClick(gFix); }},
+                                     {nullptr, nullptr}});
+  TMenuItem* print = AddMenuItem(fixMenu->Items(), "miPrint", SHintPrint);
+  AddMenuItem(print, nullptr, SPrintIntake, [this](TObject* s) { N9Click(s); });
+  AddMenuItem(print, nullptr, SPrintIssue, [this](TObject* s) { N12Click(s); });
+  AddMenuItem(print, nullptr, SPrintSheet, [this](TObject* s) { N17Click(s); });
   const TListColumn columns[] = {{"id", SColId},
                                  {"date", SColDate, 120},
                                  {"devtype", SColDevType, 200},
@@ -180,16 +202,29 @@ void TfMain::BuildStockTab() {
   tsStock->SetPageControl(pcMain);
 
   ToolBar2 = MakeToolBar(this, tsStock, "ToolBar2");
-  ToolButton22 =
-      AddToolButton(ToolBar2, "ToolButton22", 4, SHintNewStockIn, [this] { ToolButton22Click(ToolButton22); });
-  ToolButton23 =
-      AddToolButton(ToolBar2, "ToolButton23", 5, SHintNewStockOut, [this] { ToolButton23Click(ToolButton23); });
+  ToolButton22 = AddToolButton(
+      ToolBar2, "ToolButton22", 4, SHintNewStockIn, [this] { ToolButton22Click(ToolButton22); }, SKeyAdd);
+  ToolButton23 = AddToolButton(
+      ToolBar2, "ToolButton23", 5, SHintNewStockOut, [this] { ToolButton23Click(ToolButton23); }, SKeyAddOther);
   AddToolSeparator(ToolBar2);
-  ToolButton24 = AddToolButton(ToolBar2, "ToolButton24", 6, SHintEdit, [this] { ToolButton24Click(ToolButton24); });
+  ToolButton24 = AddToolButton(
+      ToolBar2, "ToolButton24", 6, SHintEdit, [this] { ToolButton24Click(ToolButton24); }, SKeyEdit);
 
   gStock = MakeListGrid(this, tsStock, dsStock, "gStock");
   gStock->OnDblClick = [this](TObject* s) { gStockDblClick(s); };
   SetGridDeleteCommand(gStock, [this] { DeleteStockDocuments(); });
+  {
+    TListKeyCommands keys;
+    keys.Add = [this] { ToolButton22Click(gStock); };
+    keys.AddOther = [this] { ToolButton23Click(gStock); };
+    keys.Edit = [this] { ToolButton24Click(gStock); };
+    SetListKeys(gStock, std::move(keys));
+  }
+  SetListMenu(gStock, "stockMenu",
+              {{SHintNewStockIn, [this] { ToolButton22Click(gStock); }},
+               {SHintNewStockOut, [this] { ToolButton23Click(gStock); }},
+               {nullptr, nullptr},
+               {SHintEdit, [this] { ToolButton24Click(gStock); }}});
   for (const TListColumn& c :
        {TListColumn{"id", SColNumber, 50}, TListColumn{"date", SColDate, 90}, TListColumn{"move_in", SColMoveIn, 130},
         TListColumn{"base", SColBase, 300}, TListColumn{"user", SColUser, 200}})

@@ -8,6 +8,7 @@
 #include "app/FormParts.h"
 #include "app/ListDialog.h"
 #include "app/ListDialogDelete.h"
+#include "app/ListKeys.h"
 #include "app/Main.h"
 #include "app/StockMoveEdit.h"
 #include "dbcontrols/DBDateTimeEditEh.h"
@@ -76,7 +77,8 @@ TfStockEdit::TfStockEdit(TComponent* AOwner) : TForm(AOwner) {
   TGroupBox* doc = NewGroup(this, this, "gbDocument", SGroupDocument, alTop);
   doc->SetHeight(176);
   constexpr int kLeft = 104;
-  DBDateTimeEditEh1 = NewLabelledEdit<TDBDateTimeEditEh>(this, doc, "DBDateTimeEditEh1", dsStock, "date", SLabelDocDate);
+  DBDateTimeEditEh1 =
+      NewLabelledEdit<TDBDateTimeEditEh>(this, doc, "DBDateTimeEditEh1", dsStock, "date", SLabelDocDate);
   DBDateTimeEditEh1->SetKind(dtkDateEh);
   DBDateTimeEditEh1->SetBounds(kLeft, 22, 120, 23);
   DBEditEh1 = NewLabelledEdit<TDBEditEh>(this, doc, "DBEditEh1", dsStock, "id", SLabelDocNumber);
@@ -100,12 +102,22 @@ TfStockEdit::TfStockEdit(TComponent* AOwner) : TForm(AOwner) {
   // The lines.
   TGroupBox* lines = NewGroup(this, this, "gbValues", SGroupStockValues, alClient);
   ToolBar1 = MakeToolBar(this, lines, "ToolBar1");
-  tbAdd = AddToolButton(ToolBar1, "tbAdd", 0, SHintAdd, [this] { tbAddClick(tbAdd); });
-  tbEdit = AddToolButton(ToolBar1, "tbEdit", 1, SHintEditRecord, [this] { tbEditClick(tbEdit); });
-  tbDelete = AddToolButton(ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); });
+  tbAdd = AddToolButton(
+      ToolBar1, "tbAdd", 0, SHintAdd, [this] { tbAddClick(tbAdd); }, SKeyAdd);
+  tbEdit = AddToolButton(
+      ToolBar1, "tbEdit", 1, SHintEditRecord, [this] { tbEditClick(tbEdit); }, SKeyEdit);
+  tbDelete = AddToolButton(
+      ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); }, SKeyDelete);
   DBGridEh1 = MakeListGrid(this, lines, dsStockMove, "DBGridEh1");
   DBGridEh1->OnDblClick = [this](TObject* s) { tbEditClick(s); };
   SetGridDeleteCommand(DBGridEh1, [this] { tbDeleteClick(DBGridEh1); });
+  // The lines by keys; Esc stays the editor's "Отмена".
+  {
+    TListKeyCommands keys;
+    keys.Add = [this] { tbAddClick(DBGridEh1); };
+    keys.Edit = [this] { tbEditClick(DBGridEh1); };
+    SetListKeys(DBGridEh1, std::move(keys));
+  }
   for (const TListColumn& c : {TListColumn{"vendor", SColVendor, 150}, TListColumn{"name", SColName, 268},
                                TListColumn{"quantity", SColQuantity}, TListColumn{"buyPrice", SColBuyPrice, 90},
                                TListColumn{"price", SColRetailPrice, 90}})

@@ -7,6 +7,7 @@
 #include "app/FormParts.h"
 #include "app/ListDialog.h"
 #include "app/ListDialogDelete.h"
+#include "app/ListKeys.h"
 #include "app/Main.h"
 #include "app/ValueEdit.h"
 #include "app/sql/Statements.h"
@@ -35,7 +36,6 @@ std::vector<int> IdsOf(const String& List) {
   for (const String& part : List.split(QLatin1Char(','), Qt::SkipEmptyParts)) ids.push_back(part.toInt());
   return ids;
 }
-
 
 // The picture of every tree node in the shared image list.
 constexpr int kTypeImage = 12;
@@ -76,9 +76,12 @@ TfValue::TfValue(TComponent* AOwner) : TForm(AOwner) {
   dsValue->SetDataSet(qValue);
 
   ToolBar1 = MakeToolBar(this, this, "ToolBar1");
-  tbAdd = AddToolButton(ToolBar1, "tbAdd", 0, SHintAdd, [this] { tbAddClick(tbAdd); });
-  tbEdit = AddToolButton(ToolBar1, "tbEdit", 1, SHintEditRecord, [this] { tbEditClick(tbEdit); });
-  tbDelete = AddToolButton(ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); });
+  tbAdd = AddToolButton(
+      ToolBar1, "tbAdd", 0, SHintAdd, [this] { tbAddClick(tbAdd); }, SKeyAdd);
+  tbEdit = AddToolButton(
+      ToolBar1, "tbEdit", 1, SHintEditRecord, [this] { tbEditClick(tbEdit); }, SKeyEdit);
+  tbDelete = AddToolButton(
+      ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); }, SKeyDelete);
 
   pmTree = new TPopupMenu(this);
   pmTree->SetName(QStringLiteral("pmTree"));
@@ -110,6 +113,18 @@ TfValue::TfValue(TComponent* AOwner) : TForm(AOwner) {
   DBGridEh1 = MakeListGrid(this, this, dsValue, "DBGridEh1");
   DBGridEh1->OnDblClick = [this](TObject* s) { tbEditClick(s); };
   SetGridDeleteCommand(DBGridEh1, [this] { tbDeleteClick(DBGridEh1); });
+  {
+    TListKeyCommands keys;
+    keys.Add = [this] { tbAddClick(DBGridEh1); };
+    keys.Edit = [this] { tbEditClick(DBGridEh1); };
+    SetListKeys(DBGridEh1, std::move(keys));
+  }
+  // Enter on a branch of the tree filters the items as a double click does.
+  TV->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) {
+    if (Key != VK_RETURN || !(Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty()) return;
+    Key = 0;
+    TVDblClick(TV);
+  };
   for (const TListColumn& c : {TListColumn{"vendor", SColVendor, 150}, TListColumn{"name", SColName, 396},
                                TListColumn{"total", SColResidue, 80}})
     AddGridColumn(DBGridEh1, c);

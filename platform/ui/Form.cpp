@@ -457,9 +457,21 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
     case VK_UP:
     case VK_DOWN:
       if (FActiveControl && FActiveControl->Parent()) {
-        byKeyboard();
-        FActiveControl->Parent()->SelectNext(FActiveControl,
-                                             Message.CharCode() == VK_RIGHT || Message.CharCode() == VK_DOWN, false);
+        // The arrows move between alike siblings (a row of buttons) or to
+        // a sibling Tab would reach; never to a control that cannot show
+        // or use the keyboard (a panel, a status bar).
+        TWinControl* from = FActiveControl;
+        TWinControl* parent = from->Parent();
+        const bool forward = Message.CharCode() == VK_RIGHT || Message.CharCode() == VK_DOWN;
+        TWinControl* c = from;
+        for (int n = 0; n < parent->ControlCount(); ++n) {
+          c = parent->FindNextControl(c, forward, false, true);
+          if (!c || c == from) break;
+          if (!c->TabStop() && c->ClassType() != from->ClassType()) continue;
+          byKeyboard();
+          c->SetFocus();
+          break;
+        }
         Message.Result = 1;
         return;
       }

@@ -279,7 +279,8 @@ TEST_F(MainWindow, ATabChangeShowsWhatOthersPosted) {
 TEST_F(MainWindow, HintsReachOnlyTheMainWindowsStatusBar) {
   SignIn();
   UiTest::MouseMove(fMain->tbDelete, 8, 8);
-  EXPECT_TRUE(UiTest::WaitFor([] { return fMain->StatusBar1->SimpleText() == QStringLiteral("Удалить..."); }, 5000))
+  EXPECT_TRUE(
+      UiTest::WaitFor([] { return fMain->StatusBar1->SimpleText() == QStringLiteral("Удалить... (Ctrl+Del)"); }, 5000))
       << fMain->StatusBar1->SimpleText().toStdString();
   UiTest::MouseMove(fMain->gFix, 200, 200);
   EXPECT_TRUE(UiTest::WaitFor([] { return fMain->StatusBar1->SimpleText().isEmpty(); }, 5000))

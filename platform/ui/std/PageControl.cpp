@@ -1,6 +1,7 @@
 #include "platform/ui/std/PageControl.h"
 
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Form.h"
 
 #include <QFrame>
 #include <QTabBar>
@@ -186,8 +187,45 @@ void TPageControl::TabClicked(int TabIndex) {
     UpdateTabs();
     return;
   }
+  // The keyboard in the page that goes away moves to the new page.
+  TCustomForm* form = GetParentForm(this);
+  TWinControl* focused = form ? form->ActiveControl() : nullptr;
+  const bool keyboardLeaves = FActivePage && focused && FActivePage->ContainsControl(focused);
   SetActivePage(page);
+  if (keyboardLeaves && form->Showing()) {
+    TWinControl* next = page->FindNextControl(nullptr, true, true, false);
+    if (next && next->CanFocus())
+      next->SetFocus();
+    else if (CanFocus())
+      SetFocus();
+  }
   if (OnChange) OnChange(this);
+}
+
+void TPageControl::KeyDown(Word& Key, TShiftState Shift) {
+  TNativeControl::KeyDown(Key, Shift);
+  if (!(Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty()) return;
+  switch (Key) {
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      SelectNextPage(Key == VK_RIGHT || Key == VK_DOWN);
+      Key = 0;
+      break;
+    default: break;
+  }
+}
+
+void TPageControl::CMChildKey(TMessage& Message) {
+  const TShiftState shift = KeyboardStateToShiftState();
+  const Word key = Message.CharCode();
+  if (shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && (key == VK_TAB || key == VK_NEXT || key == VK_PRIOR)) {
+    SelectNextPage(key == VK_TAB ? !shift.Contains(ssShift) : key == VK_NEXT);
+    Message.Result = 1;
+    return;
+  }
+  TNativeControl::CMChildKey(Message);
 }
 
 TTabSheet* TPageControl::FindNextPage(TTabSheet* CurrentPage, bool GoForward, bool CheckTabVisible) const {

@@ -4,7 +4,11 @@
 // SetPageControl; the active page is the one shown.
 //
 // Only the user's choice of a tab asks OnChanging (which may refuse) and
-// fires OnChange; pages shown from code fire nothing. Hidden tabs
+// fires OnChange; pages shown from code fire nothing. The user chooses by
+// the mouse or by keys: the arrows on the focused tab bar, Ctrl+Tab /
+// Ctrl+Shift+Tab and Ctrl+PgDn / Ctrl+PgUp from anywhere in the control.
+// A page left while the keyboard was in it hands the keyboard to the first
+// control of the new page (else to the tab bar), so it never goes astray. Hidden tabs
 // (TabVisible off) are skipped; a page freed leaves its control.
 
 #include "platform/ui/std/ImageIcons.h"
@@ -69,6 +73,11 @@ class TPageControl : public TNativeControl {
   void NativeCreated() override;
   int NativeColorRole() const override;
   void AdjustClientRect(TRect& Rect) override;
+  // The tab bar keeps the arrows: they move between the tabs.
+  UINT DialogCode() const override { return DLGC_WANTARROWS; }
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  // Ctrl+Tab and Ctrl+PgDn/PgUp from the control or any control on its pages.
+  void CMChildKey(TMessage& Message) override;
   // The user picked a tab: OnChanging may refuse.
   void TabClicked(int TabIndex);
   QTabBar* Tabs() const;

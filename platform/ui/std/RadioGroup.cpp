@@ -63,6 +63,30 @@ void TCustomRadioGroup::UpdateButtonList() {
   if (FItemIndex >= FItems->Count()) FItemIndex = -1;
 }
 
+void TCustomRadioGroup::CMChildKey(TMessage& Message) {
+  const Word key = Message.CharCode();
+  const bool arrow = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+  const auto from = std::find(FButtons.begin(), FButtons.end(), reinterpret_cast<TControl*>(Message.LParam));
+  if (!arrow || from == FButtons.end() ||
+      !(KeyboardStateToShiftState() * TShiftState{ssShift, ssCtrl, ssAlt}).Empty()) {
+    TCustomGroupBox::CMChildKey(Message);
+    return;
+  }
+  Message.Result = 1;
+  const int n = int(FButtons.size());
+  const int step = key == VK_RIGHT || key == VK_DOWN ? 1 : n - 1;
+  int i = int(from - FButtons.begin());
+  for (int k = 1; k < n; ++k) {
+    i = (i + step) % n;
+    TRadioButton* b = FButtons[size_t(i)];
+    if (!b->CanFocus()) continue;
+    b->SetFocus();
+    // As a click: the group may refuse the change (CanModify).
+    b->SetChecked(true);
+    return;
+  }
+}
+
 void TCustomRadioGroup::ArrangeButtons() {
   if (FButtons.empty()) return;
   const TRect r = [&] {

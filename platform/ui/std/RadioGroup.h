@@ -1,7 +1,9 @@
 #pragma once
 // TCustomRadioGroup and TRadioGroup: a group box with a radio button for each
 // of its Items, in Columns; ItemIndex is the checked one. A click on a button
-// (that CanModify allows) checks it and clicks the group.
+// (that CanModify allows) checks it and clicks the group; so do the arrows,
+// which move the keyboard from the focused button to the next (Right, Down)
+// or the previous one (Left, Up), wrapping around at the ends.
 
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/OwnedPtr.h"
@@ -33,6 +35,7 @@ class TCustomRadioGroup : public TCustomGroupBox {
   // The caption and the font move the frame's inside: the buttons follow.
   void SetTextValue(const String& Value) override;
   void CMFontChanged(TMessage& Message) override;
+  void CMChildKey(TMessage& Message) override;
   // May the user check another button now?
   virtual bool CanModify() { return true; }
 

@@ -1,0 +1,218 @@
+// The program's lists by keys alone: in every reference book Insert adds,
+// Enter and F2 edit the current record; in the
+// orders list Enter and F2 open the current order, Insert a new one, Ctrl+P
+// the print menu, Shift+F10 the list's menu of the tool bar's commands;
+// Ctrl+Tab takes the keyboard to the stock documents, where Insert and
+// Shift+Insert make the two kinds of document; the catalogue's tree filters
+// its items on Enter; the kinds of "Отчеты" are chosen by the arrows. The database is read back
+// after the steps that write.
+
+#include "app/AppConsts.h"
+#include "app/Brand.h"
+#include "app/BrandEdit.h"
+#include "app/Client.h"
+#include "app/ClientEdit.h"
+#include "app/DataModule.h"
+#include "app/DevType.h"
+#include "app/DevTypeEdit.h"
+#include "app/FixPrice.h"
+#include "app/FixPriceEdit.h"
+#include "app/Main.h"
+#include "app/MainEdit.h"
+#include "app/Report.h"
+#include "app/StockEdit.h"
+#include "app/Users.h"
+#include "app/UsersEdit.h"
+#include "app/Value.h"
+#include "app/ValueEdit.h"
+#include "grid/DBGridEh.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/data/Field.h"
+#include "platform/dbstd/DBEdit.h"
+#include "platform/ui/std/PageControl.h"
+#include "platform/ui/std/RadioGroup.h"
+#include "platform/ui/std/ToolBar.h"
+#include "platform/ui/std/TreeView.h"
+#include "tests/app/app_fixture.h"
+#include "tests/app/walk_fixture.h"
+
+#include <QApplication>
+#include <QMenu>
+
+namespace {
+
+class ListKeys : public AppTest {
+ protected:
+  // Opens the list of Item in "Справочники"; Act runs in it and returns the
+  // list's modal result (0: the list closed by itself).
+  static void InList(TForm* List, const char* Item, const std::function<int()>& Act) {
+    Run(List, Act, [&] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, Item)); });
+  }
+  // Key (with Mods) to the focused grid opens Dialog, which is answered by
+  // "Отмена"; false when it never showed.
+  static bool KeyOpens(TDBGridEh* Grid, int Key, TForm* Dialog, Qt::KeyboardModifiers Mods = {}) {
+    auto shown = WhenModal(Dialog, [] { return int(mrCancel); });
+    EXPECT_TRUE(UiTest::FocusAndWait(Grid));
+    UiTest::Key(Grid, Key, QString(), Mods);
+    const bool ran = UiTest::WaitFor([&] { return shown->Ran; }, 20000);
+    if (!ran) shown->Cancel();
+    UiTest::WaitFor([&] { return !Dialog->Visible(); }, 20000);
+    return ran;
+  }
+  // The pop-up menu open now (the focus widget's), waiting for it.
+  static QMenu* OpenMenu() {
+    QMenu* menu = nullptr;
+    UiTest::WaitFor([&] {
+      menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      return menu && menu->isVisible();
+    });
+    return menu;
+  }
+  static QStringList MenuTexts(QMenu* Menu) {
+    QStringList texts;
+    for (QAction* a : Menu->actions())
+      if (!a->isSeparator()) texts << a->text().remove(QLatin1Char('&'));
+    return texts;
+  }
+};
+
+}  // namespace
+
+TEST_F(ListKeys, EveryReferenceBookAddsEditsAndClosesByKeys) {
+  SignIn();
+  struct Book {
+    const char* Item;
+    TfListDialog* List;
+    TForm* Dialog;
+  } const books[] = {
+      {SMenuClients, fClient, fClientEdit}, {SMenuDevTypes, fDevType, fDevTypeEdit},
+      {SMenuBrands, fBrand, fBrandEdit},    {SMenuFixPrice, fFixPrice, fFixPriceEdit},
+      {SMenuUsers, fUsers, fUsersEdit},
+  };
+  for (const Book& b : books) {
+    SCOPED_TRACE(b.Item);
+    InList(b.List, b.Item, [&] {
+      TDataSet* table = b.List->Table();
+      EXPECT_TRUE(Walk::HasFocus(b.List->DBGridEh1)) << "the list opens with the keyboard in its grid";
+      const int rows = table->RecordCount();
+      EXPECT_TRUE(KeyOpens(b.List->DBGridEh1, Qt::Key_Insert, b.Dialog)) << "Insert";
+      EXPECT_EQ(rows, table->RecordCount()) << "Отмена stores nothing";
+      for (int key : {Qt::Key_Return, Qt::Key_F2}) EXPECT_TRUE(KeyOpens(b.List->DBGridEh1, key, b.Dialog)) << key;
+      EXPECT_TRUE(b.List->tbAdd->Hint().contains(QStringLiteral("Insert")));
+      EXPECT_TRUE(b.List->tbEdit->Hint().contains(QStringLiteral("Enter")));
+      EXPECT_TRUE(Walk::HasFocus(b.List->DBGridEh1)) << "the keyboard is back in the list";
+      return int(mrCancel);
+    });
+  }
+}
+
+TEST_F(ListKeys, OrdersAndStockDocumentsByKeys) {
+  SignIn();
+  TDBGridEh* orders = fMain->gFix;
+  ASSERT_TRUE(Walk::HasFocus(orders));
+  const int current = DM->qMain->FieldByName(QStringLiteral("id"))->AsInteger();
+  for (int key : {Qt::Key_Return, Qt::Key_F2}) {
+    SCOPED_TRACE(key);
+    int edited = 0;
+    Run(
+        fMainEdit,
+        [&] {
+          edited = fMainEdit->dsMainEdit->DataSet()->FieldByName(QStringLiteral("id"))->AsInteger();
+          return int(mrCancel);
+        },
+        [&] {
+          ASSERT_TRUE(UiTest::FocusAndWait(orders));
+          UiTest::Key(orders, key);
+        });
+    EXPECT_EQ(current, edited) << "the current order opens";
+  }
+  bool inserting = false;
+  Run(
+      fMainEdit,
+      [&] {
+        inserting = fMainEdit->dsMainEdit->DataSet()->State() == dsInsert;
+        return int(mrCancel);
+      },
+      [&] {
+        ASSERT_TRUE(UiTest::FocusAndWait(orders));
+        UiTest::Key(orders, Qt::Key_Insert);
+      });
+  EXPECT_TRUE(inserting) << "Insert makes a new order";
+  for (TToolButton* b : {fMain->tbAdd, fMain->tbEdit, fMain->tbDelete, fMain->tbPrint})
+    EXPECT_TRUE(b->Hint().contains(QLatin1Char('('))) << b->Hint().toStdString() << ": the hint names the key";
+
+  // Ctrl+P drops the print menu; Shift+F10 shows the list's menu, which
+  // carries every command of the tool bar.
+  ASSERT_TRUE(UiTest::FocusAndWait(orders));
+  UiTest::Key(orders, Qt::Key_P, QString(), Qt::ControlModifier);
+  QMenu* print = OpenMenu();
+  ASSERT_NE(print, nullptr) << "Ctrl+P";
+  EXPECT_EQ(QStringList({QStringLiteral("Акт приемки"), QStringLiteral("Акт выдачи"), QStringLiteral("Лист ремонта")}),
+            MenuTexts(print));
+  UiTest::KeyTo(print, Qt::Key_Escape);
+  EXPECT_TRUE(UiTest::WaitFor([] { return !QApplication::activePopupWidget(); }));
+  UiTest::Key(orders, Qt::Key_F10, QString(), Qt::ShiftModifier);
+  QMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr) << "Shift+F10";
+  EXPECT_EQ(QStringList({QStringLiteral("Новый ремонт..."), QStringLiteral("Изменить..."), QStringLiteral("Удалить..."),
+                         QStringLiteral("Печать")}),
+            MenuTexts(menu));
+  UiTest::KeyTo(menu, Qt::Key_Escape);
+  EXPECT_TRUE(UiTest::WaitFor([] { return !QApplication::activePopupWidget(); }));
+  EXPECT_TRUE(Walk::HasFocus(orders)) << "the keyboard comes back to the list";
+
+  // Ctrl+Tab: the stock documents, with the keyboard in their list.
+  UiTest::Key(orders, Qt::Key_Tab, QString(), Qt::ControlModifier);
+  EXPECT_EQ(fMain->tsStock, fMain->pcMain->ActivePage());
+  ASSERT_TRUE(Walk::HasFocus(fMain->gStock));
+  struct Doc {
+    int Key;
+    Qt::KeyboardModifiers Mods;
+    int MoveIn;
+  } const docs[] = {{Qt::Key_Insert, {}, 1}, {Qt::Key_Insert, Qt::ShiftModifier, 0}};
+  for (const Doc& d : docs) {
+    int moveIn = -1;
+    Run(
+        fStockEdit,
+        [&] {
+          moveIn = DM->qStock->FieldByName(QStringLiteral("moveIn"))->AsInteger();
+          return int(mrCancel);
+        },
+        [&] {
+          ASSERT_TRUE(UiTest::FocusAndWait(fMain->gStock));
+          UiTest::Key(fMain->gStock, d.Key, QString(), d.Mods);
+        });
+    EXPECT_EQ(d.MoveIn, moveIn);
+  }
+  // Ctrl+PgUp back to the orders.
+  UiTest::Key(fMain->gStock, Qt::Key_PageUp, QString(), Qt::ControlModifier);
+  EXPECT_EQ(fMain->tsFix, fMain->pcMain->ActivePage());
+  EXPECT_TRUE(Walk::HasFocus(orders));
+}
+
+TEST_F(ListKeys, TheCatalogueTreeFiltersOnEnterAndTheReportKindFollowsTheArrows) {
+  SignIn();
+  Run(
+      fValue,
+      [] {
+        TTreeView* tree = fValue->TV;
+        EXPECT_TRUE(UiTest::FocusAndWait(tree));
+        const int all = fValue->qValue->RecordCount();
+        UiTest::Key(tree, Qt::Key_Return);
+        EXPECT_GT(fValue->GroupID, 0) << "Enter chose the selected branch";
+        EXPECT_LE(fValue->qValue->RecordCount(), all);
+        EXPECT_TRUE(fValue->qValue->SQL()->Text().contains(QStringLiteral("deviceType_id IN(")));
+        return int(mrCancel);
+      },
+      [] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuValues)); });
+  Run(
+      fReport,
+      [] {
+        TRadioGroup* kind = fReport->RadioGroup1;
+        EXPECT_TRUE(UiTest::FocusAndWait(kind->Buttons(0)));
+        UiTest::Key(kind->Buttons(0), Qt::Key_Down);
+        EXPECT_EQ(1, kind->ItemIndex()) << "Down chose the next kind";
+        return int(mrCancel);
+      },
+      [] { ASSERT_TRUE(Walk::ClickMenuBarItem(fMain, SMenuReports)); });
+}
