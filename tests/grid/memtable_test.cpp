@@ -497,8 +497,10 @@ TEST_F(DBGridMemTableTest, ASearchStartedWithRowsSelectedLooksInThoseRecordsOnly
   }
   G->SetSearchFilter("order 1");
   EXPECT_EQ(viewIds(), (std::vector<int>{1, 10, 12}));
+  // The search took the selection: a new text looks in every record.
+  EXPECT_EQ(G->SelectedRows()->Count(), 0);
   G->SetSearchFilter("2");
-  EXPECT_EQ(viewIds(), (std::vector<int>{12}));
+  EXPECT_EQ(viewIds(), (std::vector<int>{2, 12}));
   G->ClearSearchFilter();
   EXPECT_EQ(orders->GetViewRecordCount(), 12);
 }
