@@ -1,5 +1,6 @@
 #include "controls/DatasetFieldValueList.h"
 
+#include "platform/data/FilterExpr.h"
 #include "platform/rtl/ScopeGuard.h"
 
 TDatasetFieldValueListEh::TDatasetFieldValueListEh()
@@ -45,6 +46,12 @@ void TDatasetFieldValueListEh::SetDataSet(TDataSet* Value) {
   }
 }
 
+void TDatasetFieldValueListEh::SetFilter(const String& Filter) {
+  if (Filter == FFilter) return;
+  FFilter = Filter;
+  FDataObsoleted = true;
+}
+
 TStrings* TDatasetFieldValueListEh::GetValues() {
   if (FDataObsoleted) RefreshValues();
   return FValues.get();
@@ -71,6 +78,8 @@ void TDatasetFieldValueListEh::RefreshValues() {
   if (!FDataLink->Active() || !ds) return;
   TField* field = ds->FindField(FFieldName);
   if (!field) return;
+  std::unique_ptr<TFilterExpression> filter;
+  if (!FFilter.trimmed().isEmpty()) filter = std::make_unique<TFilterExpression>(FFilter, ds->FilterOptions());
   {
     TControlsDisabled quiet(ds);
     const TBookmark bookmark = ds->GetBookmark();
@@ -80,7 +89,7 @@ void TDatasetFieldValueListEh::RefreshValues() {
     TUpdateLock lock(FValues.get());
     ds->First();
     while (!ds->Eof()) {
-      FValues->Add(field->AsString());
+      if (!filter || filter->Evaluate(ds)) FValues->Add(field->AsString());
       ds->Next();
     }
   }

@@ -13,7 +13,8 @@
 // The walk leaves the dataset where it stood (by bookmark) with its controls
 // disabled meanwhile, and waits while the dataset is being edited (the list
 // keeps what it had and stays obsolete), so that it never posts or cancels a
-// user's pending edit. Consumers hold it through IMemTableDataFieldValueListEh
+// user's pending edit. A filter (the dataset Filter syntax, FilterExpr.h)
+// leaves out the records it does not pass. Consumers hold it through IMemTableDataFieldValueListEh
 // (platform/data/MemTableEh.h; shared ownership), as they hold the list an
 // in-memory table hands out.
 
@@ -44,7 +45,9 @@ class TDatasetFieldValueListEh : public TInterfacedObject, public IMemTableDataF
   bool Obsolete() const { return FDataObsoleted; }
 
   TStrings* GetValues() override;
-  void SetFilter(const String& Filter) override {}
+  // Lists the values of the records that pass Filter alone ('' for all).
+  void SetFilter(const String& Filter) override;
+  const String& Filter() const { return FFilter; }
 
  protected:
   virtual void DataSetEvent(TDataEvent Event, NativeInt Info);
@@ -54,6 +57,7 @@ class TDatasetFieldValueListEh : public TInterfacedObject, public IMemTableDataF
   TOwnedPtr<TStringList> FValues;
   bool FDataObsoleted = false;
   String FFieldName;
+  String FFilter;
   TOwnedPtr<TDataLinkEh> FDataLink;
   TOwnedPtr<TDataSource> FDataSource;
 };

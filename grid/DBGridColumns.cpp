@@ -2,9 +2,11 @@
 
 #include "grid/PopupDataGridEh.h"
 
+#include "controls/DatasetFieldValueList.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/GridRowPanel.h"
+#include "grid/STFilter.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/FormatSettings.h"
@@ -519,6 +521,42 @@ void TColumnEh::Assign(TPersistent* Source) {
 }
 
 // ---- collection ----------------------------------------------------------------------------
+
+// ---- the filter row's value list ------------------------------------------------------------
+
+IMemTableDataFieldValueListEh* TColumnEh::GetCurrentFieldValueList() {
+  if (FFieldValueList) return FFieldValueList.get();
+  FFieldValueListOfGridRecords = false;
+  TCustomDBGridEh* grid = DBGrid();
+  TDBLookupDataEh* lookup = LookupParams();
+  if (lookup->LookupActive() && lookup->LookupDisplayField()) {
+    // A lookup column offers the names of its list.
+    auto values = std::make_shared<TDatasetFieldValueListEh>();
+    values->SetCaseSensitive(!CaseInsensitiveTextSearch());
+    values->SetFieldName(lookup->LookupDisplayField()->FieldName());
+    values->SetDataSource(lookup->LookupListSource());
+    FFieldValueList = values;
+  } else if ((FFieldValueList = STFilter()->GetFieldValueList())) {
+    TDataSource* source = STFilter()->ListSource();
+    FFieldValueListOfGridRecords =
+        grid && source && grid->DataSource() && source->DataSet() == grid->DataSource()->DataSet();
+  } else if (IMemTableEh* table = grid && grid->DataLink()->Active() ? grid->IntMemTable() : nullptr) {
+    FFieldValueList = table->GetFieldValueList(FieldName());
+    FFieldValueListOfGridRecords = FFieldValueList != nullptr;
+  }
+  return FFieldValueList.get();
+}
+
+void TColumnEh::ResetFieldValueList() {
+  FFieldValueList.reset();
+  FFieldValueListOfGridRecords = false;
+}
+
+void TDBGridColumnsEh::ActiveChanged() {
+  TBaseColumnsEh::ActiveChanged();
+  for (int i = 0; i < Count(); ++i)
+    if (auto* column = dynamic_cast<TColumnEh*>(Items(i))) column->ResetFieldValueList();
+}
 
 TCustomDBGridEh* TDBGridColumnsEh::DBGrid() const { return dynamic_cast<TCustomDBGridEh*>(Grid()); }
 

@@ -374,6 +374,19 @@ class TColumnEh : public TBaseColumnEh {
   // column filter's settings.
   void Assign(TPersistent* Source) override;
 
+  // ---- the filter row's value list ----
+  // The column's distinct values for its filter-row list, made on first use
+  // and kept until the grid's data opens or closes: an active lookup's
+  // display values (told apart by case unless the column searches text
+  // without regard to it), else the column filter's list source's, else,
+  // over an in-memory table, the table's values of the column's field;
+  // nullptr when there is none.
+  IMemTableDataFieldValueListEh* GetCurrentFieldValueList();
+  // The list reads the grid's own records (the other columns' filters can
+  // narrow it).
+  bool FieldValueListOfGridRecords() const { return FFieldValueListOfGridRecords; }
+  void ResetFieldValueList();
+
  protected:
   std::unique_ptr<TAxisBarTitleEh> CreateTitle() override;
   virtual std::unique_ptr<TColumnFooterEh> CreateFooter();
@@ -392,6 +405,8 @@ class TColumnEh : public TBaseColumnEh {
   bool FAutoFitColWidth = true;
   int FInitWidth = 0;
   bool FNotInWidthRange = false;
+  std::shared_ptr<IMemTableDataFieldValueListEh> FFieldValueList;
+  bool FFieldValueListOfGridRecords = false;
 };
 
 // The class the form stream names.
@@ -424,6 +439,10 @@ class TDBGridColumnsEh : public TBaseColumnsEh {
   // meets BaseColumn's (ForColumn's when nil). ForColumn itself when none.
   TColumnEh* GetNextHorzColumn(TColumnEh* ForColumn, bool GoForward, bool TabStopsOnly, bool TillTheLastCol) const;
   TColumnEh* GetNextVertColumn(TColumnEh* ForColumn, bool GoForward, TColumnEh* BaseColumn = nullptr) const;
+
+  // The data opened or closed: each column's lookup state follows, and its
+  // filter-row value list is made again when next asked for.
+  void ActiveChanged() override;
 
  protected:
   void Update(TCollectionItem* Item) override;

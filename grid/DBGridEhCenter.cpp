@@ -7,9 +7,12 @@
 #include "grid/InplaceFilterEdit.h"
 #include "grid/LocateDatasetText.h"
 #include "grid/GridConsts.h"
+#include "grid/STFilter.h"
+#include "gridfilter/FilterBuilders.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/StringField.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 #include <memory>
@@ -225,36 +228,46 @@ void TDBGridEhCenter::DefaultFillSTFilterListCommandValues(TCustomDBGridEh* Grid
   Items->EndUpdate();
 }
 
+void IDBGridDatasetFeaturesEh::FillSTFilterListDataValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items) {
+  if (Grid && Grid->Center()) Grid->Center()->StandardFillSTFilterListDataValues(Grid, Column, Items);
+}
+
 void TDBGridEhCenter::DefaultFillSTFilterListDataValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items) {
-  StandardFillSTFilterListDataValues(Grid, Column, Items);
+  if (IDBGridDatasetFeaturesEh* f = GetDBGridEhDatasetFeatures(DBGridEhDataSet(Grid)))
+    f->FillSTFilterListDataValues(Grid, Column, Items);
+  else
+    StandardFillSTFilterListDataValues(Grid, Column, Items);
 }
 
 void TDBGridEhCenter::StandardFillSTFilterListDataValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items) {
   if (!Column) return;
-  std::shared_ptr<IMemTableDataFieldValueListEh> list;
-  TDBLookupDataEh* lookup = Column->LookupParams();
-  if (lookup->LookupActive() && lookup->LookupDisplayField()) {
-    // A lookup column offers the names of its list.
-    auto values = std::make_shared<TDatasetFieldValueListEh>();
-    values->SetFieldName(lookup->LookupDisplayField()->FieldName());
-    values->SetDataSource(lookup->LookupListSource());
-    list = values;
-  } else {
-    list = Column->STFilter()->GetFieldValueList();
-  }
-  TStrings* values = list ? list->GetValues() : nullptr;
-  if (!values) return;
-  const bool keyPickList = Column->GetBarType() == ctKeyPickList;
+  IMemTableDataFieldValueListEh* list = Column->GetCurrentFieldValueList();
   Items->BeginUpdate();
-  for (int i = 0; i < values->Count(); ++i) {
-    String text = values->Strings(i);
-    if (keyPickList) {
-      const int at = Column->KeyList()->IndexOf(text);
-      if (at >= 0 && at < Column->PickList()->Count()) text = Column->PickList()->Strings(at);
+  auto end = ScopeExit([Items] { Items->EndUpdate(); });
+  if (list) {
+    // A list over the grid's own records offers the values of the records
+    // that pass the other columns' filters.
+    String filter;
+    if (Column->FieldValueListOfGridRecords()) {
+      TDBGridFeaturesStateEh state;
+      state.DataSet = DBGridEhDataSet(Grid);
+      AddColumnFiltersToFeaturesState(Grid->Columns(), state, Column);
+      filter = GetExpressionAsFilterString(state, GetOneExpressionAsLocalFilterString, nullptr, false, true,
+                                           ncsAsIsNullEh);
     }
-    Items->Add(text);
+    list->SetFilter(filter);
+    TStrings* values = list->GetValues();
+    const bool recode = !Column->STFilter()->ListSource() && Column->HasKeyList() && Column->HasPickList();
+    for (int i = 0; i < values->Count(); ++i) {
+      String text = values->Strings(i);
+      // A column with a key list and a pick list shows each key's text.
+      if (recode) {
+        const int at = Column->KeyList()->IndexOf(text);
+        if (at >= 0 && at < Column->PickList()->Count()) text = Column->PickList()->Strings(at);
+      }
+      Items->Add(text);
+    }
   }
-  Items->EndUpdate();
 }
 
 // ---- the global instance -------------------------------------------------------------------

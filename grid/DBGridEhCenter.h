@@ -27,6 +27,7 @@
 #include <vector>
 
 class TDataSet;
+class TFont;
 class TStrings;
 class TDBGridEhCenter;
 class TPopupMenu;
@@ -53,6 +54,9 @@ class IDBGridDatasetFeaturesEh {
     return false;
   }
   virtual void ExecuteFindDialog(TObject* Sender, const String& Text, const String& FieldName, bool Modal) {}
+  // The data values of a column's filter-row list: the grid's behaviour
+  // object's StandardFillSTFilterListDataValues unless replaced.
+  virtual void FillSTFilterListDataValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items);
 };
 
 using TDBGridEhDatasetFeaturesProc = std::function<IDBGridDatasetFeaturesEh*(TDataSet* DataSet)>;
@@ -161,12 +165,17 @@ class TDBGridEhCenter : public TPersistent {
   // Hooks that do nothing here.
   virtual void GetColCellParams(TCustomDBGridEh* Grid, TColumnEh* Column, TAxisColCellParamsEh* Params, bool EditMode) {
   }
+  // The look of a column's title as it is drawn: its font, background and
+  // sort marker (IsDown: the title is pressed).
+  virtual void GetTitleParams(TCustomDBGridEh* Grid, TColumnEh* Column, TFont* AFont, TColor& Background,
+                              TSortMarkerEh& SortMarker, bool IsDown) {}
   // The command entries of a filter-row list, in order.
   virtual void DefaultFillSTFilterListCommandValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items,
                                                     bool InstantApply);
-  // The column's distinct display values, each without an object: the
-  // names of a lookup column's list, the values of its filter's list
-  // source; key-list values by their pick-list texts.
+  // The column's distinct display values, each without an object: its
+  // value list (TColumnEh::GetCurrentFieldValueList), narrowed to the
+  // records the other columns' filters pass when it lists the grid's own
+  // records; key-list values by their pick-list texts.
   virtual void DefaultFillSTFilterListDataValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items);
   virtual void StandardFillSTFilterListDataValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items);
 

@@ -166,12 +166,14 @@ bool TDBGridGroupRowsEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
       FGrid.MoveBy(Key == VK_PRIOR ? -FGrid.VisibleDataRowCount() : FGrid.VisibleDataRowCount());
       return true;
     case VK_LEFT:
-      if (!none || !node->Expanded()) return false;  // a collapsed row scrolls
-      node->SetExpanded(false);
-      return true;
     case VK_RIGHT:
-      if (!none || node->Expanded()) return false;
-      node->SetExpanded(true);
+      // Left shuts an open group and Right opens a shut one; otherwise the
+      // data scroll sideways by a step.
+      if (!none) return false;
+      if (node->Expanded() == (Key == VK_LEFT))
+        node->SetExpanded(Key == VK_RIGHT);
+      else
+        FGrid.SafeSmoothScrollData(Key == VK_LEFT ? -FGrid.GetHorzScrollStep() : FGrid.GetHorzScrollStep(), 0);
       return true;
     case VK_UP:
     case VK_DOWN:

@@ -14,6 +14,7 @@
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
+#include <vector>
 #include <utility>
 
 // ---- the grid's in-memory steps: they hand over to the part (grid/DBGridEhMemTableMode.h) ----
@@ -158,6 +159,15 @@ bool TDBGridMemTableModeEh::IsCurrentRow(int DataRowNum) {
 void TDBGridMemTableModeEh::UpdateRowCount() {
   const int top = FGrid.FTitleOffset;
   const int count = FGrid.FIntMemTable ? ReadCount() : 0;
+  if (FGrid.FIntMemTable && FGrid.FIntMemTable->GetTreeViewMode() &&
+      !FGrid.FOptionsEh.Contains(dghAutoFitRowHeight) && !FGrid.DataGroupsActive()) {
+    // A tree's rows share one height: every row takes the standard one at
+    // once, rows above the records keeping theirs, and no row is measured.
+    std::vector<int> above(static_cast<size_t>(top));
+    for (int r = 0; r < top; ++r) above[size_t(r)] = FGrid.RowHeights(r);
+    FGrid.SetDefaultRowHeight(FGrid.FStdDefaultRowHeight);
+    for (int r = 0; r < top; ++r) FGrid.SetRowHeights(r, above[size_t(r)]);
+  }
   FGrid.SetRowCountAndFooters(top + std::max(1, count));
   if (FGrid.DataGroupsActive()) FGrid.SyncCurGroupDataNode();
   if (FGrid.Col() < FGrid.FIndicatorOffset && FGrid.ColCount() > FGrid.FIndicatorOffset)

@@ -7,6 +7,7 @@
 #include "controls/TextOutput.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhSigns.h"
@@ -88,6 +89,8 @@ void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, int AreaCol, int AreaRow
 
   C->Font()->Assign(column->Title()->Font());
   TSortMarkerEh marker = ts.SortMarker;
+  // The behaviour object, then the grid's handler, may change the look.
+  if (Center()) Center()->GetTitleParams(this, column, C->Font(), ts.BackColor, marker, ts.Down);
   if (column->Field() && OnGetBtnParams) OnGetBtnParams(this, column, C->Font(), ts.BackColor, marker, ts.Down);
   ts.SortMarker = marker;
 

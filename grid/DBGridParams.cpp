@@ -2,6 +2,7 @@
 
 #include "controls/ColorFunctions.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/std/PopupMenu.h"
 
 // ---- shared ------------------------------------------------------------------------------
@@ -117,8 +118,12 @@ void TDBGridLineParamsEh::SetVertEmptySpaceStyle(TDrawEmptySpaceStyle Value) {
 
 // ---- titles --------------------------------------------------------------------------------
 
-TDBGridTitleParamsEh::TDBGridTitleParamsEh(IDBGridParamsHostEh* AHost) : TDBGridFontParamsEh(AHost) {}
+TDBGridTitleParamsEh::TDBGridTitleParamsEh(IDBGridParamsHostEh* AHost)
+    : TDBGridFontParamsEh(AHost), FImageChangeLink(std::make_unique<TChangeLink>()) {
+  FImageChangeLink->OnChange = [this](TObject* Sender) { TitleImageListChange(Sender); };
+}
 
+// The link leaves the list it hears as it goes.
 TDBGridTitleParamsEh::~TDBGridTitleParamsEh() = default;
 
 TColor TDBGridTitleParamsEh::DefaultColor() const { return Grid() ? Grid()->FixedColor() : clBtnFace; }
@@ -145,17 +150,26 @@ void TDBGridTitleParamsEh::SetPopupMenu(TPopupMenu* Value) {
 
 void TDBGridTitleParamsEh::SetImages(TCustomImageList* Value) {
   if (FImages == Value) return;
+  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
   FImages = Value;
-  if (Value && Grid()) Value->FreeNotification(Grid());
+  if (Value) {
+    Value->RegisterChanges(FImageChangeLink.get());
+    if (Grid()) Value->FreeNotification(Grid());
+  }
   Relayout();
 }
 
 void TDBGridTitleParamsEh::Forget(TComponent* Removed) {
   if (static_cast<TComponent*>(FPopupMenu) == Removed) FPopupMenu = nullptr;
   if (static_cast<TComponent*>(FImages) == Removed) {
+    FImages->UnRegisterChanges(FImageChangeLink.get());
     FImages = nullptr;
     Relayout();
   }
+}
+
+void TDBGridTitleParamsEh::TitleImageListChange(TObject* Sender) {
+  if (Sender && Sender == static_cast<TObject*>(FImages)) Repaint();
 }
 
 void TDBGridTitleParamsEh::HeightChanged() {

@@ -33,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+class TChangeLink;
 class TPopupMenu;
 
 // The grid side shared by the objects.
@@ -149,6 +150,8 @@ class TDBGridTitleParamsEh : public TDBGridFontParamsEh {
 
   // The grid forgets a menu or image list that is destroyed.
   void Forget(TComponent* Removed);
+  // A change of the title image list (Sender) repaints the grid.
+  void TitleImageListChange(TObject* Sender);
 
  protected:
   bool SelfChanging() const override;
@@ -159,6 +162,8 @@ class TDBGridTitleParamsEh : public TDBGridFontParamsEh {
   void LinesChanged();
   TPopupMenu* FPopupMenu = nullptr;
   TCustomImageList* FImages = nullptr;
+  // Hears the changes of FImages.
+  TOwnedPtr<TChangeLink> FImageChangeLink;
 };
 
 class TDBGridIndicatorParamsEh : public TDBGridParamsEh {

@@ -64,7 +64,7 @@ class TGridAxisBarsEh : public TCollection {
   bool CheckItemInList(TAxisBarEh* AxisBar) const;
   int GetUpdateCount() const { return UpdateCount(); }
   // The columns' lookup settings look at their datasets again.
-  void ActiveChanged();
+  virtual void ActiveChanged();
 
   // Moving a column moves its field too (the default layout).
   virtual bool IndexSeenPassthrough() const { return State() == csDefault; }

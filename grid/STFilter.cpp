@@ -364,11 +364,11 @@ String TSTColumnFilterEh::GetOperandAsString(TSTFilterOperatorEh Operator, const
 RTL_CLASS_IMPL(TSTColumnFilterEh)
 RTL_CLASS_IMPL(TSTDBGridEhFilter)
 
-void AddColumnFiltersToFeaturesState(TGridAxisBarsEh* Columns, TDBGridFeaturesStateEh& State) {
+void AddColumnFiltersToFeaturesState(TGridAxisBarsEh* Columns, TDBGridFeaturesStateEh& State, TAxisBarEh* Except) {
   if (!Columns) return;
   for (int i = 0; i < Columns->Count(); ++i) {
     auto* column = dynamic_cast<TBaseColumnEh*>(Columns->Items(i));
-    if (!column) continue;
+    if (!column || column == Except) continue;
     TDBLookupDataEh* lookup = column->LookupParams();
     TField* field =
         lookup->LookupActive() && !lookup->KeyFields().empty() ? lookup->KeyFields().front() : column->Field();

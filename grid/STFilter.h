@@ -295,5 +295,6 @@ struct TDBGridFeaturesStateEh;
 // active lookup settings: the first of their key fields), visible or not, in
 // collection order: the name its STFilter filters on, the field's Origin
 // when the filter names no DataField, and the condition read from its text.
-// Columns without a filter (not TBaseColumnEh) are passed over.
-void AddColumnFiltersToFeaturesState(TGridAxisBarsEh* Columns, TDBGridFeaturesStateEh& State);
+// Columns without a filter (not TBaseColumnEh), and Except, are passed over.
+void AddColumnFiltersToFeaturesState(TGridAxisBarsEh* Columns, TDBGridFeaturesStateEh& State,
+                                     TAxisBarEh* Except = nullptr);

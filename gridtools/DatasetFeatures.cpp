@@ -5,7 +5,10 @@
 #include "gridtools/ADOFeatures.h"
 #include "gridtools/GridToolsConsts.h"
 #include "gridtools/SQLTextRewrite.h"
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/DropDownBoxFilter.h"
+#include "grouping/MTDataStruct.h"
 #include "platform/data/DataSet.h"
 
 #include <limits>
@@ -91,6 +94,15 @@ void TDatasetFeaturesEh::ApplySimpleTextFilter(TDataSet* DataSet, const String& 
 
 void TDatasetFeaturesEh::ApplySorting(TObject* Sender, TDataSet* DataSet, bool IsReopen) {}
 
+TMTDataFieldEh* TDatasetFeaturesEh::CreateAndAsignMTDateField(TMTDataStructEh* DataStruct, TField* AField) {
+  return DataStruct->BuildAndCopyDataFieldForField(AField);
+}
+
+void TDatasetFeaturesEh::FillSTFilterListDataValues(TObject* AGrid, TColumnEh* Column, TStrings* Items) {
+  auto* grid = dynamic_cast<TCustomDBGridEh*>(AGrid);
+  if (grid && grid->Center()) grid->Center()->StandardFillSTFilterListDataValues(grid, Column, Items);
+}
+
 // ---- TSQLDatasetFeaturesEh ----------------------------------------------------------------
 
 void TSQLDatasetFeaturesEh::ApplyFilter(TObject* Sender, TDataSet* DataSet, bool IsReopen) {
@@ -170,6 +182,12 @@ void RegisterDatasetFeaturesEh(TClass DatasetFeaturesClass, TClass DataSetClass)
   if (!DataSetClass) return;
   // The drop-down lists of lookup cells and lookup combo boxes filter their
   // datasets in the filter syntax these features know.
+  // An in-memory table that takes its structure from a dataset's fields
+  // asks the features of that dataset's class.
+  MTDatasetFeaturesFieldBuilder = [](TMTDataStructEh* DataStruct, TField* Field) -> TMTDataFieldEh* {
+    TDatasetFeaturesEh* f = Field ? GetDatasetFeaturesForDataSet(Field->DataSet()) : nullptr;
+    return f ? f->CreateAndAsignMTDateField(DataStruct, Field) : nullptr;
+  };
   DropDownBoxLikeWildcardProc = [](TDataSet* DataSet, String& Wildcard) {
     TDatasetFeaturesEh* f = GetDatasetFeaturesForDataSet(DataSet);
     if (f) Wildcard = f->GetLikeWildcardForSeveralCharacters();

@@ -25,8 +25,12 @@
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Property.h"
 
+class TColumnEh;
 class TDataSet;
 class TField;
+class TMTDataFieldEh;
+class TMTDataStructEh;
+class TStrings;
 
 // The operation of the simple text filter: TLSAutoFilterTypeEh of the
 // grid's columns (lsftBeginsWithEh, lsftContainsEh).
@@ -47,6 +51,9 @@ class TDatasetFeaturesEh : public TObject {
   virtual bool CanFilterField(TField* Field);
   // The string-like fields the simple text filter searches.
   virtual bool CheckFieldForSimpleTextFilter(TField* Field);
+  // The descriptor an in-memory table's structure builds for a field of a
+  // dataset of this class: BuildAndCopyDataFieldForField here.
+  virtual TMTDataFieldEh* CreateAndAsignMTDateField(TMTDataStructEh* DataStruct, TField* AField);
   // "*".
   virtual String GetLikeWildcardForSeveralCharacters();
   virtual TNullComparisonSyntaxEh NullComparisonSyntax(TObject* AGrid, TDataSet* DataSet);
@@ -69,6 +76,9 @@ class TDatasetFeaturesEh : public TObject {
   // The find dialog (ExecuteDBGridEhFindDialogProc) for a TDBGridEh sender,
   // with Text and no field name; nothing for other senders.
   virtual void ExecuteFindDialog(TObject* Sender, const String& Text, const String& FieldName, bool Modal);
+  // The values of a filter-row list: the grid's behaviour object's
+  // StandardFillSTFilterListDataValues.
+  virtual void FillSTFilterListDataValues(TObject* AGrid, TColumnEh* Column, TStrings* Items);
 
  private:
   TClass FDataSetClass = nullptr;

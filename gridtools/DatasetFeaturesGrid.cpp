@@ -32,6 +32,10 @@ class TDBGridDatasetFeaturesLinkEh : public IDBGridDatasetFeaturesEh {
     if (TDatasetFeaturesEh* f = GetDatasetFeaturesForDataSet(SenderDataSet(Sender)))
       f->ExecuteFindDialog(Sender, Text, FieldName, Modal);
   }
+  void FillSTFilterListDataValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items) override {
+    if (TDatasetFeaturesEh* f = GetDatasetFeaturesForDataSet(SenderDataSet(Grid)))
+      f->FillSTFilterListDataValues(Grid, Column, Items);
+  }
 
  private:
   // The dataset of a grid sender (the search and the find dialog are asked

@@ -2,8 +2,11 @@
 
 #include "grouping/MemTableDataSet.h"
 #include "grouping/MemTableView.h"
+#include "platform/data/FilterExpr.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/ScopeGuard.h"
+
+#include <memory>
 
 TMemTableFieldValueListEh::TMemTableFieldValueListEh(TMemTableDataSetEh* DataSet, const String& FieldName)
     : FDataSet(DataSet), FFieldName(FieldName), FValues(std::make_unique<TStringList>()) {
@@ -21,6 +24,12 @@ void TMemTableFieldValueListEh::DataSetGone() {
   FObsolete = false;
 }
 
+void TMemTableFieldValueListEh::SetFilter(const String& Filter) {
+  if (Filter == FFilter) return;
+  FFilter = Filter;
+  FObsolete = true;
+}
+
 TStrings* TMemTableFieldValueListEh::GetValues() {
   if (!FObsolete || !FDataSet) return FValues.get();
   FValues->Clear();
@@ -30,6 +39,10 @@ TStrings* TMemTableFieldValueListEh::GetValues() {
   // read: the cursor and a pending edit stay as they are.
   TRecordsListEh* list = FDataSet->RecordsList();
   TRecordBuffer& buf = FDataSet->FView->Scratch;
+  // Read before the records: a filter that cannot be read lists nothing.
+  std::unique_ptr<TFilterExpression> filter;
+  if (!FFilter.trimmed().isEmpty())
+    filter = std::make_unique<TFilterExpression>(FFilter, FDataSet->FilterOptions());
   TUpdateLock lock(FValues.get());
   auto back = ScopeExit([this] { FDataSet->RestoreReadBuffer(); });
   for (int i = 0; i < list->Count(); ++i) {
@@ -37,6 +50,7 @@ TStrings* TMemTableFieldValueListEh::GetValues() {
     if (rec->UpdateStatus() == usDeleted) continue;
     FDataSet->FillBuffer(buf, rec, -1);
     FDataSet->SetReadBuffer(&buf);
+    if (filter && !filter->Evaluate(FDataSet)) continue;
     FValues->Add(field->AsString());
   }
   FObsolete = false;

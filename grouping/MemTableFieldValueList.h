@@ -3,8 +3,9 @@
 // every record of an in-memory table dataset (MemTableDataSet.h), as the
 // grid's filter row offers them in its value drop-down. The dataset hands
 // it out (GetFieldValueList) and marks it obsolete at every change of its
-// table; the next GetValues reads the records again. The list may outlive
-// its dataset: it is empty from then on.
+// table; the next GetValues reads the records again. A filter (the dataset
+// Filter syntax, FilterExpr.h) leaves out the records it does not pass. The
+// list may outlive its dataset: it is empty from then on.
 
 #include "platform/data/MemTableEh.h"
 #include "platform/rtl/Classes.h"
@@ -30,11 +31,14 @@ class TMemTableFieldValueListEh : public TObject, public IMemTableDataFieldValue
 
   // Each text once, Null as ''.
   TStrings* GetValues() override;
-  void SetFilter(const String& Filter) override {}
+  // Lists the values of the records that pass Filter alone ('' for all).
+  void SetFilter(const String& Filter) override;
+  const String& Filter() const { return FFilter; }
 
  private:
   TMemTableDataSetEh* FDataSet;
   String FFieldName;
+  String FFilter;
   TOwnedPtr<TStringList> FValues;
   bool FObsolete = true;
 };

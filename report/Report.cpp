@@ -5,6 +5,7 @@
 #include "report/DrawText.h"
 #include "report/Engine.h"
 #include "report/ExpressionCache.h"
+#include "report/FR2Events.h"
 #include "report/MemoView.h"
 #include "report/Options.h"
 #include "report/Pages.h"
@@ -32,6 +33,8 @@ void frxRegisterReportClasses() {
          TfrxShapeView::StaticClass(),      TfrxSubreport::StaticClass(),     TfrxSysMemoView::StaticClass(),
          TfrxStyleItem::StaticClass(),      TfrxNullBand::StaticClass(),      TfrxCustomLineView::StaticClass(),
          TfrxDataPage::StaticClass()});
+    // The hooks of hosts of the older report format come last.
+    frxFR2Events();
     return true;
   }();
   (void)done;

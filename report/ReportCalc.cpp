@@ -8,6 +8,7 @@
 #include "report/DataSet.h"
 #include "report/Engine.h"
 #include "report/ExpressionCache.h"
+#include "report/FR2Events.h"
 #include "report/LineView.h"
 #include "report/Report.h"
 #include "report/ReportConsts.h"
@@ -113,6 +114,16 @@ void TfrxReport::GetDatasetAndField(const String& ComplexName, TfrxDataSet*& Dat
 bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
   Value = Variant::Null();
 
+  TfrxFR2Events* fr2 = frxFR2Events();
+  if (fr2->OnGetValue) {
+    Variant v;
+    fr2->OnGetValue(Expr, v);
+    if (!v.IsEmpty()) {
+      Value = v;
+      return true;
+    }
+  }
+
   TfrxDataSet* ds = nullptr;
   String field;
   GetDatasetAndField(Expr, ds, field);
@@ -195,6 +206,9 @@ bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
     return true;
   }
 
+  // A host that answers script names itself leaves the script's variables
+  // alone.
+  if (fr2->OnGetScriptValue) return false;
   if (TfsCustomVariable* item = IsIdentifier(Expr) ? FScript->FindLocal(Expr) : nullptr) {
     if (!dynamic_cast<TfsProcVariable*>(item) && !dynamic_cast<TfsMethodHelper*>(item)) {
       Value = item->GetValue();
@@ -243,6 +257,10 @@ Variant TfrxReport::ScriptGet(const String& Name) {
   if (head == QLatin1StringView("SUM") || head == QLatin1StringView("MIN") || head == QLatin1StringView("MAX") ||
       head == QLatin1StringView("AVG") || head == QLatin1StringView("COUNT"))
     return Calc(Name);
+  if (TfrxFR2Events* fr2 = frxFR2Events(); fr2->OnGetScriptValue) {
+    Variant params = VarArrayOf({Variant(Name)});
+    return fr2->OnGetScriptValue(params);
+  }
   FErrors->Add(frxResources()->Get(QStringLiteral("clUnknownVar")) + QLatin1Char(' ') + Name);
   return Variant::Null();
 }
@@ -325,6 +343,7 @@ bool TfrxReport::PrepareScript() {
                      TfsCallMethodNewEvent([this, param](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
                        return ScriptAggregate(QStringLiteral("COUNT"), String(), param(Caller, 0), param(Caller, 1));
                      }));
+  if (TfrxFR2Events* fr2 = frxFR2Events(); fr2->OnPrepareScript) fr2->OnPrepareScript(this);
 
   FLocalVariable = FScript->FindLocal(QStringLiteral("Value"));
   FSelfVariable = FScript->FindLocal(QStringLiteral("Self"));

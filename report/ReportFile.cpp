@@ -8,6 +8,8 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/DataSet.h"
+#include "report/FR2Events.h"
+#include "report/FileHooks.h"
 #include "report/Pages.h"
 #include "report/PreviewFactory.h"
 #include "report/Report.h"
@@ -162,23 +164,51 @@ String TfrxReport::GetApplicationFolder() const { return GetAppPath(); }
 // ---- saving ---------------------------------------------------------------------------------
 
 void TfrxReport::SaveToStream(TStream* Stream, bool SaveChildren, bool SaveDefaultValues, bool Streaming) {
+  // An installed compressor and crypter each take the text into a work
+  // stream of their own and pass it on, encrypted, then compressed.
+  TStream* target = Stream;
+  std::unique_ptr<TfrxCustomCompressor> compressor;
+  if (FReportOptions->Compressed() && frxCompressorClass) {
+    compressor.reset(frxCompressorClass->CreateAs<TfrxCustomCompressor>());
+    compressor->SetReport(this);
+    compressor->SetIsFR3File(true);
+    compressor->CreateStream();
+    target = compressor->Stream();
+  }
+  std::unique_ptr<TfrxCustomCrypter> crypter;
+  if (!FReportOptions->Password().isEmpty() && frxCrypterClass) {
+    crypter.reset(frxCrypterClass->CreateAs<TfrxCustomCrypter>());
+    crypter->CreateStream();
+    target = crypter->Stream();
+  }
+
   const String typed = FReportOptions->Password();
   FReportOptions->SetPrevPassword(typed);
-  FReportOptions->SetPassword(frxEncodePassword(typed));
-  auto putBack = ScopeExit([this, typed] { FReportOptions->SetPassword(typed); });
-
-  TfrxXMLSerializer serializer(Stream);
-  serializer.SetSerializeDefaultValues(SaveDefaultValues);
-  serializer.SetOwner(this);
-  if (FParentReportObject) {
-    // Objects that come from the template are written as their differences
-    // from the template's copy.
-    serializer.OnGetAncestor = [this](const String& Name, TPersistent*& Ancestor) {
-      if (Name.isEmpty()) return;
-      if (TfrxComponent* c = FParentReportObject->FindObject(Name)) Ancestor = c;
-    };
+  // The crypter's key is the password, which the file then keeps as typed.
+  if (!crypter) FReportOptions->SetPassword(frxEncodePassword(typed));
+  {
+    auto putBack = ScopeExit([this, typed] { FReportOptions->SetPassword(typed); });
+    TfrxXMLSerializer serializer(target);
+    serializer.SetSerializeDefaultValues(SaveDefaultValues);
+    serializer.SetOwner(this);
+    if (FParentReportObject) {
+      // Objects that come from the template are written as their differences
+      // from the template's copy.
+      serializer.OnGetAncestor = [this](const String& Name, TPersistent*& Ancestor) {
+        if (Name.isEmpty()) return;
+        if (TfrxComponent* c = FParentReportObject->FindObject(Name)) Ancestor = c;
+      };
+    }
+    serializer.WriteRootComponent(this, SaveChildren, nullptr, Streaming);
   }
-  serializer.WriteRootComponent(this, SaveChildren, nullptr, Streaming);
+  if (crypter) {
+    crypter->Stream()->SetPosition(0);
+    crypter->Crypt(compressor ? compressor->Stream() : Stream, typed.toUtf8());
+  }
+  if (compressor) {
+    compressor->Stream()->SetPosition(0);
+    compressor->Compress(Stream);
+  }
 }
 
 void TfrxReport::SaveToFile(const String& AFileName) {
@@ -229,7 +259,56 @@ void CheckDataPage(TfrxReport* Report) {
 
 void TfrxReport::LoadFromStream(TStream* Stream) {
   FErrors->Clear();
+  // The installed hooks are offered the file first; each that takes it
+  // gives the text on in its work stream. One that fails stops the load.
+  TStream* source = Stream;
+  auto refused = [this](const char* Key) {
+    FErrors->Add(frxResources()->Get(QLatin1StringView(Key)));
+    frxCommonErrorHandler(this, frxErrorsText(FErrors.get()));
+  };
+  std::unique_ptr<TfrxCustomCompressor> compressor;
+  if (frxCompressorClass) {
+    compressor.reset(frxCompressorClass->CreateAs<TfrxCustomCompressor>());
+    compressor->SetReport(this);
+    compressor->SetIsFR3File(true);
+    compressor->CreateStream();
+    bool taken = false;
+    const Int64 start = Stream->Position();
+    try {
+      taken = compressor->Decompress(Stream);
+    } catch (const Exception&) {
+      compressor.reset();
+      refused("clDecompressError");
+      return;
+    }
+    if (taken) {
+      source = compressor->Stream();
+      source->SetPosition(0);
+    } else {
+      Stream->SetPosition(start);
+    }
+  }
   FReportOptions->SetPassword(FReportOptions->HiddenPassword());
+  std::unique_ptr<TfrxCustomCrypter> crypter;
+  bool decrypted = false;
+  if (frxCrypterClass) {
+    crypter.reset(frxCrypterClass->CreateAs<TfrxCustomCrypter>());
+    crypter->CreateStream();
+    const Int64 start = source->Position();
+    try {
+      decrypted = crypter->Decrypt(source, FReportOptions->Password().toLocal8Bit());
+    } catch (const Exception&) {
+      crypter.reset();
+      refused("clDecryptError");
+      return;
+    }
+    if (decrypted) {
+      source = crypter->Stream();
+      source->SetPosition(0);
+    } else {
+      source->SetPosition(start);
+    }
+  }
 
   // What the host set stays; a few settings are the file's.
   TfrxEngineOptions engineOptions;
@@ -273,20 +352,24 @@ void TfrxReport::LoadFromStream(TStream* Stream) {
       SetOldStyleProgress(oldStyleProgress);
       SetShowProgress(showProgress);
       SetStoreInDFM(storeInDFM);
-      FReportOptions->SetPassword(frxDecodePassword(FReportOptions->Password()));
+      // A decrypted file keeps its password as typed.
+      if (!decrypted) FReportOptions->SetPassword(frxDecodePassword(FReportOptions->Password()));
     });
     try {
-      TfrxComponent::LoadFromStream(Stream);
+      TfrxFR2Events* fr2 = frxFR2Events();
+      if (!fr2->OnLoad || !fr2->OnLoad(this, source)) TfrxComponent::LoadFromStream(source);
     } catch (const TfrxInvalidXMLException&) {
-      // Malformed XML is the one load failure raised to the caller.
-      throw;
+      // Malformed XML is the one load failure raised to the caller; a file
+      // that decrypted into no XML was decrypted with a wrong password.
+      if (!decrypted) throw;
+      FErrors->Add(QStringLiteral("Invalid password"));
     } catch (const Exception& E) {
       FErrors->Add(E.Message());
     }
   }
 
   if (!FReportOptions->Info() &&
-      (FReloading || FEngineOptions->EnableThreadSafe() || FReportOptions->CheckPassword())) {
+      (FReloading || FEngineOptions->EnableThreadSafe() || decrypted || FReportOptions->CheckPassword())) {
     if (FErrors->Count() > 0) frxCommonErrorHandler(this, frxErrorsText(FErrors.get()));
   } else {
     Clear();

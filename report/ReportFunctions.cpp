@@ -126,6 +126,25 @@ TfrxScriptFunctions::TfrxScriptFunctions(TfsScript* AScript) : TfsRTTIModule(ASc
       s->AddEnum(e.Name, e.Members);
   }
 
+  // The wide line lists: the runtime library's lists are wide already, so
+  // the name stands for its TStrings (a text object's lines are one).
+  if (s->FindClass(QStringLiteral("TPersistent")) && !s->Find(QStringLiteral("TWideStrings"))) {
+    auto* c = s->Add(QStringLiteral("TWideStrings"),
+                     std::make_unique<TfsClassVariable>(TStrings::StaticClass(), QStringLiteral("TPersistent"), s));
+    c->SetName(QStringLiteral("TWideStrings"));
+    c->SetTypeName(QStringLiteral("TWideStrings"));
+    methods(c, {"constructor Create", "function Add(const S: string): Integer",
+                "function AddObject(const S: string; AObject: TObject): Integer", "procedure Clear",
+                "procedure Delete(Index: Integer)", "function IndexOf(const S: string): Integer",
+                "procedure Insert(Index: Integer; const S: string)", "procedure LoadFromFile(const FileName: string)",
+                "procedure LoadFromStream(Stream: TStream)", "procedure SaveToFile(const FileName: string)",
+                "procedure SaveToStream(Stream: TStream)"});
+    c->AddProperty(QStringLiteral("Count"), QStringLiteral("Integer"), onGet);
+    c->AddIndexProperty(QStringLiteral("Objects"), QStringLiteral("Integer"), QStringLiteral("TObject"), onCall);
+    c->AddDefaultProperty(QStringLiteral("Strings"), QStringLiteral("Integer"), QStringLiteral("string"), onCall);
+    c->AddProperty(QStringLiteral("Text"), QStringLiteral("string"), onGet, onSet);
+  }
+
   // Data sources.
   if (TfsClassVariable* c = plain(TfrxDataSet::StaticClass(), "TComponent")) {
     methods(c, {"procedure Open", "procedure Close", "procedure First", "procedure Next", "procedure Prior",
@@ -172,8 +191,7 @@ TfrxScriptFunctions::TfrxScriptFunctions(TfsScript* AScript) : TfsRTTIModule(ASc
     methods(c, {"function CalcWidth: Extended"});
     c->AddProperty(QStringLiteral("Text"), QStringLiteral("String"), onGet, onSet);
     c->AddProperty(QStringLiteral("AnsiText"), QStringLiteral("String"), onGet, onSet);
-    // The lines are a list of the runtime library's own (TStrings).
-    c->AddProperty(QStringLiteral("Lines"), QStringLiteral("TStrings"), onGet, onSet);
+    c->AddProperty(QStringLiteral("Lines"), QStringLiteral("TWideStrings"), onGet, onSet);
     c->AddProperty(QStringLiteral("Value"), QStringLiteral("Variant"), onGet);
   }
   plain(TfrxMemoView::StaticClass(), "TfrxCustomMemoView");
@@ -282,7 +300,39 @@ Variant TfrxScriptFunctions::CallMethod(TObject* Instance, TClass ClassType, con
     return result;
   }
 
-  if (on(TfrxDataSet::StaticClass())) {
+  if (on(TStrings::StaticClass())) {
+    // TWideStrings: a new list is the runtime library's plain one.
+    if (is("CREATE")) return VarFromObject(new TStringList());
+    auto* list = fsNeedObjectArg<TStrings>(VarFromObject(Instance));
+    if (is("ADD"))
+      result = Variant(list->Add(str(0)));
+    else if (is("ADDOBJECT"))
+      result = Variant(list->AddObject(str(0), fsObjectArg<TObject>(arg(1))));
+    else if (is("CLEAR"))
+      list->Clear();
+    else if (is("DELETE"))
+      list->Delete(arg(0).AsInteger());
+    else if (is("INDEXOF"))
+      result = Variant(list->IndexOf(str(0)));
+    else if (is("INSERT"))
+      list->Insert(arg(0).AsInteger(), str(1));
+    else if (is("LOADFROMFILE"))
+      list->LoadFromFile(str(0));
+    else if (is("LOADFROMSTREAM"))
+      list->LoadFromStream(fsNeedObjectArg<TStream>(arg(0)));
+    else if (is("SAVETOFILE"))
+      list->SaveToFile(str(0));
+    else if (is("SAVETOSTREAM"))
+      list->SaveToStream(fsNeedObjectArg<TStream>(arg(0)));
+    else if (is("OBJECTS.GET"))
+      result = VarFromObject(list->Objects(arg(0).AsInteger()));
+    else if (is("OBJECTS.SET"))
+      list->SetObjects(arg(0).AsInteger(), fsObjectArg<TObject>(arg(1)));
+    else if (is("STRINGS.GET"))
+      result = Variant(list->Strings(arg(0).AsInteger()));
+    else if (is("STRINGS.SET"))
+      list->SetStrings(arg(0).AsInteger(), str(1));
+  } else if (on(TfrxDataSet::StaticClass())) {
     auto* ds = fsNeedObjectArg<TfrxDataSet>(VarFromObject(Instance));
     if (is("OPEN"))
       ds->Open();
@@ -421,7 +471,11 @@ Variant TfrxScriptFunctions::GetProp(TObject* Instance, TClass ClassType, const 
   const String& p = PropName;
   auto is = [&p](const char* name) { return p == QLatin1String(name); };
   auto on = [ClassType](TClass C) { return ClassType == C; };
-  if (on(TfrxDataSet::StaticClass())) {
+  if (on(TStrings::StaticClass())) {
+    auto* list = fsNeedObjectArg<TStrings>(VarFromObject(Instance));
+    if (is("COUNT")) return Variant(list->Count());
+    if (is("TEXT")) return Variant(list->Text());
+  } else if (on(TfrxDataSet::StaticClass())) {
     if (is("RECNO")) return Variant(fsNeedObjectArg<TfrxDataSet>(VarFromObject(Instance))->RecNo());
   } else if (on(TfrxComponent::StaticClass())) {
     auto* c = fsNeedObjectArg<TfrxComponent>(VarFromObject(Instance));
@@ -461,7 +515,9 @@ void TfrxScriptFunctions::SetProp(TObject* Instance, TClass ClassType, const Str
   const String& p = PropName;
   auto is = [&p](const char* name) { return p == QLatin1String(name); };
   auto on = [ClassType](TClass C) { return ClassType == C; };
-  if (on(TfrxComponent::StaticClass())) {
+  if (on(TStrings::StaticClass())) {
+    if (is("TEXT")) fsNeedObjectArg<TStrings>(VarFromObject(Instance))->SetText(VarToStr(Value));
+  } else if (on(TfrxComponent::StaticClass())) {
     if (is("PARENT"))
       fsNeedObjectArg<TfrxComponent>(VarFromObject(Instance))->SetParent(fsObjectArg<TfrxComponent>(Value));
   } else if (on(TfrxView::StaticClass())) {

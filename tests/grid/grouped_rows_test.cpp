@@ -850,6 +850,33 @@ class GroupNavTest : public GroupedRowsTest {
 
 }  // namespace
 
+// Left and Right open and shut a group row; where there is nothing to open
+// or shut they scroll the data sideways by a step.
+TEST_F(GroupNavTest, LeftAndRightScrollSidewaysWhereTheyNeitherOpenNorShut) {
+  for (int i = 0; i < G->Columns()->Count(); ++i) static_cast<TColumnEh*>(G->Columns()->Items(i))->SetWidth(300);
+  GroupByStatus();
+  TGroupDataTreeNodeEh* open = Group(1);
+  G->SetCurGroupDataNode(open, true);
+  ASSERT_FALSE(open->Expanded());
+  const Int64 step = G->GetHorzScrollStep();
+  ASSERT_GT(step, 1);
+  struct TCase {
+    int QtKey;
+    bool Expanded;
+    Int64 Scrolled;
+  } const cases[] = {
+      {Qt::Key_Right, true, 0},  {Qt::Key_Right, true, step}, {Qt::Key_Right, true, 2 * step},
+      {Qt::Key_Left, false, 2 * step}, {Qt::Key_Left, false, step}, {Qt::Key_Left, false, 0},
+      {Qt::Key_Left, false, 0},
+  };
+  for (const TCase& c : cases) {
+    Press(c.QtKey);
+    EXPECT_EQ(open->Expanded(), c.Expanded) << c.QtKey;
+    EXPECT_EQ(G->HorzAxis()->RolStartVisPos(), c.Scrolled) << c.QtKey;
+    EXPECT_EQ(G->CurGroupDataNode(), open);
+  }
+}
+
 TEST_F(GroupNavTest, KeysOnAGroupRow) {
   GroupByStatus();
   TGroupDataTreeNodeEh* open = Group(1);

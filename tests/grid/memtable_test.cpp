@@ -472,3 +472,35 @@ TEST_F(DBGridMemTableLookupTest, TheCacheGoesWithTheLookupAndTheMode) {
   EXPECT_EQ(Entries(), std::vector<String>(5));
   EXPECT_EQ(TextOf(2), QStringLiteral("Сидоров"));
 }
+
+// Rows selected when the search filter starts keep the search to their
+// records over an in-memory table too: the copy of the selection names them
+// by bookmarks, which such a table keeps for each record whatever its view
+// shows, and which never point at a record that has gone.
+TEST_F(DBGridMemTableTest, ASearchStartedWithRowsSelectedLooksInThoseRecordsOnly) {
+  auto* orders = MakeOrders(Form.get(), 12);
+  Source->SetDataSet(orders);
+  G->SetOptions(G->Options() + dgMultiSelect);
+  Show();
+  ASSERT_TRUE(G->MemTableSupport());
+  auto viewIds = [&] {
+    std::vector<int> ids;
+    for (int row = 0; row < orders->GetViewRecordCount(); ++row) {
+      TMemTableInstantReadEh read(orders, row);
+      ids.push_back(orders->FieldByName("id")->AsInteger());
+    }
+    return ids;
+  };
+  for (int id : {1, 10, 12}) {
+    orders->Locate("id", id, {});
+    G->SelectedRows()->SetCurrentRowSelected(true);
+  }
+  G->SetSearchFilter("order 1");
+  EXPECT_EQ(viewIds(), (std::vector<int>{1, 10, 12}));
+  // The search took the selection: a new text looks in every record.
+  EXPECT_EQ(G->SelectedRows()->Count(), 0);
+  G->SetSearchFilter("2");
+  EXPECT_EQ(viewIds(), (std::vector<int>{2, 12}));
+  G->ClearSearchFilter();
+  EXPECT_EQ(orders->GetViewRecordCount(), 12);
+}

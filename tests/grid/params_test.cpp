@@ -3,6 +3,7 @@
 // style and line scheme in force, the background's bounds and the search
 // panel's state.
 #include "controls/ColorFunctions.h"
+#include "platform/ui/ImageList.h"
 #include "tests/grid/grid_fixture.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,15 @@ TEST_F(ParamsTest, FontsFollowTheGridUntilChangedThemselves) {
 }
 
 TEST_F(ParamsTest, ChangesRepaintOrLayTheGridOut) {
+  // A title image list in use: a change of its pictures repaints the
+  // titles; one the grid no longer uses is not heard.
+  auto* images = new TImageList(Form.get());
+  images->SetSize(16, 16);
+  QImage picture(16, 16, QImage::Format_ARGB32);
+  picture.fill(Qt::green);
+  images->AddImage(picture);
+  G->TitleParams()->SetImages(images);
+  G->Column(0)->Title()->SetImageIndex(0);
   struct Case {
     const char* What;
     std::function<void()> Change;
@@ -118,6 +128,7 @@ TEST_F(ParamsTest, ChangesRepaintOrLayTheGridOut) {
       {"data line colour", [&] { G->GridLineParams()->SetDataHorzColor(clRed); }, false},
       {"line scheme", [&] { G->GridLineParams()->SetColorScheme(glcsFlatEh); }, false},
       {"background without the title", [&] { G->BackgroundData()->SetVisible(true); }, false},
+      {"a picture of the title image list", [&] { images->AddImage(picture); }, false},
   };
   for (const Case& c : cases) {
     const int repaints = G->Invalidations, layouts = G->LayoutCount();
@@ -129,6 +140,10 @@ TEST_F(ParamsTest, ChangesRepaintOrLayTheGridOut) {
       EXPECT_EQ(G->LayoutCount(), layouts) << c.What;
     }
   }
+  G->TitleParams()->SetImages(nullptr);
+  const int repaints = G->Invalidations;
+  images->AddImage(picture);
+  EXPECT_EQ(G->Invalidations, repaints) << "a list no longer used";
   // The title row height applies to single-level titles; multi-level ones
   // take the height of their levels.
   G->TitleParams()->SetMultiTitle(false);

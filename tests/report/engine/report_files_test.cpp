@@ -4,11 +4,14 @@
 
 #include "engine_fixture.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "report/FileHooks.h"
 #include "report/PreviewFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -450,3 +453,109 @@ TEST_F(ReportFiles, ASaveThatFailsHalfWayLeavesTheOldFile) {
 }  // namespace
 
 RTL_CLASS_IMPL(TFailingView)
+
+// ---- the compressor and crypter hooks --------------------------------------------------------
+
+// A compressor that stores the text reversed behind the mark "REV:".
+class TReversingCompressor : public TfrxCustomCompressor {
+  RTL_CLASS(TReversingCompressor, TfrxCustomCompressor)
+ public:
+  bool Decompress(TStream* Source) override {
+    const QByteArray bytes = Source->ReadAll();
+    if (!bytes.startsWith("REV:")) return false;
+    QByteArray plain = bytes.mid(4);
+    std::reverse(plain.begin(), plain.end());
+    Stream()->WriteBuffer(plain);
+    return true;
+  }
+  void Compress(TStream* Dest) override {
+    QByteArray plain = Stream()->ReadAll();
+    std::reverse(plain.begin(), plain.end());
+    Dest->WriteBuffer(QByteArray("REV:") + plain);
+  }
+};
+
+// A crypter that adds the key's bytes to the text behind the mark "KEY:";
+// it fails on a file whose mark says "BAD:".
+class TKeyedCrypter : public TfrxCustomCrypter {
+  RTL_CLASS(TKeyedCrypter, TfrxCustomCrypter)
+ public:
+  bool Decrypt(TStream* Source, const QByteArray& Key) override {
+    const QByteArray bytes = Source->ReadAll();
+    if (bytes.startsWith("BAD:")) throw Exception(QStringLiteral("the crypter broke"));
+    if (!bytes.startsWith("KEY:")) return false;
+    Stream()->WriteBuffer(Shifted(bytes.mid(4), Key, -1));
+    return true;
+  }
+  void Crypt(TStream* Dest, const QByteArray& Key) override {
+    Dest->WriteBuffer(QByteArray("KEY:") + Shifted(Stream()->ReadAll(), Key, 1));
+  }
+
+ private:
+  static QByteArray Shifted(QByteArray Bytes, const QByteArray& Key, int Sign) {
+    for (qsizetype i = 0; i < Bytes.size() && !Key.isEmpty(); ++i) Bytes[i] = char(Bytes[i] + Sign * Key[i % Key.size()]);
+    return Bytes;
+  }
+};
+
+TEST_F(ReportFiles, InstalledHooksCompressAndEncryptAFileAndReadItBack) {
+  TValueRestorer<TClass> compressor(frxCompressorClass, TReversingCompressor::StaticClass());
+  TValueRestorer<TClass> crypter(frxCrypterClass, TKeyedCrypter::StaticClass());
+  TEngineReport r;
+  auto* title = r.Add<TfrxReportTitle>(QStringLiteral("Title"), 0, 20);
+  r.Memo(title, QStringLiteral("the shop's secret"))->SetName(QStringLiteral("Secret"));
+  r.Report.ReportOptions()->SetCompressed(true);
+  r.Report.ReportOptions()->SetPassword(QStringLiteral("abc"));
+  const QByteArray file = Saved(r.Report);
+  ASSERT_TRUE(file.startsWith("REV:")) << file.left(40).constData();
+  EXPECT_FALSE(file.contains("TfrxReport"));
+  EXPECT_FALSE(file.contains("secret"));
+  EXPECT_EQ(r.Report.ReportOptions()->Password(), QStringLiteral("abc"));
+
+  // The right key reads it back without asking; the password stays as typed.
+  {
+    TfrxReport back(nullptr);
+    back.ReportOptions()->SetHiddenPassword(QStringLiteral("abc"));
+    Load(back, file);
+    EXPECT_EQ(Prompts, 0);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(MemoText(back, "Secret"), QStringLiteral("the shop's secret"));
+    EXPECT_EQ(back.ReportOptions()->Password(), QStringLiteral("abc"));
+    EXPECT_TRUE(back.ReportOptions()->Compressed());
+  }
+  // A wrong key decrypts into no XML: "Invalid password", nothing read.
+  {
+    TfrxReport back(nullptr);
+    back.ReportOptions()->SetHiddenPassword(QStringLiteral("abd"));
+    Load(back, file);
+    EXPECT_EQ(MemoText(back, "Secret"), QStringLiteral("(none)"));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("\r\nInvalid password"))) << Messages[0].toStdString();
+  }
+  // A plain file passes both hooks by, and a hook that fails stops the load.
+  Messages.clear();
+  struct Case {
+    const char* Name;
+    QByteArray File;
+    const char* Message;
+  } const cases[] = {
+      {"plain", Saved(*std::make_unique<TfrxReport>(nullptr)), nullptr},
+      {"broken encryption", QByteArray("BAD:") + file, "clDecryptError"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Messages.clear();
+    TfrxReport back(nullptr);
+    Load(back, c.File);
+    if (!c.Message) {
+      EXPECT_TRUE(Messages.isEmpty());
+      EXPECT_EQ(back.Objects()->Count(), 1) << "the data page";
+      continue;
+    }
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0].toStdString(), "The following error(s) have occured:\r\n" + std::string(c.Message));
+  }
+}
+
+RTL_CLASS_IMPL(TReversingCompressor)
+RTL_CLASS_IMPL(TKeyedCrypter)

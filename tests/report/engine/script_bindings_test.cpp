@@ -186,3 +186,30 @@ TEST(ReportScriptBindings, DialogPagesAndControls) {
   EXPECT_EQ(Value(s, QStringLiteral("R")).AsInteger(), 2);  // no window: Cancel
   frxPreviewFactories() = saved;
 }
+
+// A report script makes wide line lists of its own and reads and writes a
+// text object's lines as one.
+TEST(ReportScriptBindings, WideLineListsInAReportScript) {
+  TEngineReport r;
+  auto* title = r.Add<TfrxReportTitle>(QStringLiteral("Title"), 0, 40);
+  r.Memo(title, QStringLiteral("first"))->SetName(QStringLiteral("Memo1"));
+  r.Report.PrepareScript();
+  TfsScript* s = r.Report.Script();
+  s->AddVariable(QStringLiteral("R"), QStringLiteral("Variant"), Variant::Null());
+  const String error = RunScript(r.Report, QStringLiteral(
+      "var L, M: TWideStrings;\r\n"
+      "begin\r\n"
+      "  L := TWideStrings.Create;\r\n"
+      "  L.Add('Alpha'); L.Add('Gamma'); L.Insert(1, 'Beta'); L[2] := 'Delta';\r\n"
+      "  M := Memo1.Lines;\r\n"
+      "  M.Add(IntToStr(L.Count) + ' ' + IntToStr(L.IndexOf('Beta')) + ' ' + L[2]);\r\n"
+      "  Memo1.Lines.Text := Memo1.Lines.Text + L.Text;\r\n"
+      "  R := M.Count;\r\n"
+      "  L.Free;\r\n"
+      "end."));
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  auto* memo = dynamic_cast<TfrxMemoView*>(r.Report.FindObject(QStringLiteral("Memo1")));
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->Text().trimmed().toStdString(), "first\r\n3 1 Delta\r\nAlpha\r\nBeta\r\nDelta");
+  EXPECT_EQ(Value(s, QStringLiteral("R")).AsInteger(), 5);
+}

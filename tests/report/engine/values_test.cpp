@@ -7,8 +7,11 @@
 #include "report/Aggregates.h"
 #include "report/Engine.h"
 #include "report/ExpressionCache.h"
+#include "report/FR2Events.h"
 #include "report/Variables.h"
 #include "script/Script.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
 #include "tests/support/data/TestDataSet.h"
 
 #include <gtest/gtest.h>
@@ -298,4 +301,55 @@ TEST(ReportTotals, ATotalInsideAVariableIsFound) {
   r.Report.Variables()->SetVariables(QStringLiteral("Inner"), QStringLiteral("COUNT(Data)"));
   ASSERT_TRUE(r.Build()) << r.Errors().toStdString();
   EXPECT_EQ(r.Footer().toStdString(), "60 / 3");
+}
+
+// The hooks for hosts of the older report format: a value before every other
+// name (a data field too), the names nobody knows (script variables then
+// unread), the script's preparation and the load of a file.
+TEST(ReportValues, TheOlderFormatsHooksComeFirstAndLast) {
+  TfrxFR2Events* hooks = frxFR2Events();
+  auto clear = ScopeExit([hooks] {
+    hooks->OnGetValue = nullptr;
+    hooks->OnGetScriptValue = nullptr;
+    hooks->OnPrepareScript = nullptr;
+    hooks->OnLoad = nullptr;
+  });
+  TFieldReport r;
+  r.Report.Script()->AddVariable(QStringLiteral("ScriptOnly"), QStringLiteral("Variant"), QStringLiteral("script"));
+  EXPECT_EQ(VarToStr(r.Report.Calc(QStringLiteral("ScriptOnly"))).toStdString(), "script");
+
+  hooks->OnGetValue = [](const String& Name, Variant& Value) {
+    if (Name == QLatin1StringView("InReport.\"a\"")) Value = QStringLiteral("older host");
+  };
+  QStringList asked;
+  hooks->OnGetScriptValue = [&asked](Variant& Params) {
+    asked << VarToStr(Params[0]);
+    return Variant(QStringLiteral("answered"));
+  };
+  EXPECT_EQ(VarToStr(r.Report.Calc(QStringLiteral("InReport.\"a\""))).toStdString(), "older host");
+  EXPECT_EQ(VarToStr(r.Report.Calc(QStringLiteral("InReport.\"b\""))).toStdString(), "3");
+  // A script name is not read while the hook answers unknown names: the
+  // script's Get asks the hook instead.
+  EXPECT_EQ(VarToStr(r.Report.Calc(QStringLiteral("<ScriptOnly>"))).toStdString(), "answered");
+  EXPECT_EQ(asked, QStringList{QStringLiteral("ScriptOnly")});
+  EXPECT_EQ(r.Errors().toStdString(), "");
+
+  TfrxReport* prepared = nullptr;
+  hooks->OnPrepareScript = [&prepared](TfrxReport* Report) { prepared = Report; };
+  r.Report.PrepareScript();
+  EXPECT_EQ(prepared, &r.Report);
+
+  // A file the hook loads itself is not read as XML.
+  int loads = 0;
+  hooks->OnLoad = [&loads](TfrxReport* Report, TStream*) {
+    ++loads;
+    new TfrxReportPage(Report);
+    return true;
+  };
+  TfrxReport other(nullptr);
+  TMemoryStream file(QByteArray("FR2 binary report"));
+  other.LoadFromStream(&file);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(other.Errors()->Count(), 0);
+  EXPECT_EQ(other.Objects()->Count(), 2) << "the page the hook made and the data page";
 }
