@@ -131,10 +131,11 @@ TEST(FieldValueList, DistinctSortedValuesWithNullAsEmptyText) {
   list->SetCaseSensitive(true);
   EXPECT_EQ(Texts(list->Values()).size(), 4);
 
-  // Through the interface the consumers hold; the filter is accepted.
+  // Through the interface the consumers hold: the filter (the other
+  // columns' conditions) narrows the list to the records that pass it.
   std::shared_ptr<IMemTableDataFieldValueListEh> values = list;
   values->SetFilter("status = 'Готово'");
-  EXPECT_EQ(values->GetValues()->Count(), 4);
+  EXPECT_EQ(Texts(values->GetValues()), QStringList({"A5"}));
 
   // A field the dataset lacks lists nothing.
   list->SetFieldName("brand");
