@@ -209,7 +209,7 @@ TEST(EndToEnd, KeysThatOnceStoredWrongDataNoLongerDo) {
   in.Key(QStringLiteral("ctrl+a"));
   in.Type(QStringLiteral("1"));
   in.Key(QStringLiteral("Tab"));
-  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Quorvel"))) << "no message for a date typed in part";
+  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Ошибка"))) << "no message for a date typed in part";
   E2EScreenShot(QStringLiteral("e2e-date-refused.png"));
   in.Key(QStringLiteral("Return"));
   ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fMainEdit.DBDateTimeEditEh1"); }))
@@ -240,7 +240,7 @@ TEST(EndToEnd, KeysThatOnceStoredWrongDataNoLongerDo) {
   const QString quantity = app.Focused();
   in.Type(QStringLiteral("0"));
   in.Key(QStringLiteral("Return"));
-  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Quorvel"))) << "no message for a quantity of 0";
+  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Ошибка"))) << "no message for a quantity of 0";
   E2EScreenShot(QStringLiteral("e2e-quantity-refused.png"));
   in.Key(QStringLiteral("Return"));
   ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == quantity; }))
