@@ -18,6 +18,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 
+#include <iterator>
+#include <memory>
+#include <vector>
+
 unsigned CF_VCLDBIF = 0;
 unsigned CF_CSV = 0;
 unsigned CF_RICH_TEXT_FORMAT = 0;
@@ -81,18 +85,6 @@ bool DeleteConfirmed(TCustomDBGridEh* Grid, TDBGridEhSelectionType Kind) {
   return MessageDlg(question, mtConfirmation, mbOKCancel) != mrCancel;
 }
 
-void PutExport(TClass Writer, TCustomDBGridEh* Grid, TMemoryStream& ms, bool ForWholeGrid, unsigned Format,
-               int Terminator) {
-  WriteDBGridEhToExportStream(Writer, Grid, &ms, ForWholeGrid);
-  const char zeros[2] = {0, 0};
-  if (Terminator > 0) ms.WriteBuffer(zeros, Terminator);
-  // The stream's block goes to the clipboard as it is (a large payload is
-  // not copied again); the next format starts a new one.
-  QByteArray payload = ms.Bytes();
-  ms.Clear();
-  DBGridEhClipboard()->Put(Format, std::move(payload));
-}
-
 }  // namespace
 
 void TDBGridEhClipboardEh::Open() { Clipboard()->Open(); }
@@ -131,14 +123,38 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* DBGridEh, bool ForWholeGrid) {
   if (!ds) return;
   TClipboardHeld held;
   TControlsDisabled quiet(ds);
-  // One stream for the five payloads; it grows geometrically (a fixed
-  // growth step would copy a large payload over and over).
-  TMemoryStream ms;
-  PutExport(TDBGridEhExportAsText::StaticClass(), DBGridEh, ms, ForWholeGrid, CF_TEXT, 1);
-  PutExport(TDBGridEhExportAsUnicodeText::StaticClass(), DBGridEh, ms, ForWholeGrid, CF_UNICODETEXT, 2);
-  PutExport(TDBGridEhExportAsCSV::StaticClass(), DBGridEh, ms, ForWholeGrid, CF_CSV, 1);
-  PutExport(TDBGridEhExportAsRTF::StaticClass(), DBGridEh, ms, ForWholeGrid, CF_RICH_TEXT_FORMAT, 1);
-  PutExport(TDBGridEhExportAsVCLDBIF::StaticClass(), DBGridEh, ms, ForWholeGrid, CF_VCLDBIF, 0);
+  // The five writers in one walk of the grid: each cell's text is made once
+  // for all of them.
+  const TClass writers[] = {TDBGridEhExportAsText::StaticClass(), TDBGridEhExportAsUnicodeText::StaticClass(),
+                            TDBGridEhExportAsCSV::StaticClass(), TDBGridEhExportAsRTF::StaticClass(),
+                            TDBGridEhExportAsVCLDBIF::StaticClass()};
+  const unsigned formats[] = {CF_TEXT, CF_UNICODETEXT, CF_CSV, CF_RICH_TEXT_FORMAT, CF_VCLDBIF};
+  // The zero bytes after each payload.
+  const int terminators[] = {1, 2, 1, 1, 0};
+  constexpr size_t count = std::size(writers);
+  std::vector<std::unique_ptr<TDBGridEhExport>> owned;
+  std::vector<TDBGridEhExport*> exporters;
+  // A stream per format; each grows geometrically (a fixed growth step
+  // would copy a large payload over and over).
+  std::vector<std::unique_ptr<TMemoryStream>> streams;
+  std::vector<TStream*> targets;
+  for (size_t i = 0; i < count; ++i) {
+    owned.emplace_back(writers[i]->CreateAs<TDBGridEhExport>());
+    owned.back()->SetDBGridEh(DBGridEh);
+    exporters.push_back(owned.back().get());
+    streams.push_back(std::make_unique<TMemoryStream>());
+    targets.push_back(streams.back().get());
+  }
+  TDBGridEhExport::ExportTogether(exporters, targets, ForWholeGrid);
+  const char zeros[2] = {0, 0};
+  for (size_t i = 0; i < count; ++i) {
+    if (terminators[i] > 0) streams[i]->WriteBuffer(zeros, terminators[i]);
+    // The stream's block goes to the clipboard as it is (a large payload is
+    // not copied again).
+    QByteArray payload = streams[i]->Bytes();
+    streams[i]->Clear();
+    DBGridEhClipboard()->Put(formats[i], std::move(payload));
+  }
 }
 
 void DBGridEh_DoPasteAction(TCustomDBGridEh* DBGridEh, bool ForWholeGrid) {

@@ -44,6 +44,11 @@ TDataSet* ExportedDataSet(TCustomDBGridEh* Grid) {
 
 }  // namespace
 
+struct TDBGridEhExport::TSharedCell {
+  std::unique_ptr<TColCellParamsEh> Params = std::make_unique<TColCellParamsEh>();
+  std::unique_ptr<TFont> Font = std::make_unique<TFont>();
+};
+
 TDBGridEhExport::TDBGridEhExport() : FColCellParamsEh(std::make_unique<TColCellParamsEh>()) {}
 TDBGridEhExport::~TDBGridEhExport() = default;
 
@@ -61,67 +66,103 @@ void TDBGridEhExport::WriteFooters(const TColumnsEhList& List) {
   for (int i = 0; i < FDBGridEh->FooterRowCount(); ++i) WriteFooter(List, i);
 }
 
+void TDBGridEhExport::BeginExport(TStream* AStream, bool) { FStream = AStream; }
+
 void TDBGridEhExport::ExportToStream(TStream* AStream, bool IsExportAll) {
-  FStream = AStream;
+  ExportTogether({this}, {AStream}, IsExportAll);
+}
+
+void TDBGridEhExport::ExportTogether(const std::vector<TDBGridEhExport*>& Writers, const std::vector<TStream*>& Streams,
+                                     bool IsExportAll) {
+  if (Writers.empty()) return;
+  for (size_t i = 0; i < Writers.size(); ++i) {
+    Writers[i]->SetDBGridEh(Writers.front()->DBGridEh());
+    Writers[i]->BeginExport(Streams[i], IsExportAll);
+  }
+  TDBGridEhExport* lead = Writers.front();
+  if (Writers.size() > 1)
+    for (TDBGridEhExport* writer : Writers) writer->FSharedCells = &lead->FCells;
+  const auto unshare = ScopeExit([&Writers] {
+    for (TDBGridEhExport* writer : Writers) writer->FSharedCells = nullptr;
+  });
+  // A grid without a dataset gets no suffix either; EndExport runs all the same.
+  if (lead->Walk(Writers, IsExportAll))
+    for (TDBGridEhExport* writer : Writers) writer->WriteSuffix();
+  for (TDBGridEhExport* writer : Writers) writer->EndExport();
+}
+
+bool TDBGridEhExport::Walk(const std::vector<TDBGridEhExport*>& Writers, bool IsExportAll) {
+  const auto each = [&Writers](auto Step) {
+    for (TDBGridEhExport* writer : Writers) Step(writer);
+  };
+  const bool shared = Writers.size() > 1;
   TCustomDBGridEh* grid = FDBGridEh;
   TDataSet* ds = ExportedDataSet(grid);
-  if (!ds) return;
+  if (!ds) return false;
   const TDBGridEhSelectionType kind = IsExportAll ? gstAll : grid->Selection()->SelectionType();
   {
     TControlsDisabled quiet(ds);
     grid->SaveBookmark();
     const auto back = ScopeExit([grid] { grid->RestoreBookmark(); });
     const bool titles = grid->Options().Contains(dgTitles);
+    const auto start = [&](const TColumnsEhList& list) {
+      each([&](TDBGridEhExport* e) {
+        e->SetExpCols(list);
+        e->SizeFooterValues();
+        e->WritePrefix();
+        if (titles) e->WriteTitle(list);
+      });
+    };
     switch (kind) {
       case gstRecordBookmarks: {
         const TColumnsEhList list = VisibleColumnsOf(grid);
-        SetExpCols(list);
-        SizeFooterValues();
-        WritePrefix();
-        if (titles) WriteTitle(list);
+        start(list);
         TBookmarkListEh* rows = grid->Selection()->Rows();
         for (int i = 0; i < rows->Count(); ++i) {
           ds->GotoBookmark(rows->Items(i));
-          CalcFooterValues();
-          WriteRecord(list);
+          if (shared) ShareCells(list);
+          each([&](TDBGridEhExport* e) {
+            e->CalcFooterValues();
+            e->WriteRecord(list);
+          });
         }
-        WriteFooters(list);
+        each([&](TDBGridEhExport* e) { e->WriteFooters(list); });
         break;
       }
       case gstRectangle: {
         TDBGridEhSelectionRect* rect = grid->Selection()->Rect();
         const TColumnsEhList list = RectColumnsOf(grid, rect->LeftCol(), rect->RightCol());
         const TBookmark bottom = rect->BottomRow();
-        SetExpCols(list);
-        SizeFooterValues();
-        WritePrefix();
-        if (titles) WriteTitle(list);
+        start(list);
         ds->GotoBookmark(rect->TopRow());
         while (!ds->Eof()) {
-          WriteRecord(list);
-          CalcFooterValues();
+          if (shared) ShareCells(list);
+          each([&](TDBGridEhExport* e) {
+            e->WriteRecord(list);
+            e->CalcFooterValues();
+          });
           if (DataSetCompareBookmarks(ds, bottom, ds->Bookmark()) == 0) break;
           ds->Next();
         }
-        WriteFooters(list);
+        each([&](TDBGridEhExport* e) { e->WriteFooters(list); });
         break;
       }
       case gstColumns:
       case gstAll: {
         const TColumnsEhList list = kind == gstColumns ? grid->Selection()->Columns()->List() : VisibleColumnsOf(grid);
-        SetExpCols(list);
-        SizeFooterValues();
-        WritePrefix();
-        if (titles) WriteTitle(list);
+        start(list);
         const int count = ds->RecordCount();
         ds->First();
         while (!ds->Eof()) {
-          WriteRecord(list);
-          CalcFooterValues();
+          if (shared) ShareCells(list);
+          each([&](TDBGridEhExport* e) {
+            e->WriteRecord(list);
+            e->CalcFooterValues();
+          });
           if (ds->IsSequenced() && ds->RecNo() >= count) break;
           ds->Next();
         }
-        WriteFooters(list);
+        each([&](TDBGridEhExport* e) { e->WriteFooters(list); });
         break;
       }
       case gstNon: {
@@ -130,14 +171,18 @@ void TDBGridEhExport::ExportToStream(TStream* AStream, bool IsExportAll) {
         TColumnsEhList list;
         const int index = grid->SelectedIndex();
         if (index >= 0 && index < grid->Columns()->Count()) list.push_back(grid->Column(index));
-        SetExpCols(list);
-        WritePrefix();
-        if (ds->Active() && !ds->IsEmpty() && !list.empty()) WriteRecord(list);
+        const bool record = ds->Active() && !ds->IsEmpty() && !list.empty();
+        if (record && shared) ShareCells(list);
+        each([&](TDBGridEhExport* e) {
+          e->SetExpCols(list);
+          e->WritePrefix();
+          if (record) e->WriteRecord(list);
+        });
         break;
       }
     }
   }
-  WriteSuffix();
+  return true;
 }
 
 void TDBGridEhExport::ExportToFile(const String& FileName, bool IsExportAll) {
@@ -145,26 +190,75 @@ void TDBGridEhExport::ExportToFile(const String& FileName, bool IsExportAll) {
   ExportToStream(&file, IsExportAll);
 }
 
+void TDBGridEhExport::FillCellParams(TColumnEh* Column, TFont* Font, TColCellParamsEh* Params) {
+  TColCellParamsEh* p = Params;
+  p->SetRow(-1);
+  p->SetCol(-1);
+  p->SetState(TGridDrawState());
+  Font->Assign(Column->Font());
+  p->SetFont(Font);
+  p->SetBackground(Column->Color());
+  p->SetAlignment(Column->Alignment());
+  p->SetImageIndex(Column->GetImageIndex());
+  p->SetText(Column->DisplayText());
+  p->SetCheckboxState(Column->GetCheckboxState());
+  if (FDBGridEh->OnGetCellParams) {
+    TColor background = Column->Color();
+    FDBGridEh->OnGetCellParams(FDBGridEh, Column, Font, background, TGridDrawState());
+    p->SetBackground(background);
+  }
+  Column->GetColCellParams(false, p);
+}
+
+namespace {
+
+// Every parameter of From but its font.
+void CopyCellParams(const TColCellParamsEh& From, TColCellParamsEh& To) {
+  To.SetAlignment(From.Alignment());
+  To.SetBackground(From.Background());
+  To.SetBlankCell(From.BlankCell());
+  To.SetSuppressActiveCellColor(From.SuppressActiveCellColor());
+  To.SetCheckboxState(From.CheckboxState());
+  To.SetCol(From.Col());
+  To.SetRow(From.Row());
+  To.SetImageIndex(From.ImageIndex());
+  To.SetReadOnly(From.ReadOnly());
+  To.SetState(From.State());
+  To.SetText(From.Text());
+  To.SetTextEditing(From.TextEditing());
+  To.SetCellRect(From.CellRect());
+  To.SetThe3DRect(From.The3DRect());
+  To.SetXFrameOffs(From.XFrameOffs());
+  To.SetYFrameOffs(From.YFrameOffs());
+  To.SetDrawCellByThemes(From.DrawCellByThemes());
+}
+
+}  // namespace
+
+void TDBGridEhExport::ShareCells(const TColumnsEhList& List) {
+  // The cells are made in the one parameter record a single export fills
+  // (a column's step sees what the column before it left there) and kept
+  // each with a font of its own.
+  if (FCells.size() < List.size()) FCells.resize(List.size());
+  TColCellParamsEh* p = FColCellParamsEh.get();
+  for (size_t i = 0; i < List.size(); ++i) {
+    TSharedCell& cell = FCells[i];
+    FillCellParams(List[i], cell.Font.get(), p);
+    CopyCellParams(*p, *cell.Params);
+    cell.Params->SetFont(cell.Font.get());
+  }
+  p->SetFont(nullptr);
+}
+
 void TDBGridEhExport::WriteRecord(const TColumnsEhList& ColumnsList) {
+  if (FSharedCells) {
+    for (size_t i = 0; i < ColumnsList.size(); ++i) WriteDataCell(ColumnsList[i], (*FSharedCells)[i].Params.get());
+    return;
+  }
   TFont font;
   TColCellParamsEh* p = FColCellParamsEh.get();
   for (TColumnEh* column : ColumnsList) {
-    p->SetRow(-1);
-    p->SetCol(-1);
-    p->SetState(TGridDrawState());
-    font.Assign(column->Font());
-    p->SetFont(&font);
-    p->SetBackground(column->Color());
-    p->SetAlignment(column->Alignment());
-    p->SetImageIndex(column->GetImageIndex());
-    p->SetText(column->DisplayText());
-    p->SetCheckboxState(column->GetCheckboxState());
-    if (FDBGridEh->OnGetCellParams) {
-      TColor background = column->Color();
-      FDBGridEh->OnGetCellParams(FDBGridEh, column, &font, background, TGridDrawState());
-      p->SetBackground(background);
-    }
-    column->GetColCellParams(false, p);
+    FillCellParams(column, &font, p);
     WriteDataCell(column, p);
   }
   p->SetFont(nullptr);

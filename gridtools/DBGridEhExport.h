@@ -44,6 +44,12 @@ class TDBGridEhExport : public TObject {
   // place is kept over the walk.
   virtual void ExportToStream(TStream* AStream, bool IsExportAll);
   virtual void ExportToFile(const String& FileName, bool IsExportAll);
+  // Writers[i] exports into Streams[i], all of them in one walk of the
+  // grid of the first writer: each cell's parameters (its text, font,
+  // colours) are made once per record and handed to every writer, so that
+  // each writer's stream gets what ExportToStream would have written.
+  static void ExportTogether(const std::vector<TDBGridEhExport*>& Writers, const std::vector<TStream*>& Streams,
+                             bool IsExportAll);
 
   const TColumnsEhList& ExpCols() const { return FExpCols; }
   const TFooterValues& FooterValues() const { return FFooterValues; }
@@ -53,6 +59,10 @@ class TDBGridEhExport : public TObject {
 
  protected:
   virtual void CalcFooterValues();
+  // Before and after the walk of an export (BeginExport takes the stream;
+  // EndExport runs after WriteSuffix).
+  virtual void BeginExport(TStream* AStream, bool IsExportAll);
+  virtual void EndExport() {}
   virtual void WritePrefix() {}
   virtual void WriteSuffix() {}
   virtual void WriteTitle(const TColumnsEhList& /*ColumnsList*/) {}
@@ -78,7 +88,17 @@ class TDBGridEhExport : public TObject {
   bool FExpColsSet = false;
   TFooterValues FFooterValues;
   TOwnedPtr<TColCellParamsEh> FColCellParamsEh;
+  // A record's cells made once for several writers: one per exported
+  // column, with a font of its own (the walking writer's).
+  struct TSharedCell;
+  std::vector<TSharedCell> FCells;
+  // The cells WriteRecord hands on while they are shared, else nullptr.
+  const std::vector<TSharedCell>* FSharedCells = nullptr;
 
+  // False when the grid has no dataset to walk.
+  bool Walk(const std::vector<TDBGridEhExport*>& Writers, bool IsExportAll);
+  void FillCellParams(TColumnEh* Column, TFont* Font, TColCellParamsEh* Params);
+  void ShareCells(const TColumnsEhList& List);
   void SetExpCols(const TColumnsEhList& List);
   void SizeFooterValues();
   void WriteFooters(const TColumnsEhList& List);

@@ -12,7 +12,11 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -44,6 +48,20 @@ QByteArray CellBorders(bool Left, bool Top, bool Bottom, bool Right) {
 const char* AllBorders() {
   static const QByteArray all = CellBorders(true, true, true, true);
   return all.constData();
+}
+
+// Maps the pages of Bytes' free room at once (where the system can): a
+// page touched for the first time one by one costs a fault each, which on
+// this kind of machine took most of the time of writing a large document.
+void PopulateRoom(QByteArray& Bytes) {
+#ifdef MADV_POPULATE_WRITE
+  const long page = sysconf(_SC_PAGESIZE);
+  const auto from = (reinterpret_cast<std::uintptr_t>(Bytes.data() + Bytes.size()) + page - 1) & ~std::uintptr_t(page - 1);
+  const auto to = reinterpret_cast<std::uintptr_t>(Bytes.data() + Bytes.capacity()) & ~std::uintptr_t(page - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)Bytes;
+#endif
 }
 
 bool IsAscii(const String& S) {
@@ -165,22 +183,13 @@ String TDBGridEhExportAsRTF::Spacing() const {
   return DBGridEh()->Flat() ? QStringLiteral("12") : QStringLiteral("24");
 }
 
-void TDBGridEhExportAsRTF::ExportToStream(TStream* AStream, bool IsExportAll) {
+void TDBGridEhExportAsRTF::BeginExport(TStream* AStream, bool IsExportAll) {
+  TDBGridEhExport::BeginExport(AStream, IsExportAll);
   FCache.clear();
   FOut = &FCache;
   ColorTblList.clear();
   FontTblList.clear();
   FColorIndexes.clear();
-  const auto free = ScopeExit([this] {
-    FCache = QByteArray();
-    FOut = &FCache;
-    ColorTblList.clear();
-    FontTblList.clear();
-    FColorIndexes.clear();
-    FRowShades.clear();
-    FRowHead = QByteArray();
-    FCellHeads.clear();
-  });
   FRowShades.clear();
   FRowHead.clear();
   FCellHeads.clear();
@@ -197,9 +206,21 @@ void TDBGridEhExportAsRTF::ExportToStream(TStream* AStream, bool IsExportAll) {
   GetColorIndex(clWhite);
   GetColorIndex(clBtnFace);
   // The body goes to the cache, after room for the header; nothing reaches
-  // AStream before it is whole.
+  // the stream before it is whole.
   FCache.resize(HeaderRoom);
-  TDBGridEhExport::ExportToStream(AStream, IsExportAll);
+}
+
+void TDBGridEhExportAsRTF::EndExport() {
+  const auto free = ScopeExit([this] {
+    FCache = QByteArray();
+    FOut = &FCache;
+    ColorTblList.clear();
+    FontTblList.clear();
+    FColorIndexes.clear();
+    FRowShades.clear();
+    FRowHead = QByteArray();
+    FCellHeads.clear();
+  });
   QByteArray header;
   FOut = &header;
   PutL(QStringLiteral("{\\rtf0\\ansi"));
@@ -223,10 +244,10 @@ void TDBGridEhExportAsRTF::ExportToStream(TStream* AStream, bool IsExportAll) {
   }
   QByteArray document = std::move(FCache);
   FCache = QByteArray();
-  if (auto* memory = dynamic_cast<TCustomMemoryStream*>(AStream))
+  if (auto* memory = dynamic_cast<TCustomMemoryStream*>(Stream()))
     memory->WriteBytes(std::move(document));
   else
-    AStream->WriteBuffer(document);
+    Stream()->WriteBuffer(document);
 }
 
 void TDBGridEhExportAsRTF::WriteSuffix() { Put(QStringLiteral("}")); }
@@ -282,7 +303,10 @@ void TDBGridEhExportAsRTF::WriteRecord(const TColumnsEhList& ColumnsList) {
     // Ordinary pages: while the memory is taken (the clipboard still holds
     // the last copy's payloads) a large page waits for the system to make
     // room for it, which made Ctrl+C twice as slow as the export alone.
-    if (room < 2e9 && FCache.capacity() < qsizetype(room)) FCache.reserve(qsizetype(room));
+    if (room < 2e9 && FCache.capacity() < qsizetype(room)) {
+      FCache.reserve(qsizetype(room));
+      PopulateRoom(FCache);
+    }
   }
 }
 

@@ -23,9 +23,9 @@ class TDBGridEhExportAsRTF : public TDBGridEhExport {
   TDBGridEhExportAsRTF();
   ~TDBGridEhExportAsRTF() override;
 
-  void ExportToStream(TStream* AStream, bool IsExportAll) override;
-
  protected:
+  void BeginExport(TStream* AStream, bool IsExportAll) override;
+  void EndExport() override;
   void WriteSuffix() override;
   void WriteTitle(const TColumnsEhList& ColumnsList) override;
   void WriteRecord(const TColumnsEhList& ColumnsList) override;

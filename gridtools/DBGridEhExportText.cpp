@@ -13,9 +13,9 @@ QChar DBGridEhImpExpCsvQuoteChar = QLatin1Char('"');
 
 // ---- text -------------------------------------------------------------------------------
 
-void TDBGridEhExportAsText::ExportToStream(TStream* AStream, bool IsExportAll) {
+void TDBGridEhExportAsText::BeginExport(TStream* AStream, bool IsExportAll) {
   FirstRec = true;
-  TDBGridEhExport::ExportToStream(AStream, IsExportAll);
+  TDBGridEhExport::BeginExport(AStream, IsExportAll);
 }
 
 namespace {

@@ -19,9 +19,9 @@ class TDBGridEhExportAsText : public TDBGridEhExport {
   RTL_CLASS(TDBGridEhExportAsText, TDBGridEhExport)
  public:
   TDBGridEhExportAsText() = default;
-  void ExportToStream(TStream* AStream, bool IsExportAll) override;
 
  protected:
+  void BeginExport(TStream* AStream, bool IsExportAll) override;
   virtual void CheckFirstRec();
   virtual void CheckFirstCell();
   void WriteTitle(const TColumnsEhList& ColumnsList) override;

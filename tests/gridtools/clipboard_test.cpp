@@ -22,6 +22,8 @@
 #include <QMimeData>
 #include <QTextDocument>
 
+#include <memory>
+
 using namespace impexp_test;
 
 namespace {
@@ -136,6 +138,25 @@ TEST_F(GridClipboard, CtrlCPutsFiveFormatsInOrder) {
     EXPECT_EQ(Fake->Puts[size_t(i)].second, Export(writers[i], Grid) + terminators[i]);
   }
   EXPECT_TRUE(Fake->Puts[1].second.startsWith(QByteArray("N\0a\0m\0e\0", 8)));
+}
+
+TEST_F(GridClipboard, CopyMakesEachCellsTextOnceForTheFiveFormats) {
+  UseFake();
+  SelectRecords({2, 3});
+  // Counted through a shared counter: the grid may still ask for texts as
+  // it goes away after the test.
+  const auto texts = std::make_shared<int>(0);
+  Data.FieldByName(QStringLiteral("Name"))->OnGetText = [texts](TField* Sender, String& Text, bool DisplayText) {
+    if (!DisplayText) return;
+    ++*texts;
+    Text = Sender->AsString() + QStringLiteral(" (shown)");
+  };
+  DBGridEh_DoCopyAction(Grid, false);
+  EXPECT_EQ(*texts, 2) << "the text of each of the two selected Name cells, made once for the five formats";
+  ASSERT_EQ(Fake->Puts.size(), 5u);
+  const QByteArray csv = Fake->Puts[2].second;
+  EXPECT_TRUE(csv.contains(" (shown)")) << "the text the field's event makes is the one copied";
+  EXPECT_EQ(csv, Export(TDBGridEhExportAsCSV::StaticClass(), Grid) + QByteArray(1, 0));
 }
 
 TEST_F(GridClipboard, PasteChoosesTheRichestFormatItReads) {
