@@ -440,8 +440,9 @@ TEST_F(IniFiles, DeletedKeysAndErasedSectionsLeaveTheRestAsItWas) {
 
 // Keys deleted one by one, sections erased one by one, and a registry key
 // with its many subkeys removed: each took time growing with the square of
-// the count. A file of many names outgrows the caches: the peer reads the
-// same file and writes it back.
+// the count (a hundred times the work for ten times the names). A file of
+// many names outgrows the caches: the peer reads the same file and writes it
+// back, and up to twenty times is allowed where the peer grows less.
 TEST_F(IniFiles, DeletingKeysAndSectionsOneByOneGrowsLinearly) {
   struct TShape {
     const char* Name;
@@ -486,7 +487,7 @@ TEST_F(IniFiles, DeletingKeysAndSectionsOneByOneGrowsLinearly) {
       };
     };
     EXPECT_TRUE(growth::LinearOrPeer(measure(20000, false), measure(200000, false), measure(20000, true),
-                                     measure(200000, true)))
+                                     measure(200000, true), 20))
         << shape.Name;
   }
   SetRegistryFolder(String());
