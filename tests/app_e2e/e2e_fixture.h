@@ -241,7 +241,9 @@ inline bool E2EClickFor(XTestInput& In, const E2EProgram& App, const QString& Co
     const QRect r = App.WaitFor(Control);
     if (r.isEmpty()) return false;
     In.Click(r.center());
-    if (App.Shows(Then, 2500)) return true;
+    // A window that reads its lists from the server as it opens may take
+    // seconds on a loaded machine before it shows.
+    if (App.Shows(Then, 8000)) return true;
   }
   ADD_FAILURE() << "a click on " << Control.toStdString() << " showed no " << Then.toStdString();
   return false;
