@@ -311,6 +311,7 @@ TEST_F(EditCompanionsTest, AnEmptyRequiredFieldIsUnderlinedWhileEdited) {
 }
 
 TEST_F(EditCompanionsTest, ATextThatDoesNotFitShowsWholeInATooltipInTheEditsFont) {
+  Application->Initialize();  // the hints watch the mouse, as in the program
   const int pause = Application->HintPause();
   Application->SetHintPause(30);
   const auto restore = ScopeExit([pause] {

@@ -301,7 +301,9 @@ TEST_F(FilterParser, RunsOfBlanksInsideAValueAreReadOnce) {
       EXPECT_EQ(foOR, e.Relation);
     };
   };
-  EXPECT_TRUE(growth::Linear(gap(30000), gap(300000)));
+  // The large text outgrows the processor's caches where the small one does
+  // not; a blank read again per blank made it a hundred times.
+  EXPECT_TRUE(growth::Linear(gap(30000), gap(300000), 20));
 }
 
 TEST_F(FilterParser, TextsBeyondTheLongestAreRefusedWithTheirLength) {
