@@ -259,12 +259,7 @@ TfListDialog::TfListDialog(TComponent* AOwner) : TForm(AOwner) {
   DataSource1 = new TDataSource(this);
   DataSource1->SetName(QStringLiteral("DataSource1"));
   ToolBar1 = MakeToolBar(this, this, "ToolBar1");
-  tbAdd = AddToolButton(
-      ToolBar1, "tbAdd", 0, SHintAdd, [this] { tbAddClick(tbAdd); }, SKeyAdd);
-  tbEdit = AddToolButton(
-      ToolBar1, "tbEdit", 1, SHintEditRecord, [this] { tbEditClick(tbEdit); }, SKeyEdit);
-  tbDelete = AddToolButton(
-      ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); }, SKeyDelete);
+  AddRecordButtons(this, ToolBar1);
   DBGridEh1 = MakeListGrid(this, this, DataSource1, "DBGridEh1");
   DBGridEh1->OnDblClick = [this](TObject*) { tbEditClick(DBGridEh1); };
   SetGridDeleteCommand(DBGridEh1, [this] { tbDeleteClick(DBGridEh1); });

@@ -33,6 +33,7 @@
 // MakeListGrid and AddGridColumn set up the program's list grids (also those
 // of the main window).
 
+#include "app/AppConsts.h"
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Forms.h"
 
@@ -76,6 +77,17 @@ TColumnEh* AddGridColumn(TDBGridEh* Grid, const TListColumn& Column);
 TToolButton* AddToolButton(TToolBar* Bar, const char* Name, int ImageIndex, const char* Hint,
                            std::function<void()> Click, const char* Key = nullptr);
 void AddToolSeparator(TToolBar* Bar);
+// The three record buttons of a list ("tbAdd", "tbEdit", "tbDelete" with
+// their hints and keys) into Form's fields of those names, each clicking
+// Form's handler of its name with the button as the sender.
+template <typename TListForm>
+void AddRecordButtons(TListForm* Form, TToolBar* Bar) {
+  Form->tbAdd = AddToolButton(Bar, "tbAdd", 0, SHintAdd, [Form] { Form->tbAddClick(Form->tbAdd); }, SKeyAdd);
+  Form->tbEdit =
+      AddToolButton(Bar, "tbEdit", 1, SHintEditRecord, [Form] { Form->tbEditClick(Form->tbEdit); }, SKeyEdit);
+  Form->tbDelete =
+      AddToolButton(Bar, "tbDelete", 2, SHintDeleteRecord, [Form] { Form->tbDeleteClick(Form->tbDelete); }, SKeyDelete);
+}
 // A tool bar at the top of Parent over the main window's image list.
 TToolBar* MakeToolBar(TComponent* Owner, TWinControl* Parent, const char* Name);
 

@@ -102,12 +102,7 @@ TfStockEdit::TfStockEdit(TComponent* AOwner) : TForm(AOwner) {
   // The lines.
   TGroupBox* lines = NewGroup(this, this, "gbValues", SGroupStockValues, alClient);
   ToolBar1 = MakeToolBar(this, lines, "ToolBar1");
-  tbAdd = AddToolButton(
-      ToolBar1, "tbAdd", 0, SHintAdd, [this] { tbAddClick(tbAdd); }, SKeyAdd);
-  tbEdit = AddToolButton(
-      ToolBar1, "tbEdit", 1, SHintEditRecord, [this] { tbEditClick(tbEdit); }, SKeyEdit);
-  tbDelete = AddToolButton(
-      ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); }, SKeyDelete);
+  AddRecordButtons(this, ToolBar1);
   DBGridEh1 = MakeListGrid(this, lines, dsStockMove, "DBGridEh1");
   DBGridEh1->OnDblClick = [this](TObject* s) { tbEditClick(s); };
   SetGridDeleteCommand(DBGridEh1, [this] { tbDeleteClick(DBGridEh1); });

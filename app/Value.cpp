@@ -76,12 +76,7 @@ TfValue::TfValue(TComponent* AOwner) : TForm(AOwner) {
   dsValue->SetDataSet(qValue);
 
   ToolBar1 = MakeToolBar(this, this, "ToolBar1");
-  tbAdd = AddToolButton(
-      ToolBar1, "tbAdd", 0, SHintAdd, [this] { tbAddClick(tbAdd); }, SKeyAdd);
-  tbEdit = AddToolButton(
-      ToolBar1, "tbEdit", 1, SHintEditRecord, [this] { tbEditClick(tbEdit); }, SKeyEdit);
-  tbDelete = AddToolButton(
-      ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); }, SKeyDelete);
+  AddRecordButtons(this, ToolBar1);
 
   pmTree = new TPopupMenu(this);
   pmTree->SetName(QStringLiteral("pmTree"));
