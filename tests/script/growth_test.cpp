@@ -61,6 +61,7 @@ struct TShape {
 }  // namespace
 
 TEST(ScriptGrowth, TenTimesTheTextTakesAtMostTwelveTimesTheWorkAndMemory) {
+  const growth::TMachineLock machine;
   fsInstallDefaultFrontEnd();
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
   mallopt(M_MMAP_THRESHOLD, 1 << 30);

@@ -37,18 +37,23 @@
 //
 // Growth checks need the machine's processor caches to themselves: their
 // tests are marked HEAVY in their CMakeLists.txt (CTest's RUN_SERIAL), so
-// that no other test of the run measures beside them.
+// that no other test of the run measures beside them, and each check holds
+// a lock of the user's for the machine while it measures, so that the checks
+// of two runs side by side (two clones tested at once) take turns.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <linux/perf_event.h>
+#include <sys/file.h>
 #include <malloc.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -126,6 +131,31 @@ inline TWorkCounter& Counter() {
   static thread_local TWorkCounter counter;
   return counter;
 }
+
+// The machine's growth lock of this user, held while it lives: other runs'
+// growth checks wait for it. A machine where the lock cannot be opened
+// measures without it.
+class TMachineLock {
+ public:
+  TMachineLock() {
+    const std::string path = "/tmp/quorvel-growth-" + std::to_string(getuid()) + ".lock";
+    FFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (FFd < 0) return;
+    if (flock(FFd, LOCK_EX | LOCK_NB) == 0) return;
+    std::printf("growth: waiting for another run's growth check to end\n");
+    std::fflush(stdout);
+    while (flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~TMachineLock() {
+    if (FFd >= 0) close(FFd);  // closing lets go of the lock
+  }
+  TMachineLock(const TMachineLock&) = delete;
+  TMachineLock& operator=(const TMachineLock&) = delete;
+
+ private:
+  int FFd = -1;
+};
 
 struct TCost {
   double Work = 0;  // instructions or processor seconds of one run (Counter().Unit())
@@ -210,6 +240,7 @@ inline long long PeakBytesOf(const std::function<void()>& Body) { return detail:
 inline testing::AssertionResult LinearOrPeer(const std::function<void()>& Small, const std::function<void()>& Large,
                                              const std::function<void()>& PeerSmall,
                                              const std::function<void()>& PeerLarge, double Allowed = 12.0) {
+  const TMachineLock machine;
   detail::KeepHeap();
   TWorkCounter& counter = Counter();
   const bool peer = bool(PeerSmall);
