@@ -161,6 +161,7 @@ double RunClient(const std::vector<QString>& args, const String& password) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  Bench::PrintLoad();
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : int(Bench::Size(5, 1));
   const long long orders = Bench::Size(100000, 1000);
   Display* d = XOpenDisplay(nullptr);
