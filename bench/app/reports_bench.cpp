@@ -207,10 +207,10 @@ int Run() {
   }
   std::printf("%lld orders with 3 works and 3 materials each, %s issued in the period, median of %zu runs%s\n", orders,
               qPrintable(issued), cashFirst.size(), failures ? " (some failed)" : "");
-  Bench::Goal("cash-report-first-page", Median(cashFirst), 1000.0, "ms");
-  Bench::Goal("cash-report-last-page", Median(cashLast), 2000.0, "ms");
+  Bench::Time("cash-report-first-page", Median(cashFirst));
+  Bench::Time("cash-report-last-page", Median(cashLast));
   Bench::Ratio("cash-report-last-page-vs-client-qKassa", Median(cashLast), Median(cashClient), 3.0);
-  Bench::Goal("intake-act-first-page", Median(actFirst), 300.0, "ms");
+  Bench::Time("intake-act-first-page", Median(actFirst));
   Bench::Ratio("intake-act-vs-client-qInReport-qOutReport", Median(actFirst), Median(actClient), 3.0);
   return 0;
 }

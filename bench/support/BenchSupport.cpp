@@ -144,6 +144,11 @@ bool Ratio(const std::string& Case, double Ours, double Peer, double Goal, const
   return pass;
 }
 
+void Time(const std::string& Case, double Value, const std::string& Unit) {
+  std::printf("TIME %s value=%.4g%s%s\n", Case.c_str(), Value, Unit.c_str(), SmokeMark());
+  std::fflush(stdout);
+}
+
 bool Goal(const std::string& Case, double Value, double Goal, const std::string& Unit) {
   const bool pass = Value >= 0 && Value <= Goal;
   std::printf("GOAL %s value=%.4g%s goal<=%.4g%s %s%s\n", Case.c_str(), Value, Unit.c_str(), Goal, Unit.c_str(),

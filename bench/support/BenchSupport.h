@@ -79,6 +79,12 @@ void PrintLoad();
 // of instructions under callgrind: "instructions, callgrind"); it ends the
 // line in brackets.
 bool Ratio(const std::string& Case, double Ours, double Peer, double Goal, const std::string& Measure = {});
+// Prints the TIME line of a figure whose goal is a comparison with a peer
+// measured in the same run (a RATIO line of its own): the figure itself is
+// for reading, not a goal, since a time alone moves with the machine's load.
+//
+//   TIME <case> value=<value><unit>
+void Time(const std::string& Case, double Value, const std::string& Unit = "ms");
 // Prints the GOAL line of an absolute figure and returns whether Value <= Goal.
 bool Goal(const std::string& Case, double Value, double Goal, const std::string& Unit = "ms");
 
