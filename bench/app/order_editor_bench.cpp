@@ -24,8 +24,8 @@
 #include "app/Login.h"
 #include "app/Main.h"
 #include "app/MainEdit.h"
-#include "app/Program.h"
 #include "app/sql/Statements.h"
+#include "app/Program.h"
 #include "bench/app/AppBenchSupport.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/OrdersFill.h"
@@ -153,7 +153,8 @@ int Run() {
   TPaintWatch watch;
   fMainEdit->Handle()->installEventFilter(&watch);
 
-  const QStringList clientArgs = ClientArgs(s, db) << QStringLiteral("SET @m=%1;").arg(big) + EditorStatements();
+  const QStringList clientArgs = ClientArgs(s, db)
+                                 << QStringLiteral("SET @m=%1;").arg(big) + EditorStatements();
   std::vector<double> ours, peer, closing;
   int failures = 0;
   for (int r = 0; r < runs; ++r) {

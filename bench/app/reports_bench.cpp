@@ -12,7 +12,8 @@
 // Goals: the cash report's last page at most 2 times the client's run of
 // its statement, the intake act's first page at most 3 times the client's
 // run of its two (RATIO lines: the client prints rows, the program also
-// builds pages); the times themselves are printed (TIME lines). The cash report's statement
+// builds pages); the times themselves are printed (TIME lines). The cash
+// report's statement
 // groups every order before it picks the period's, so its first page
 // cannot come before that: the client's time is the floor of both.
 //

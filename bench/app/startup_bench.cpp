@@ -69,7 +69,8 @@ std::string FocusedTitle(Display* d) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, name, 0, 256, False, utf8, &type, &format, &count, &after, &data) == Success && data) {
+    if (XGetWindowProperty(d, w, name, 0, 256, False, utf8, &type, &format, &count, &after, &data) == Success &&
+        data) {
       std::string title(reinterpret_cast<char*>(data), count);
       XFree(data);
       if (!title.empty()) return title;
@@ -178,12 +179,8 @@ int main(int argc, char** argv) {
   // The demo shop with its orders replaced by many.
   const String db = QStringLiteral("qbench_app_%1").arg(::getpid());
   if (!Server().CreateDatabase(db, {QStringLiteral("db/demo.sql")}, error) ||
-      !Server()
-           .Run({db},
-                "SET FOREIGN_KEY_CHECKS=0; DELETE FROM main;\n" +
-                    QByteArray::fromStdString(Bench::OrdersFillSql(orders)),
-                -1)
-           .Ok) {
+      !Server().Run({db}, "SET FOREIGN_KEY_CHECKS=0; DELETE FROM main;\n" +
+                              QByteArray::fromStdString(Bench::OrdersFillSql(orders)), -1).Ok) {
     std::fprintf(stderr, "app_bench: cannot fill %s: %s\n", qPrintable(db), qPrintable(error));
     Server().DropDatabase(db);
     return 1;
@@ -203,15 +200,10 @@ int main(int argc, char** argv) {
                   .arg(s.DB, s.Driver)
                   .toUtf8());
   }
-  const std::vector<QString> clientArgs = {QStringLiteral("--no-defaults"),
-                                           QStringLiteral("--protocol=tcp"),
-                                           QStringLiteral("-h") + s.Host,
-                                           QStringLiteral("-P%1").arg(s.Port),
-                                           QStringLiteral("-uroot"),
-                                           QStringLiteral("--default-character-set=utf8mb4"),
-                                           db,
-                                           QStringLiteral("-e"),
-                                           OrdersQuery()};
+  const std::vector<QString> clientArgs = {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"),
+                                           QStringLiteral("-h") + s.Host, QStringLiteral("-P%1").arg(s.Port),
+                                           QStringLiteral("-uroot"), QStringLiteral("--default-character-set=utf8mb4"),
+                                           db, QStringLiteral("-e"), OrdersQuery()};
 
   std::vector<double> ours, peer;
   int failures = 0;

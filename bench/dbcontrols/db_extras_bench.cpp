@@ -14,10 +14,10 @@
 // (AssignPictureFromImageField, then the image), against
 // QImage::loadFromData of the same bytes; goal: at most 1.1 times it.
 #include "bench/support/BenchSupport.h"
-#include "controls/GraphicProviders.h"
-#include "controls/PictureEh.h"
 #include "dbcontrols/DBImageEh.h"
 #include "dbcontrols/DBRichEditEh.h"
+#include "controls/GraphicProviders.h"
+#include "controls/PictureEh.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/Rtf.h"
 #include "tests/support/data/TestDataSet.h"
@@ -215,18 +215,9 @@ void Register() {
   std::printf("%d records; notes of %lld bytes of RTF; photos %dx%d, %lld bytes of JPEG\n", kRecords,
               static_cast<long long>(Data().Notes[0].size()), kPhotoWidth, kPhotoHeight,
               static_cast<long long>(Data().Photos[0].size()));
-  benchmark::RegisterBenchmark("BM_StepRichEditAndImage", BM_StepRichEditAndImage)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1);
-  benchmark::RegisterBenchmark("BM_QtSetHtmlAndLoadFromData", BM_QtSetHtmlAndLoadFromData)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1);
-  benchmark::RegisterBenchmark("BM_PhotoFromField", BM_PhotoFromField)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1);
+  benchmark::RegisterBenchmark("BM_StepRichEditAndImage", BM_StepRichEditAndImage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_QtSetHtmlAndLoadFromData", BM_QtSetHtmlAndLoadFromData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_PhotoFromField", BM_PhotoFromField)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 const bool Added = Bench::AddSuite("bench_dbextras", Register, [](const Bench::Reporter& R) {

@@ -177,22 +177,10 @@ void Register() {
     return;
   }
   GMeasuring = true;
-  benchmark::RegisterBenchmark("BM_FillCache_InKeyOrder", BM_FillCache_InKeyOrder)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(2.0))
-      ->UseRealTime();
-  benchmark::RegisterBenchmark("BM_FillCache_Shuffled", BM_FillCache_Shuffled)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(2.0))
-      ->UseRealTime();
-  benchmark::RegisterBenchmark("BM_WalkTable_InKeyOrder", BM_WalkTable_InKeyOrder)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(2.0))
-      ->UseRealTime();
-  benchmark::RegisterBenchmark("BM_WalkTable_Shuffled", BM_WalkTable_Shuffled)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(2.0))
-      ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_FillCache_InKeyOrder", BM_FillCache_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
+  benchmark::RegisterBenchmark("BM_FillCache_Shuffled", BM_FillCache_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
+  benchmark::RegisterBenchmark("BM_WalkTable_InKeyOrder", BM_WalkTable_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
+  benchmark::RegisterBenchmark("BM_WalkTable_Shuffled", BM_WalkTable_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
   benchmark::RegisterBenchmark("BM_CacheLookup", BM_CacheLookup)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
   benchmark::RegisterBenchmark("BM_DatasetLookup", BM_DatasetLookup)->Unit(benchmark::kMicrosecond);
 }

@@ -138,14 +138,8 @@ void Register() {
       ->Arg(kRows)
       ->Unit(benchmark::kMillisecond)
       ->MinTime(Bench::MinTime(2.0));
-  benchmark::RegisterBenchmark("BM_EditWithSumList", BM_EditWithSumList)
-      ->Arg(1000)
-      ->Arg(kRows)
-      ->Unit(benchmark::kNanosecond);
-  benchmark::RegisterBenchmark("BM_EditWithoutSumList", BM_EditWithoutSumList)
-      ->Arg(1000)
-      ->Arg(kRows)
-      ->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark("BM_EditWithSumList", BM_EditWithSumList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark("BM_EditWithoutSumList", BM_EditWithoutSumList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kNanosecond);
 }
 
 const bool Added = Bench::AddSuite("bench_sumlist", Register, [](const Bench::Reporter& R) {

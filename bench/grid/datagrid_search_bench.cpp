@@ -194,9 +194,10 @@ void Register() {
 const bool Added = Bench::AddSuite(
     "bench_datagrid_search", Register,
     [](const Bench::Reporter&) {
-      std::printf("%d records; a prefix first matched at record %d, per typed character with its repaint\n", Rows, Far);
-      Bench::Ratio("datagrid-inc-search-char-vs-qtableview-keyboardsearch", GMeanMs["type/grid"], GMeanMs["type/view"],
-                   1.5);
+      std::printf("%d records; a prefix first matched at record %d, per typed character with its repaint\n", Rows,
+                  Far);
+      Bench::Ratio("datagrid-inc-search-char-vs-qtableview-keyboardsearch", GMeanMs["type/grid"],
+                   GMeanMs["type/view"], 1.5);
       Bench::Time("datagrid-inc-search-char", GMeanMs["type/grid"]);
       Bench::Goal("datagrid-inc-search-next-1000-on", GMeanMs["next"], 5.0);
       Bench::Goal("datagrid-tool-tip-decision", GMeanMs["tooltip"], 0.2);

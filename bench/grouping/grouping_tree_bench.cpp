@@ -149,9 +149,9 @@ void BM_RebuildMillion(benchmark::State& state) {
     // between runs falls on both alike.
     tree = peer = 1e300;
     for (int run = 0; run < (Bench::Smoke() ? 1 : 5); ++run) {
-      tree = std::min(
-          tree, Bench::BestMs(
-                    1, [&] { groups.GroupDataTree()->Clear(); }, [&] { groups.GroupDataTree()->RebuildDataTreeEx(); }));
+      tree = std::min(tree, Bench::BestMs(
+                                1, [&] { groups.GroupDataTree()->Clear(); },
+                                [&] { groups.GroupDataTree()->RebuildDataTreeEx(); }));
       peer = std::min(peer, Bench::BestMs(1, nullptr, [&] { GroupIntoMap(ds.get(), map); }));
     }
     objects = BareObjectsMs(kRecords);
@@ -168,11 +168,7 @@ void BM_RebuildMillion(benchmark::State& state) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("BM_RebuildMillion", BM_RebuildMillion)
-      ->Name("Rebuild/Million")
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1)
-      ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_RebuildMillion", BM_RebuildMillion)->Name("Rebuild/Million")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }
 
 const bool Added = Bench::AddSuite("bench_grouping_tree", Register, [](const Bench::Reporter& R) {

@@ -255,22 +255,10 @@ void BM_KeyLookup(benchmark::State& state) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("BM_AppendMillionWithUniqueIndex", BM_AppendMillionWithUniqueIndex)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1)
-      ->UseRealTime();
-  benchmark::RegisterBenchmark("BM_AppendMillionWithoutIndex", BM_AppendMillionWithoutIndex)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1)
-      ->UseRealTime();
-  benchmark::RegisterBenchmark("BM_AppendMillionAutoIncrement", BM_AppendMillionAutoIncrement)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1)
-      ->UseRealTime();
-  benchmark::RegisterBenchmark("BM_KeyLookup", BM_KeyLookup)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1)
-      ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_AppendMillionWithUniqueIndex", BM_AppendMillionWithUniqueIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_AppendMillionWithoutIndex", BM_AppendMillionWithoutIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_AppendMillionAutoIncrement", BM_AppendMillionAutoIncrement)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_KeyLookup", BM_KeyLookup)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }
 
 const bool Added = Bench::AddSuite("bench_grouping", Register, [](const Bench::Reporter& R) {
@@ -288,8 +276,8 @@ const bool Added = Bench::AddSuite("bench_grouping", Register, [](const Bench::R
   Bench::Time("memtable-append-unique-index", ms(unique, "table_s"));
   Bench::Goal("memtable-append-auto-increment", ms("BM_AppendMillionAutoIncrement", "table_s"), 1500.0);
   Bench::Ratio("memtable-append-vs-std-map", ms(unique, "table_s"), ms(unique, "peer_s"), 3.0);
-  Bench::Ratio("memtable-lookup-growth", R.Counter("BM_KeyLookup", "ns_at_1e6"), R.Counter("BM_KeyLookup", "ns_at_1e4"),
-               10.0);
+  Bench::Ratio("memtable-lookup-growth", R.Counter("BM_KeyLookup", "ns_at_1e6"),
+               R.Counter("BM_KeyLookup", "ns_at_1e4"), 10.0);
   Bench::Ratio("memtable-lookup-vs-std-map-find", R.Counter("BM_KeyLookup", "ns_at_1e6"),
                R.Counter("BM_KeyLookup", "peer_ns_at_1e6"), 3.0);
 });

@@ -205,16 +205,12 @@ void BM_ExpandHundredThousand(benchmark::State& state) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("BM_ViewOfAMillion", BM_ViewOfAMillion)
-      ->Name("View/Million")
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1)
-      ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_ViewOfAMillion", BM_ViewOfAMillion)->Name("View/Million")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
   benchmark::RegisterBenchmark("BM_ExpandHundredThousand", BM_ExpandHundredThousand)
-      ->Name("Expand/HundredThousand")
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1)
-      ->UseRealTime();
+    ->Name("Expand/HundredThousand")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 }
 
 const bool Added = Bench::AddSuite("bench_memtable_view", Register, [](const Bench::Reporter& R) {

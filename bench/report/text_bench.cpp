@@ -91,9 +91,7 @@ void BM_QtTextLayout(benchmark::State& State) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("BM_ReportLayoutCold", BM_ReportLayoutCold)
-      ->Iterations(1)
-      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_ReportLayoutCold", BM_ReportLayoutCold)->Iterations(1)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_ReportLayout", BM_ReportLayout)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_QtTextLayout", BM_QtTextLayout)->Unit(benchmark::kMillisecond);
 }
