@@ -134,15 +134,15 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* DBGridEh, bool ForWholeGrid) {
   constexpr size_t count = std::size(writers);
   std::vector<std::unique_ptr<TDBGridEhExport>> owned;
   std::vector<TDBGridEhExport*> exporters;
-  // A stream per format; each grows geometrically (a fixed growth step
-  // would copy a large payload over and over).
-  std::vector<std::unique_ptr<TMemoryStream>> streams;
+  // A stream per format, given room for the whole payload after the first
+  // record (growing step by step would copy a large payload over and over).
+  std::vector<std::unique_ptr<TDBGridEhExportStream>> streams;
   std::vector<TStream*> targets;
   for (size_t i = 0; i < count; ++i) {
     owned.emplace_back(writers[i]->CreateAs<TDBGridEhExport>());
     owned.back()->SetDBGridEh(DBGridEh);
     exporters.push_back(owned.back().get());
-    streams.push_back(std::make_unique<TMemoryStream>());
+    streams.push_back(std::make_unique<TDBGridEhExportStream>());
     targets.push_back(streams.back().get());
   }
   TDBGridEhExport::ExportTogether(exporters, targets, ForWholeGrid);

@@ -91,6 +91,30 @@ void TDBGridEhExport::ExportTogether(const std::vector<TDBGridEhExport*>& Writer
   for (TDBGridEhExport* writer : Writers) writer->EndExport();
 }
 
+std::vector<Int64> TDBGridEhExport::StreamSizes(const std::vector<TDBGridEhExport*>& Writers) {
+  std::vector<Int64> sizes;
+  for (TDBGridEhExport* writer : Writers) {
+    auto* memory = dynamic_cast<TDBGridEhExportStream*>(writer->Stream());
+    sizes.push_back(memory ? memory->Size() : -1);
+  }
+  return sizes;
+}
+
+void TDBGridEhExport::ReserveStreams(const std::vector<TDBGridEhExport*>& Writers, const std::vector<Int64>& Before,
+                                     int Records) {
+  // The first record tells how long the others are: each memory stream is
+  // given room for all of them at once (with a quarter more for longer
+  // texts), instead of being copied each time it outgrows its block.
+  if (Records < 2) return;
+  for (size_t i = 0; i < Writers.size() && i < Before.size(); ++i) {
+    auto* memory = dynamic_cast<TDBGridEhExportStream*>(Writers[i]->Stream());
+    if (!memory || Before[i] < 0) continue;
+    const double record = double(memory->Size() - Before[i]);
+    const double room = double(memory->Size()) + record * 1.25 * (Records - 1) + 65536;
+    if (record > 0 && room < 2e9) memory->Reserve(Int64(room));
+  }
+}
+
 bool TDBGridEhExport::Walk(const std::vector<TDBGridEhExport*>& Writers, bool IsExportAll) {
   const auto each = [&Writers](auto Step) {
     for (TDBGridEhExport* writer : Writers) Step(writer);
@@ -153,12 +177,16 @@ bool TDBGridEhExport::Walk(const std::vector<TDBGridEhExport*>& Writers, bool Is
         start(list);
         const int count = ds->RecordCount();
         ds->First();
+        bool first = true;
         while (!ds->Eof()) {
           if (shared) ShareCells(list);
+          const std::vector<Int64> before = first ? StreamSizes(Writers) : std::vector<Int64>();
           each([&](TDBGridEhExport* e) {
             e->WriteRecord(list);
             e->CalcFooterValues();
           });
+          if (first && ds->IsSequenced()) ReserveStreams(Writers, before, count);
+          first = false;
           if (ds->IsSequenced() && ds->RecNo() >= count) break;
           ds->Next();
         }

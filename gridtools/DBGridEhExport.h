@@ -13,6 +13,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/OwnedPtr.h"
+#include "platform/rtl/Streams.h"
 #include "platform/ui/Graphics.h"
 
 #include <memory>
@@ -29,6 +30,17 @@ using TColumnsEhList = std::vector<TColumnEh*>;
 // Footer sums, one per footer row and exported column: column position +
 // footer row * column count.
 using TFooterValues = std::vector<Currency>;
+
+// A memory stream an export fills: the walk gives it room for the whole
+// export once the first record shows how long a record is, so that a large
+// payload (Ctrl+C of a whole grid) is not copied each time it outgrows its
+// block.
+class TDBGridEhExportStream : public TMemoryStream {
+ public:
+  void Reserve(Int64 Capacity) {
+    if (Capacity > FData.capacity()) FData.reserve(qsizetype(Capacity));
+  }
+};
 
 class TDBGridEhExport : public TObject {
   RTL_CLASS(TDBGridEhExport, TObject)
@@ -99,6 +111,11 @@ class TDBGridEhExport : public TObject {
   bool Walk(const std::vector<TDBGridEhExport*>& Writers, bool IsExportAll);
   void FillCellParams(TColumnEh* Column, TFont* Font, TColCellParamsEh* Params);
   void ShareCells(const TColumnsEhList& List);
+  // The sizes of the writers' memory streams (-1 for another stream), and
+  // room made in them for Records records like the one written since.
+  static std::vector<Int64> StreamSizes(const std::vector<TDBGridEhExport*>& Writers);
+  static void ReserveStreams(const std::vector<TDBGridEhExport*>& Writers, const std::vector<Int64>& Before,
+                             int Records);
   void SetExpCols(const TColumnsEhList& List);
   void SizeFooterValues();
   void WriteFooters(const TColumnsEhList& List);

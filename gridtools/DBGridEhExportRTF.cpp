@@ -56,7 +56,8 @@ const char* AllBorders() {
 void PopulateRoom(QByteArray& Bytes) {
 #ifdef MADV_POPULATE_WRITE
   const long page = sysconf(_SC_PAGESIZE);
-  const auto from = (reinterpret_cast<std::uintptr_t>(Bytes.data() + Bytes.size()) + page - 1) & ~std::uintptr_t(page - 1);
+  const auto from =
+      (reinterpret_cast<std::uintptr_t>(Bytes.data() + Bytes.size()) + page - 1) & ~std::uintptr_t(page - 1);
   const auto to = reinterpret_cast<std::uintptr_t>(Bytes.data() + Bytes.capacity()) & ~std::uintptr_t(page - 1);
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 #else
@@ -74,13 +75,28 @@ bool IsAscii(const String& S) {
 
 namespace {
 
-// Appends the RTF form of S (see StringToRtfString) as ASCII bytes: room
-// for the longest form of every character is made first, the bytes written
-// in place and the rest given back.
+// The length of the RTF form of the code unit U.
+int RtfTextLength(char16_t U) {
+  if (U == u'\\' || U == u'{' || U == u'}') return 2;
+  if (U < 128) return 1;
+  int v = int(int16_t(U));
+  int n = v < 0 ? 4 : 3;  // "\u", the sign, "?"
+  if (v < 0) v = -v;
+  do {
+    ++n;
+    v /= 10;
+  } while (v);
+  return n;
+}
+
+// Appends the RTF form of S (see StringToRtfString) as ASCII bytes: the
+// room it needs is made once and the bytes written in place (a size far
+// beyond the end would touch memory the next texts have not reached yet).
 void AppendRtfText(QByteArray& Out, const String& S) {
   const qsizetype at = Out.size();
-  // "\u-32768?" is the longest form of one code unit.
-  Out.resize(at + S.size() * 9);
+  qsizetype length = 0;
+  for (QChar c : S) length += RtfTextLength(c.unicode());
+  Out.resize(at + length);
   char* p = Out.data() + at;
   for (QChar c : S) {
     const char16_t u = c.unicode();
@@ -108,7 +124,6 @@ void AppendRtfText(QByteArray& Out, const String& S) {
       *p++ = char(u);
     }
   }
-  Out.resize(p - Out.constData());
 }
 
 }  // namespace

@@ -305,6 +305,7 @@ int main(int argc, char** argv) {
     return Child(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
   if (argc >= 3 && std::strcmp(argv[1], "--blob") == 0) return BlobChild(QString::fromLocal8Bit(argv[2]));
   if (argc >= 3 && std::strcmp(argv[1], "--blob-odbc") == 0) return BlobOdbcChild(QString::fromLocal8Bit(argv[2]));
+  Bench::PrintLoad();
   const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : int(Bench::Size(5, 1));
   String error = Server().Probe();
   if (Server().Client().isEmpty()) {

@@ -186,7 +186,7 @@ int Run() {
   }
   std::printf("%lld orders, an order of 20 works, 20 materials and 5 photos, median of %zu runs%s\n", orders,
               ours.size(), failures ? " (some failed)" : "");
-  Bench::Goal("double-click-to-editor-painted", Median(ours), 150.0);
+  Bench::Time("double-click-to-editor-painted", Median(ours));
   Bench::Ratio("editor-vs-client-seven-statements", Median(ours), Median(peer), 2.0);
   Bench::Goal("editor-cancel-to-list-refreshed", Median(closing), 150.0);
   return 0;

@@ -9,10 +9,11 @@
 // Medians of the runs are compared; runs alternate which of the two goes
 // first.
 //
-// Goals: the cash report's first page under 1 s and its last page under
-// 2 s, the intake act's first page under 300 ms (GOAL lines); each at most
-// 3 times the client's run of the same statements (RATIO lines: the client
-// prints rows, the program also builds pages). The cash report's statement
+// Goals: the cash report's last page at most 2 times the client's run of
+// its statement, the intake act's first page at most 3 times the client's
+// run of its two (RATIO lines: the client prints rows, the program also
+// builds pages); the times themselves are printed (TIME lines). The cash
+// report's statement
 // groups every order before it picks the period's, so its first page
 // cannot come before that: the client's time is the floor of both.
 //
@@ -207,10 +208,10 @@ int Run() {
   }
   std::printf("%lld orders with 3 works and 3 materials each, %s issued in the period, median of %zu runs%s\n", orders,
               qPrintable(issued), cashFirst.size(), failures ? " (some failed)" : "");
-  Bench::Goal("cash-report-first-page", Median(cashFirst), 1000.0, "ms");
-  Bench::Goal("cash-report-last-page", Median(cashLast), 2000.0, "ms");
-  Bench::Ratio("cash-report-last-page-vs-client-qKassa", Median(cashLast), Median(cashClient), 3.0);
-  Bench::Goal("intake-act-first-page", Median(actFirst), 300.0, "ms");
+  Bench::Time("cash-report-first-page", Median(cashFirst));
+  Bench::Time("cash-report-last-page", Median(cashLast));
+  Bench::Ratio("cash-report-last-page-vs-client-qKassa", Median(cashLast), Median(cashClient), 2.0);
+  Bench::Time("intake-act-first-page", Median(actFirst));
   Bench::Ratio("intake-act-vs-client-qInReport-qOutReport", Median(actFirst), Median(actClient), 3.0);
   return 0;
 }

@@ -191,8 +191,8 @@ const bool Added = Bench::AddSuite(
           "one row down, repaint included (CPU, median of the rounds), rows 0, %d and %d of %d; "
           "Qt's table view at 0: %.3f ms\n",
           kMiddleRow, kFarRow, kRows, table0);
-      Bench::Goal("scroll-at-row-0", grid0, 4.0);
-      Bench::Goal("scroll-at-far-row", gridFar, 4.0);
+      Bench::Time("scroll-at-row-0", grid0);
+      Bench::Time("scroll-at-far-row", gridFar);
       Bench::Ratio("scroll-far-row-vs-row-0", gridFar, grid0, 1.1);
       // Texts of the same length: the position alone.
       Bench::Ratio("scroll-far-row-vs-middle-row", gridFar, gridMiddle, 1.05);

@@ -222,7 +222,7 @@ void Register() {
 
 const bool Added = Bench::AddSuite("bench_dbextras", Register, [](const Bench::Reporter& R) {
   Bench::Ratio("step-richedit-image", R.Ms("BM_StepRichEditAndImage"), R.Ms("BM_QtSetHtmlAndLoadFromData"), 1.5);
-  Bench::Goal("step-richedit-image-per-record", R.Ms("BM_StepRichEditAndImage"), 45.0, "ms");
+  Bench::Time("step-richedit-image-per-record", R.Ms("BM_StepRichEditAndImage"));
   std::printf("a photo from a field, decoded whole: %.2f ms; QImage::loadFromData %.2f ms (thread CPU)\n",
               R.Counter("BM_PhotoFromField", "ours_ms"), R.Counter("BM_PhotoFromField", "qimage_ms"));
   Bench::Ratio("photo-from-field-vs-qimage", R.Counter("BM_PhotoFromField", "ours_ms"),

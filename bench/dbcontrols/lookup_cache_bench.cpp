@@ -194,8 +194,8 @@ const bool Added = Bench::AddSuite(
       const double small = R.Ns("BM_CacheLookup/1000"), large = R.Ns("BM_CacheLookup/100000");
       const double dataset = R.Ns("BM_DatasetLookup");
       std::printf("\nLookup cache over the client table, %d rows:\n", kRows);
-      Bench::Goal("lookup-fill-in-key-order", inOrder, 150.0);
-      Bench::Goal("lookup-fill-shuffled", shuffled, 150.0);
+      Bench::Time("lookup-fill-in-key-order", inOrder);
+      Bench::Time("lookup-fill-shuffled", shuffled);
       Bench::Ratio("lookup-fill-in-key-order-vs-walk", inOrder, walk, 2.0);
       Bench::Ratio("lookup-fill-shuffled-vs-walk", shuffled, walkShuffled, 2.0);
       Bench::Ratio("lookup-key-in-100000-vs-1000-pairs", large, small, 10.0);

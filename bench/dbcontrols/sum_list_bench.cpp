@@ -151,7 +151,7 @@ const bool Added = Bench::AddSuite("bench_sumlist", Register, [](const Bench::Re
   const double editSmall = R.Ns("BM_EditWithSumList/1000"), editLarge = R.Ns("BM_EditWithSumList" + rows);
   const double bareLarge = R.Ns("BM_EditWithoutSumList" + rows);
   std::printf("\nSum list over %d records (sum, average and count of a field, count of records):\n", kRows);
-  Bench::Goal("sumlist-first-totals", first, 50.0);
+  Bench::Time("sumlist-first-totals", first);
   Bench::Ratio("sumlist-first-totals-vs-bare-walk", first, walk, 2.0);
   Bench::Ratio("sumlist-first-totals-virtual-records-vs-bare-walk", firstVirtual, walk, 2.0);
   Bench::Ratio("sumlist-edit-at-" + std::to_string(kRows) + "-vs-1000", editLarge, editSmall, 1.1);

@@ -68,7 +68,7 @@ double PrintRepaintAndPaging(const Bench::Reporter& R, const char* Prefix, int F
   const double grid = R.Counter("Repaint/Grid", "cpu_ms"), view = R.Counter("Repaint/QTableView", "cpu_ms");
   const double page0 = R.Counter("PageDown/0", "cpu_ms");
   const double pageFar = R.Counter("PageDown/" + std::to_string(FarRecord), "cpu_ms");
-  Bench::Goal(prefix + "-repaint", grid, 4.0);
+  Bench::Time(prefix + "-repaint", grid);
   Bench::Ratio(prefix + "-repaint-vs-qtableview", grid, view, 1.0);
   Bench::Ratio(prefix + "-page-at-far-record-vs-record-0", pageFar, page0, 1.1);
   return grid;

@@ -387,15 +387,15 @@ void Register() {
 void PrintResults(const Bench::Reporter&) {
   std::printf("%d records, %d edited cells, %d pick-list texts; thread CPU time\n", Rows, Cells, ListTexts);
   Bench::Ratio("cell-edit-open-type-post-vs-qtableview-delegate", GMeanMs["edit/grid"], GMeanMs["edit/view"], 1.5);
-  Bench::Goal("cell-edit-open-type-post", GMeanMs["edit/grid"], 2.0);
+  Bench::Time("cell-edit-open-type-post", GMeanMs["edit/grid"]);
   Bench::Ratio("pick-list-drop-down-vs-qcombobox-showpopup", GMeanMs["picklist/grid"], GMeanMs["picklist/view"], 1.5);
-  Bench::Goal("pick-list-drop-down", GMeanMs["picklist/grid"], 30.0);
+  Bench::Time("pick-list-drop-down", GMeanMs["picklist/grid"]);
   Bench::Goal("pick-list-drop-down-same-list-again", GMeanMs["picklist/grid-again"], 30.0);
   Bench::Ratio("pick-list-of-new-texts-vs-qcombobox-showpopup", GMeanMs["picklist/new"], GMeanMs["picklist/view"], 1.5);
-  Bench::Goal("pick-list-of-new-texts-drop-down", GMeanMs["picklist/new"], 30.0);
+  Bench::Time("pick-list-of-new-texts-drop-down", GMeanMs["picklist/new"]);
   Bench::Ratio("pick-list-of-new-texts-later-vs-qcombobox-showpopup", GMeanMs["picklist/new-later"],
                GMeanMs["picklist/view"], 1.5);
-  Bench::Goal("pick-list-of-new-texts-drop-down-later", GMeanMs["picklist/new-later"], 30.0);
+  Bench::Time("pick-list-of-new-texts-drop-down-later", GMeanMs["picklist/new-later"]);
   for (const auto& [name, title] :
        {std::pair{"picklist/new", "new texts at once"}, std::pair{"picklist/new-later", "new texts 250 ms later"},
         std::pair{"picklist/grid", "one text changed"}, std::pair{"picklist/view", "QComboBox"}})

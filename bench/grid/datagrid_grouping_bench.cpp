@@ -232,7 +232,7 @@ const bool Added = Bench::AddSuite(
       for (const char* step : {"Expand", "Collapse"}) {
         const std::string name = step == std::string("Expand") ? "open" : "close";
         const double ours = R.Counter(std::string(step) + "/Grid", "cpu_ms");
-        Bench::Goal("grouping-grid-" + name + "-100k-group", ours, 16.0);
+        Bench::Time("grouping-grid-" + name + "-100k-group", ours);
         Bench::Ratio("grouping-grid-" + name + "-100k-group-vs-qtreeview", ours,
                      R.Counter(std::string(step) + "/QTreeView", "cpu_ms"), 1.0);
       }

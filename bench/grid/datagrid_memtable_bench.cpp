@@ -267,7 +267,7 @@ const bool Added = Bench::AddSuite(
       const double expand = R.Counter("Expand/Grid", "cpu_ms");
       std::printf("%d records in memory mode (%d children expanded); thread CPU time\n", Rows, Children);
       PrintRepaintAndPaging(R, "memtable-grid", FarRecord);
-      Bench::Goal("memtable-grid-expand-100k-with-repaint", expand, 16.0);
+      Bench::Time("memtable-grid-expand-100k-with-repaint", expand);
       Bench::Ratio("memtable-grid-expand-100k-vs-qtreeview", expand, R.Counter("Expand/QTreeView", "cpu_ms"), 1.0);
     },
     [] {

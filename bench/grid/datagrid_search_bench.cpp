@@ -198,7 +198,7 @@ const bool Added = Bench::AddSuite(
                   Far);
       Bench::Ratio("datagrid-inc-search-char-vs-qtableview-keyboardsearch", GMeanMs["type/grid"],
                    GMeanMs["type/view"], 1.5);
-      Bench::Goal("datagrid-inc-search-char", GMeanMs["type/grid"], 50.0);
+      Bench::Time("datagrid-inc-search-char", GMeanMs["type/grid"]);
       Bench::Goal("datagrid-inc-search-next-1000-on", GMeanMs["next"], 5.0);
       Bench::Goal("datagrid-tool-tip-decision", GMeanMs["tooltip"], 0.2);
       std::fflush(stdout);

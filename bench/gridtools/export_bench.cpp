@@ -2,15 +2,16 @@
 // (an ADO query of every column, opened once, in a grid of a column per
 // field), in thread CPU time:
 //
-//   Export/CSV     the grid's CSV export of every record into memory
-//   Loop/CSV       the peer: a plain loop over the same dataset that takes
-//                  each field's display text, quotes it and fwrite()s it
-//                  (into a memory stream)
+//   Export/CSVAgainstLoop the grid's CSV export of every record into memory
+//                  and the peer, a plain loop over the same dataset that
+//                  takes each field's display text, quotes it and
+//                  fwrite()s it (into a memory stream), in alternating rounds
 //   Export/<format> each of the other writers of the copy alone
-//   Copy/All       Ctrl+C's copy action of every record: all five formats
-//                  onto the clipboard
+//   Copy/AgainstCSV Ctrl+C's copy action of every record (all five formats
+//                  onto the clipboard) and the CSV export, in alternating
+//                  rounds, their medians compared
 //
-// Targets: the export at most 2 x the plain loop; the copy at most 6 x the
+// Targets: the export at most 2 x the plain loop; the copy at most 3 x the
 // CSV export. The ratios are printed at the end. Needs the MariaDB server
 // of the tests (QUORVEL_DB_PORT); without one the program says so.
 #include "bench/support/BenchSupport.h"
@@ -37,6 +38,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace export_bench {
 
@@ -88,54 +90,56 @@ TSetup* Setup() {
   return GSetup.get();
 }
 
+// The peer: the same texts, quoted, fwrite()n by hand into Out.
+void LoopCsv(TDataSet* ds, FILE* out) {
+  ds->DisableControls();
+  const TBookmark at = ds->Bookmark();
+  ds->First();
+  bool firstLine = true;
+  while (!ds->Eof()) {
+    if (!firstLine) std::fwrite("\r\n", 1, 2, out);
+    firstLine = false;
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+      if (i > 0) std::fwrite(";", 1, 1, out);
+      String text = ds->Fields().Fields(i)->DisplayText();
+      text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+      const QByteArray bytes = UnicodeToAnsi(QLatin1Char('"') + text + QLatin1Char('"'));
+      std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
+    }
+    ds->Next();
+  }
+  ds->GotoBookmark(at);
+  ds->EnableControls();
+}
+
+// The grid's CSV export and the plain loop in alternating rounds.
 void BM_ExportCsv(benchmark::State& State) {
   TSetup* s = Setup();
   if (!s) return State.SkipWithError("no database server");
   TMemoryStream ms;
-  GMeanMs["export"] = Bench::MeanStepMs(
-      State, [&] { ms.Clear(); },
-      [&] { WriteDBGridEhToExportStream(TDBGridEhExportAsCSV::StaticClass(), s->Grid.get(), &ms, true); });
-  State.counters["MB"] = double(ms.Size()) / 1e6;
-}
-
-// The peer: the same texts, quoted, fwrite()n by hand.
-void BM_LoopCsv(benchmark::State& State) {
-  TSetup* s = Setup();
-  if (!s) return State.SkipWithError("no database server");
-  TDataSet* ds = s->Query.get();
   char* buffer = nullptr;
   size_t size = 0;
   FILE* out = nullptr;
-  GMeanMs["loop"] = Bench::MeanStepMs(
-      State,
-      [&] {
-        if (out) std::fclose(out);
-        std::free(buffer);
-        buffer = nullptr;
-        out = open_memstream(&buffer, &size);
-      },
-      [&] {
-        ds->DisableControls();
-        const TBookmark at = ds->Bookmark();
-        ds->First();
-        bool firstLine = true;
-        while (!ds->Eof()) {
-          if (!firstLine) std::fwrite("\r\n", 1, 2, out);
-          firstLine = false;
-          for (int i = 0; i < ds->FieldCount(); ++i) {
-            if (i > 0) std::fwrite(";", 1, 1, out);
-            String text = ds->Fields().Fields(i)->DisplayText();
-            text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            const QByteArray bytes = UnicodeToAnsi(QLatin1Char('"') + text + QLatin1Char('"'));
-            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
-          }
-          ds->Next();
-        }
-        ds->GotoBookmark(at);
-        ds->EnableControls();
-      });
+  const auto reopen = [&] {
+    if (out) std::fclose(out);
+    std::free(buffer);
+    buffer = nullptr;
+    out = open_memstream(&buffer, &size);
+  };
+  std::vector<double> medians;
+  for (auto _ : State)
+    medians = Bench::AlternatingMedianMs(
+        int(Bench::Size(9, 1)),
+        {[&] { WriteDBGridEhToExportStream(TDBGridEhExportAsCSV::StaticClass(), s->Grid.get(), &ms, true); },
+         [&] { LoopCsv(s->Query.get(), out); }},
+        {[&] { ms.Clear(); }, reopen});
   if (out) std::fclose(out);
   std::free(buffer);
+  GMeanMs["export"] = medians[0];
+  GMeanMs["loop"] = medians[1];
+  State.counters["export_ms"] = medians[0];
+  State.counters["loop_ms"] = medians[1];
+  State.counters["MB"] = double(ms.Size()) / 1e6;
 }
 
 // Each writer of the copy alone, to see where the copy's time goes.
@@ -149,17 +153,28 @@ void BM_ExportFormat(benchmark::State& State, TClass Writer, const char* Name) {
   State.counters["MB"] = double(ms.Size()) / 1e6;
 }
 
-void BM_CopyAll(benchmark::State& State) {
+// The copy and the CSV export in alternating rounds, so that the machine's
+// load falls on both alike; the medians are compared.
+void BM_CopyAgainstCsv(benchmark::State& State) {
   TSetup* s = Setup();
   if (!s) return State.SkipWithError("no database server");
-  GMeanMs["copy"] = Bench::MeanStepMs(
-      State, [] {}, [&] { DBGridEh_DoCopyAction(s->Grid.get(), true); });
+  TMemoryStream ms;
+  std::vector<double> medians;
+  for (auto _ : State)
+    medians = Bench::AlternatingMedianMs(
+        int(Bench::Size(5, 1)),
+        {[&] { DBGridEh_DoCopyAction(s->Grid.get(), true); },
+         [&] { WriteDBGridEhToExportStream(TDBGridEhExportAsCSV::StaticClass(), s->Grid.get(), &ms, true); }},
+        {[] {}, [&] { ms.Clear(); }});
+  GMeanMs["copy"] = medians[0];
+  GMeanMs["copy-csv"] = medians[1];
+  State.counters["copy_ms"] = medians[0];
+  State.counters["csv_ms"] = medians[1];
 }
 
 void Register() {
   InstallDBGridEhClipboardActions();
-  benchmark::RegisterBenchmark("Export/CSV", BM_ExportCsv)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
-  benchmark::RegisterBenchmark("Loop/CSV", BM_LoopCsv)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+  benchmark::RegisterBenchmark("Export/CSVAgainstLoop", BM_ExportCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Export/Text", BM_ExportFormat, TDBGridEhExportAsText::StaticClass(), "text")
       ->Unit(benchmark::kMillisecond)
       ->MinTime(Bench::MinTime(1.0));
@@ -173,7 +188,7 @@ void Register() {
   benchmark::RegisterBenchmark("Export/VCLDBIF", BM_ExportFormat, TDBGridEhExportAsVCLDBIF::StaticClass(), "vcldbif")
       ->Unit(benchmark::kMillisecond)
       ->MinTime(Bench::MinTime(1.0));
-  benchmark::RegisterBenchmark("Copy/All", BM_CopyAll)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+  benchmark::RegisterBenchmark("Copy/AgainstCSV", BM_CopyAgainstCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 void PrintResults(const Bench::Reporter&) {
@@ -184,7 +199,7 @@ void PrintResults(const Bench::Reporter&) {
     return;
   }
   Bench::Ratio("export-csv-vs-plain-loop", GMeanMs["export"], GMeanMs["loop"], 2.0);
-  Bench::Ratio("ctrl-c-five-formats-vs-csv-export", GMeanMs["copy"], GMeanMs["export"], 6.0);
+  Bench::Ratio("ctrl-c-five-formats-vs-csv-export", GMeanMs["copy"], GMeanMs["copy-csv"], 3.0);
   std::fflush(stdout);
 }
 

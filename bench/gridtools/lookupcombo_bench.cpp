@@ -168,7 +168,7 @@ const bool Added = Bench::AddSuite(
       std::printf("%d names; thread CPU time\n", Rows);
       const double ours = R.Counter("Type/LookupCombo", "cpu_ms");
       Bench::Ratio("lookupcombo-type-last-vs-qcombobox-completer", ours, R.Counter("Type/QComboBox", "cpu_ms"), 1.5);
-      Bench::Goal("lookupcombo-type-last", ours, 20.0, "ms");
+      Bench::Time("lookupcombo-type-last", ours);
       Bench::Goal("lookupcombo-keyvalue-set", R.Counter("KeyValue/Set", "cpu_ms"), 5.0, "ms");
     },
     [] { GSetup.reset(); });

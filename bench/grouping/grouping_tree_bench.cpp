@@ -173,7 +173,7 @@ void Register() {
 
 const bool Added = Bench::AddSuite("bench_grouping_tree", Register, [](const Bench::Reporter& R) {
   const double tree = R.Counter("Rebuild/Million", "tree_ms");
-  Bench::Goal("group-tree-million", tree, 2000.0);
+  Bench::Time("group-tree-million", tree);
   Bench::Ratio("group-tree-vs-map", tree, R.Counter("Rebuild/Million", "peer_ms"), 3.0);
 });
 

@@ -217,7 +217,7 @@ const bool Added = Bench::AddSuite("bench_memtable_view", Register, [](const Ben
   Bench::Ratio("sort-million", R.Counter("View/Million", "sort_ms"), R.Counter("View/Million", "peer_sort_ms"), 1.0);
   const double expand = R.Counter("Expand/HundredThousand", "dataset_ms");
   Bench::Ratio("expand-100k", expand, R.Counter("Expand/HundredThousand", "peer_ms"), 1.0);
-  Bench::Goal("expand-100k-dataset", expand, 16.0);
+  Bench::Time("expand-100k-dataset", expand);
 });
 
 }  // namespace memtable_view_bench

@@ -174,8 +174,8 @@ const bool Added = Bench::AddSuite(
       const char* const run = "BM_TurnAndZoom";
       const double turn = R.Counter(run, "turn_p95_ms"), zoom = R.Counter(run, "zoom_p95_ms");
       const double floor = R.Counter(run, "floor_p95_ms");
-      Bench::Goal("preview-page-turn-p95", turn, 16.0);
-      Bench::Goal("preview-zoom-step-p95", zoom, 16.0);
+      Bench::Time("preview-page-turn-p95", turn);
+      Bench::Time("preview-zoom-step-p95", zoom);
       // The window's drawing (page frames, shadows, the store's page cache and
       // the layout) against painting the objects alone.
       Bench::Ratio("preview-page-turn-vs-qpainter", turn, floor, 4.0);

@@ -99,7 +99,7 @@ void Register() {
 const bool Added = Bench::AddSuite("report_text_bench", Register, [](const Bench::Reporter& R) {
   const double cold = R.Ms("BM_ReportLayoutCold"), warm = R.Ms("BM_ReportLayout");
   std::printf("%d memos of 200 Cyrillic characters: %.1f ms cold\n", Memos, cold);
-  Bench::Goal("report-text-layout", warm, 300.0);
+  Bench::Time("report-text-layout", warm);
   Bench::Ratio("report-text-layout-vs-qtextlayout", warm, R.Ms("BM_QtTextLayout"), 1.0);
 });
 

@@ -1,5 +1,7 @@
 #include "bench/support/BenchSupport.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -90,19 +92,61 @@ double MeanStepMs(benchmark::State& State, const std::function<void()>& Reset, c
   return n ? spent / double(n) : 0;
 }
 
-bool Ratio(const std::string& Case, double Ours, double Peer, double Goal) {
+double Median(std::vector<double> Values) {
+  if (Values.empty()) return 0;
+  std::sort(Values.begin(), Values.end());
+  const size_t n = Values.size();
+  return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
+}
+
+std::vector<double> AlternatingMedianMs(int Rounds, const std::vector<std::function<void()>>& Works,
+                                        const std::vector<std::function<void()>>& Prepare) {
+  const size_t n = Works.size();
+  std::vector<std::vector<double>> times(n);
+  if (Smoke()) Rounds = 1;
+  for (int round = 0; round < Rounds; ++round)
+    for (size_t k = 0; k < n; ++k) {
+      const size_t i = (k + size_t(round)) % n;
+      if (i < Prepare.size() && Prepare[i]) Prepare[i]();
+      const double start = ThreadCpuMs();
+      Works[i]();
+      times[i].push_back(ThreadCpuMs() - start);
+    }
+  std::vector<double> medians;
+  for (auto& t : times) medians.push_back(Median(std::move(t)));
+  return medians;
+}
+
+void PrintLoad() {
+  double load[3] = {-1, -1, -1};
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) load[0] = load[1] = load[2] = -1;
+    std::fclose(f);
+  }
+  std::printf("LOAD %.2f %.2f %.2f (1, 5, 15 min) processors=%ld\n", load[0], load[1], load[2],
+              sysconf(_SC_NPROCESSORS_ONLN));
+  std::fflush(stdout);
+}
+
+bool Ratio(const std::string& Case, double Ours, double Peer, double Goal, const std::string& Measure) {
+  const std::string note = Measure.empty() ? std::string() : " [" + Measure + "]";
   if (Peer <= 0 || Ours < 0) {
-    std::printf("RATIO %s ours=%.4g peer=%.4g ratio=n/a goal<=%.4g FAIL%s\n", Case.c_str(), Ours, Peer, Goal,
-                SmokeMark());
+    std::printf("RATIO %s ours=%.4g peer=%.4g ratio=n/a goal<=%.4g FAIL%s%s\n", Case.c_str(), Ours, Peer, Goal,
+                note.c_str(), SmokeMark());
     std::fflush(stdout);
     return false;
   }
   const double ratio = Ours / Peer;
   const bool pass = ratio <= Goal;
-  std::printf("RATIO %s ours=%.4g peer=%.4g ratio=%.3f goal<=%.4g %s%s\n", Case.c_str(), Ours, Peer, ratio, Goal,
-              pass ? "PASS" : "FAIL", SmokeMark());
+  std::printf("RATIO %s ours=%.4g peer=%.4g ratio=%.3f goal<=%.4g %s%s%s\n", Case.c_str(), Ours, Peer, ratio, Goal,
+              pass ? "PASS" : "FAIL", note.c_str(), SmokeMark());
   std::fflush(stdout);
   return pass;
+}
+
+void Time(const std::string& Case, double Value, const std::string& Unit) {
+  std::printf("TIME %s value=%.4g%s%s\n", Case.c_str(), Value, Unit.c_str(), SmokeMark());
+  std::fflush(stdout);
 }
 
 bool Goal(const std::string& Case, double Value, double Goal, const std::string& Unit) {
@@ -177,6 +221,7 @@ void Fail() { GFailed = true; }
 
 int Main(int argc, char** argv, const std::function<void(const Reporter&)>& After) {
   if (!InitializeBenchmark(std::vector<char*>(argv, argv + argc))) return 1;
+  PrintLoad();
   Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
@@ -218,6 +263,7 @@ int SuitesMain(int argc, char** argv) {
     return 0;
   }
   if (!InitializeBenchmark(args)) return 1;
+  PrintLoad();
   int ran = 0;
   for (const Suite& S : Suites()) {
     if (!wanted.empty() && !wanted.count(S.Name)) continue;

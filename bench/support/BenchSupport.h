@@ -58,9 +58,33 @@ double MeanStepMs(benchmark::State& State, const std::function<void()>& Reset, c
 // benchmark; the mean thread CPU time of a step goes to its "cpu_ms" counter.
 void MeasureCpu(benchmark::State& State, const std::function<void()>& Step);
 
+// Runs Works in alternating rounds, each once per round and the order turned
+// by one from round to round, so that a change in the machine's load falls
+// on all of them alike; Prepare[i] (when given) runs untimed before Works[i].
+// Returns the median thread CPU time in milliseconds of each work. Smoke
+// mode runs a single round.
+std::vector<double> AlternatingMedianMs(int Rounds, const std::vector<std::function<void()>>& Works,
+                                        const std::vector<std::function<void()>>& Prepare = {});
+// The median of Values (0 for none).
+double Median(std::vector<double> Values);
+
+// Prints the machine's load (the load averages of /proc/loadavg and the
+// processors) on one line: every program does so at its start, so that its
+// figures are read with the load they were measured at.
+void PrintLoad();
+
 // Prints the RATIO line of Case and returns whether ours/peer <= Goal. A
-// peer of 0 or less (it did not run) prints ratio=n/a and FAIL.
-bool Ratio(const std::string& Case, double Ours, double Peer, double Goal);
+// peer of 0 or less (it did not run) prints ratio=n/a and FAIL. Measure,
+// when given, names what the figures are where they are not time (a count
+// of instructions under callgrind: "instructions, callgrind"); it ends the
+// line in brackets.
+bool Ratio(const std::string& Case, double Ours, double Peer, double Goal, const std::string& Measure = {});
+// Prints the TIME line of a figure whose goal is a comparison with a peer
+// measured in the same run (a RATIO line of its own): the figure itself is
+// for reading, not a goal, since a time alone moves with the machine's load.
+//
+//   TIME <case> value=<value><unit>
+void Time(const std::string& Case, double Value, const std::string& Unit = "ms");
 // Prints the GOAL line of an absolute figure and returns whether Value <= Goal.
 bool Goal(const std::string& Case, double Value, double Goal, const std::string& Unit = "ms");
 

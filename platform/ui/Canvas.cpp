@@ -6,10 +6,13 @@
 #include "platform/ui/TextLine.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 struct TCanvas::SavedState {
   TFont Font;
@@ -202,7 +205,12 @@ void TCanvas::FillRect(const TRect& R) {
   if (R.IsEmpty() || FBrush->Style() == bsClear || !HandleNeeded()) return;
   Changing();
   RequireMode(QPainter::CompositionMode_SourceOver);
-  FPainter->fillRect(R.ToQRect(), FBrush->Handle());
+  // A solid colour is filled without making a brush for it (a brush of a
+  // colour is an allocation, and a grid fills every cell).
+  if (FBrush->Style() == bsSolid && !FBrush->Bitmap())
+    FPainter->fillRect(R.ToQRect(), ToQColor(FBrush->Color()));
+  else
+    FPainter->fillRect(R.ToQRect(), FBrush->Handle());
   Changed();
 }
 
@@ -274,14 +282,42 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
 
 void TCanvas::MoveTo(int X, int Y) { FPenPos = TPoint(X, Y); }
 
+bool TCanvas::LineAsFill(const TPoint& From, const TPoint& To) {
+  if (From.X != To.X && From.Y != To.Y) return false;
+  if (FPen->Style() != psSolid || FPen->Width() > 1) return false;
+  const TPenMode mode = FPen->Mode();
+  if (mode != pmCopy && mode != pmBlack && mode != pmWhite) return false;
+  // On the screen and in images only: a printer's engine joins lines into
+  // paths, and a scaled or antialiased painter draws a line otherwise.
+  const QPaintEngine* engine = FPainter->paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster || FPainter->transform().type() > QTransform::TxTranslate ||
+      FPainter->testRenderHint(QPainter::Antialiasing))
+    return false;
+  const QColor color = mode == pmBlack   ? QColor(Qt::black)
+                       : mode == pmWhite ? QColor(Qt::white)
+                                         : ToQColor(FPen->Color());
+  // The pixels the pen covers: from the lesser end up to the greater,
+  // which is left out, whichever way the line goes.
+  const QRect r = From.Y == To.Y ? QRect(std::min(From.X, To.X), From.Y, std::abs(To.X - From.X), 1)
+                                 : QRect(From.X, std::min(From.Y, To.Y), 1, std::abs(To.Y - From.Y));
+  RequireMode(QPainter::CompositionMode_SourceOver);
+  FPainter->fillRect(r, color);
+  return true;
+}
+
 void TCanvas::LineTo(int X, int Y) {
   const TPoint from = FPenPos;
   FPenPos = TPoint(X, Y);
   if (from == FPenPos || FPen->Style() == psClear || !HandleNeeded()) return;
   Changing();
-  RequirePen();
-  // A flat-capped cosmetic line leaves its end point out, as the desktop does.
-  FPainter->drawLine(from.X, from.Y, X, Y);
+  // A solid one-pixel line along a row or a column is a fill of its pixels,
+  // which leaves the painter's pen alone (a grid's cells change between
+  // the text's colour and the lines' on every cell).
+  if (!LineAsFill(from, FPenPos)) {
+    RequirePen();
+    // A flat-capped cosmetic line leaves its end point out, as the desktop does.
+    FPainter->drawLine(from.X, from.Y, X, Y);
+  }
   Changed();
 }
 

@@ -170,6 +170,9 @@ class TCanvas : public TPersistent {
  private:
   struct SavedState;
   void ApplyTransform();
+  // Draws the line from From to To as a fill of the pixels the pen would
+  // cover, where that is the same drawing; false when it is not.
+  bool LineAsFill(const TPoint& From, const TPoint& To);
   QPainter* FPainter = nullptr;
   TOwnedPtr<QPainter> FOwnedPainter;  // FPainter when the canvas made it
   TPoint FOrigin;

@@ -208,6 +208,49 @@ TEST_F(GraphicsTest, ShapesExcludeTheirRightAndBottomEdges) {
   EXPECT_EQ(PixelAt(img, 80, 10), clWhite);  // the end point is not drawn
 }
 
+// Lines along a row or a column are filled rather than stroked: the pixels
+// must be the pen's, in every direction, under a moved origin and a clip,
+// and with the modes that fix the colour.
+TEST_F(GraphicsTest, StraightLinesCoverThePixelsOfThePen) {
+  struct Case {
+    int X1, Y1, X2, Y2;
+    TPenMode Mode;
+  } cases[] = {{10, 5, 60, 5, pmCopy},    {60, 8, 10, 8, pmCopy},   {20, 2, 20, 40, pmCopy}, {25, 40, 25, 2, pmCopy},
+               {30, 30, 31, 30, pmCopy},  {33, 30, 32, 30, pmCopy}, {40, 3, 40, 4, pmBlack}, {45, 50, 170, 50, pmWhite},
+               {190, 1, 190, 58, pmCopy}, {-5, 20, 300, 20, pmCopy}};
+  for (const Case& c : cases) {
+    for (const bool moved : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.X1 << "," << c.Y1 << " - " << c.X2 << "," << c.Y2 << " moved " << moved);
+      SetUp();
+      C->Brush()->SetStyle(bsSolid);
+      C->Brush()->SetColor(clSilver);
+      C->FillRect(Rect(0, 0, 200, 60));
+      const QImage before = Img();
+      if (moved) C->SetWindowOrg(3, -2);
+      C->Pen()->SetColor(clRed);
+      C->Pen()->SetMode(c.Mode);
+      C->IntersectClipRect(Rect(0, 0, 150, 45));
+      C->MoveTo(c.X1, c.Y1);
+      C->LineTo(c.X2, c.Y2);
+      EXPECT_EQ(C->PenPos(), TPoint(c.X2, c.Y2));
+      // The same line stroked by Qt's painter with the canvas's pen.
+      QImage expected = before;
+      {
+        QPainter p(&expected);
+        if (moved) p.translate(-3, 2);
+        p.setClipRect(QRect(0, 0, 150, 45));
+        p.setPen(C->Pen()->Handle());
+        p.drawLine(c.X1, c.Y1, c.X2, c.Y2);
+      }
+      const QImage got = Img();
+      int differing = 0;
+      for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) differing += got.pixel(x, y) != expected.pixel(x, y);
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
 TEST_F(GraphicsTest, XorLineDrawnTwiceRestoresTheImage) {
   C->Brush()->SetStyle(bsSolid);
   C->Brush()->SetColor(clSilver);

@@ -11,6 +11,9 @@
 //             the progress window counts the pages while the report builds
 //   reportrun cash.fr3 --csv kassaReport=rows.csv --show
 //             the preview window opens at once and fills while it builds
+//   reportrun cash.fr3 --csv kassaReport=rows.csv --pdf out.pdf --pdf-through-qt
+//             the PDF written by Qt's own PDF engine instead of the
+//             program's writer (a peer to compare with)
 //
 // --csv NAME=FILE gives the report a data source NAME read from a CSV file
 // (see CsvDataSet.h); --value NAME=TEXT answers the report's request for a
@@ -149,6 +152,7 @@ int main(int argc, char** argv) {
     values[name.toUpper()] = value;
   }
 
+  if (args.contains(QStringLiteral("--pdf-through-qt"))) frxPdfThroughQt = true;
   const bool progress = args.contains(QStringLiteral("--progress"));
   const bool show = args.contains(QStringLiteral("--show"));
   if (progress || show) {
