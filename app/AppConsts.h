@@ -143,7 +143,6 @@ constexpr char SKeyAddOther[] = "Shift+Insert";
 constexpr char SKeyEdit[] = "Enter, F2";
 constexpr char SKeyDelete[] = "Ctrl+Del";
 constexpr char SKeyPrint[] = "Ctrl+P";
-constexpr char SKeySendSms[] = "Ctrl+M";
 constexpr char SHintAdd[] = "Добавить";
 constexpr char SHintEditRecord[] = "Редактировать";
 constexpr char SHintDeleteRecord[] = "Удалить";

@@ -178,7 +178,8 @@ void TfMainEdit::BuildTop(TPanel* Top) {
   TEditButtonEh* sms = DBComboBoxEh1->EditButtons()->Add();
   sms->SetStyle(ebsGlyphEh);
   sms->SetWidth(25);
-  sms->SetHint(HintWithKey(SHintSendSms, SKeySendSms));
+  sms->SetHint(RtlMsg(SHintSendSms));
+  // Its key, Ctrl+M, while the status box has the keyboard.
   sms->SetShortCut(TShortCut(scCtrl | 'M'));
   {
     TBitmap glyph;
@@ -200,7 +201,9 @@ void TfMainEdit::BuildTop(TPanel* Top) {
   DBLookupComboboxEh3->SetBounds(kLeft - 40, 20, 398, 23);
   TEditButtonEh* plus = DBLookupComboboxEh3->EditButtons()->Add();
   plus->SetStyle(ebsPlusEh);
-  plus->SetHint(HintWithKey(SHintAddClient, SKeyAdd));
+  plus->SetHint(RtlMsg(SHintAddClient));
+  // Its key, Insert (which adds in every list), while the box has the
+  // keyboard.
   plus->SetShortCut(TShortCut(VK_INSERT));
   plus->SetVisible(true);
   plus->OnClick = [this](TObject* s, bool& handled) { DBLookupComboboxEh3EditButtons0Click(s, handled); };

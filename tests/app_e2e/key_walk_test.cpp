@@ -16,9 +16,15 @@
 
 namespace {
 
+// The screenshots of a walk, named by its test and numbered in the order
+// taken.
 QString KeyWalkShot(const QString& Step) {
   static int n = 0;
-  return E2EScreenShot(QStringLiteral("key-walk-%1-%2.png").arg(++n, 2, 10, QLatin1Char('0')).arg(Step));
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return E2EScreenShot(QStringLiteral("key-walk-%1-%2-%3.png")
+                           .arg(QString::fromLatin1(test ? test->name() : "start"))
+                           .arg(++n, 2, 10, QLatin1Char('0'))
+                           .arg(Step));
 }
 
 // Presses Key (Tab by default) until the keyboard is in Control, each press
@@ -78,7 +84,8 @@ bool KeyWalkLookup(XTestInput& In, const E2EProgram& App, const QString& Field, 
   In.Type(Letters);
   if (!E2EWaitUntil([&] { return App.FocusedText().startsWith(Found); })) {
     ADD_FAILURE() << Field.toStdString() << " found \"" << App.FocusedText().toStdString() << "\" for \""
-                  << Letters.toStdString() << "\"";
+                  << Letters.toStdString() << "\" (" << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString()
+                  << ")";
     return false;
   }
   In.Key(QStringLiteral("Return"));
