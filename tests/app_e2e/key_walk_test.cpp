@@ -366,9 +366,8 @@ TEST_F(KeyWalk, AnOrdersDayByKeys) {
   ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fMainEdit.DBComboBoxEh1"); }));
   In.Key(QStringLiteral("ctrl+m"));
   ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Подтверждение"))) << "no question before the SMS";
-  bool no = false;
-  for (const E2EMapItem& i : app.Items(QStringLiteral("message"))) no = no || i.Text.contains(QStringLiteral("Нет"));
-  EXPECT_TRUE(no) << "the question has no \"Нет\"";
+  EXPECT_FALSE(app.WaitItem(QStringLiteral("message"), QStringLiteral("Нет")).isEmpty())
+      << "the question has no \"Нет\"";
   KeyWalkShot(QStringLiteral("sms-question"));
   In.Key(QStringLiteral("Escape"));
   ASSERT_TRUE(app.WaitGone(QStringLiteral("message")));
