@@ -10,6 +10,7 @@
 #include "app/FormParts.h"
 #include "app/ListDialog.h"
 #include "app/ListDialogDelete.h"
+#include "app/ListKeys.h"
 #include "app/LookupBox.h"
 #include "app/Main.h"
 #include "app/Timing.h"
@@ -178,6 +179,8 @@ void TfMainEdit::BuildTop(TPanel* Top) {
   sms->SetStyle(ebsGlyphEh);
   sms->SetWidth(25);
   sms->SetHint(RtlMsg(SHintSendSms));
+  // Its key, Ctrl+M, while the status box has the keyboard.
+  sms->SetShortCut(TShortCut(scCtrl | 'M'));
   {
     TBitmap glyph;
     glyph.SetImage(EnvelopeGlyph());
@@ -199,6 +202,9 @@ void TfMainEdit::BuildTop(TPanel* Top) {
   TEditButtonEh* plus = DBLookupComboboxEh3->EditButtons()->Add();
   plus->SetStyle(ebsPlusEh);
   plus->SetHint(RtlMsg(SHintAddClient));
+  // Its key, Insert (which adds in every list), while the box has the
+  // keyboard.
+  plus->SetShortCut(TShortCut(VK_INSERT));
   plus->SetVisible(true);
   plus->OnClick = [this](TObject* s, bool& handled) { DBLookupComboboxEh3EditButtons0Click(s, handled); };
   DBLookupComboboxEh3->SetShowHint(true);
@@ -250,8 +256,10 @@ void TfMainEdit::BuildLines(TGroupBox* Box) {
 
   tsWorks = NewTab(this, pcLines, "tsWorks", STabWorks);
   tbrWorks = MakeToolBar(this, tsWorks, "tbrWorks");
-  tbAddWork = AddToolButton(tbrWorks, "tbAddWork", 0, SHintAdd, [this] { tbAddWorkClick(tbAddWork); });
-  tbEditWork = AddToolButton(tbrWorks, "tbEditWork", 1, SHintEditRecord, [this] { tbEditWorkClick(tbEditWork); });
+  tbAddWork = AddToolButton(
+      tbrWorks, "tbAddWork", 0, SHintAdd, [this] { tbAddWorkClick(tbAddWork); }, SKeyAdd);
+  tbEditWork = AddToolButton(
+      tbrWorks, "tbEditWork", 1, SHintEditRecord, [this] { tbEditWorkClick(tbEditWork); }, SKeyEdit);
   tbDelWork = AddToolButton(tbrWorks, "tbDelWork", 2, SHintDeleteRecord, [this] { tbDelWorkClick(tbDelWork); });
   gWorks = MakeListGrid(this, tsWorks, dsWorks, "gWorks");
   gWorks->OnDblClick = [this](TObject* s) { tbEditWorkClick(s); };
@@ -262,8 +270,10 @@ void TfMainEdit::BuildLines(TGroupBox* Box) {
   // The materials: the lines of the order's write-off documents.
   tsValues = NewTab(this, pcLines, "tsValues", STabValues);
   tbrValues = MakeToolBar(this, tsValues, "tbrValues");
-  tbAddValue = AddToolButton(tbrValues, "tbAddValue", 0, SHintAdd, [this] { tbAddValueClick(tbAddValue); });
-  tbEditValue = AddToolButton(tbrValues, "tbEditValue", 1, SHintEditRecord, [this] { tbEditValueClick(tbEditValue); });
+  tbAddValue = AddToolButton(
+      tbrValues, "tbAddValue", 0, SHintAdd, [this] { tbAddValueClick(tbAddValue); }, SKeyAdd);
+  tbEditValue = AddToolButton(
+      tbrValues, "tbEditValue", 1, SHintEditRecord, [this] { tbEditValueClick(tbEditValue); }, SKeyEdit);
   tbDelValue = AddToolButton(tbrValues, "tbDelValue", 2, SHintDeleteRecord, [this] { tbDelValueClick(tbDelValue); });
   gStockMove = MakeListGrid(this, tsValues, dsStockMove, "gStockMove");
   gStockMove->OnDblClick = [this](TObject* s) { tbEditValueClick(s); };
@@ -274,8 +284,10 @@ void TfMainEdit::BuildLines(TGroupBox* Box) {
 
   tsPhotos = NewTab(this, pcLines, "tsPhotos", STabPhotos);
   tbrPhotos = MakeToolBar(this, tsPhotos, "tbrPhotos");
-  tbAddPhoto = AddToolButton(tbrPhotos, "tbAddPhoto", 0, SHintAdd, [this] { tbAddPhotoClick(tbAddPhoto); });
-  tbEditPhoto = AddToolButton(tbrPhotos, "tbEditPhoto", 1, SHintEditRecord, [this] { tbEditPhotoClick(tbEditPhoto); });
+  tbAddPhoto = AddToolButton(
+      tbrPhotos, "tbAddPhoto", 0, SHintAdd, [this] { tbAddPhotoClick(tbAddPhoto); }, SKeyAdd);
+  tbEditPhoto = AddToolButton(
+      tbrPhotos, "tbEditPhoto", 1, SHintEditRecord, [this] { tbEditPhotoClick(tbEditPhoto); }, SKeyEdit);
   tbDelPhoto = AddToolButton(tbrPhotos, "tbDelPhoto", 2, SHintDeleteRecord, [this] { tbDelPhotoClick(tbDelPhoto); });
   Image1 = new TImage(this);
   Image1->SetName(QStringLiteral("Image1"));
@@ -292,6 +304,18 @@ void TfMainEdit::BuildLines(TGroupBox* Box) {
   gPhoto = MakeListGrid(this, tsPhotos, dsPhoto, "gPhoto");
   gPhoto->OnDblClick = [this](TObject* s) { tbEditPhotoClick(s); };
   AddGridColumn(gPhoto, {"name", SColFileName, 400});
+  // The lines' tool buttons by keys too: Insert adds, Enter and F2 edit.
+  const struct {
+    TDBGridEh* Grid;
+    TToolButton* Add;
+    TToolButton* Edit;
+  } lines[] = {{gWorks, tbAddWork, tbEditWork}, {gStockMove, tbAddValue, tbEditValue}, {gPhoto, tbAddPhoto, tbEditPhoto}};
+  for (const auto& l : lines) {
+    TListKeyCommands keys;
+    keys.Add = [b = l.Add] { b->Click(); };
+    keys.Edit = [b = l.Edit] { b->Click(); };
+    SetListKeys(l.Grid, std::move(keys));
+  }
 
   tsComment = NewTab(this, pcLines, "tsComment", STabComment);
   DBMemoEh2 = NewBoundEdit<TDBMemoEh>(this, tsComment, "DBMemoEh2", dsMainEdit, "comment");

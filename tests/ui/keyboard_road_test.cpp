@@ -130,3 +130,33 @@ TEST_F(RadioKeysTest, ArrowsMoveAndCheckBetweenTheButtonsOfARadioGroup) {
     EXPECT_EQ(clicks, ++expectedClicks);
   }
 }
+
+TEST_F(RadioKeysTest, TabEntersARadioGroupAtItsCheckedButtonAndLeavesItAtOnce) {
+  MakeForm(300, 300);
+  auto* before = Put<TEdit>(10, 10, 150, 21);
+  auto* group = Put<TRadioGroup>(10, 40, 200, 150);
+  for (const char* s : {"Администратор", "Аудитор", "Менеджер", "Инженер"}) group->Items()->Add(QString::fromUtf8(s));
+  auto* after = Put<TEdit>(10, 200, 150, 21);
+  ShowForm();
+  // None checked: the first button takes the stop; then the checked one.
+  struct Case {
+    int Checked;
+    int Stop;
+  } const cases[] = {{-1, 0}, {2, 2}};
+  for (const Case& c : cases) {
+    group->SetItemIndex(c.Checked);
+    Focus(before);
+    UiTest::Key(before, Qt::Key_Tab);
+    EXPECT_EQ(UiTest::FocusedControl(), group->Buttons(c.Stop)) << "checked " << c.Checked;
+    UiTest::Key(UiTest::FocusedControl(), Qt::Key_Tab);
+    EXPECT_EQ(UiTest::FocusedControl(), after) << "checked " << c.Checked << ": Tab stays in the group";
+    UiTest::Key(after, Qt::Key_Tab, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(UiTest::FocusedControl(), group->Buttons(c.Stop)) << "checked " << c.Checked;
+  }
+  UiTest::Key(UiTest::FocusedControl(), Qt::Key_Up);
+  ASSERT_EQ(group->ItemIndex(), 1);
+  UiTest::Key(UiTest::FocusedControl(), Qt::Key_Tab, QString(), Qt::ShiftModifier);
+  EXPECT_EQ(UiTest::FocusedControl(), before);
+  UiTest::Key(before, Qt::Key_Tab);
+  EXPECT_EQ(UiTest::FocusedControl(), group->Buttons(1)) << "the stop follows the check the arrows moved";
+}

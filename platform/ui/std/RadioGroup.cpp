@@ -52,6 +52,7 @@ void TCustomRadioGroup::UpdateButtonList() {
         return;
       }
       FItemIndex = index;
+      UpdateTabStops();
       Click();
     };
     FButtons.push_back(b);
@@ -61,6 +62,14 @@ void TCustomRadioGroup::UpdateButtonList() {
     FButtons[i]->SetChecked(int(i) == FItemIndex);
   }
   if (FItemIndex >= FItems->Count()) FItemIndex = -1;
+  UpdateTabStops();
+}
+
+void TCustomRadioGroup::UpdateTabStops() {
+  // Tab stops at one button of the group, the checked one (the first while
+  // none is): Tab enters and leaves the group, the arrows move inside it.
+  const int stop = FItemIndex >= 0 && FItemIndex < int(FButtons.size()) ? FItemIndex : 0;
+  for (size_t i = 0; i < FButtons.size(); ++i) FButtons[i]->SetTabStop(int(i) == stop);
 }
 
 void TCustomRadioGroup::CMChildKey(TMessage& Message) {
@@ -128,6 +137,7 @@ void TCustomRadioGroup::SetItemIndex(int Value) {
   FItemIndex = Value;
   TValueRestorer updating(FUpdating, true);
   for (size_t i = 0; i < FButtons.size(); ++i) FButtons[i]->SetChecked(int(i) == Value);
+  UpdateTabStops();
 }
 
 void TCustomRadioGroup::SetColumns(int Value) {

@@ -3,7 +3,8 @@
 // of its Items, in Columns; ItemIndex is the checked one. A click on a button
 // (that CanModify allows) checks it and clicks the group; so do the arrows,
 // which move the keyboard from the focused button to the next (Right, Down)
-// or the previous one (Left, Up), wrapping around at the ends.
+// or the previous one (Left, Up), wrapping around at the ends. Tab stops at
+// the checked button alone (the first while none is checked).
 
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/OwnedPtr.h"
@@ -44,6 +45,7 @@ class TCustomRadioGroup : public TCustomGroupBox {
   // One button an item, captions and checks as the items and ItemIndex say.
   void UpdateButtonList();
   void ArrangeButtons();
+  void UpdateTabStops();
 
   TOwnedPtr<TStringList> FItems;
   std::vector<TRadioButton*> FButtons;  // children of the group, owned by it
