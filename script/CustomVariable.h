@@ -147,6 +147,12 @@ class TfsCustomVariable : public TObject {
   bool FHasHook = false;
 };
 
+// Stores Value into Stored: a plain value over a plain one in line, any
+// other by the general assignment.
+inline void fsStoreValue(Variant& Stored, const Variant& Value) {
+  if (!Stored.AssignPlain(Value)) Stored = Value;
+}
+
 // The one copy of a name kept for every item and statement that refers to
 // it (type names, unit names: few, and each kept for the rest of the
 // program); nullptr for the empty name.

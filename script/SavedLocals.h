@@ -80,7 +80,7 @@ class TfsSavedLocals {
   void Restore() {
     Variant* const* values = FProc->FFrameValues.data();
     const int plain = FPlainCount;
-    for (int k = 0; k < plain; ++k) *values[k] = FValues[k];  // a copy: see TfsProcVariable::ClearResult
+    for (int k = 0; k < plain; ++k) fsStoreValue(*values[k], FValues[k]);  // a copy: see TfsProcVariable::ClearResult
     if (FValues.Count() > plain) RestoreTexts();
   }
   static void FindFrame(TfsProcVariable* Proc);

@@ -46,6 +46,15 @@ void TfsStatement::Execute() {
   }
 }
 
+void TfsStatement::CallLineHook() {
+  for (TfsScript* p = FProgram; p; p = p->Parent()) {
+    if (p->OnRunLine) {
+      p->OnRunLine(FProgram, *FUnitName, FPos.Text());
+      break;
+    }
+  }
+}
+
 void TfsStatement::RunLine() { FProgram->RunLine(*FUnitName, FPos.Text()); }
 
 const String* fsUnitNameCopy(const String& Name) {
