@@ -165,15 +165,6 @@ class Variant {
   ~Variant() {
     if (FStore != sPlain) Release();
   }
-  // Copies a plain value (neither text nor array) over a plain one in place
-  // and answers true; does nothing and answers false when either is not
-  // plain. The copy a hot path makes in line, the general one out of line.
-  bool AssignPlain(const Variant& o) noexcept {
-    if ((FStore | o.FStore) != sPlain) return false;
-    FType = o.FType;
-    FData.I64 = o.FData.I64;
-    return true;
-  }
   void Swap(Variant& o) noexcept {
     Data tmp;
     std::memcpy(static_cast<void*>(&tmp), &FData, sizeof(Data));
