@@ -78,6 +78,8 @@ void TfsAssignmentStmt::Optimize() {
     }
   } else if (plain && FVar->Typ() == fvtVariant) {
     FTarget = tkVariant;
+  } else if (plain && FVar->Typ() == fvtInt) {
+    FTarget = tkInteger;
   }
   // A direct variable designator has done its part: the variable is the target.
   if (FDesignator && FVar != FDesignator.get()) FDesignator.reset();
@@ -124,6 +126,15 @@ void TfsAssignmentStmt::Assign() {
   if (FTarget == tkVariant && !FVar->HasGetVarValue() && !FVar->IsReadOnly()) {
     // a plain Variant variable keeps what it is given
     fsStoreValue(*FVar->PValue(), FExpr->GetValue());  // copied: see PutWhole
+    return;
+  }
+  if (FTarget == tkInteger && !FVar->HasGetVarValue() && !FVar->IsReadOnly()) {
+    // an Integer value into a plain Integer variable needs no conversion
+    const Variant v = FExpr->GetValue();
+    if (v.Kind() == varInteger)
+      fsStoreValue(*FVar->PValue(), v);
+    else
+      FVar->SetValue(v);
     return;
   }
   FVar->SetValue(FExpr->GetValue());

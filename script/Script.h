@@ -259,6 +259,8 @@ class TfsScript : public TComponent {
   RTL_PUBLIC_PROPERTY(bool, Terminated, false, )
   RTL_PUBLIC_PROPERTY(bool, IsRunning, false, )
   bool JumpPending() const { return FBreakCalled || FContinueCalled || FExitCalled; }
+  // A jump pending or the stop requested: a statement list goes no further.
+  bool Interrupted() const { return (FBreakCalled | FContinueCalled | FExitCalled | FTerminated) != 0; }
   // The flags at the start and at the end of a run (TfsRunState), written
   // at once.
   void BeginRun() {

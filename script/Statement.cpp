@@ -42,7 +42,7 @@ void TfsStatement::Execute() {
   if (end - it == 1) return (*it)->Execute();
   for (;;) {
     (*it)->Execute();
-    if (++it == end || p->JumpPending() || p->Terminated()) return;
+    if (++it == end || p->Interrupted()) return;
   }
 }
 
