@@ -78,6 +78,8 @@ void TfsAssignmentStmt::Optimize() {
     }
   } else if (plain && FVar->Typ() == fvtVariant) {
     FTarget = tkVariant;
+  } else if (plain && FVar->Typ() == fvtInt) {
+    FTarget = tkInteger;
   }
   // A direct variable designator has done its part: the variable is the target.
   if (FDesignator && FVar != FDesignator.get()) FDesignator.reset();
@@ -96,13 +98,11 @@ inline bool TfsAssignmentStmt::PutWhole(Int64 Value) const {
   if (FVar->Typ() == fvtInt64) {
     // Copied, not moved: a plain value is copied field by field, which is
     // much cheaper here than the move's block copy.
-    const Variant v(static_cast<long long>(Value));
-    *FVar->PValue() = v;
+    fsStoreValue(*FVar->PValue(), Variant(static_cast<long long>(Value)));
     return true;
   }
   if (!VarWholeFitsInteger(Value)) return false;
-  const Variant v{Integer(Value)};
-  *FVar->PValue() = v;
+  fsStoreValue(*FVar->PValue(), Variant(Integer(Value)));
   return true;
 }
 
@@ -125,8 +125,16 @@ void TfsAssignmentStmt::Assign() {
   }
   if (FTarget == tkVariant && !FVar->HasGetVarValue() && !FVar->IsReadOnly()) {
     // a plain Variant variable keeps what it is given
+    fsStoreValue(*FVar->PValue(), FExpr->GetValue());  // copied: see PutWhole
+    return;
+  }
+  if (FTarget == tkInteger && !FVar->HasGetVarValue() && !FVar->IsReadOnly()) {
+    // an Integer value into a plain Integer variable needs no conversion
     const Variant v = FExpr->GetValue();
-    *FVar->PValue() = v;  // copied: see PutWhole
+    if (v.Kind() == varInteger)
+      fsStoreValue(*FVar->PValue(), v);
+    else
+      FVar->SetValue(v);
     return;
   }
   FVar->SetValue(FExpr->GetValue());
@@ -143,8 +151,7 @@ void TfsAssignmentStmt::ExecuteCompound() {
       // own whole way, in place
       Variant& stored = *FVar->PValue();
       if (VarIsWholeKind(stored) && VarIsWholeKind(*operand) && WholeOp(stored.RawInt(), operand->RawInt(), r)) {
-        const Variant next = VarFromWhole(r, VarEitherInt64(stored, *operand));
-        stored = next;  // copied: see PutWhole
+        fsStoreValue(stored, VarFromWhole(r, VarEitherInt64(stored, *operand)));  // copied: see PutWhole
         return;
       }
     }
@@ -158,8 +165,7 @@ template <Variant (*Op)(const Variant&, const Variant&)>
   if (FTarget == tkVariant && FRoot && !FVar->HasGetVarValue() && !FVar->IsReadOnly())
     if (const Variant* operand = FRoot->LeafValue()) {
       Variant& stored = *FVar->PValue();
-      const Variant v = Op(stored, *operand);
-      stored = v;  // copied: see PutWhole
+      fsStoreValue(stored, Op(stored, *operand));  // copied: see PutWhole
       return;
     }
   const Variant cur = FVar->GetValue();
@@ -252,8 +258,7 @@ void TfsCallStmt::Step() {
     if (cur.Kind() == varInteger && !v->IsReadOnly()) {
       const Int64 r = cur.RawInt() + FStep;
       if (VarWholeFitsInteger(r)) {
-        const Variant next{Integer(r)};
-        cur = next;  // copied: see PutWhole
+        fsStoreValue(cur, Variant(Integer(r)));  // copied: see PutWhole
         return;
       }
     }
@@ -272,7 +277,7 @@ void TfsCallStmt::StepOther() {
         (FStep > 0 ? VarWholeAdd(cur.RawInt(), 1, r) : VarWholeSub(cur.RawInt(), 1, r))) {
       const Variant next = VarFromWhole(r, kind == varInt64);
       if (next.Kind() == kind || v->Typ() == fvtVariant) {
-        cur = next;  // copied: see PutWhole
+        fsStoreValue(cur, next);  // copied: see PutWhole
         return;
       }
     }

@@ -72,7 +72,9 @@ class TfsAssignmentStmt : public TfsStatement {
   // tkVariant) and a constant or plain variable operand: the Variant
   // operator on the stored values.
   TfsExitStmt* FReturnExit = nullptr;
-  enum : unsigned char { tkOther, tkWhole, tkVariant } FTarget = tkOther;
+  // tkInteger: a plain Integer variable whose value is not whole-number
+  // arithmetic (a call's result), stored in place when it is an Integer.
+  enum : unsigned char { tkOther, tkWhole, tkVariant, tkInteger } FTarget = tkOther;
   bool FOptimized = false;
 };
 

@@ -147,6 +147,16 @@ class TfsCustomVariable : public TObject {
   bool FHasHook = false;
 };
 
+// Stores Value into Stored: over a plain value (neither text nor array),
+// which holds nothing to release, the copy is made in place and in line;
+// over any other by the general assignment.
+[[gnu::always_inline]] inline void fsStoreValue(Variant& Stored, const Variant& Value) {
+  if (!Stored.IsText() && !Stored.IsArray())
+    new (&Stored) Variant(Value);
+  else
+    Stored = Value;
+}
+
 // The one copy of a name kept for every item and statement that refers to
 // it (type names, unit names: few, and each kept for the rest of the
 // program); nullptr for the empty name.

@@ -189,7 +189,7 @@ Variant Invoke(TfsProcVariable* Proc, TfsValueBuffer& Args, bool ByRef) {
   const TfsSavedLocals saved(Proc);
   const int argc = Args.Count();
   // Parameters take their arguments unconverted.
-  for (int k = 0; k < argc; ++k) *Proc->Params(k)->PValue() = Args[k];
+  for (int k = 0; k < argc; ++k) fsStoreValue(*Proc->Params(k)->PValue(), Args[k]);
   Variant result = Proc->TfsProcVariable::GetValue();
   if (ByRef)
     for (int k = 0; k < argc; ++k)
@@ -208,7 +208,7 @@ Variant TfsCallDesignator::GetValue() {
     TfsProcVariable* const proc = FProc;
     const Variant a = FArg0->GetValue();
     const TfsSavedLocals saved(proc);
-    *FParam0 = a;  // taken unconverted
+    fsStoreValue(*FParam0, a);  // taken unconverted
     return proc->TfsProcVariable::GetValue();
   }
   return CallWithBuffer();

@@ -33,8 +33,7 @@ void TfsForStmt::Execute() {
   for (Int64 n = 0; n < passes && !Program()->Terminated(); ++n, cur += step) {
     // Copied, not moved: a plain value is copied field by field, much
     // cheaper than the move's block copy.
-    const Variant value{Integer(cur)};
-    *store = value;
+    fsStoreValue(*store, Variant(Integer(cur)));
     if (!RunBody()) break;
   }
   EndLoop();
@@ -56,7 +55,7 @@ void TfsVbForStmt::Execute() {
   if (!Enter()) return;
   Variant* store = FVariable->PValue();
   while (!Program()->Terminated() && (down ? cur >= last : cur <= last)) {
-    *store = cur;
+    fsStoreValue(*store, cur);
     if (!RunBody()) break;
     const Variant next = cur + step;
     cur = next;  // copied: see TfsForStmt::Execute

@@ -84,9 +84,9 @@ Variant TfsProcVariable::GetValue() {
   const TRunningProg running(FMain, FProg.get());
   if (FIsFunc) {
     if (FResultKind == rkInt)  // the common cases in line
-      *RefItem()->PValue() = kZero;
+      fsStoreValue(*RefItem()->PValue(), kZero);
     else if (FResultKind == rkVariant)
-      *RefItem()->PValue() = kEmpty;
+      fsStoreValue(*RefItem()->PValue(), kEmpty);
     else
       ClearResult();
   }

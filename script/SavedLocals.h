@@ -11,6 +11,8 @@
 #include "script/Routines.h"
 #include "script/Script.h"
 
+#include <cstring>
+
 // A few values kept in place, more on the heap: the argument and saved-local
 // buffers of a call (no element is made before it is stored).
 class TfsValueBuffer {
@@ -39,6 +41,18 @@ class TfsValueBuffer {
   }
   int Count() const { return FCount; }
   Variant& operator[](int Index) { return FData[Index]; }
+  // Moves the first Count values back into the places Targets point to
+  // (each place's own value freed first) and frees the rest: the buffer is
+  // then empty. A value is moved as its bytes (nothing it holds is copied).
+  void MoveBackTo(Variant* const* Targets, int Count) noexcept {
+    for (int k = 0; k < Count; ++k) {
+      Variant* t = Targets[k];
+      t->~Variant();
+      std::memcpy(static_cast<void*>(t), static_cast<const void*>(&FData[k]), sizeof(Variant));
+    }
+    for (int i = Count; i < FCount; ++i) FData[i].~Variant();
+    FCount = 0;
+  }
 
  private:
   static constexpr int kInline = 6;
@@ -66,7 +80,7 @@ class TfsSavedLocals {
 
  private:
   // The values are copied out (the re-entering call starts from them, as a
-  // routine's locals keep their values between calls) and copied back.
+  // routine's locals keep their values between calls) and moved back.
   void Save(TfsProcVariable* Proc) {
     FProc = Proc;
     if (Proc->FFrameItems != Proc->FProg->Count()) FindFrame(Proc);
@@ -77,11 +91,11 @@ class TfsSavedLocals {
     FPlainCount = plain;
     if (texts > 0) SaveTexts();
   }
+  // The texts are copied back, the plain values moved (the saved ones are
+  // not needed any more).
   void Restore() {
-    Variant* const* values = FProc->FFrameValues.data();
-    const int plain = FPlainCount;
-    for (int k = 0; k < plain; ++k) *values[k] = FValues[k];  // a copy: see TfsProcVariable::ClearResult
-    if (FValues.Count() > plain) RestoreTexts();
+    if (FValues.Count() > FPlainCount) RestoreTexts();
+    FValues.MoveBackTo(FProc->FFrameValues.data(), FPlainCount);
   }
   static void FindFrame(TfsProcVariable* Proc);
   void SaveTexts();

@@ -19,6 +19,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -45,6 +46,58 @@ using TfsGetUnitEvent = std::function<void(TfsScript* Sender, const String& Unit
 // tree a few times its size.
 constexpr qint64 fsMaxSourceLength = qint64(16) << 20;
 using TfsRunLineEvent = std::function<void(TfsScript* Sender, const String& UnitName, const String& SourcePos)>;
+
+// A program's line hook (TfsScript::OnRunLine), assigned and called as the
+// event itself. The hooks set in the whole process are counted, so that a
+// statement asks its programs for one only while any is set: a script runs
+// without the walk up its programs on every statement.
+class TfsRunLineHook {
+ public:
+  TfsRunLineHook() = default;
+  TfsRunLineHook(TfsRunLineEvent Event) { Set(std::move(Event)); }
+  TfsRunLineHook(const TfsRunLineHook& Other) { Set(Other.FEvent); }
+  TfsRunLineHook(TfsRunLineHook&& Other) noexcept { Take(Other); }
+  ~TfsRunLineHook() { Set(nullptr); }
+  TfsRunLineHook& operator=(const TfsRunLineHook& Other) {
+    if (this != &Other) Set(Other.FEvent);
+    return *this;
+  }
+  TfsRunLineHook& operator=(TfsRunLineHook&& Other) noexcept {
+    if (this != &Other) Take(Other);
+    return *this;
+  }
+  TfsRunLineHook& operator=(TfsRunLineEvent Event) {
+    Set(std::move(Event));
+    return *this;
+  }
+  explicit operator bool() const { return FCounted; }
+  void operator()(TfsScript* Sender, const String& UnitName, const String& SourcePos) const {
+    FEvent(Sender, UnitName, SourcePos);
+  }
+  // Whether a hook is set on any program of the process.
+  static bool AnySet() { return FSetCount.load(std::memory_order_relaxed) != 0; }
+
+ private:
+  void Set(TfsRunLineEvent Event) noexcept {
+    FEvent = std::move(Event);
+    Count();
+  }
+  void Take(TfsRunLineHook& Other) noexcept {
+    FEvent = std::move(Other.FEvent);
+    Other.FEvent = nullptr;
+    Other.Count();
+    Count();
+  }
+  // Keeps the process's count in step with whether this hook is set.
+  void Count() noexcept {
+    const bool set = bool(FEvent);
+    if (set != FCounted) FSetCount.fetch_add(set ? 1 : -1, std::memory_order_relaxed);
+    FCounted = set;
+  }
+  TfsRunLineEvent FEvent;
+  bool FCounted = false;
+  static inline std::atomic<int> FSetCount{0};
+};
 
 // "Language '%s' not found"
 RTL_DECLARE_EXCEPTION(EfsLanguageError, Exception)
@@ -194,7 +247,7 @@ class TfsScript : public TComponent {
 
   TfsGetUnitEvent OnGetILUnit;
   TfsGetUnitEvent OnGetUnit;
-  TfsRunLineEvent OnRunLine;
+  TfsRunLineHook OnRunLine;
   TfsGetVariableValueEvent OnGetVarValue;
 
   // ---- control flow of the running code: a jump raised and not yet
@@ -206,6 +259,20 @@ class TfsScript : public TComponent {
   RTL_PUBLIC_PROPERTY(bool, Terminated, false, )
   RTL_PUBLIC_PROPERTY(bool, IsRunning, false, )
   bool JumpPending() const { return FBreakCalled || FContinueCalled || FExitCalled; }
+  // A jump pending or the stop requested: a statement list goes no further.
+  bool Interrupted() const { return (FBreakCalled | FContinueCalled | FExitCalled | FTerminated) != 0; }
+  // The flags at the start and at the end of a run (TfsRunState), written
+  // at once.
+  void BeginRun() {
+    FExitCalled = false;
+    FTerminated = false;
+    FIsRunning = true;
+  }
+  void EndRun() {
+    FExitCalled = false;
+    FTerminated = false;
+    FIsRunning = false;
+  }
   // Runs the statements with fresh flags; exit, stop and the running state
   // are cleared again however the run ends.
   void RunStatements();
@@ -277,16 +344,8 @@ class TfsScript : public TComponent {
 // running state cleared again however the run ends.
 class TfsRunState {
  public:
-  explicit TfsRunState(TfsScript* AScript) : FScript(AScript) {
-    FScript->SetExitCalled(false);
-    FScript->SetTerminated(false);
-    FScript->SetIsRunning(true);
-  }
-  ~TfsRunState() {
-    FScript->SetExitCalled(false);
-    FScript->SetTerminated(false);
-    FScript->SetIsRunning(false);
-  }
+  explicit TfsRunState(TfsScript* AScript) : FScript(AScript) { FScript->BeginRun(); }
+  ~TfsRunState() { FScript->EndRun(); }
   TfsRunState(const TfsRunState&) = delete;
   TfsRunState& operator=(const TfsRunState&) = delete;
 

@@ -81,7 +81,7 @@ Variant TfsScript::Evaluate(const String& Expression) {
 
   auto temp = std::make_unique<TfsScript>(nullptr);
   // The line hook is off while evaluating.
-  TValueRestorer<TfsRunLineEvent> noLineHook(OnRunLine, nullptr);
+  TValueRestorer<TfsRunLineHook> noLineHook(OnRunLine, TfsRunLineHook());
 
   if (!base->HasRTTI()) temp->AddRTTI();
   temp->SetParent(base);

@@ -42,7 +42,16 @@ void TfsStatement::Execute() {
   if (end - it == 1) return (*it)->Execute();
   for (;;) {
     (*it)->Execute();
-    if (++it == end || p->JumpPending() || p->Terminated()) return;
+    if (++it == end || p->Interrupted()) return;
+  }
+}
+
+void TfsStatement::CallLineHook() {
+  for (TfsScript* p = FProgram; p; p = p->Parent()) {
+    if (p->OnRunLine) {
+      p->OnRunLine(FProgram, *FUnitName, FPos.Text());
+      break;
+    }
   }
 }
 

@@ -96,6 +96,9 @@ class TfsStatement : public TObject {
  protected:
   // The hook, then whether the statement may run (false once terminated).
   inline bool Enter();
+  // The walk of Enter, while a line hook is set somewhere: the nearest
+  // program with a line hook gets the call.
+  void CallLineHook();
   // Runs the statements as a loop's body, once; false when the loop ends
   // here (a break or exit was raised). A continue ends only the pass.
   inline bool RunBody();
@@ -140,15 +143,9 @@ class TfsConditionalStmt : public TfsStatement {
 
 // ---- in line on the hot path
 
-// The same walk as TfsScript::RunLine: the nearest program with a line hook
-// gets the call.
+// The line hook is looked for only while one is set in the process.
 inline bool TfsStatement::Enter() {
-  for (TfsScript* p = FProgram; p; p = p->Parent()) {
-    if (p->OnRunLine) {
-      p->OnRunLine(FProgram, *FUnitName, FPos.Text());
-      break;
-    }
-  }
+  if (TfsRunLineHook::AnySet()) CallLineHook();
   return !FProgram->Terminated();
 }
 

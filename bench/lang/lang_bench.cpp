@@ -3,17 +3,21 @@
 //    200 ms);
 //  - the summing loop of the interpreter benchmark written as source and
 //    run 10,000,000 times, against the same loop in Lua 5.4 (target: within
-//    3 times Lua's time). Lua's time is measured by lua5.4 itself (os.clock
-//    around the loop) when the program is installed, with the sums in locals
-//    and in globals; the ratios are printed;
+//    2 times Lua's time with its sums in locals; also printed against Lua
+//    keeping them in globals, as the script does);
 //  - the same loop written in each of the four languages, and recursive
 //    fib(30) in each (calls: arguments, locals, results), against Lua 5.4
-//    (target: within 3 times Lua's time, locals in Lua). Both sides are
-//    timed in processor time, which a busy machine disturbs least.
+//    (target: within 2 times Lua's time, locals in Lua).
+// Lua runs as the lua5.4 program and times itself (os.clock around the
+// loop). Both sides are timed in processor time, which a busy machine
+// disturbs least, in alternating rounds (ours, then Lua's, five times), so
+// that a change in the machine's load falls on both alike; each side's
+// figure is the median of its rounds.
 //
-// Printed at the end: the GOAL line of the compile and one RATIO line per
-// comparison with Lua. Without lua5.4 the program says so and its RATIO
-// lines have no peer.
+// Printed at the start: the machine's load. At the end: the GOAL line of the
+// compile and one RATIO line per comparison with Lua, each with the load
+// (the 1-minute average over the cores) during its rounds. Without lua5.4
+// the program says so and its RATIO lines have no peer.
 
 #include "bench/support/BenchSupport.h"
 #include "script/ILParser.h"
@@ -22,19 +26,25 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lang_bench {
 
-// Smoke mode: shorter loops, a smaller fib and program, one pass each.
+// Smoke mode: shorter loops, a smaller fib and program, one round each.
 const int kLoopCount = int(Bench::Size(10000000, 10000));
 const int kFibN = int(Bench::Size(30, 15));
 const int kProgramLines = int(Bench::Size(5000, 500));
-const int kPasses = int(Bench::Size(3, 1));
+// Rounds of each comparison with Lua (ours and Lua's alternating).
+const int kRounds = int(Bench::Size(5, 1));
+// Our time against Lua's.
+constexpr double kGoal = 2.0;
 
 Int64 Fib(int N) { return N < 2 ? N : Fib(N - 1) + Fib(N - 2); }
 
@@ -78,26 +88,23 @@ const char* const kLoopSource =
 // of the program may be going on at the same time).
 std::unique_ptr<QTemporaryDir> GChunks;
 
-std::string ChunkPath(const char* Name) {
+// Writes Chunk to a file of the folder named Name; its path, empty when the
+// file cannot be written.
+std::string WriteChunk(const char* Name, const std::string& Chunk) {
   if (!GChunks) GChunks = std::make_unique<QTemporaryDir>();
-  return (GChunks->path() + QLatin1Char('/') + QLatin1String(Name)).toStdString();
+  const std::string path = (GChunks->path() + QLatin1Char('/') + QLatin1String(Name)).toStdString();
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return std::string();
+  std::fputs(Chunk.c_str(), f);
+  std::fclose(f);
+  return path;
 }
 
-// Lua's time for the loop, its sums kept in locals (Local) or, as the
-// script keeps them, in variables of the whole program (globals); -1 when
-// lua5.4 cannot be run.
-double LuaSeconds(bool Local) {
-  const std::string decl = Local ? "local even, odd = 0, 0\n" : "even, odd = 0, 0\n";
-  const std::string script = "local n = " + std::to_string(kLoopCount) + "\n" + decl +
-                             "local t = os.clock()\n"
-                             "for i = 1, n do if i % 2 == 0 then even = even + i else odd = odd + i end end\n"
-                             "io.write(os.clock() - t, ' ', even + odd)\n";
-  const std::string path = ChunkPath("loop.lua");
-  FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return -1;
-  std::fputs(script.c_str(), f);
-  std::fclose(f);
-  FILE* p = popen(("lua5.4 '" + path + "' 2>/dev/null").c_str(), "r");
+// One run of lua5.4 on the chunk at Path, which writes its own os.clock
+// time first; -1 when lua5.4 cannot be run.
+double LuaSeconds(const std::string& Path) {
+  if (Path.empty()) return -1;
+  FILE* p = popen(("lua5.4 '" + Path + "' 2>/dev/null").c_str(), "r");
   if (!p) return -1;
   char buf[128] = {};
   double seconds = -1;
@@ -106,29 +113,69 @@ double LuaSeconds(bool Local) {
   return seconds > 0 ? seconds : -1;
 }
 
-// Lua's best time of three runs for a chunk that writes its own os.clock
-// time; -1 when lua5.4 cannot be run.
-double LuaBest(const std::string& Chunk) {
-  const std::string path = ChunkPath("chunk.lua");
-  FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return -1;
-  std::fputs(Chunk.c_str(), f);
-  std::fclose(f);
-  double best = -1;
-  for (int i = 0; i < 3; ++i) {
-    FILE* p = popen(("lua5.4 '" + path + "' 2>/dev/null").c_str(), "r");
-    if (!p) return -1;
-    char buf[128] = {};
-    double seconds = -1;
-    if (std::fgets(buf, sizeof buf, p)) seconds = std::atof(buf);
-    pclose(p);
-    if (seconds > 0 && (best < 0 || seconds < best)) best = seconds;
+// The machine's 1-minute load average; -1 when it cannot be read.
+double LoadAverage() {
+  double load = -1;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+    std::fclose(f);
   }
-  return best;
+  return load;
 }
 
-// The processor time of this process, in seconds.
+// The median of Values (-1 for none; a value of -1 is a round that failed).
+double Median(std::vector<double> Values) {
+  Values.erase(std::remove_if(Values.begin(), Values.end(), [](double v) { return v < 0; }), Values.end());
+  if (Values.empty()) return -1;
+  std::sort(Values.begin(), Values.end());
+  const size_t n = Values.size();
+  return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
+}
+
+// The rounds of one comparison: each round runs our side, then each peer
+// (Lua chunks), one after the other; the figures are the medians. The load
+// is the mean of the 1-minute averages read before and after the rounds.
+struct TRounds {
+  double Ours = -1;
+  std::vector<double> Peers;
+  double Load = -1;
+};
+
+TRounds RunRounds(const std::function<double()>& Ours, const std::vector<std::string>& LuaChunks) {
+  std::vector<double> ours;
+  std::vector<std::vector<double>> peers(LuaChunks.size());
+  const double loadBefore = LoadAverage();
+  for (int r = 0; r < kRounds; ++r) {
+    ours.push_back(Ours());
+    for (size_t k = 0; k < LuaChunks.size(); ++k) peers[k].push_back(LuaSeconds(LuaChunks[k]));
+  }
+  TRounds out;
+  out.Ours = Median(ours);
+  for (const std::vector<double>& p : peers) out.Peers.push_back(Median(p));
+  const double loadAfter = LoadAverage();
+  if (loadBefore >= 0 && loadAfter >= 0) out.Load = (loadBefore + loadAfter) / 2;
+  return out;
+}
+
+// Processor time of this process, in seconds (what Lua's os.clock measures).
 double ProcessSeconds() { return Bench::ProcessCpuMs() / 1e3; }
+
+int Cores() { return std::max(1, QThread::idealThreadCount()); }
+
+// A RATIO line as Bench::Ratio prints it, with the load during the rounds
+// (1-minute average / cores) before the verdict.
+void RatioUnderLoad(const std::string& Case, double Ours, double Peer, double Goal, double Load) {
+  const char* smoke = Bench::Smoke() ? " (smoke)" : "";
+  if (Peer <= 0 || Ours < 0) {
+    std::printf("RATIO %s ours=%.4g peer=%.4g ratio=n/a goal<=%.4g load=%.1f/%d FAIL%s\n", Case.c_str(), Ours, Peer,
+                Goal, Load, Cores(), smoke);
+  } else {
+    const double ratio = Ours / Peer;
+    std::printf("RATIO %s ours=%.4g peer=%.4g ratio=%.3f goal<=%.4g load=%.1f/%d %s%s\n", Case.c_str(), Ours, Peer,
+                ratio, Goal, Load, Cores(), ratio <= Goal ? "PASS" : "FAIL", smoke);
+  }
+  std::fflush(stdout);
+}
 
 struct TLangText {
   const char* Lang;
@@ -164,6 +211,24 @@ const TLangText kFibs[] = {
     {"JScript", "var r;\r\nfunction fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }\r\nr = fib(%1);"},
 };
 
+// Lua's summing loop, its sums in locals or (as the script keeps them) in
+// globals.
+std::string LuaLoopChunk(bool Local) {
+  return "local n = " + std::to_string(kLoopCount) + "\n" +
+         (Local ? "local even, odd = 0, 0\n" : "even, odd = 0, 0\n") +
+         "local t = os.clock()\n"
+         "for i = 1, n do if i % 2 == 0 then even = even + i else odd = odd + i end end\n"
+         "io.write(os.clock() - t, ' ', even + odd)\n";
+}
+
+std::string LuaFibChunk() {
+  return "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
+         "local t = os.clock()\nlocal r = fib(" +
+         std::to_string(kFibN) + ")\nio.write(os.clock() - t, ' ', r)\n";
+}
+
+// Compiles Text and runs it in rounds alternating with Lua's LuaChunk; the
+// medians go to the counters script_s and lua_s, the load to load.
 void RunVersusLua(benchmark::State& state, const TLangText& Text, int Count, const std::string& LuaChunk,
                   const char* What, const std::function<void(TfsScript&)>& Reset,
                   const std::function<bool(TfsScript&)>& Check) {
@@ -175,31 +240,34 @@ void RunVersusLua(benchmark::State& state, const TLangText& Text, int Count, con
     state.SkipWithError(qPrintable(s.ErrorPos() + QStringLiteral(": ") + s.ErrorMsg()));
     return;
   }
-  double best = 1e9;
+  const std::string chunk = WriteChunk("chunk.lua", LuaChunk);
+  bool right = true;
+  TRounds rounds;
   for (auto _ : state) {
-    Reset(s);
-    // processor time, as Lua's os.clock measures it
-    const double t0 = ProcessSeconds();
-    s.Execute();
-    best = std::min(best, ProcessSeconds() - t0);
-    if (!Check(s)) state.SkipWithError("wrong result");
+    rounds = RunRounds(
+        [&] {
+          Reset(s);
+          const double t0 = ProcessSeconds();
+          s.Execute();
+          const double t = ProcessSeconds() - t0;
+          right = right && Check(s);
+          return t;
+        },
+        {chunk});
   }
-  state.counters["script_s"] = best;
-  const double lua = LuaBest(LuaChunk);
-  if (lua > 0) {
-    state.counters["lua_s"] = lua;
-    state.counters["ratio"] = best / lua;
+  if (!right) state.SkipWithError("wrong result");
+  state.counters["script_s"] = rounds.Ours;
+  state.counters["load"] = rounds.Load;
+  if (rounds.Peers[0] > 0) {
+    state.counters["lua_s"] = rounds.Peers[0];
+    state.counters["ratio"] = rounds.Ours / rounds.Peers[0];
   }
   state.SetLabel(std::string(What) + " in " + Text.Lang);
 }
 
 static void BM_LoopVersusLua(benchmark::State& state) {
-  const std::string chunk = "local n = " + std::to_string(kLoopCount) +
-                            "\nlocal even, odd = 0, 0\nlocal t = os.clock()\n"
-                            "for i = 1, n do if i % 2 == 0 then even = even + i else odd = odd + i end end\n"
-                            "io.write(os.clock() - t, ' ', even + odd)\n";
   RunVersusLua(
-      state, kLoops[state.range(0)], kLoopCount, chunk, "loop",
+      state, kLoops[state.range(0)], kLoopCount, LuaLoopChunk(true), "loop",
       [](TfsScript& s) {
         s.SetVariables(QStringLiteral("even"), Variant(0LL));
         s.SetVariables(QStringLiteral("odd"), Variant(0LL));
@@ -211,12 +279,8 @@ static void BM_LoopVersusLua(benchmark::State& state) {
 }
 
 static void BM_FibVersusLua(benchmark::State& state) {
-  const std::string chunk =
-      "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
-      "local t = os.clock()\nlocal r = fib(" +
-      std::to_string(kFibN) + ")\nio.write(os.clock() - t, ' ', r)\n";
   RunVersusLua(
-      state, kFibs[state.range(0)], kFibN, chunk, "fib",
+      state, kFibs[state.range(0)], kFibN, LuaFibChunk(), "fib",
       [](TfsScript& s) { s.SetVariables(QStringLiteral("r"), Variant(0)); },
       [](TfsScript& s) { return s.Variables(QStringLiteral("r")).AsInt64() == Fib(kFibN); });
 }
@@ -245,30 +309,33 @@ static void BM_SourceLoopVersusLua(benchmark::State& state) {
     state.SkipWithError(qPrintable(s.ErrorMsg()));
     return;
   }
-  double best = 1e9;
+  const std::string locals = WriteChunk("locals.lua", LuaLoopChunk(true));
+  const std::string globals = WriteChunk("globals.lua", LuaLoopChunk(false));
+  bool right = true;
+  TRounds rounds;
   for (auto _ : state) {
-    s.SetVariables(QStringLiteral("even"), Variant(0LL));
-    s.SetVariables(QStringLiteral("odd"), Variant(0LL));
-    const double t0 = Bench::MonotonicMs();
-    s.Execute();
-    const double sec = (Bench::MonotonicMs() - t0) / 1e3;
-    best = std::min(best, sec);
-    const Int64 sum = s.Variables(QStringLiteral("even")).AsInt64() + s.Variables(QStringLiteral("odd")).AsInt64();
-    if (sum != Int64(kLoopCount) * (kLoopCount + 1) / 2) state.SkipWithError("wrong sum");
+    rounds = RunRounds(
+        [&] {
+          s.SetVariables(QStringLiteral("even"), Variant(0LL));
+          s.SetVariables(QStringLiteral("odd"), Variant(0LL));
+          const double t0 = ProcessSeconds();
+          s.Execute();
+          const double t = ProcessSeconds() - t0;
+          const Int64 sum =
+              s.Variables(QStringLiteral("even")).AsInt64() + s.Variables(QStringLiteral("odd")).AsInt64();
+          right = right && sum == Int64(kLoopCount) * (kLoopCount + 1) / 2;
+          return t;
+        },
+        {locals, globals});
   }
-  state.counters["script_s"] = best;
-  // the best of three Lua runs of each kind
-  double luaLocal = -1, luaGlobal = -1;
-  for (int i = 0; i < 3; ++i) {
-    const double l = LuaSeconds(true), g = LuaSeconds(false);
-    if (l > 0 && (luaLocal < 0 || l < luaLocal)) luaLocal = l;
-    if (g > 0 && (luaGlobal < 0 || g < luaGlobal)) luaGlobal = g;
-  }
-  if (luaLocal > 0 && luaGlobal > 0) {
-    state.counters["lua_local_s"] = luaLocal;
-    state.counters["lua_global_s"] = luaGlobal;
-    state.counters["ratio"] = best / luaLocal;
-    state.counters["ratio_global"] = best / luaGlobal;
+  if (!right) state.SkipWithError("wrong sum");
+  state.counters["script_s"] = rounds.Ours;
+  state.counters["load"] = rounds.Load;
+  if (rounds.Peers[0] > 0 && rounds.Peers[1] > 0) {
+    state.counters["lua_local_s"] = rounds.Peers[0];
+    state.counters["lua_global_s"] = rounds.Peers[1];
+    state.counters["ratio"] = rounds.Ours / rounds.Peers[0];
+    state.counters["ratio_global"] = rounds.Ours / rounds.Peers[1];
   }
 }
 
@@ -276,20 +343,21 @@ bool GHaveLua = false;
 
 void Register() {
   GHaveLua = !QStandardPaths::findExecutable(QStringLiteral("lua5.4")).isEmpty();
+  std::printf("load %.1f (1-minute average) on %d cores at the start\n", LoadAverage(), Cores());
   benchmark::RegisterBenchmark("BM_LoopVersusLua", BM_LoopVersusLua)
       ->DenseRange(0, 3)
       ->Unit(benchmark::kMillisecond)
-      ->Iterations(kPasses);
+      ->Iterations(1);
   benchmark::RegisterBenchmark("BM_FibVersusLua", BM_FibVersusLua)
       ->DenseRange(0, 3)
       ->Unit(benchmark::kMillisecond)
-      ->Iterations(kPasses);
+      ->Iterations(1);
   benchmark::RegisterBenchmark("BM_Compile5000Lines", BM_Compile5000Lines)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(Bench::Size(5, 1));
   benchmark::RegisterBenchmark("BM_SourceLoopVersusLua", BM_SourceLoopVersusLua)
       ->Unit(benchmark::kMillisecond)
-      ->Iterations(kPasses);
+      ->Iterations(1);
 }
 
 const bool Added = Bench::AddSuite(
@@ -299,16 +367,17 @@ const bool Added = Bench::AddSuite(
       std::printf("loops of %d passes, fib(%d), processor time in seconds\n", kLoopCount, kFibN);
       Bench::Goal("lang-compile-" + std::to_string(kProgramLines) + "-lines", R.Ms("BM_Compile5000Lines"), 200.0);
       const char* const source = "BM_SourceLoopVersusLua";
-      Bench::Ratio("lang-source-loop-vs-lua-locals", R.Counter(source, "script_s"), R.Counter(source, "lua_local_s"),
-                   3.0);
-      Bench::Ratio("lang-source-loop-vs-lua-globals", R.Counter(source, "script_s"), R.Counter(source, "lua_global_s"),
-                   3.0);
+      const double sourceLoad = R.Counter(source, "load");
+      RatioUnderLoad("lang-source-loop-vs-lua-locals", R.Counter(source, "script_s"),
+                     R.Counter(source, "lua_local_s"), kGoal, sourceLoad);
+      RatioUnderLoad("lang-source-loop-vs-lua-globals", R.Counter(source, "script_s"),
+                     R.Counter(source, "lua_global_s"), kGoal, sourceLoad);
       for (int i = 0; i < 4; ++i) {
         const std::string loop = "BM_LoopVersusLua/" + std::to_string(i), fib = "BM_FibVersusLua/" + std::to_string(i);
-        Bench::Ratio(std::string("lang-loop-") + kLoops[i].Lang + "-vs-lua", R.Counter(loop, "script_s"),
-                     R.Counter(loop, "lua_s"), 3.0);
-        Bench::Ratio(std::string("lang-fib-") + kFibs[i].Lang + "-vs-lua", R.Counter(fib, "script_s"),
-                     R.Counter(fib, "lua_s"), 3.0);
+        RatioUnderLoad(std::string("lang-loop-") + kLoops[i].Lang + "-vs-lua", R.Counter(loop, "script_s"),
+                       R.Counter(loop, "lua_s"), kGoal, R.Counter(loop, "load"));
+        RatioUnderLoad(std::string("lang-fib-") + kFibs[i].Lang + "-vs-lua", R.Counter(fib, "script_s"),
+                       R.Counter(fib, "lua_s"), kGoal, R.Counter(fib, "load"));
       }
     },
     [] { GChunks.reset(); });

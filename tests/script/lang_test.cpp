@@ -407,6 +407,44 @@ TEST_F(ScriptLang, ReturnAssignsResultThenLeaves) {
   EXPECT_EQ(lines.join(QLatin1Char(' ')), QStringLiteral("4:1 2:10 2:3"));
 }
 
+TEST_F(ScriptLang, TheLineHookFiresWhileAnyProgramHasOne) {
+  // Statements look for a hook only while one is set somewhere: switched
+  // off around an Evaluate and back, copied to another program, freed with
+  // a program, it must keep reaching the statements of the programs that
+  // still have one.
+  QStringList lines;
+  TfsScript* p = prog.get();
+  p->AddMethod(QStringLiteral("procedure Watch"), TfsCallMethodEvent([p](TObject*, TClass, const String&, Variant&) {
+                 EXPECT_EQ(p->Evaluate(QStringLiteral("6 * 7")).AsInteger(), 42);
+                 return Variant();
+               }));
+  p->OnRunLine = [&lines](TfsScript*, const String&, const String& pos) { lines << pos; };
+  EXPECT_EQ(Run("JScript", "Watch();\r\nPrint(1);"), "1");
+  EXPECT_EQ(lines.join(QLatin1Char(' ')), QStringLiteral("1:1 2:1"));
+
+  TfsScript other(nullptr);
+  RegisterTypes(&other);
+  other.SetSyntaxType(QStringLiteral("JScript"));
+  other.Lines()->SetText(QStringLiteral("var a = 1;\r\na = a + 1;"));
+  ASSERT_TRUE(other.Compile());
+  {
+    TfsScript gone(nullptr);
+    gone.OnRunLine = p->OnRunLine;  // a copy, freed with its program
+  }
+  other.OnRunLine = p->OnRunLine;
+  p->OnRunLine = nullptr;
+  Renew();  // the program cleared of its hook goes
+  lines.clear();
+  EXPECT_EQ(Run("JScript", "Print(2);"), "2");
+  other.Execute();
+  EXPECT_EQ(lines.join(QLatin1Char(' ')), QStringLiteral("1:5 2:1"));
+
+  other.OnRunLine = TfsRunLineHook();
+  lines.clear();
+  other.Execute();
+  EXPECT_TRUE(lines.isEmpty());
+}
+
 TEST_F(ScriptLang, StepsAndCompoundsFollowTheVariantRules) {
   // an Integer that leaves its range becomes an Int64 in a Variant, is kept
   // by an Int64 and is an overflow error in an Integer variable; a Variant
