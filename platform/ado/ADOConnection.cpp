@@ -257,7 +257,14 @@ bool TADOConnection::CommitLanded(const std::function<bool()>& landed, const EOl
   } catch (const EOleException&) {
     FOdbc.ClearErrors();
   }
-  const String local = LocalDriverFailureMessage(QString::fromLatin1(SCommitOutcomeUnknownState), 0, driverText);
+  RaiseCommitOutcomeUnknown(lost, driverText);
+}
+
+void TADOConnection::RaiseCommitOutcomeUnknown(const EOleException& lost, const String& driverText) {
+  const String text = !driverText.isEmpty()         ? driverText
+                      : !FOdbc.LastErrors().empty() ? FOdbc.LastErrors().front().Description
+                                                    : lost.Message();
+  const String local = LocalDriverFailureMessage(QString::fromLatin1(SCommitOutcomeUnknownState), 0, text);
   throw EOleException(local.isEmpty() ? RtlMsg(SCommitOutcomeUnknown) : local, String::fromUtf8(SSourceProvider),
                       QString::fromLatin1(SCommitOutcomeUnknownState), lost.NativeError());
 }
@@ -290,11 +297,11 @@ int TADOConnection::BeginTrans() {
   return 1;
 }
 
-void TADOConnection::CommitTrans() { EndTrans(true); }
+void TADOConnection::CommitTrans(const std::function<bool()>& Landed) { EndTrans(true, Landed); }
 
 void TADOConnection::RollbackTrans() { EndTrans(false); }
 
-void TADOConnection::EndTrans(bool commit) {
+void TADOConnection::EndTrans(bool commit, const std::function<bool()>& landed) {
   CheckActive();
   if (!FInTransaction) RaiseOle(SSourceConnection, SNoTransaction);
   bool committed = false;
@@ -307,7 +314,14 @@ void TADOConnection::EndTrans(bool commit) {
     TransactionEnded(!committed);
   });
   if (commit) {
-    FOdbc.Commit();
+    try {
+      FOdbc.Commit();
+    } catch (const EOleException& e) {
+      if (!e.ConnectionLost()) throw;
+      // The server may have carried out the COMMIT whose answer was lost.
+      if (!landed) RaiseCommitOutcomeUnknown(e);
+      if (!CommitLanded(landed, e)) throw;
+    }
     committed = true;
   } else {
     FOdbc.Rollback();
