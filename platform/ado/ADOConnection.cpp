@@ -241,8 +241,10 @@ Int64 TADOConnection::ExecuteWrite(const String& sql, const std::vector<TOdbcPar
   try {
     FOdbc.Execute(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT quorvel_write"));
   } catch (const EOleException& e) {
-    if (!own || !landed || !e.ConnectionLost()) throw;
+    if (!own || !e.ConnectionLost()) throw;
     done = true;  // nothing left to undo on a connection that is gone
+    // A write no one can look for has an unknown outcome, never a lost one.
+    if (!landed) RaiseCommitOutcomeUnknown(e);
     if (!CommitLanded(landed, e)) throw;
   }
   done = true;

@@ -265,3 +265,29 @@ TEST_F(ADOWriteIntegrity, ATransactionWhoseCommitAnswerWasLostIsFoundOut) {
         << "the connection serves again";
   }
 }
+
+// A single write whose COMMIT answer is lost: a record's delete is looked
+// for and found done (the row is gone); a statement run as it is, which
+// nothing can look for, says its outcome is unknown. Neither reads as
+// nothing written: the server carried both out.
+TEST_F(ADOWriteIntegrity, ASingleWriteWhoseCommitAnswerWasLostIsNotReadAsLost) {
+  auto q = Orders();
+  ASSERT_TRUE(q->Locate(QStringLiteral("id"), 3, {}));
+  LoseAnswerTo("COMMIT");
+  q->Delete();
+  EXPECT_TRUE(Lost);
+  EXPECT_FALSE(q->Locate(QStringLiteral("id"), 3, {}));
+  EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM main WHERE id = 3")), QStringLiteral("0"));
+
+  Lost = false;
+  LoseAnswerTo("COMMIT");
+  try {
+    Conn.Execute(QStringLiteral("UPDATE main SET model = 'Без ответа' WHERE id = 4"));
+    ADD_FAILURE() << "no error";
+  } catch (const EOleException& e) {
+    EXPECT_EQ(e.SQLState(), QLatin1String(SCommitOutcomeUnknownState)) << e.Message().toStdString();
+  }
+  EXPECT_TRUE(Lost);
+  Conn.Odbc().OnAnswerLost = nullptr;
+  EXPECT_EQ(Sql(QStringLiteral("SELECT model FROM main WHERE id = 4")), QStringLiteral("Без ответа"));
+}
