@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <span>
 #include <unordered_set>
 
 namespace {
@@ -91,78 +92,89 @@ const TDeleteRule* RuleOf(const String& Table) {
   return nullptr;
 }
 
-// Ids go to the server in batches of this many: far below the 65,535
-// markers a statement may carry, and small enough for the progress of a
-// long delete to move.
-constexpr size_t IdsPerBatch = 2000;
+// A delete goes to the server in batches of this many ids, each batch a
+// few statements whatever it holds (runs of consecutive ids are ranges:
+// IdSetCondition), so that the progress of a long delete moves; a count
+// for the question takes up to ten batches in one statement.
+constexpr size_t IdsPerBatch = 5000;
+constexpr size_t IdsPerCount = 10 * IdsPerBatch;
 
-// Do(Batch) for Ids cut into batches, in order.
+// Do(Batch) for Ids (sorted, without repeats) cut into batches of Size, in
+// order.
 template <class F>
-void ForEachBatch(const std::vector<int>& Ids, F&& Do) {
-  for (size_t at = 0; at < Ids.size(); at += IdsPerBatch) {
-    const auto first = Ids.begin() + std::ptrdiff_t(at);
-    Do(std::vector<int>(first, first + std::ptrdiff_t(std::min(IdsPerBatch, Ids.size() - at))));
-  }
+void ForEachBatch(std::span<const int> Ids, size_t Size, F&& Do) {
+  for (size_t at = 0; at < Ids.size(); at += Size) Do(Ids.subspan(at, std::min(Size, Ids.size() - at)));
 }
 
-// The statement Name ("ReferenceCount", ...) over Ref: its table and column
-// filled, its list marker widened to Count ids.
-String ReferenceSql(const char* Name, const TReference& Ref, size_t Count) {
-  return ExpandListMarker(StatementWith(Name, {{"table", Ref.Table}, {"column", Ref.Column}}), "ids", int(Count));
+// The statement Name ("ReferenceCount", ...) over the rows of Ref's table
+// that point at Ids.
+String ReferenceSql(const char* Name, const TReference& Ref, std::span<const int> Ids) {
+  return StatementWithIdSet(Name, {{"table", Ref.Table}}, Ref.Column, Ids);
 }
 
-// The data module's delete query over Sql, its list marker taking Ids (its
-// parameters in the order of the markers, set by place: a look-up by name
-// for each would cost the square of a long list).
-TADOQuery* OpenWithIds(const String& Sql, const std::vector<int>& Ids) {
+// The statement Name ("ReferenceCountThrough", ...) over the rows of Ref's
+// table that belong to rows of Owner's table pointing at Ids.
+String ThroughSql(const char* Name, const TReference& Ref, const TReference& Owner, std::span<const int> Ids) {
+  const QByteArray column = QByteArray("o.") + Owner.Column;
+  return StatementWithIdSet(Name, {{"table", Ref.Table}, {"owner", Owner.Table}, {"column", Ref.Column}},
+                            column.constData(), Ids);
+}
+
+// The data module's delete query over Sql, open.
+TADOQuery* OpenRemoveQuery(const String& Sql) {
   TADOQuery* q = DM->qRemove;
   q->Close();
   q->SQL()->SetText(Sql);
-  TParameters& params = q->Parameters();
-  for (int i = 0; i < params.Count(); ++i) params.Items(i)->SetValue(Ids[size_t(i)]);
   q->Open();
   return q;
 }
 
-// The data module's delete query, for one look-up.
-int ServerCount(const String& Sql, const std::vector<int>& Ids) {
-  TADOQuery* q = OpenWithIds(Sql, Ids);
+// The one number Sql counts.
+int ServerCount(const String& Sql) {
+  TADOQuery* q = OpenRemoveQuery(Sql);
   auto close = ScopeExit([q] { q->Close(); });
   return q->Fields()[0]->AsInteger();
 }
 
-void AddServerIds(const String& Sql, const std::vector<int>& Ids, std::vector<int>& Rows) {
-  TADOQuery* q = OpenWithIds(Sql, Ids);
-  auto close = ScopeExit([q] { q->Close(); });
-  for (q->First(); !q->Eof(); q->Next()) Rows.push_back(q->Fields()[0]->AsInteger());
-}
-
-// The ids of the rows of Ref's table that point at Ids, batch by batch.
-std::vector<int> ReferringIds(const TReference& Ref, const std::vector<int>& Ids, bool Locking = false) {
+// The ids of the rows of Ref's table that point at Ids, sorted.
+std::vector<int> ReferringIds(const TReference& Ref, std::span<const int> Ids, bool Locking = false) {
   std::vector<int> rows;
-  ForEachBatch(Ids, [&](const std::vector<int>& Batch) {
-    AddServerIds(ReferenceSql(Locking ? "ReferenceIdsLocking" : "ReferenceIds", Ref, Batch.size()), Batch, rows);
+  ForEachBatch(Ids, IdsPerCount, [&](std::span<const int> Batch) {
+    TADOQuery* q = OpenRemoveQuery(ReferenceSql(Locking ? "ReferenceIdsLocking" : "ReferenceIds", Ref, Batch));
+    auto close = ScopeExit([q] { q->Close(); });
+    TField* id = q->Fields()[0];
+    for (q->First(); !q->Eof(); q->Next()) rows.push_back(id->AsInteger());
   });
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
 }
 
 // How many rows of Ref's table point at Ids: when the table is Table itself
 // (a device type and its child deleted together), the rows being deleted
 // are left out.
-int ReferringCount(const TReference& Ref, const String& Table, const std::vector<int>& Ids, bool Locking) {
+int ReferringCount(const TReference& Ref, const String& Table, std::span<const int> Ids, bool Locking) {
   if (Table == QLatin1String(Ref.Table)) {
     const std::unordered_set<int> going(Ids.begin(), Ids.end());
     const std::vector<int> rows = ReferringIds(Ref, Ids, Locking);
     return int(std::count_if(rows.begin(), rows.end(), [&](int Id) { return !going.count(Id); }));
   }
   int n = 0;
-  ForEachBatch(Ids, [&](const std::vector<int>& Batch) {
-    n += ServerCount(ReferenceSql(Locking ? "ReferenceCountLocking" : "ReferenceCount", Ref, Batch.size()), Batch);
+  ForEachBatch(Ids, IdsPerCount, [&](std::span<const int> Batch) {
+    n += ServerCount(ReferenceSql(Locking ? "ReferenceCountLocking" : "ReferenceCount", Ref, Batch));
   });
   return n;
 }
 
-std::vector<Variant> Values(const std::vector<int>& Ids) { return {Ids.begin(), Ids.end()}; }
+// Whether any of the rows Ids of Table is there.
+bool AnyLeft(const String& Table, std::span<const int> Ids) {
+  const QByteArray table = Table.toUtf8();
+  bool any = false;
+  ForEachBatch(Ids, IdsPerCount, [&](std::span<const int> Batch) {
+    any = any || ServerCount(StatementWithIdSet("ReferenceCount", {{"table", table.constData()}}, "id", Batch)) > 0;
+  });
+  return any;
+}
 
 String UsedLine(const char* What, int Count) {
   return RtlMsg(SUsedPlace, QString::fromUtf8(What), QString::number(Count), RecordsWord(Count));
@@ -182,15 +194,35 @@ String Refusal(const String& Table, const std::vector<int>& Ids, bool Locking) {
   return lines.join(QLatin1Char('\n'));
 }
 
-void Dependents(const String& Table, const std::vector<int>& Ids, QStringList& Lines) {
+// Whether the rows Rule's table owns own nothing themselves: they are then
+// counted and deleted through a join, without reading their ids.
+bool OwnsLeavesOnly(const TDeleteRule* Rule) {
+  for (const TReference& ref : Rule->Owns)
+    if (const TDeleteRule* owned = RuleOf(QLatin1String(ref.Table)); owned && !owned->Owns.empty()) return false;
+  return true;
+}
+
+void Dependents(const String& Table, std::span<const int> Ids, QStringList& Lines) {
   const TDeleteRule* rule = RuleOf(Table);
   if (!rule || Ids.empty()) return;
   for (const TReference& ref : rule->Owns) {
     const String table = QLatin1String(ref.Table);
     const TDeleteRule* owned = RuleOf(table);
-    // Rows that own nothing themselves are only counted.
     if (!owned || owned->Owns.empty()) {
       if (const int n = ReferringCount(ref, Table, Ids, false)) Lines << UsedLine(ref.What, n);
+      continue;
+    }
+    if (OwnsLeavesOnly(owned)) {
+      const int n = ReferringCount(ref, Table, Ids, false);
+      if (n == 0) continue;
+      Lines << UsedLine(ref.What, n);
+      for (const TReference& leaf : owned->Owns) {
+        int leaves = 0;
+        ForEachBatch(Ids, IdsPerCount, [&](std::span<const int> Batch) {
+          leaves += ServerCount(ThroughSql("ReferenceCountThrough", leaf, ref, Batch));
+        });
+        if (leaves) Lines << UsedLine(leaf.What, leaves);
+      }
       continue;
     }
     const std::vector<int> rows = ReferringIds(ref, Ids);
@@ -200,23 +232,25 @@ void Dependents(const String& Table, const std::vector<int>& Ids, QStringList& L
   }
 }
 
-// Deletes the rows Ids of Table after the rows they own, deepest first,
-// batch by batch.
-void DeleteRows(TADOConnection* Conn, const String& Table, const std::vector<int>& Ids) {
+// Deletes the rows Ids of Table after the rows they own, deepest first.
+void DeleteRows(TADOConnection* Conn, const String& Table, std::span<const int> Ids) {
+  if (Ids.empty()) return;
   const TDeleteRule* rule = RuleOf(Table);
-  const QByteArray table = Table.toUtf8();
-  ForEachBatch(Ids, [&](const std::vector<int>& Batch) {
-    for (const TReference& ref : rule ? rule->Owns : std::vector<TReference>()) {
-      const TDeleteRule* owned = RuleOf(QLatin1String(ref.Table));
-      if (owned && !owned->Owns.empty())
-        DeleteRows(Conn, QLatin1String(ref.Table), ReferringIds(ref, Batch));
-      else
-        Conn->Execute(ReferenceSql("ReferenceDelete", ref, Batch.size()), Values(Batch));
+  for (const TReference& ref : rule ? rule->Owns : std::vector<TReference>()) {
+    const TDeleteRule* owned = RuleOf(QLatin1String(ref.Table));
+    if (owned && !owned->Owns.empty()) {
+      if (!OwnsLeavesOnly(owned)) {
+        const std::vector<int> rows = ReferringIds(ref, Ids);
+        ForEachBatch(rows, IdsPerBatch,
+                     [&](std::span<const int> Batch) { DeleteRows(Conn, QLatin1String(ref.Table), Batch); });
+        continue;
+      }
+      for (const TReference& leaf : owned->Owns) Conn->Execute(ThroughSql("ReferenceDeleteThrough", leaf, ref, Ids));
     }
-    Conn->Execute(
-        ExpandListMarker(StatementWith("DeleteRowsById", {{"table", table.constData()}}), "ids", int(Batch.size())),
-        Values(Batch));
-  });
+    Conn->Execute(ReferenceSql("ReferenceDelete", ref, Ids));
+  }
+  const QByteArray table = Table.toUtf8();
+  Conn->Execute(StatementWithIdSet("ReferenceDelete", {{"table", table.constData()}}, "id", Ids));
 }
 
 // Deletes Ids of Table (see DeleteRows) a batch at a time in a modal
@@ -246,8 +280,7 @@ bool DeleteWithProgress(TADOConnection* Conn, const String& Table, const std::ve
     ticker->SetEnabled(false);
     const size_t n = std::min(IdsPerBatch, Ids.size() - done);
     try {
-      const auto first = Ids.begin() + std::ptrdiff_t(done);
-      DeleteRows(Conn, Table, std::vector<int>(first, first + std::ptrdiff_t(n)));
+      DeleteRows(Conn, Table, std::span<const int>(Ids).subspan(done, n));
     } catch (const std::exception&) {
       // Raised again once the window is gone.
       failure = std::current_exception();
@@ -256,6 +289,8 @@ bool DeleteWithProgress(TADOConnection* Conn, const String& Table, const std::ve
     }
     done += n;
     showDone();
+    // "Отмена" given while the batch went wins, even after the last one.
+    if (form->ModalResult() != mrNone) return;
     if (done == Ids.size())
       form->SetModalResult(mrOk);
     else
@@ -401,14 +436,15 @@ bool DeleteRecords(const String& Table, const std::vector<int>& Ids) {
   conn->BeginTrans();
   bool committed = false;
   auto end = ScopeExit([conn, &committed] {
-    if (!committed) conn->RollbackTrans();
+    if (!committed && conn->InTransaction()) conn->RollbackTrans();
   });
   // Checked again inside the transaction: another workstation may have
   // used a record since the question.
   const String places = Refusal(Table, Ids, true);
   if (!places.isEmpty()) throw Exception(RefusalMessage(int(Ids.size()), places));
   if (!DeleteWithProgress(conn, Table, Ids)) return false;
-  conn->CommitTrans();
+  // A commit whose answer was lost landed when none of the rows is left.
+  conn->CommitTrans([&] { return !AnyLeft(Table, Ids); });
   committed = true;
   return true;
 }

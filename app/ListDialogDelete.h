@@ -60,7 +60,9 @@ void KeepReferencesWhole();
 // row found in use (see DeleteRefusal) raises Exception with the Russian
 // message and deletes nothing. More than one batch goes under a window
 // that shows how many records are gone, whose "Отмена" rolls the whole
-// delete back (false).
+// delete back (false). When the answer to the COMMIT is lost, the rows are
+// looked for after connecting again: the delete is done when none is left,
+// and raises the lost connection (nothing deleted) otherwise.
 bool DeleteRecords(const String& Table, const std::vector<int>& Ids);
 
 // The delete command of a list over Table shown by Grid: the records to

@@ -475,7 +475,8 @@ void TfMainEdit::AddLine(TADOQuery* List, TfRecordDialog* Dialog, const std::fun
   List->Append();
   Variant id = previous;
   {
-    // Whatever happens below, nothing stays half edited.
+    // Whatever happens below, nothing stays half edited; a refused save
+    // keeps the dialog open on what was typed.
     auto cancel = ScopeExit([List] {
       if (Editing(List)) List->Cancel();
     });
@@ -483,14 +484,9 @@ void TfMainEdit::AddLine(TADOQuery* List, TfRecordDialog* Dialog, const std::fun
       Init(List);
     else
       List->FieldByName(QStringLiteral("main_id"))->SetAsInteger(order);
-    const bool ok = Dialog->ShowModal() == mrOk;
-    if (ok) {
-      List->UpdateRecord();
-      if (List->Modified()) {
-        List->Post();
-        id = CurrentId(List);
-      }
-    }
+    Dialog->ShowUntilSaved(List, [&] {
+      if (PostLine(List)) id = CurrentId(List);
+    });
   }
   // The list shows the order's lines from now on (its id may be new).
   SetParam(List, "mid", order);
@@ -504,17 +500,28 @@ void TfMainEdit::EditLine(TADOQuery* List, TfRecordDialog* Dialog) {
   Dialog->BindTo(List);
   const Variant id = CurrentId(List);
   List->Edit();
-  const bool ok = Dialog->ShowModal() == mrOk;
   {
     auto cancel = ScopeExit([List] {
       if (Editing(List)) List->Cancel();
     });
-    if (ok) {
-      List->UpdateRecord();
-      if (List->Modified()) List->Post();
-    }
+    Dialog->ShowUntilSaved(List, [this, List] { PostLine(List); });
   }
   RequeryAndLocate(List, id);
+}
+
+bool TfMainEdit::PostLine(TADOQuery* List) {
+  List->UpdateRecord();
+  if (!List->Modified()) return false;
+  try {
+    List->Post();
+    return true;
+  } catch (const EADOReferenceGone&) {
+    // The work or item chosen is gone: the dialog's lists show what the
+    // server holds, so another can be chosen.
+    for (TCustomADODataSet* book : std::initializer_list<TCustomADODataSet*>{DM->tFixPrice, DM->tValue})
+      if (book->Active()) RequeryAndLocate(book, CurrentId(book));
+    throw;
+  }
 }
 
 void TfMainEdit::DeleteLine(TADOQuery* List, const char* Table) {

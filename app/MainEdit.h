@@ -24,6 +24,9 @@
 // first ("Для продолжения необходимо сохранить текущую запись. Сохранить?");
 // Yes posts the order and puts it back into edit state. Edit and Delete do
 // nothing on an empty list; after Add and Edit the list stands on the line.
+// A line whose save the server refuses (the order or the chosen work was
+// deleted on another workstation, the connection was lost) keeps its
+// dialog open on what was typed, until it is saved or cancelled.
 //
 // The status box: changing it to "Выдан" while the stored status is another
 // and the issue date is empty asks "Установить дату выдачи?" (Yes fills the
@@ -146,10 +149,15 @@ class TfMainEdit : public TForm {
   // ---- the line commands the tabs share ----
   // Appends a line to List (whose parameter mid is the order's id) with
   // main_id (or what Init sets) filled, shows Dialog (bound to List
-  // first: BindTo), posts on OK when modified, cancels what is left,
+  // first: BindTo) until OK posts it when modified (TfRecordDialog::
+  // ShowUntilSaved), cancels what is left,
   // re-runs List and stands on the line.
   void AddLine(TADOQuery* List, TfRecordDialog* Dialog, const std::function<void(TDataSet*)>& Init = {});
   void EditLine(TADOQuery* List, TfRecordDialog* Dialog);
+  // Writes the line the dialog edited, when it changed (true then); a save
+  // refused because the chosen work or item is gone refreshes the dialogs'
+  // lists of them and raises.
+  bool PostLine(TADOQuery* List);
   // "Удалить запись?"; Yes deletes the line's row of Table and re-runs List.
   void DeleteLine(TADOQuery* List, const char* Table);
 

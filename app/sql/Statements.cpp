@@ -73,12 +73,13 @@ QStringList StatementNames() {
   return names;
 }
 
-String StatementWith(const char* Name, std::initializer_list<std::pair<const char*, const char*>> Identifiers) {
-  String sql = StatementText(Name);
+namespace {
+
+String FillIdentifiers(const char* Name, String sql,
+                       std::initializer_list<std::pair<const char*, const char*>> Identifiers) {
   for (const auto& [slot, identifier] : Identifiers) {
     const String value = QString::fromUtf8(identifier);
-    if (!IsIdentifier(value))
-      throw EStatementError(QStringLiteral("Not a table or column name: \"%1\"").arg(value));
+    if (!IsIdentifier(value)) throw EStatementError(QStringLiteral("Not a table or column name: \"%1\"").arg(value));
     const String marker = QLatin1Char('{') + QLatin1String(slot) + QLatin1Char('}');
     if (!sql.contains(marker))
       throw EStatementError(QStringLiteral("The statement %1 has no slot %2").arg(QLatin1String(Name), marker));
@@ -89,6 +90,50 @@ String StatementWith(const char* Name, std::initializer_list<std::pair<const cha
     throw EStatementError(
         QStringLiteral("The slot %1 of the statement %2 is not filled").arg(left.captured(), QLatin1String(Name)));
   return sql;
+}
+
+}  // namespace
+
+String StatementWith(const char* Name, std::initializer_list<std::pair<const char*, const char*>> Identifiers) {
+  return FillIdentifiers(Name, StatementText(Name), Identifiers);
+}
+
+String IdSetCondition(const char* Column, std::span<const int> Ids) {
+  const String column = QString::fromUtf8(Column);
+  QStringList parts = column.split(QLatin1Char('.'));
+  for (String& part : parts) {
+    if (!IsIdentifier(part)) throw EStatementError(QStringLiteral("Not a table or column name: \"%1\"").arg(column));
+    part = QLatin1Char('`') + part + QLatin1Char('`');
+  }
+  if (parts.size() > 2) throw EStatementError(QStringLiteral("Not a table or column name: \"%1\"").arg(column));
+  if (Ids.empty()) throw EStatementError(QStringLiteral("An empty set of ids for %1").arg(column));
+  const String quoted = parts.join(QLatin1Char('.'));
+  // Shorter than a run of this many ids, a BETWEEN saves nothing.
+  constexpr size_t kShortestRun = 3;
+  QStringList terms;
+  QStringList loose;
+  for (size_t at = 0; at < Ids.size();) {
+    size_t end = at + 1;
+    while (end < Ids.size() && Int64(Ids[end]) == Int64(Ids[end - 1]) + 1) ++end;
+    if (end - at >= kShortestRun) {
+      terms << QStringLiteral("%1 BETWEEN %2 AND %3").arg(quoted).arg(Ids[at]).arg(Ids[end - 1]);
+    } else {
+      for (size_t i = at; i < end; ++i) loose << QString::number(Ids[i]);
+    }
+    at = end;
+  }
+  if (!loose.isEmpty()) terms << quoted + QStringLiteral(" IN (") + loose.join(QLatin1Char(',')) + QLatin1Char(')');
+  return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+String StatementWithIdSet(const char* Name, std::initializer_list<std::pair<const char*, const char*>> Identifiers,
+                          const char* Column, std::span<const int> Ids) {
+  String sql = StatementText(Name);
+  const String marker = QStringLiteral("{rows}");
+  if (!sql.contains(marker))
+    throw EStatementError(QStringLiteral("The statement %1 has no slot %2").arg(QLatin1String(Name), marker));
+  sql.replace(marker, IdSetCondition(Column, Ids));
+  return FillIdentifiers(Name, sql, Identifiers);
 }
 
 String StatementWithIds(const char* Name, const char* Slot, const std::vector<int>& Ids) {

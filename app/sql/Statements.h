@@ -5,7 +5,7 @@
 //
 //   q->SQL()->SetStrings(StatementLines("OrdersList"));
 //   q->SQL()->SetText(StatementWith("RowById", {{"table", "main"}}));
-//   Conn->Execute(ExpandListMarker(StatementWith("DeleteRowsById", {{"table", "works"}}), "ids", 3), {4, 5, 9});
+//   Conn->Execute(StatementWithIdSet("ReferenceDelete", {{"table", "works"}}, "main_id", ids));
 //
 // A name the file does not hold raises EStatementError: it is a fault of
 // the program, not of the data.
@@ -16,8 +16,9 @@
 #include <QStringList>
 
 #include <initializer_list>
-#include <vector>
+#include <span>
 #include <utility>
+#include <vector>
 
 RTL_DECLARE_EXCEPTION(EStatementError, Exception);
 
@@ -36,6 +37,17 @@ String StatementWith(const char* Name, std::initializer_list<std::pair<const cha
 // decimal and separated by commas ("3,5,7"; nothing for no ids). Only whole
 // numbers go in this way.
 String StatementWithIds(const char* Name, const char* Slot, const std::vector<int>& Ids);
+// A condition that Column ("main_id", or "o.main_id" with its table's
+// alias) is one of Ids, written in decimal: each run of
+// three or more consecutive ids as a range, the others in one list
+// ("(`main_id` BETWEEN 3 AND 900 OR `main_id` IN (1,1000))"). A million
+// ids the server numbered one after the other make a statement of a few
+// words. Ids are sorted without repeats; none raises EStatementError.
+String IdSetCondition(const char* Column, std::span<const int> Ids);
+// The statement Name with its slot "{rows}" filled by IdSetCondition over
+// Column and Ids, and its identifier slots as StatementWith fills them.
+String StatementWithIdSet(const char* Name, std::initializer_list<std::pair<const char*, const char*>> Identifiers,
+                          const char* Column, std::span<const int> Ids);
 // Sql with every list marker ":Marker" widened into Count markers
 // ":Marker1, :Marker2, ...", one per value of the list; Count must be 1 or
 // more (an empty IN ( ) is not SQL).

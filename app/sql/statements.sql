@@ -159,24 +159,33 @@ SELECT * FROM devtype WHERE parent_id = :pid
 -- name: DeviceTypesOfParents
 SELECT * FROM devtype WHERE parent_id IN({ids})
 
--- The reference dialogs' delete: how many rows of {table} point at the rows
--- being deleted through {column}; the same under a shared lock inside the
--- delete's transaction; the ids of such rows (under the lock, for a table
--- that points at itself); their delete; the rows' own.
+-- The deletes of the lists: how many rows of {table} point at the rows
+-- being deleted ({rows}: a condition on the pointing column, filled by
+-- StatementWithIdSet); the same under a shared lock inside the delete's
+-- transaction; the ids of such rows (under the lock, for a table that
+-- points at itself); their delete. The rows' own delete is the same
+-- statement over their `id`.
 -- name: ReferenceCount
-SELECT COUNT(*) FROM `{table}` WHERE `{column}` IN (:ids)
+SELECT COUNT(*) FROM `{table}` WHERE {rows}
 
 -- name: ReferenceCountLocking
-SELECT COUNT(*) FROM `{table}` WHERE `{column}` IN (:ids) LOCK IN SHARE MODE
+SELECT COUNT(*) FROM `{table}` WHERE {rows} LOCK IN SHARE MODE
 
 -- name: ReferenceIds
-SELECT `id` FROM `{table}` WHERE `{column}` IN (:ids)
+SELECT `id` FROM `{table}` WHERE {rows}
 
 -- name: ReferenceIdsLocking
-SELECT `id` FROM `{table}` WHERE `{column}` IN (:ids) LOCK IN SHARE MODE
+SELECT `id` FROM `{table}` WHERE {rows} LOCK IN SHARE MODE
 
 -- name: ReferenceDelete
-DELETE FROM `{table}` WHERE `{column}` IN (:ids)
+DELETE FROM `{table}` WHERE {rows}
 
--- name: DeleteRowsById
-DELETE FROM `{table}` WHERE `id` IN (:ids)
+-- The rows of {table} that belong, through {column}, to rows of {owner}
+-- that point at the rows being deleted ({rows} on o's column): an
+-- order's write-off lines, counted and deleted without reading the
+-- documents' ids.
+-- name: ReferenceCountThrough
+SELECT COUNT(*) FROM `{table}` AS d JOIN `{owner}` AS o ON o.`id` = d.`{column}` WHERE {rows}
+
+-- name: ReferenceDeleteThrough
+DELETE d FROM `{table}` AS d JOIN `{owner}` AS o ON o.`id` = d.`{column}` WHERE {rows}

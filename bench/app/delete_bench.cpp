@@ -5,8 +5,10 @@
 // the mariadb client deleting the same rows in one transaction on a
 // database filled alike.
 //
-// Goals: a million orders in under a minute (GOAL line); the ratio to the
-// client at each size is printed (RATIO line, at most 4 times).
+// Goals: a million orders in under a minute (GOAL line) and at most twice
+// the client's time at each size (RATIO line). The client's own time is the
+// server's share, which bounds the first goal: where the server needs more
+// than a minute for the rows, so does the program.
 //
 // The program's windows are made in this process, signed in as the first
 // user; the keys go to the grid's widget. It needs the X display (DISPLAY)
@@ -151,8 +153,9 @@ int Run() {
   for (const long long count : sizes) {
     double ours = -1, peer = -1;
     if (!Measure(count, ours, peer)) return 1;
-    std::printf("%lld orders with their dependents: program %.0f ms, client %.0f ms\n", count, ours, peer);
-    Bench::Ratio(QStringLiteral("delete-%1-orders-vs-client").arg(count).toStdString(), ours, peer, 4.0);
+    std::printf("%lld orders with their dependents: program %.0f ms, client %.0f ms, ratio %.2f\n", count, ours, peer,
+                peer > 0 ? ours / peer : 0.0);
+    Bench::Ratio(QStringLiteral("delete-%1-orders-vs-client").arg(count).toStdString(), ours, peer, 2.0);
     last = ours;
   }
   Bench::Time(QStringLiteral("delete-%1-orders").arg(sizes[1]).toStdString(), last);

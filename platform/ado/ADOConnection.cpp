@@ -241,8 +241,10 @@ Int64 TADOConnection::ExecuteWrite(const String& sql, const std::vector<TOdbcPar
   try {
     FOdbc.Execute(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT quorvel_write"));
   } catch (const EOleException& e) {
-    if (!own || !landed || !e.ConnectionLost()) throw;
+    if (!own || !e.ConnectionLost()) throw;
     done = true;  // nothing left to undo on a connection that is gone
+    // A write no one can look for has an unknown outcome, never a lost one.
+    if (!landed) RaiseCommitOutcomeUnknown(e);
     if (!CommitLanded(landed, e)) throw;
   }
   done = true;
@@ -257,7 +259,14 @@ bool TADOConnection::CommitLanded(const std::function<bool()>& landed, const EOl
   } catch (const EOleException&) {
     FOdbc.ClearErrors();
   }
-  const String local = LocalDriverFailureMessage(QString::fromLatin1(SCommitOutcomeUnknownState), 0, driverText);
+  RaiseCommitOutcomeUnknown(lost, driverText);
+}
+
+void TADOConnection::RaiseCommitOutcomeUnknown(const EOleException& lost, const String& driverText) {
+  const String text = !driverText.isEmpty()         ? driverText
+                      : !FOdbc.LastErrors().empty() ? FOdbc.LastErrors().front().Description
+                                                    : lost.Message();
+  const String local = LocalDriverFailureMessage(QString::fromLatin1(SCommitOutcomeUnknownState), 0, text);
   throw EOleException(local.isEmpty() ? RtlMsg(SCommitOutcomeUnknown) : local, String::fromUtf8(SSourceProvider),
                       QString::fromLatin1(SCommitOutcomeUnknownState), lost.NativeError());
 }
@@ -290,11 +299,11 @@ int TADOConnection::BeginTrans() {
   return 1;
 }
 
-void TADOConnection::CommitTrans() { EndTrans(true); }
+void TADOConnection::CommitTrans(const std::function<bool()>& Landed) { EndTrans(true, Landed); }
 
 void TADOConnection::RollbackTrans() { EndTrans(false); }
 
-void TADOConnection::EndTrans(bool commit) {
+void TADOConnection::EndTrans(bool commit, const std::function<bool()>& landed) {
   CheckActive();
   if (!FInTransaction) RaiseOle(SSourceConnection, SNoTransaction);
   bool committed = false;
@@ -307,7 +316,14 @@ void TADOConnection::EndTrans(bool commit) {
     TransactionEnded(!committed);
   });
   if (commit) {
-    FOdbc.Commit();
+    try {
+      FOdbc.Commit();
+    } catch (const EOleException& e) {
+      if (!e.ConnectionLost()) throw;
+      // The server may have carried out the COMMIT whose answer was lost.
+      if (!landed) RaiseCommitOutcomeUnknown(e);
+      if (!CommitLanded(landed, e)) throw;
+    }
     committed = true;
   } else {
     FOdbc.Rollback();

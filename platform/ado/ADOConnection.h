@@ -91,7 +91,15 @@ class TADOConnection : public TComponent {
   // transaction re-read their rows (at once when browsing, when their edit
   // ends otherwise, after reconnecting when the connection was lost).
   int BeginTrans();
-  void CommitTrans();
+  // When the answer to the COMMIT is lost, whether the transaction was
+  // carried out is not known: with Landed given, the connection is made
+  // again and Landed (which looks for what the transaction made or
+  // removed) tells; the commit counts as done when it landed and raises the
+  // lost connection (nothing was written) when it did not. Without Landed,
+  // or when the server cannot be reached again, SCommitOutcomeUnknown is
+  // raised (state 08007): the user is told it is not known whether the
+  // changes were saved.
+  void CommitTrans(const std::function<bool()>& Landed = {});
   void RollbackTrans();
   bool InTransaction() const { return FInTransaction; }
 
@@ -139,7 +147,7 @@ class TADOConnection : public TComponent {
   void DoConnect(const String& odbc);
   void SetUpSession();
   void ApplyCommandTimeout();
-  void EndTrans(bool commit);
+  void EndTrans(bool commit, const std::function<bool()>& landed = {});
   // Every error of a statement comes here before it is raised: a lost
   // connection, or a transaction the server rolled back, ends the
   // transaction here too.
@@ -148,6 +156,9 @@ class TADOConnection : public TComponent {
   // Whether a commit whose answer Lost lost landed, asked after connecting
   // again (see ExecuteWrite).
   bool CommitLanded(const std::function<bool()>& landed, const EOleException& lost);
+  // Raises SCommitOutcomeUnknown for the COMMIT whose answer Lost lost,
+  // the driver's text (DriverText, else the last diagnostics') kept below.
+  [[noreturn]] void RaiseCommitOutcomeUnknown(const EOleException& lost, const String& driverText = String());
 
   String FConnectionString;
   String FProvider = QStringLiteral("MSDASQL.1");

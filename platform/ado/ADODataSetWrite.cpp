@@ -283,7 +283,8 @@ void TCustomADODataSet::DoApplyDelete(const TMemRow& row) {
   CheckUpdatable();
   std::vector<TOdbcParam> params;
   const String sql = QStringLiteral("DELETE FROM ") + UpdateTableSQL() + RowCriteria(row, {}, params);
-  FRowsAffected = int(FConnection->ExecuteWrite(sql, params));
+  // A delete whose COMMIT answer was lost landed when the row is gone.
+  FRowsAffected = int(FConnection->ExecuteWrite(sql, params, {}, [&] { return !RowHolds(row, {}); }));
   if (FRowsAffected == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);
   FConnection->WroteInTransaction(this);
   // The server's result no longer has the row: the rows still to fetch

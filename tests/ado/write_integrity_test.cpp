@@ -201,3 +201,93 @@ TEST_F(ADOWriteIntegrity, AnEditWhoseCommitAnswerWasLostIsNotTakenForAConflict) 
   EXPECT_EQ(Sql(QStringLiteral("SELECT model, client_id FROM main WHERE id = 2")),
             QStringLiteral("Первая правка\t3"));
 }
+
+// A transaction of several statements whose COMMIT answer is lost: with a
+// look for what it did, the outcome found after connecting again decides
+// (done; or the lost connection raised, nothing written); without one, or
+// with the server out of reach, the outcome is said to be unknown, never
+// reported as lost.
+TEST_F(ADOWriteIntegrity, ATransactionWhoseCommitAnswerWasLostIsFoundOut) {
+  bool down = false;
+  Conn.BeforeConnect = [&](TObject*) {
+    if (down) throw EOleException(QStringLiteral("Can't connect to server"), QString(), QStringLiteral("08001"), 2002);
+  };
+  enum TLook { None, Finds, FindsNothing, ServerAway };
+  const struct {
+    TLook Look;
+    const char* State;  // raised; "" when the commit counts as done
+  } cases[] = {{None, SCommitOutcomeUnknownState},
+               {Finds, ""},
+               {FindsNothing, "lost"},
+               {ServerAway, SCommitOutcomeUnknownState}};
+  int model = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Look));
+    const String name = QStringLiteral("Транзакция %1").arg(++model);
+    Lost = false;
+    down = false;
+    Conn.Odbc().OnAnswerLost = [&](const String& sql) {
+      if (Lost || sql != QLatin1String("COMMIT")) return false;
+      down = c.Look == ServerAway;
+      return Lost = true;
+    };
+    Conn.BeginTrans();
+    Conn.Execute(QStringLiteral("INSERT INTO main (model) VALUES (:m)"), {Variant(name)});
+    Conn.Execute(QStringLiteral("UPDATE main SET serial = 'две строки' WHERE model = :m"), {Variant(name)});
+    int looked = 0;
+    const auto look = [&] {
+      ++looked;
+      const bool there =
+          OdbcQuery(Conn.Odbc(), QStringLiteral("SELECT COUNT(*) FROM main WHERE model = '%1'").arg(name)).Rows[0][0] ==
+          QLatin1String("1");
+      return c.Look == FindsNothing ? false : there;
+    };
+    String state;
+    try {
+      if (c.Look == None)
+        Conn.CommitTrans();
+      else
+        Conn.CommitTrans(look);
+    } catch (const EOleException& e) {
+      state = e.ConnectionLost() && e.SQLState() != QLatin1String(SCommitOutcomeUnknownState) ? QStringLiteral("lost")
+                                                                                              : e.SQLState();
+    }
+    Conn.Odbc().OnAnswerLost = nullptr;
+    EXPECT_TRUE(Lost);
+    EXPECT_EQ(QString::fromLatin1(c.State), state);
+    EXPECT_EQ(c.Look == Finds || c.Look == FindsNothing ? 1 : 0, looked);
+    EXPECT_FALSE(Conn.InTransaction());
+    EXPECT_EQ(Sql(QStringLiteral("SELECT serial FROM main WHERE model = '%1'").arg(name)), QStringLiteral("две строки"))
+        << "the server committed";
+    down = false;
+    Conn.Open();
+    EXPECT_EQ(1, Conn.Execute(QStringLiteral("UPDATE main SET serial = NULL WHERE model = :m"), {Variant(name)}))
+        << "the connection serves again";
+  }
+}
+
+// A single write whose COMMIT answer is lost: a record's delete is looked
+// for and found done (the row is gone); a statement run as it is, which
+// nothing can look for, says its outcome is unknown. Neither reads as
+// nothing written: the server carried both out.
+TEST_F(ADOWriteIntegrity, ASingleWriteWhoseCommitAnswerWasLostIsNotReadAsLost) {
+  auto q = Orders();
+  ASSERT_TRUE(q->Locate(QStringLiteral("id"), 3, {}));
+  LoseAnswerTo("COMMIT");
+  q->Delete();
+  EXPECT_TRUE(Lost);
+  EXPECT_FALSE(q->Locate(QStringLiteral("id"), 3, {}));
+  EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM main WHERE id = 3")), QStringLiteral("0"));
+
+  Lost = false;
+  LoseAnswerTo("COMMIT");
+  try {
+    Conn.Execute(QStringLiteral("UPDATE main SET model = 'Без ответа' WHERE id = 4"));
+    ADD_FAILURE() << "no error";
+  } catch (const EOleException& e) {
+    EXPECT_EQ(e.SQLState(), QLatin1String(SCommitOutcomeUnknownState)) << e.Message().toStdString();
+  }
+  EXPECT_TRUE(Lost);
+  Conn.Odbc().OnAnswerLost = nullptr;
+  EXPECT_EQ(Sql(QStringLiteral("SELECT model FROM main WHERE id = 4")), QStringLiteral("Без ответа"));
+}

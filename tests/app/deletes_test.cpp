@@ -444,7 +444,7 @@ TEST_F(Deletes, AMassDeleteOfOrdersGrowsWithTheSelectionAlone) {
 // as the second batch of orders goes, rolls the whole delete back: every
 // order and dependent row is still there, and the list still shows them.
 TEST_F(Deletes, CancelInALongDeletesProgressRollsEverythingBack) {
-  AddBulkOrders(9000);
+  AddBulkOrders(12000);
   SignIn();
   RefreshOrders();
   const int orders = Count("SELECT COUNT(*) FROM main");
@@ -465,13 +465,63 @@ TEST_F(Deletes, CancelInALongDeletesProgressRollsEverythingBack) {
   auto unhook = ScopeExit([] { DM->Conn->OnWillExecute = nullptr; });
   DeleteEveryOrder();
   EXPECT_EQ(2, batches) << "the delete ends after the batch under way";
-  EXPECT_EQ(RtlMsg("Удалено записей: 2000 из %1", orders).toStdString(), shown);
+  EXPECT_EQ(RtlMsg("Удалено записей: 5000 из %1", orders).toStdString(), shown);
   EXPECT_EQ(orders, Count("SELECT COUNT(*) FROM main"));
   EXPECT_EQ(works, Count("SELECT COUNT(*) FROM works"));
   EXPECT_EQ(lines, Count("SELECT COUNT(*) FROM stockmove"));
   EXPECT_EQ(0, Dangling());
   EXPECT_FALSE(DM->qMain->IsEmpty());
   EXPECT_FALSE(DM->Conn->InTransaction());
+}
+
+// The answer to the mass delete's COMMIT is lost. With the server back at
+// once the delete is looked for and found done: nothing is said, every
+// order and its dependents are gone, the list is empty. With the server out
+// of reach the clerk is told in Russian that it is not known whether the
+// delete went through, never that nothing was written.
+TEST_F(Deletes, AMassDeleteWhoseCommitAnswerWasLostIsFoundOut) {
+  SignIn();
+  for (const bool reachable : {true, false}) {
+    SCOPED_TRACE(reachable ? "reachable" : "out of reach");
+    AddBulkOrders(700);
+    RefreshOrders();
+    bool lost = false;
+    bool down = false;
+    DM->Conn->Odbc().OnAnswerLost = [&](const String& Sql) {
+      if (lost || Sql != QLatin1String("COMMIT")) return false;
+      down = !reachable;
+      return lost = true;
+    };
+    DM->Conn->BeforeConnect = [&](TObject*) {
+      if (down)
+        throw EOleException(QStringLiteral("Can't connect to server"), QString(), QStringLiteral("08001"), 2002);
+    };
+    auto unhook = ScopeExit([] {
+      DM->Conn->Odbc().OnAnswerLost = nullptr;
+      DM->Conn->BeforeConnect = nullptr;
+    });
+    const size_t asked = Dialogs->History().size();
+    Walk::ClickCurrentRow(fMain->gFix);
+    UiTest::Key(fMain->gFix, Qt::Key_A, QStringLiteral("a"), Qt::ControlModifier);
+    Dialogs->Answer(IDYES);
+    if (!reachable) Dialogs->Answer(IDOK);
+    CtrlDelete(fMain->gFix);
+    EXPECT_TRUE(lost);
+    EXPECT_EQ(0, Count("SELECT COUNT(*) FROM main")) << "the server committed";
+    EXPECT_EQ(0, Count("SELECT COUNT(*) FROM works"));
+    EXPECT_EQ(0, Dangling());
+    if (reachable) {
+      EXPECT_EQ(asked + 1, Dialogs->History().size()) << "the question alone";
+      EXPECT_TRUE(DM->qMain->IsEmpty()) << "the list shows what is left";
+    } else {
+      ASSERT_EQ(asked + 2, Dialogs->History().size());
+      const String said = Dialogs->History().back().Text;
+      EXPECT_TRUE(said.contains(QStringLiteral("неизвестно, успело ли оно записаться"))) << said.toStdString();
+      EXPECT_FALSE(said.contains(QStringLiteral("Несохранённое не записано"))) << said.toStdString();
+    }
+    down = false;
+    EXPECT_FALSE(DM->Conn->InTransaction());
+  }
 }
 
 }  // namespace

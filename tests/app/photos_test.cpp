@@ -293,4 +293,43 @@ TEST_F(Photos, NoPhotoIsStoredWithoutItsFile) {
   EXPECT_TRUE(QDir(Folder).entryList(QDir::Files).isEmpty());
 }
 
+// Another workstation deletes the order, with its photos, while a photo
+// for it is chosen: "Ok" is refused in Russian naming the order, the dialog
+// stays open on the chosen picture, no row is stored; "Отмена" closes it.
+TEST_F(Photos, APhotoForAnOrderDeletedOnTheOtherDeskKeepsItsDialogOpen) {
+  SignIn();
+  SetPhotoFolder(Folder);
+  const String source = Picture("IMG_3.JPG", 40);
+  Run(
+      fMainEdit,
+      [&] {
+        Walk::ClickTab(fMainEdit->pcLines, 2);
+        Run(
+            fPhotoEdit,
+            [&] {
+              Dialogs->AnswerFile(true, source);
+              Walk::Click(fPhotoEdit->bOpen);
+              EXPECT_EQ("050317_140709.JPG", fPhotoEdit->DBEdit1->Text().toStdString());
+              TestDatabase::Sql(QStringLiteral(  // the other workstation
+                  "DELETE sm FROM stockmove sm JOIN stock s ON s.id = sm.stock_id WHERE s.main_id = 8;"
+                  "DELETE FROM stock WHERE main_id = 8; DELETE FROM works WHERE main_id = 8;"
+                  "DELETE FROM photo WHERE main_id = 8; DELETE FROM main WHERE id = 8"));
+              Dialogs->Answer(IDOK);
+              Walk::Click(fPhotoEdit->btnOk);
+              EXPECT_EQ(mrNone, fPhotoEdit->ModalResult());
+              EXPECT_TRUE(fPhotoEdit->Visible());
+              EXPECT_TRUE(Dialogs->History().back().Text.startsWith(QStringLiteral("Заказ № 8 удалил")))
+                  << Dialogs->History().back().Text.toStdString();
+              EXPECT_EQ("050317_140709.JPG", fPhotoEdit->DBEdit1->Text().toStdString());
+              EXPECT_EQ(40, fPhotoEdit->Image1->Picture()->Width());
+              EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo WHERE name = '050317_140709.JPG'")));
+              return Walk::Cancel(fPhotoEdit);
+            },
+            [] { Walk::Click(fMainEdit->tbAddPhoto); });
+        return Walk::Cancel(fMainEdit);
+      },
+      [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 8)); });
+  EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo WHERE main_id NOT IN (SELECT id FROM main)")));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/Main.h"
 #include "app/MainEdit.h"
 #include "app/MainWorkEdit.h"
+#include "app/StockMoveEdit.h"
 #include "dbcontrols/DBEditEh.h"
 #include "grid/DBGridEh.h"
 #include "platform/ado/ADODataSet.h"
@@ -58,30 +59,124 @@ TEST_F(TwoDesks, ANewOrderForAClientDeletedOnTheOtherDeskIsRefused) {
   EXPECT_EQ(0, Count(QStringLiteral("SELECT COUNT(*) FROM main WHERE client_id = 20")));
 }
 
-// Desk 2 deletes the order desk 1 has open; desk 1 adds a work: refused in
-// Russian, no work stored for the order that is gone.
-TEST_F(TwoDesks, AWorkAddedToAnOrderDeletedOnTheOtherDeskIsRefused) {
+// Desk 2 deletes the order desk 1 has open, with its dependents, while
+// desk 1 types a work or a material into its line dialog: "Ok" is refused in
+// Russian naming what was deleted, the dialog stays open on what was typed,
+// nothing is stored; "Отмена" then closes it.
+TEST_F(TwoDesks, ALineAddedToAnOrderDeletedOnTheOtherDeskKeepsItsDialogOpen) {
+  const struct {
+    const char* Name;
+    int Tab;
+    TToolButton* TfMainEdit::*Add;
+    TfRecordDialog* (*Dialog)();
+    void (*Type)();
+    TDBEditEh* (*Typed)();  // an edit that shows a typed value, "7"
+    const char* Said;
+    const char* Stored;  // the rows of what was typed
+  } cases[] = {
+      {"work", 0, &TfMainEdit::tbAddWork, [] { return static_cast<TfRecordDialog*>(fMainWorkEdit); },
+       [] {
+         EXPECT_TRUE(Walk::ChooseByMouse(fMainWorkEdit->DBLookupComboboxEh1, 3));
+         EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit1, QStringLiteral("7")));
+       },
+       [] { return fMainWorkEdit->DBEdit1; }, "Заказ № 8 удалил другой пользователь",
+       "SELECT COUNT(*) FROM works WHERE quantity = 7"},
+      {"material", 1, &TfMainEdit::tbAddValue, [] { return static_cast<TfRecordDialog*>(fMainStockMoveEdit); },
+       [] {
+         EXPECT_TRUE(Walk::ChooseByMouse(fMainStockMoveEdit->DBLookupComboboxEh1, 1));
+         EXPECT_TRUE(Walk::TypeOver(fMainStockMoveEdit->DBEditEh1, QStringLiteral("7")));
+       },
+       [] { return fMainStockMoveEdit->DBEditEh1; }, "Документ склада №",
+       "SELECT COUNT(*) FROM stockmove WHERE quantity = 7"},
+  };
+  SignIn();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // The order again, for the next case; the orders list runs again as a
+    // change of tabs runs it.
+    TestDatabase::Sql(
+        QStringLiteral("INSERT IGNORE INTO main (id, model, client_id, brand_id, devtype_id, user_id) "
+                       "VALUES (8, 'Удаляемый', 1, 1, 1, 2)"));
+    Walk::ClickTab(fMain->pcMain, 1);
+    ASSERT_TRUE(UiTest::WaitFor([] { return fMain->pcMain->ActivePage() == fMain->tsStock; }));
+    Walk::ClickTab(fMain->pcMain, 0);
+    ASSERT_TRUE(UiTest::WaitFor([] { return fMain->pcMain->ActivePage() == fMain->tsFix; }));
+    Run(
+        fMainEdit,
+        [&] {
+          Walk::ClickTab(fMainEdit->pcLines, c.Tab);
+          TfRecordDialog* dialog = c.Dialog();
+          Run(
+              dialog,
+              [&] {
+                c.Type();
+                TestDatabase::Sql(QStringLiteral(  // desk 2
+                    "DELETE sm FROM stockmove sm JOIN stock s ON s.id = sm.stock_id WHERE s.main_id = 8;"
+                    "DELETE FROM stock WHERE main_id = 8; DELETE FROM works WHERE main_id = 8;"
+                    "DELETE FROM photo WHERE main_id = 8; DELETE FROM main WHERE id = 8"));
+                Dialogs->Answer(IDOK);
+                EXPECT_EQ(0, Walk::Ok(dialog)) << "the dialog stays open";
+                EXPECT_TRUE(LastMessage().startsWith(QString::fromUtf8(c.Said))) << LastMessage().toStdString();
+                EXPECT_TRUE(dialog->Visible());
+                EXPECT_EQ(QStringLiteral("7"), c.Typed()->Text());
+                EXPECT_EQ(0, Count(QString::fromUtf8(c.Stored)));
+                return Walk::Cancel(dialog);
+              },
+              [&] { Walk::Click(fMainEdit->*c.Add); });
+          EXPECT_EQ(0, Count(QString::fromUtf8(c.Stored)));
+          return Walk::Cancel(fMainEdit);
+        },
+        [] { OpenOrder(8); });
+    EXPECT_EQ(0, Count(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id NOT IN (SELECT id FROM main)")));
+    EXPECT_EQ(0, Count(QStringLiteral("SELECT COUNT(*) FROM stockmove WHERE stock_id NOT IN (SELECT id FROM stock)")));
+  }
+}
+
+// Desk 2 deletes the work of the price list desk 1 has just chosen for a
+// new line; then the server ends desk 1's session. Each "Ok" is refused in
+// Russian with the dialog open on what was typed (the deleted work gone
+// from its list); a work chosen again and the next "Ok" store the line once.
+TEST_F(TwoDesks, AWorkLineRefusedForAGoneWorkOrALostConnectionIsSavedFromItsDialog) {
+  TestDatabase::Sql(
+      QStringLiteral("INSERT INTO fixprice (id, deviceType_id, price, name) VALUES (50, 1, 900, "
+                     "'Работа, которую удалят')"));
   SignIn();
   Run(
       fMainEdit,
       [&] {
-        TestDatabase::Sql(QStringLiteral("DELETE FROM main WHERE id = 8"));  // desk 2
-        Dialogs->Answer(IDOK);
         Run(
             fMainWorkEdit,
-            [] {
+            [&] {
+              EXPECT_TRUE(Walk::ChooseByMouse(fMainWorkEdit->DBLookupComboboxEh1, 50));
+              EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit1, QStringLiteral("4")));
+              EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit2, QStringLiteral("1234")));
+              TestDatabase::Sql(QStringLiteral("DELETE FROM fixprice WHERE id = 50"));  // desk 2
+              Dialogs->Answer(IDOK);
+              EXPECT_EQ(0, Walk::Ok(fMainWorkEdit)) << "the dialog stays open";
+              EXPECT_TRUE(LastMessage().contains(QStringLiteral("работу прайс-листа (№ 50) удалил")))
+                  << LastMessage().toStdString();
+              EXPECT_FALSE(DM->tFixPrice->Locate(QStringLiteral("id"), 50, TLocateOptions())) << "the list follows";
+              EXPECT_EQ(QStringLiteral("4"), fMainWorkEdit->DBEdit1->Text());
+              EXPECT_EQ(0, Count(QStringLiteral("SELECT COUNT(*) FROM works WHERE price = 1234")));
+
               EXPECT_TRUE(Walk::ChooseByMouse(fMainWorkEdit->DBLookupComboboxEh1, 3));
-              EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit1, QStringLiteral("1")));
+              const String session = OdbcQuery(DM->Conn->Odbc(), QStringLiteral("SELECT CONNECTION_ID()")).Rows[0][0];
+              TestDatabase::Sql(QStringLiteral("KILL ") + session);
+              Dialogs->Answer(IDOK);
+              EXPECT_EQ(0, Walk::Ok(fMainWorkEdit)) << "the dialog stays open";
+              EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("Связь с сервером базы данных прервалась.")))
+                  << LastMessage().toStdString();
+              EXPECT_EQ(1234, fMainEdit->qWorks->FieldByName(QStringLiteral("price"))->AsFloat());
+              EXPECT_EQ(0, Count(QStringLiteral("SELECT COUNT(*) FROM works WHERE price = 1234")));
               return Walk::Ok(fMainWorkEdit);
             },
             [] { Walk::Click(fMainEdit->tbAddWork); });
-        EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("Заказ № 8 удалил другой пользователь")))
-            << LastMessage().toStdString();
-        EXPECT_EQ(0, Count(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id = 8")));
         return Walk::Cancel(fMainEdit);
       },
       [] { OpenOrder(8); });
-  EXPECT_EQ(0, Count(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id NOT IN (SELECT id FROM main)")));
+  EXPECT_EQ(QStringLiteral("8\t3\t4"),
+            TestDatabase::Sql(QStringLiteral("SELECT main_id, fixprice_id, quantity FROM works WHERE price = 1234"))
+                .trimmed());
 }
 
 // The answer to a new order's COMMIT never arrives: "Ok" finds the order on

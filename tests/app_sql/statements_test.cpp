@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <numeric>
+
 namespace {
 
 std::string Error(const std::function<void()>& Run) {
@@ -88,7 +90,9 @@ TEST(StatementFile, IdentifiersGoInOnlyAsNames) {
       {"RowById", {{"table", ""}}, "Not a table or column name: \"\""},
       {"RowById", {}, "The slot {table} of the statement RowById is not filled"},
       {"RowById", {{"table", "main"}, {"column", "id"}}, "The statement RowById has no slot {column}"},
-      {"ReferenceCount", {{"table", "main"}}, "The slot {column} of the statement ReferenceCount is not filled"},
+      {"ReferenceCountThrough",
+       {{"table", "stockmove"}, {"owner", "stock"}},
+       "The slot {column} of the statement ReferenceCountThrough is not filled"},
       {"NoSuchStatement", {}, "The program has no statement NoSuchStatement"},
   };
   for (const Case& c : cases)
@@ -110,6 +114,41 @@ TEST(StatementFile, IdListsGoInAsWholeNumbers) {
   EXPECT_EQ("SELECT * FROM devtype WHERE parent_id IN(-1)",
             StatementWithIds("DeviceTypesOfParents", "ids", {-1}).toStdString());
   EXPECT_EQ("The statement RowById has no slot {ids}", Error([] { StatementWithIds("RowById", "ids", {1}); }));
+}
+
+// A set of ids reads as ranges where they run one after the other and as a
+// list where they do not; only whole numbers and a checked column name go
+// in.
+TEST(StatementFile, IdSetsGoInAsRangesAndWholeNumbers) {
+  const struct {
+    std::vector<int> Ids;
+    const char* Condition;
+  } cases[] = {
+      {{7}, "(`main_id` IN (7))"},
+      {{1, 2}, "(`main_id` IN (1,2))"},
+      {{1, 2, 3}, "(`main_id` BETWEEN 1 AND 3)"},
+      {{1, 2, 3, 5, 9, 10, 11, 12, 40},
+       "(`main_id` BETWEEN 1 AND 3 OR `main_id` BETWEEN 9 AND 12 OR `main_id` IN (5,40))"},
+      {{-3, -2, -1, 0, 1}, "(`main_id` BETWEEN -3 AND 1)"},
+      {{2147483645, 2147483646, 2147483647}, "(`main_id` BETWEEN 2147483645 AND 2147483647)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Condition, IdSetCondition("main_id", c.Ids).toStdString());
+  std::vector<int> million(1000000);
+  std::iota(million.begin(), million.end(), 11);
+  EXPECT_EQ("DELETE FROM `works` WHERE (`main_id` BETWEEN 11 AND 1000010)",
+            StatementWithIdSet("ReferenceDelete", {{"table", "works"}}, "main_id", million).toStdString());
+  EXPECT_EQ(
+      "SELECT COUNT(*) FROM `stockmove` AS d JOIN `stock` AS o ON o.`id` = d.`stock_id` WHERE (`o`.`main_id` IN (4))",
+      StatementWithIdSet("ReferenceCountThrough", {{"table", "stockmove"}, {"owner", "stock"}, {"column", "stock_id"}},
+                         "o.main_id", std::vector<int>{4})
+          .toStdString());
+  EXPECT_EQ("Not a table or column name: \"id) OR (1=1\"",
+            Error([] { IdSetCondition("id) OR (1=1", std::vector<int>{1}); }));
+  EXPECT_EQ("Not a table or column name: \"a.b.c\"", Error([] { IdSetCondition("a.b.c", std::vector<int>{1}); }));
+  EXPECT_EQ("An empty set of ids for id", Error([] { IdSetCondition("id", {}); }));
+  EXPECT_EQ("The statement RowById has no slot {rows}", Error([] {
+              StatementWithIdSet("RowById", {{"table", "main"}}, "id", std::vector<int>{1});
+            }));
 }
 
 TEST(ProgramStatements, TheOrdersListKeepsItsFilterAndSortLines) {
@@ -136,7 +175,13 @@ TEST(ProgramStatements, TheServerPreparesEveryStatement) {
        StatementText("ItemsWithResidues") + QLatin1Char('\n') +
            StatementWithIds("ItemsOfDeviceTypesFilter", "ids", {3, 5})},
       {QStringLiteral("DeviceTypesOfParents"), StatementWithIds("DeviceTypesOfParents", "ids", {1, 2})},
-      {QStringLiteral("DeleteRowsById"), StatementWith("DeleteRowsById", {{"table", "devtype"}})},
+      {QStringLiteral("ReferenceCountThrough"),
+       StatementWithIdSet("ReferenceCountThrough", {{"table", "stockmove"}, {"owner", "stock"}, {"column", "stock_id"}},
+                          "o.main_id", std::vector<int>{1, 2, 3, 7})},
+      {QStringLiteral("ReferenceDeleteThrough"),
+       StatementWithIdSet("ReferenceDeleteThrough",
+                          {{"table", "stockmove"}, {"owner", "stock"}, {"column", "stock_id"}}, "o.main_id",
+                          std::vector<int>{1, 2, 3, 7})},
   };
   const QStringList names = StatementNames();
   EXPECT_GE(names.size(), 25);
@@ -145,6 +190,9 @@ TEST(ProgramStatements, TheServerPreparesEveryStatement) {
     QString sql;
     if (const auto it = composed.find(name); it != composed.end())
       sql = it->second;
+    else if (StatementText(name.toLatin1().constData()).contains(QLatin1String("{rows}")))
+      sql = StatementWithIdSet(name.toLatin1().constData(), {{"table", "devtype"}}, "parent_id",
+                               std::vector<int>{1, 2, 3, 7});
     else if (StatementText(name.toLatin1().constData()).contains(QLatin1String("{column}")))
       sql = StatementWith(name.toLatin1().constData(), {{"table", "devtype"}, {"column", "parent_id"}});
     else
