@@ -87,3 +87,87 @@ TEST(HintTest, TheHintGoesWhenTheMouseLeavesTheWindows) {
   Application->OnHint = nullptr;
   Application->CancelHint();
 }
+
+// Which hint shows: the control under the mouse, or the nearest of its
+// parents, whose ShowHint is on shows it (a control's ParentShowHint follows
+// its parent's, also for a control put into the parent later), with its
+// own hint or, when it has none, the nearest one above it; the long hint
+// goes to Hint from the control under the mouse, whoever shows it. A
+// control with ShowHint and no hint anywhere shows the text it gives when
+// asked.
+TEST(HintTest, TheNearestControlWithShowHintShowsTheNearestHint) {
+  EnsureApplication();
+  Application->Initialize();
+  Application->SetHintPause(30);
+  Application->SetHintHidePause(0);
+  TForm form(nullptr);
+  form.SetBounds(300, 300, 420, 160);
+  auto* group = new TCustomControl(&form);
+  group->SetParent(&form);
+  group->SetBounds(10, 10, 400, 140);
+  group->SetHint(QStringLiteral("Период|Период отчёта"));
+  group->SetShowHint(true);
+  auto add = [&](int Left, const char* Hint) {
+    auto* c = new TCustomControl(&form);
+    c->SetParent(group);  // ParentShowHint: on as the group's is
+    c->SetBounds(Left, 10, 60, 40);
+    c->SetHint(QString::fromUtf8(Hint));
+    return c;
+  };
+  TCustomControl* noHint = add(10, "");
+  TCustomControl* own = add(80, "С|Первый день");
+  TCustomControl* off = add(150, "По|Последний день");
+  off->SetShowHint(false);  // the group shows the hint in its place
+  struct TAsked : TCustomControl {
+    using TCustomControl::TCustomControl;
+    void CMHintShow(TMessage& M) override {
+      reinterpret_cast<THintInfo*>(M.LParam)->HintStr = QStringLiteral("Весь текст");
+      M.Result = 0;
+    }
+  };
+  auto* asked = new TAsked(&form);
+  asked->SetParent(&form);
+  asked->SetBounds(10, 100, 60, 40);
+  asked->SetShowHint(true);
+  auto* silent = new TCustomControl(&form);  // no ShowHint anywhere above it
+  silent->SetParent(&form);
+  silent->SetBounds(300, 100, 60, 40);
+  silent->SetHint(QStringLiteral("Никогда"));
+  ASSERT_TRUE(ShowAndActivate(&form));
+  EXPECT_TRUE(noHint->ShowHint() && own->ShowHint()) << "ParentShowHint follows the parent";
+
+  struct Case {
+    TControl* Under;
+    const char* Shown;  // "" for no hint window
+    const char* Long;
+  } const cases[] = {
+      {noHint, "Период", "Период отчёта"}, {own, "С", "Первый день"},  {off, "Период", "Последний день"},
+      {asked, "Весь текст", ""},           {silent, "", "Никогда"},
+  };
+  auto hintShown = [] { return Application->HintWindow() && Application->HintWindow()->Handle()->isVisible(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    Application->CancelHint();
+    MouseMove(c.Under, 30, 20);
+    EXPECT_TRUE(WaitFor([&] { return Application->Hint() == QString::fromUtf8(c.Long); }))
+        << Application->Hint().toStdString();
+    if (*c.Shown) {
+      ASSERT_TRUE(WaitFor(hintShown));
+      EXPECT_EQ(Application->HintWindow()->Caption().toStdString(), c.Shown);
+    } else {
+      // Given the time the others take to show theirs.
+      MouseMove(c.Under, 31, 21);
+      Wait(200);
+      EXPECT_FALSE(hintShown());
+    }
+  }
+  // The application's ShowHint off: none at all.
+  Application->SetShowHint(false);
+  Application->CancelHint();
+  MouseMove(own, 30, 20);
+  Wait(200);
+  EXPECT_FALSE(hintShown());
+  Application->SetShowHint(true);
+  Application->SetHintHidePause(2500);
+  Application->CancelHint();
+}
