@@ -243,8 +243,9 @@ TEST_F(CashReport, AltDownAndF4OpenThePeriodsCalendar) {
 // month does not have (29.02.2025), or a date typed in part, never becomes
 // another date: leaving the picker or pressing Enter is refused with the
 // message the order editor gives, the text staying as typed and the date
-// as it was; Esc puts the date's text back, and "Сформировать" makes no
-// report. 29.02.2028 is a date.
+// as it was; Esc puts the date's text back, "Сформировать" makes no
+// report, and the dialog closed on such a text shows the date when opened
+// again. 29.02.2028 is a date.
 TEST_F(CashReport, APeriodDateThatDoesNotExistIsRefusedNotChanged) {
   SignIn();
   struct Outcome {
@@ -315,7 +316,7 @@ TEST_F(CashReport, APeriodDateThatDoesNotExistIsRefusedNotChanged) {
   EXPECT_EQ(outcomes[0].Shown, "29.02.2025");
   EXPECT_EQ(outcomes[1].Messages,
             std::vector<std::string>{"Поле «С»: дата «31.12.» введена не полностью. Введите её целиком или очистите поле."});
-  EXPECT_EQ(outcomes[1].Shown, "31.12.");
+  EXPECT_EQ(outcomes[1].Shown, "31.12.ГГГГ");
   EXPECT_EQ(outcomes[2].Messages, std::vector<std::string>{notReal}) << "Enter";
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -330,6 +331,16 @@ TEST_F(CashReport, APeriodDateThatDoesNotExistIsRefusedNotChanged) {
             std::vector<std::string>{"Поле «С»: даты «30.02.2026» не существует. Исправьте её."});
   EXPECT_EQ(outcomes[4].Date, EncodeDate(2028, 2, 29));
   EXPECT_TRUE(outcomes[4].Focused);
+  // Closed on the refused text: opened again, the picker shows its date.
+  std::string reopened;
+  Run(
+      fReport,
+      [&] {
+        reopened = fReport->dtpFrom->EditText().toStdString();
+        return int(mrCancel);
+      },
+      OpenReports);
+  EXPECT_EQ(reopened, "29.02.2028");
 }
 
 TEST_F(CashReport, ThePickersKeepTheirDatesBetweenUses) {

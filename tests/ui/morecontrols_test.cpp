@@ -262,7 +262,7 @@ TEST_F(MoreControlsTest, DatePickerHoldsDateAndTime) {
 
 // The picker's text is typed over place by place; Up and Down step the
 // element at the caret with wrap-around; a separator moves on to the next
-// element; Backspace blanks a place. The value follows only a whole, real
+// element; Backspace blanks a place, which shows its element's letter. The value follows only a whole, real
 // date (keeping the time of day), firing OnChange once for each new value.
 TEST_F(MoreControlsTest, DatePickerTextIsTypedOverAndStepped) {
   auto* dp = Put<TDateTimePicker>(10, 10, 150, 23);
@@ -282,8 +282,8 @@ TEST_F(MoreControlsTest, DatePickerTextIsTypedOverAndStepped) {
       {"a separator: the month", 0, ".", "01.01.2026", EncodeDate(2026, 1, 1)},
       {"Down wraps the month", Qt::Key_Down, "", "01.12.2026", EncodeDate(2026, 12, 1)},
       {"the year typed over", 0, ".1999", "01.12.1999", EncodeDate(1999, 12, 1)},
-      {"Backspace blanks a place", Qt::Key_Backspace, "", "01.12.199", EncodeDate(1999, 12, 1)},
-      {"a letter is refused", 0, "x", "01.12.199", EncodeDate(1999, 12, 1)},
+      {"Backspace blanks a place", Qt::Key_Backspace, "", "01.12.199Г", EncodeDate(1999, 12, 1)},
+      {"a letter is refused", 0, "x", "01.12.199Г", EncodeDate(1999, 12, 1)},
       {"", 0, "8", "01.12.1998", EncodeDate(1998, 12, 1)},
   };
   for (const Step& s : steps) {
@@ -292,10 +292,15 @@ TEST_F(MoreControlsTest, DatePickerTextIsTypedOverAndStepped) {
       UiTest::Key(dp, s.Key);
     else
       Type(dp, QString::fromLatin1(s.Text));
-    EXPECT_EQ(dp->EditText().trimmed().toStdString(), s.Shown);
+    EXPECT_EQ(dp->EditText().toStdString(), s.Shown);
     EXPECT_EQ(dp->Date(), s.Date);
   }
   EXPECT_NEAR(dp->Time(), EncodeTime(10, 15, 0, 0), 1e-9) << "the time of day stays";
+  // All of it blanked: the places show their letters, the date stays.
+  UiTest::Key(dp, Qt::Key_A, QString(), Qt::ControlModifier);
+  UiTest::Key(dp, Qt::Key_Delete);
+  EXPECT_EQ(dp->EditText().toStdString(), "ДД.ММ.ГГГГ");
+  EXPECT_EQ(dp->Date(), EncodeDate(1998, 12, 1));
   // A year typed in part is no year yet.
   const std::vector<TDateTime> expected = {EncodeDate(2026, 1, 1), EncodeDate(2026, 12, 1), EncodeDate(1999, 12, 1),
                                            EncodeDate(1998, 12, 1)};

@@ -2,15 +2,13 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
 #include "platform/ui/std/CalendarLook.h"
+#include "platform/ui/std/DateTimePickerText.h"
 #include "platform/ui/std/Label.h"
 #include "platform/ui/std/MaskEditLogic.h"
 #include "platform/ui/std/StdConsts.h"
-#include "platform/ui/std/DateTimePickerText.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -23,6 +21,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 
 TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TNativeControl(AOwner) {
   SetBounds(0, 0, 186, 23);
@@ -80,6 +79,22 @@ class TPickerBox : public QWidget {
     QWidget::resizeEvent(E);
     PlaceCheck();
   }
+};
+
+// A window closed while a text typed in part stood in the picker: it shows
+// the date again when the window is shown next.
+class TPickerHideWatch : public QObject {
+ public:
+  TPickerHideWatch(QObject* Parent, std::function<void()> OnHide) : QObject(Parent), FOnHide(std::move(OnHide)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* E) override {
+    if (E->type() == QEvent::Hide) FOnHide();
+    return false;
+  }
+
+ private:
+  std::function<void()> FOnHide;
 };
 
 // The arrow of the drop-down button inside the text's frame.
@@ -141,6 +156,9 @@ QWidget* TDateTimePicker::CreateNative(QWidget* Parent) {
       DropDown();
   });
   lay->addWidget(edit, 1);
+  box->installEventFilter(new TPickerHideWatch(box, [this] {
+    if (!TextIsValue()) ShowValue();
+  }));
   box->setFocusProxy(edit);
   box->setFocusPolicy(Qt::StrongFocus);
   QObject::connect(check, &QCheckBox::toggled, check, [this, edit](bool on) {
@@ -227,7 +245,8 @@ void TDateTimePicker::SetEdited(const String& Text, int SelStart, int SelLength)
   if (!e) return;
   {
     TNativeUpdate upd(this);
-    if (e->text() != Text) e->setText(Text);
+    const String shown = PickerText::Shown(FKind, Text);
+    if (e->text() != shown) e->setText(shown);
   }
   SelectRange(SelStart, SelLength);
   TDateTime value = 0;
@@ -242,9 +261,7 @@ String TDateTimePicker::LabelForMessages() const {
   if (TComponent* owner = Owner())
     for (int i = 0; i < owner->ComponentCount(); ++i)
       if (auto* label = dynamic_cast<TCustomLabel*>(owner->Components(i)); label && label->FocusControl() == this) {
-        String caption = label->Caption().trimmed();
-        caption.remove(QLatin1Char('&'));
-        while (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+        const String caption = label->NameForMessages();
         if (!caption.isEmpty()) return caption;
       }
   return Name();
@@ -252,7 +269,7 @@ String TDateTimePicker::LabelForMessages() const {
 
 void TDateTimePicker::ValidateText() {
   if (TextIsValue()) return;
-  const String text = EditText();
+  const String text = PickerText::Typed(FKind, EditText());
   TDateTime value = 0;
   switch (PickerText::Read(FKind, text, FDateTime, value)) {
     case PickerText::trInPart: {

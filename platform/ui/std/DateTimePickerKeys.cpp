@@ -10,9 +10,10 @@
 
 namespace {
 
-TMaskEditState EditorState(const QLineEdit* E) {
+// The typed text (blank places as spaces) with the selection.
+TMaskEditState EditorState(const QLineEdit* E, TDateTimeKind Kind) {
   TMaskEditState s;
-  s.EditText = E->text();
+  s.EditText = PickerText::Typed(Kind, E->text());
   s.SelStart = E->hasSelectedText() ? E->selectionStart() : E->cursorPosition();
   s.SelLength = E->hasSelectedText() ? int(E->selectedText().size()) : 0;
   return s;
@@ -31,7 +32,7 @@ void TDateTimePicker::StepAtCaret(bool Up) {
     ShowValue();
     return;
   }
-  const TMaskEditState s = EditorState(e);
+  const TMaskEditState s = EditorState(e, FKind);
   PickerText::TElement element{};
   const String text = PickerText::Step(FKind, s.EditText, s.SelStart, Up, element);
   SetEdited(text, element.Pos, element.Length);
@@ -40,7 +41,7 @@ void TDateTimePicker::StepAtCaret(bool Up) {
 void TDateTimePicker::SelectNextElement() {
   QLineEdit* e = Editor();
   if (!e) return;
-  const int at = PickerText::ElementAt(FKind, EditorState(e).SelStart) + 1;
+  const int at = PickerText::ElementAt(FKind, EditorState(e, FKind).SelStart) + 1;
   const PickerText::TElement& next = PickerText::Elements(FKind)[at < PickerText::kElementCount ? at : 0];
   SelectRange(next.Pos, next.Length);
 }
@@ -59,7 +60,7 @@ void TDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
   if (Shift.Contains(ssAlt)) return;
   const TEditMask& mask = PickerText::Mask(FKind);
   const bool typed = FDateFormat == dfShort || FKind == dtkTime;
-  TMaskEditState s = EditorState(e);
+  TMaskEditState s = EditorState(e, FKind);
   switch (Key) {
     case VK_UP:
     case VK_DOWN:
@@ -82,7 +83,8 @@ void TDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
       const bool back = Key == VK_BACK;
       Key = 0;
       if (!typed) return;
-      if (!back && Shift.Contains(ssShift) && s.SelLength > 0) QApplication::clipboard()->setText(e->selectedText());
+      if (!back && Shift.Contains(ssShift) && s.SelLength > 0)
+        QApplication::clipboard()->setText(s.EditText.mid(s.SelStart, s.SelLength).trimmed());
       const bool done = back ? MaskEditLogic::Backspace(mask, s) : MaskEditLogic::DeleteChar(mask, s);
       if (done) SetEdited(s.EditText, s.SelStart, s.SelLength);
       return;
@@ -117,10 +119,15 @@ void TDateTimePicker::KeyPress(QChar& Key) {
   QLineEdit* e = Editor();
   if (Key.isNull() || !e) return;
   const char16_t c = Key.unicode();
-  if (c == 3) return;  // Ctrl+C copies as usual
   const TEditMask& mask = PickerText::Mask(FKind);
   const bool typed = FDateFormat == dfShort || FKind == dtkTime;
-  TMaskEditState s = EditorState(e);
+  TMaskEditState s = EditorState(e, FKind);
+  if (c == 3) {  // Ctrl+C: what is typed, without the letters of blank places
+    if (!typed) return;
+    if (s.SelLength > 0) QApplication::clipboard()->setText(s.EditText.mid(s.SelStart, s.SelLength).trimmed());
+    Key = QChar();
+    return;
+  }
   Key = QChar();
   if (!e->isEnabled()) return;
   if (c == 1) {  // Ctrl+A: what is typed next replaces the whole text
@@ -140,7 +147,7 @@ void TDateTimePicker::KeyPress(QChar& Key) {
       return;
     case 0x18:  // Ctrl+X
       if (s.SelLength > 0) {
-        QApplication::clipboard()->setText(e->selectedText());
+        QApplication::clipboard()->setText(s.EditText.mid(s.SelStart, s.SelLength).trimmed());
         mask.ClearRange(s.EditText, s.SelStart, s.SelLength);
         MaskEditLogic::SetCursor(mask, s, s.SelStart);
         SetEdited(s.EditText, s.SelStart, s.SelLength);
@@ -168,7 +175,7 @@ void TDateTimePicker::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
   // stands on, selected.
   QTimer::singleShot(0, e, [this, e] {
     if (!e->hasFocus() || e->hasSelectedText()) return;
-    TMaskEditState s = EditorState(e);
+    TMaskEditState s = EditorState(e, FKind);
     MaskEditLogic::SetCursor(PickerText::Mask(FKind), s,
                              std::min(s.SelStart, PickerText::Mask(FKind).Length() - 1));
     SelectRange(s.SelStart, s.SelLength);

@@ -9,8 +9,8 @@ namespace PickerText {
 
 namespace {
 
-constexpr TElement kDate[kElementCount] = {{0, 2, 1, 31}, {3, 2, 1, 12}, {6, 4, 1, 9999}};
-constexpr TElement kTime[kElementCount] = {{0, 2, 0, 23}, {3, 2, 0, 59}, {6, 2, 0, 59}};
+constexpr TElement kDate[kElementCount] = {{0, 2, 1, 31, u'Д'}, {3, 2, 1, 12, u'М'}, {6, 4, 1, 9999, u'Г'}};
+constexpr TElement kTime[kElementCount] = {{0, 2, 0, 23, u'Ч'}, {3, 2, 0, 59, u'М'}, {6, 2, 0, 59, u'С'}};
 
 // The element's number, -1 unless every place holds a digit.
 int ElementValue(const String& Text, const TElement& E) {
@@ -34,6 +34,26 @@ const TEditMask& Mask(TDateTimeKind Kind) {
 }
 
 const TElement* Elements(TDateTimeKind Kind) { return Kind == dtkTime ? kTime : kDate; }
+
+namespace {
+
+// The blank places of a text shown as their element's letters, or back.
+String SwapBlanks(TDateTimeKind Kind, String Text, bool ToLetters) {
+  for (int i = 0; i < kElementCount; ++i) {
+    const TElement& e = Elements(Kind)[i];
+    const QChar blank = ToLetters ? QChar(QLatin1Char(' ')) : QChar(e.Letter);
+    const QChar shown = ToLetters ? QChar(e.Letter) : QChar(QLatin1Char(' '));
+    for (int at = e.Pos; at < e.Pos + e.Length && at < Text.size(); ++at)
+      if (Text[at] == blank) Text[at] = shown;
+  }
+  return Text;
+}
+
+}  // namespace
+
+String Shown(TDateTimeKind Kind, const String& Text) { return SwapBlanks(Kind, Text, true); }
+
+String Typed(TDateTimeKind Kind, const String& ShownText) { return SwapBlanks(Kind, ShownText, false); }
 
 int ElementAt(TDateTimeKind Kind, int Caret) {
   const TElement* e = Elements(Kind);

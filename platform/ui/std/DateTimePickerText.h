@@ -1,8 +1,9 @@
 #pragma once
 // The text of the date picker (DateTimePicker.h): its mask, the value's text,
-// and reading a typed text back. A date is "dd.mm.yyyy" (day, month, year,
-// blanks as spaces), a time "hh:nn:ss"; a long date ("5 декабря 2026")
-// is shown only, never typed.
+// and reading a typed text back. A date is "dd.mm.yyyy" (day, month, year),
+// a time "hh:nn:ss"; blank places are spaces here and show as the letters
+// of their element. A long date ("5 декабря 2026") is shown only, never
+// typed.
 
 #include "platform/rtl/Mask.h"
 #include "platform/ui/std/DateTimePicker.h"
@@ -16,6 +17,7 @@ struct TElement {
   int Length;
   int Min;
   int Max;
+  char16_t Letter;  // shown in its blank places
 };
 
 const TEditMask& Mask(TDateTimeKind Kind);
@@ -26,6 +28,10 @@ constexpr int kElementCount = 3;
 int ElementAt(TDateTimeKind Kind, int Caret);
 
 String ValueText(TDateTimeKind Kind, TDTDateFormat Format, TDateTime Value);
+// A typed text (blank places as spaces) as it shows: a blank place shows the
+// letter of its element ("ДД.ММ.ГГГГ", "ЧЧ:ММ:СС"). Typed takes them back.
+String Shown(TDateTimeKind Kind, const String& Text);
+String Typed(TDateTimeKind Kind, const String& ShownText);
 
 enum TReadResult { trWhole, trInPart, trNotReal };
 // Reads a typed text: a whole, real date (or time) replaces that part of
