@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <optional>
+
 using namespace UiTest;
 
 TEST(HintTest, PauseShowsAndHidePauseHidesTheHint) {
@@ -102,22 +104,20 @@ TEST(HintTest, TheNearestControlWithShowHintShowsTheNearestHint) {
   Application->SetHintHidePause(0);
   TForm form(nullptr);
   form.SetBounds(300, 300, 420, 160);
-  auto* group = new TCustomControl(&form);
-  group->SetParent(&form);
-  group->SetBounds(10, 10, 400, 140);
-  group->SetHint(QStringLiteral("Период|Период отчёта"));
-  group->SetShowHint(true);
-  auto add = [&](int Left, const char* Hint) {
+  // A control with its hint; ShowHint set only when asked (ParentShowHint
+  // otherwise, following the parent's).
+  auto put = [&form](TWinControl* Parent, TRect R, const char* Hint, std::optional<bool> Show = {}) {
     auto* c = new TCustomControl(&form);
-    c->SetParent(group);  // ParentShowHint: on as the group's is
-    c->SetBounds(Left, 10, 60, 40);
+    c->SetParent(Parent);
+    c->SetBounds(R.Left, R.Top, R.Width(), R.Height());
     c->SetHint(QString::fromUtf8(Hint));
+    if (Show) c->SetShowHint(*Show);
     return c;
   };
-  TCustomControl* noHint = add(10, "");
-  TCustomControl* own = add(80, "С|Первый день");
-  TCustomControl* off = add(150, "По|Последний день");
-  off->SetShowHint(false);  // the group shows the hint in its place
+  TCustomControl* group = put(&form, TRect(10, 10, 410, 150), "Период|Период отчёта", true);
+  TCustomControl* noHint = put(group, TRect(10, 10, 70, 50), "");
+  TCustomControl* own = put(group, TRect(80, 10, 140, 50), "С|Первый день");
+  TCustomControl* off = put(group, TRect(150, 10, 210, 50), "По|Последний день", false);  // the group shows one
   struct TAsked : TCustomControl {
     using TCustomControl::TCustomControl;
     void CMHintShow(TMessage& M) override {
@@ -129,10 +129,7 @@ TEST(HintTest, TheNearestControlWithShowHintShowsTheNearestHint) {
   asked->SetParent(&form);
   asked->SetBounds(10, 100, 60, 40);
   asked->SetShowHint(true);
-  auto* silent = new TCustomControl(&form);  // no ShowHint anywhere above it
-  silent->SetParent(&form);
-  silent->SetBounds(300, 100, 60, 40);
-  silent->SetHint(QStringLiteral("Никогда"));
+  TCustomControl* silent = put(&form, TRect(300, 100, 360, 140), "Никогда");  // no ShowHint anywhere above
   ASSERT_TRUE(ShowAndActivate(&form));
   EXPECT_TRUE(noHint->ShowHint() && own->ShowHint()) << "ParentShowHint follows the parent";
 
