@@ -105,6 +105,13 @@ void TfReport::Button1Click(TObject*) {
     DialogService().MessageBox(RtlMsg(SReportNotReady), RtlMsg(SCaptionInformation), MB_OK | MB_ICONINFORMATION);
     return;
   }
+  // A date typed in part, or one that does not exist, stands for no date
+  // of the period: refused (as leaving its picker is) before any report.
+  for (TDateTimePicker* p : {dtpFrom, dtpTo})
+    if (!p->TextIsValue()) {
+      if (p->CanFocus()) p->SetFocus();
+      p->ValidateText();
+    }
   if (dtpFrom->Date() > dtpTo->Date()) {
     // An empty report would look like a period without orders.
     auto shown = [](TDateTimePicker* p) { return FormatDateTime(RtlMsg(SReportPeriodShownFormat), p->Date()); };

@@ -9,6 +9,7 @@
 // are raised from its table.
 
 #include "platform/rtl/RtlConsts.h"
+#include "platform/ui/std/StdConsts.h"
 
 // A column bound to a lookup field takes its lookup settings from the field.
 constexpr char SPropDefByLookup[] = "Property already defined by lookup field";
@@ -28,10 +29,9 @@ constexpr char SInplaceEditHolderNoIntf[] = "InplaceEditHolder have to support I
 // The memo's window refused a text.
 constexpr char SMemoTextTooLong[] = "Text exceeds memo capacity";
 // A date-time typed in part, or one that does not exist (31 February), as
-// the user leaves the edit (%1 the field's label, %2 the text).
-constexpr char SDateTimeIncomplete[] =
-    "Поле «%1»: дата «%2» введена не полностью. Введите её целиком или очистите поле.";
-constexpr char SDateTimeNotReal[] = "Поле «%1»: даты «%2» не существует. Исправьте её.";
+// the user leaves the edit: SDateTimeIncomplete and SDateTimeNotReal of the
+// standard controls (platform/ui/std/StdConsts.h), which the date picker
+// gives too.
 // A character the bound field does not take, shown beside the edit as the
 // key is refused (%1 the field's label, %2 the character).
 constexpr char SRefusedNumberChar[] = "Поле «%1»: здесь вводится число — цифры, знак и десятичная запятая (или точка).";

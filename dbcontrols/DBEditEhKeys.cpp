@@ -41,9 +41,7 @@ String TCustomDBEditEh::LabelForMessages() const {
   TField* f = Field();
   if (f && f->DisplayLabel() != f->FieldName()) return f->DisplayLabel();
   if (TControlLabelEh* label = ControlLabel(); label && label->Visible()) {
-    String caption = label->Caption().trimmed();
-    caption.remove(QLatin1Char('&'));
-    while (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+    const String caption = label->NameForMessages();
     if (!caption.isEmpty()) return caption;
   }
   return f ? f->DisplayName() : Name();

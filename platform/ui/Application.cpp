@@ -167,15 +167,37 @@ void TApplication::CancelHint() {
   if (FHintWindow) FHintWindow->ReleaseHandle();
 }
 
+namespace {
+
+// The hint of a control: its own, or the nearest one of its parents'.
+String NearestHint(const TControl* Control) {
+  for (const TControl* c = Control; c; c = c->Parent())
+    if (!c->Hint().isEmpty()) return c->Hint();
+  return String();
+}
+
+// The control that shows a hint for the control under the mouse: the
+// nearest one, from it up, whose ShowHint is on.
+TControl* NearestHintControl(TControl* Control) {
+  TControl* c = Control;
+  while (c && !c->ShowHint()) c = c->Parent();
+  return c;
+}
+
+}  // namespace
+
 void TApplication::ActivateHint(TPoint CursorPos) {
   QWidget* w = QApplication::widgetAt(CursorPos.ToQPoint());
-  TControl* c = UiPrivate::ControlOfWidget(w);
-  while (c && c->Hint().isEmpty() && c->Parent()) c = c->Parent();
+  TControl* under = UiPrivate::ControlOfWidget(w);
+  // The long hint follows the control under the mouse, whoever shows it.
+  SetHint(GetLongHint(NearestHint(under)));
+  TControl* c = NearestHintControl(under);
   if (c != FHintControl) {
     CancelHint();
     FHintControl = c;
-    SetHint(c ? GetLongHint(c->Hint()) : String());
-    if (!c || !FShowHint || !c->ShowHint() || c->Hint().isEmpty()) return;
+    // The control may give a text of its own when asked (CM_HINTSHOW), so
+    // one without a hint may show one too.
+    if (!c || !FShowHint) return;
     if (!FHintTimer) {
       FHintTimer = std::make_unique<QTimer>();
       FHintTimer->setSingleShot(true);
@@ -208,7 +230,7 @@ void TApplication::HintMouseMessage(TControl* Control, TPoint ScreenPos) {
   info.CursorPos = Control->ScreenToClient(ScreenPos);
   info.CursorRect = Control->ClientRect();
   info.HideTimeout = FHintHidePause;
-  info.HintStr = GetShortHint(Control->Hint());
+  info.HintStr = GetShortHint(NearestHint(Control));
   if (Control->Perform(CM_HINTSHOW, 0, LPARAM(&info)) != 0 || info.HintStr.isEmpty()) return;
   // The control may ask for a window of another kind: the one of the last
   // hint goes and one of that kind comes.

@@ -83,6 +83,7 @@ void TControl::SetParent(TWinControl* AParent) {
     if (FParentFont) ParentFontChanged();
     if (FParentColor) ParentColorChanged();
     if (FParentBiDiMode) FBiDiMode = AParent->BiDiMode();
+    if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED);
   }
 }
 
@@ -273,8 +274,10 @@ void TControl::SetShowHint(bool Value) {
 }
 
 void TControl::SetParentShowHint(bool Value) {
+  if (Value == FParentShowHint) return;
   FParentShowHint = Value;
-  if (Value && FParent) FShowHint = FParent->ShowHint();
+  // Back to the parent's setting (and the children of this one with it).
+  if (Value && FParent) Perform(CM_PARENTSHOWHINTCHANGED);
 }
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {

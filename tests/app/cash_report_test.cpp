@@ -239,6 +239,110 @@ TEST_F(CashReport, AltDownAndF4OpenThePeriodsCalendar) {
       OpenReports);
 }
 
+// A period's date is typed over the whole text after Ctrl+A. A day the
+// month does not have (29.02.2025), or a date typed in part, never becomes
+// another date: leaving the picker or pressing Enter is refused with the
+// message the order editor gives, the text staying as typed and the date
+// as it was; Esc puts the date's text back, "Сформировать" makes no
+// report, and the dialog closed on such a text shows the date when opened
+// again. 29.02.2028 is a date.
+TEST_F(CashReport, APeriodDateThatDoesNotExistIsRefusedNotChanged) {
+  SignIn();
+  struct Outcome {
+    std::vector<std::string> Messages;
+    std::string Shown;
+    TDateTime Date;
+    bool Focused;
+  };
+  std::vector<Outcome> outcomes;
+  bool reportShown = true;
+  size_t seen = 0;
+  auto messages = [&] {
+    std::vector<std::string> texts;
+    for (; seen < Dialogs->History().size(); ++seen) texts.push_back(Dialogs->History()[seen].Text.toStdString());
+    return texts;
+  };
+  const TDateTime start = EncodeDate(2026, 11, 10);
+  struct Case {
+    const char* Typed;
+    bool ByEnter;  // else by a click on "По"
+    bool Refused;
+  } const cases[] = {
+      {"29022025", false, true}, {"3112", false, true}, {"29022025", true, true}, {"29022028", false, false}};
+  Run(
+      fReport,
+      [&] {
+        TDateTimePicker* from = fReport->dtpFrom;
+        EXPECT_TRUE(Walk::TypeDate(from, start));
+        for (const Case& c : cases) {
+          EXPECT_TRUE(UiTest::FocusAndWait(from));
+          UiTest::Key(from, Qt::Key_A, QString(), Qt::ControlModifier);
+          UiTest::Type(from, QString::fromLatin1(c.Typed));
+          const size_t before = Dialogs->History().size();
+          if (c.Refused) Dialogs->Answer(IDOK);
+          if (c.ByEnter)
+            Walk::Enter(from);
+          else
+            UiTest::Click(fReport->dtpTo, 20, 10);
+          TWinControl* focus = c.Refused ? static_cast<TWinControl*>(from) : fReport->dtpTo;
+          const bool focused = UiTest::WaitFor([&] {
+            const bool told = !c.Refused || Dialogs->History().size() > before;
+            return told && UiTest::FocusedControl() == focus;
+          });
+          outcomes.push_back({messages(), from->EditText().trimmed().toStdString(), from->Date(), focused});
+        }
+        // Esc after a date in part: the date's text is back, the dialog
+        // stays.
+        EXPECT_TRUE(UiTest::FocusAndWait(from));
+        UiTest::Key(from, Qt::Key_A, QString(), Qt::ControlModifier);
+        UiTest::Type(from, QStringLiteral("30"));
+        Walk::Esc(from);
+        EXPECT_EQ(from->EditText().toStdString(), "29.02.2028");
+        EXPECT_EQ(fReport->ModalResult(), 0);
+        // No report for a date that does not exist.
+        UiTest::Key(from, Qt::Key_A, QString(), Qt::ControlModifier);
+        UiTest::Type(from, QStringLiteral("30022026"));
+        Dialogs->Answer(IDOK);
+        reportShown = LookAtPreview(
+            fReport->frxKassaReport, [] { Walk::Click(fReport->Button1); }, [](TfrxPreviewForm*) {}, 300);
+        const bool focused = UiTest::WaitFor([&] { return UiTest::FocusedControl() == from; });
+        outcomes.push_back({messages(), from->EditText().toStdString(), from->Date(), focused});
+        return int(mrCancel);
+      },
+      OpenReports);
+  ASSERT_EQ(outcomes.size(), 5u);
+  const std::string notReal = "Поле «С»: даты «29.02.2025» не существует. Исправьте её.";
+  EXPECT_EQ(outcomes[0].Messages, std::vector<std::string>{notReal});
+  EXPECT_EQ(outcomes[0].Shown, "29.02.2025");
+  EXPECT_EQ(outcomes[1].Messages,
+            std::vector<std::string>{"Поле «С»: дата «31.12.» введена не полностью. Введите её целиком или очистите поле."});
+  EXPECT_EQ(outcomes[1].Shown, "31.12.ГГГГ");
+  EXPECT_EQ(outcomes[2].Messages, std::vector<std::string>{notReal}) << "Enter";
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(outcomes[size_t(i)].Date, start) << "the date as it was";
+    EXPECT_TRUE(outcomes[size_t(i)].Focused) << "the picker keeps the focus";
+  }
+  EXPECT_TRUE(outcomes[3].Messages.empty());
+  EXPECT_EQ(outcomes[3].Date, EncodeDate(2028, 2, 29));
+  EXPECT_TRUE(outcomes[3].Focused) << "left for \"По\"";
+  EXPECT_FALSE(reportShown);
+  EXPECT_EQ(outcomes[4].Messages,
+            std::vector<std::string>{"Поле «С»: даты «30.02.2026» не существует. Исправьте её."});
+  EXPECT_EQ(outcomes[4].Date, EncodeDate(2028, 2, 29));
+  EXPECT_TRUE(outcomes[4].Focused);
+  // Closed on the refused text: opened again, the picker shows its date.
+  std::string reopened;
+  Run(
+      fReport,
+      [&] {
+        reopened = fReport->dtpFrom->EditText().toStdString();
+        return int(mrCancel);
+      },
+      OpenReports);
+  EXPECT_EQ(reopened, "29.02.2028");
+}
+
 TEST_F(CashReport, ThePickersKeepTheirDatesBetweenUses) {
   SignIn();
   // Both start at today's date.

@@ -321,11 +321,7 @@ TEST_F(EditCompanionsTest, ATextThatDoesNotFitShowsWholeInATooltipInTheEditsFont
   auto* e = Put<TDBEditEh>(20, 40, 80);
   e->Font()->SetName(QStringLiteral("DejaVu Sans"));
   e->Font()->SetSize(14);
-  e->SetTooltips(true);
-  // The application looks for a hint from the control under the mouse up to
-  // the first that has one: the edit's own (an edit without one shows no
-  // tool tip yet).
-  e->SetHint(QStringLiteral("Описание работ"));
+  e->SetTooltips(true);  // and no hint of its own, nor one of its parents
   ShowForm();
   Focus(e);
   Type(e, "Замена разъёма питания и чистка платы");

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
 
@@ -133,7 +133,7 @@ TEST_F(ControlLooksTest, DatePickerCheckBoxSitsInsideTheFieldFrame) {
   UiTest::ClickAt(check, QPoint(box.width() / 2, box.height() / 2));
   EXPECT_FALSE(dp->Checked());
   EXPECT_EQ(changes, 1);
-  EXPECT_FALSE(dp->NativeWidget()->findChild<QDateTimeEdit*>()->isEnabled());
+  EXPECT_FALSE(dp->NativeWidget()->findChild<QLineEdit*>(QStringLiteral("edit"))->isEnabled());
 }
 
 // The calendar drops down in a frame of its own, and the arrow of the month
@@ -142,11 +142,14 @@ TEST_F(ControlLooksTest, DatePickerCalendarDropsDownFramedWithTheMonthArrowApart
   auto* dp = Put<TDateTimePicker>(10, 10, 150, 23);
   dp->SetDate(EncodeDate(2026, 12, 12));
   Settle();
-  auto* edit = dp->NativeWidget()->findChild<QDateTimeEdit*>();
+  auto* edit = dp->NativeWidget()->findChild<QLineEdit*>(QStringLiteral("edit"));
   ASSERT_NE(edit, nullptr);
-  UiTest::ClickAt(edit, QPoint(edit->width() - 8, edit->height() / 2));  // the drop-down arrow
-  QCalendarWidget* cal = edit->calendarWidget();
-  ASSERT_TRUE(UiTest::WaitFor([&] { return cal->isVisible(); })) << "the arrow drops the calendar down";
+  UiTest::ClickAt(edit, QPoint(edit->width() - 10, edit->height() / 2));  // the drop-down arrow
+  QCalendarWidget* cal = nullptr;
+  ASSERT_TRUE(UiTest::WaitFor([&] {
+    cal = dp->NativeWidget()->findChild<QCalendarWidget*>(QStringLiteral("calendar"));
+    return cal && cal->isVisible();
+  })) << "the arrow drops the calendar down";
   Settle();
   QWidget* popup = cal->window();
   ASSERT_NE(popup, dp->Handle()->window());

@@ -17,6 +17,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 class MoreControlsTest : public ShownFormTest {
@@ -255,6 +258,54 @@ TEST_F(MoreControlsTest, DatePickerHoldsDateAndTime) {
   dp->SetMinDate(EncodeDate(2026, 1, 1));
   dp->SetDate(EncodeDate(2025, 5, 5));
   EXPECT_DOUBLE_EQ(dp->Date(), EncodeDate(2026, 1, 1));
+}
+
+// The picker's text is typed over place by place; Up and Down step the
+// element at the caret with wrap-around; a separator moves on to the next
+// element; Backspace blanks a place, which shows its element's letter. The value follows only a whole, real
+// date (keeping the time of day), firing OnChange once for each new value.
+TEST_F(MoreControlsTest, DatePickerTextIsTypedOverAndStepped) {
+  auto* dp = Put<TDateTimePicker>(10, 10, 150, 23);
+  dp->SetDateTime(EncodeDate(2026, 1, 31) + EncodeTime(10, 15, 0, 0));
+  std::vector<TDateTime> changes;
+  dp->OnChange = [&](TObject*) { changes.push_back(dp->DateTime()); };
+  Focus(dp);
+  struct Step {
+    const char* Name;
+    int Key;  // 0: type Text
+    const char* Text;
+    const char* Shown;
+    TDateTime Date;
+  } const steps[] = {
+      {"Home, Up: the day wraps", Qt::Key_Home, "", "31.01.2026", EncodeDate(2026, 1, 31)},
+      {"", Qt::Key_Up, "", "01.01.2026", EncodeDate(2026, 1, 1)},
+      {"a separator: the month", 0, ".", "01.01.2026", EncodeDate(2026, 1, 1)},
+      {"Down wraps the month", Qt::Key_Down, "", "01.12.2026", EncodeDate(2026, 12, 1)},
+      {"the year typed over", 0, ".1999", "01.12.1999", EncodeDate(1999, 12, 1)},
+      {"Backspace blanks a place", Qt::Key_Backspace, "", "01.12.199Г", EncodeDate(1999, 12, 1)},
+      {"a letter is refused", 0, "x", "01.12.199Г", EncodeDate(1999, 12, 1)},
+      {"", 0, "8", "01.12.1998", EncodeDate(1998, 12, 1)},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.Name);
+    if (s.Key)
+      UiTest::Key(dp, s.Key);
+    else
+      Type(dp, QString::fromLatin1(s.Text));
+    EXPECT_EQ(dp->EditText().toStdString(), s.Shown);
+    EXPECT_EQ(dp->Date(), s.Date);
+  }
+  EXPECT_NEAR(dp->Time(), EncodeTime(10, 15, 0, 0), 1e-9) << "the time of day stays";
+  // All of it blanked: the places show their letters, the date stays.
+  UiTest::Key(dp, Qt::Key_A, QString(), Qt::ControlModifier);
+  UiTest::Key(dp, Qt::Key_Delete);
+  EXPECT_EQ(dp->EditText().toStdString(), "ДД.ММ.ГГГГ");
+  EXPECT_EQ(dp->Date(), EncodeDate(1998, 12, 1));
+  // A year typed in part is no year yet.
+  const std::vector<TDateTime> expected = {EncodeDate(2026, 1, 1), EncodeDate(2026, 12, 1), EncodeDate(1999, 12, 1),
+                                           EncodeDate(1998, 12, 1)};
+  ASSERT_EQ(changes.size(), expected.size());
+  for (size_t i = 0; i < changes.size(); ++i) EXPECT_EQ(std::trunc(changes[i]), expected[i]) << i;
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <optional>
+
 using namespace UiTest;
 
 TEST(HintTest, PauseShowsAndHidePauseHidesTheHint) {
@@ -85,5 +87,84 @@ TEST(HintTest, TheHintGoesWhenTheMouseLeavesTheWindows) {
   EXPECT_TRUE(WaitFor([] { return Application->Hint().isEmpty(); })) << "an old hint stays";
   EXPECT_EQ(hints.last(), QString());
   Application->OnHint = nullptr;
+  Application->CancelHint();
+}
+
+// Which hint shows: the control under the mouse, or the nearest of its
+// parents, whose ShowHint is on shows it (a control's ParentShowHint follows
+// its parent's, also for a control put into the parent later), with its
+// own hint or, when it has none, the nearest one above it; the long hint
+// goes to Hint from the control under the mouse, whoever shows it. A
+// control with ShowHint and no hint anywhere shows the text it gives when
+// asked.
+TEST(HintTest, TheNearestControlWithShowHintShowsTheNearestHint) {
+  EnsureApplication();
+  Application->Initialize();
+  Application->SetHintPause(30);
+  Application->SetHintHidePause(0);
+  TForm form(nullptr);
+  form.SetBounds(300, 300, 420, 160);
+  // A control with its hint; ShowHint set only when asked (ParentShowHint
+  // otherwise, following the parent's).
+  auto put = [&form](TWinControl* Parent, TRect R, const char* Hint, std::optional<bool> Show = {}) {
+    auto* c = new TCustomControl(&form);
+    c->SetParent(Parent);
+    c->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    c->SetHint(QString::fromUtf8(Hint));
+    if (Show) c->SetShowHint(*Show);
+    return c;
+  };
+  TCustomControl* group = put(&form, TRect(10, 10, 410, 150), "Период|Период отчёта", true);
+  TCustomControl* noHint = put(group, TRect(10, 10, 70, 50), "");
+  TCustomControl* own = put(group, TRect(80, 10, 140, 50), "С|Первый день");
+  TCustomControl* off = put(group, TRect(150, 10, 210, 50), "По|Последний день", false);  // the group shows one
+  struct TAsked : TCustomControl {
+    using TCustomControl::TCustomControl;
+    void CMHintShow(TMessage& M) override {
+      reinterpret_cast<THintInfo*>(M.LParam)->HintStr = QStringLiteral("Весь текст");
+      M.Result = 0;
+    }
+  };
+  auto* asked = new TAsked(&form);
+  asked->SetParent(&form);
+  asked->SetBounds(10, 100, 60, 40);
+  asked->SetShowHint(true);
+  TCustomControl* silent = put(&form, TRect(300, 100, 360, 140), "Никогда");  // no ShowHint anywhere above
+  ASSERT_TRUE(ShowAndActivate(&form));
+  EXPECT_TRUE(noHint->ShowHint() && own->ShowHint()) << "ParentShowHint follows the parent";
+
+  struct Case {
+    TControl* Under;
+    const char* Shown;  // "" for no hint window
+    const char* Long;
+  } const cases[] = {
+      {noHint, "Период", "Период отчёта"}, {own, "С", "Первый день"},  {off, "Период", "Последний день"},
+      {asked, "Весь текст", ""},           {silent, "", "Никогда"},
+  };
+  auto hintShown = [] { return Application->HintWindow() && Application->HintWindow()->Handle()->isVisible(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    Application->CancelHint();
+    MouseMove(c.Under, 30, 20);
+    EXPECT_TRUE(WaitFor([&] { return Application->Hint() == QString::fromUtf8(c.Long); }))
+        << Application->Hint().toStdString();
+    if (*c.Shown) {
+      ASSERT_TRUE(WaitFor(hintShown));
+      EXPECT_EQ(Application->HintWindow()->Caption().toStdString(), c.Shown);
+    } else {
+      // Given the time the others take to show theirs.
+      MouseMove(c.Under, 31, 21);
+      Wait(200);
+      EXPECT_FALSE(hintShown());
+    }
+  }
+  // The application's ShowHint off: none at all.
+  Application->SetShowHint(false);
+  Application->CancelHint();
+  MouseMove(own, 30, 20);
+  Wait(200);
+  EXPECT_FALSE(hintShown());
+  Application->SetShowHint(true);
+  Application->SetHintHidePause(2500);
   Application->CancelHint();
 }

@@ -121,5 +121,12 @@ void TCustomLabel::DefaultHandler(TMessage& Message) {
   TGraphicControl::DefaultHandler(Message);
 }
 
+String TCustomLabel::NameForMessages() const {
+  String caption = Caption().trimmed();
+  caption.remove(QLatin1Char('&'));
+  while (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+  return caption;
+}
+
 RTL_CLASS_IMPL(TCustomLabel)
 RTL_CLASS_IMPL(TLabel)

@@ -22,6 +22,9 @@ class TCustomLabel : public TGraphicControl {
   void SetAutoSize(bool Value) override;
   // Sizes the label to its text (AutoSize), keeping the anchored side.
   virtual void AdjustBounds();
+  // The caption as a message names the control the label stands for:
+  // trimmed, without its accelerator mark and trailing colons.
+  String NameForMessages() const;
 
  protected:
   void Paint() override;
