@@ -63,21 +63,21 @@
 // (DBGridEhSelectionModel.h), the multi-level titles (DBGridEhMultiTitle.h),
 // the drawing's state (DBGridEhPaintState.h) and the kept position
 // (DBGridEhKeptPosition.h). This header only names them; a file that works
-// on a part includes its header. A part that owns its state (the selection
-// model, the multi-level titles, the kept position) keeps its fields
-// private, is changed through its own steps and asks what it needs of the
-// grid through a host interface of its own (IDBGridSelectionHostEh), which
-// the grid implements privately; every other part is still the grid's
-// friend and runs its feature: the loading status, the incremental search,
-// the search filter, the grouped rows and group panel, the row detail panel,
-// the filter row and in-title filter, the hints and tool tips, the row
-// panel's mouse and drawing, the in-memory mode and its tree area, the
-// drawing's state (row colours, the pass's notes, hidden duplicates) and the
-// mouse operation's steps (title press and release, tracking, live and
-// frozen sizing, the sizing line). The grid's public and virtual steps hand over to a part in one
-// line, the part calls the grid's virtual steps through the grid, and a
-// descendant still overrides those steps on the grid. The grid's paint and
-// mouse handlers stay its virtual steps and call the parts.
+// on a part includes its header. Each part runs its feature: the loading
+// status, the incremental search, the search filter, the grouped rows and
+// group panel, the row detail panel, the multi-level titles, the filter row
+// and in-title filter, the hints, the row panel, the in-memory mode and its
+// tree area, the drawing's state, the selection model (what the mouse and
+// the keys select) and the mouse operation. The selection model, the row
+// panel, the filter row, the mouse operation, the incremental search, the
+// search filter and the kept position keep their fields private: the grid
+// reads and changes them through their own steps. The selection model asks
+// the grid through IDBGridSelectionHostEh (implemented privately); the
+// other parts still reach the grid's state as its friends. The grid's
+// public and virtual steps hand over to a part in one line, the part calls
+// the grid's virtual steps through the grid, and a descendant still
+// overrides those steps on the grid. The grid's paint and mouse handlers
+// stay its virtual steps and call the parts.
 //
 // DBGridEh.cpp holds construction, options, sorting and the reactions to
 // the data link; DBGridEhLayout.cpp the layout pass, contra columns, the
