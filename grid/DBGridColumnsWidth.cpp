@@ -147,7 +147,7 @@ void TCustomDBGridEh::SetColumnAttributes() {
   }
   if (RowPanelActive() && FIndicatorOffset < FullColCount())
     SetColWidths(FIndicatorOffset,
-                 FRowPanelView->FGridMasterCellWidth + (FOptions.Contains(dgColLines) ? GridLineWidth() : 0));
+                 FRowPanelView->MasterCellWidth() + (FOptions.Contains(dgColLines) ? GridLineWidth() : 0));
 }
 
 namespace {

@@ -52,14 +52,13 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
       FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this)),
       FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)),
       FMouseState(std::make_unique<TDBGridMouseStateEh>(*this)),
-      FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(*this)),
+      FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(this, static_cast<IDBGridSelectionHostEh&>(*this))),
       FMultiTitle(std::make_unique<TDBGridMultiTitleEh>(*this)),
       FPaintState(std::make_unique<TDBGridPaintStateEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
   FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };
   FSumList->OnAfterRecalcAll = [this](TObject* Sender) { SumListAfterRecalcAll(Sender); };
-  FFiltersView->FSTFilter = std::make_unique<TSTDBGridEhFilter>(this);
   FStyle = DBGridEhDefaultStyle();
   FStyle->AddChangeNotification(this);
   FTitleParams = std::make_unique<TDBGridTitleParamsEh>(this);
@@ -79,8 +78,6 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
   FRowDetail->FRowDetailPanelControl->SetParent(this);
   // The line parameters and the background of the data grid's kind.
   RecreateLookObjects();
-  FSelectionModel->FSelection = std::make_unique<TDBGridEhSelection>(this);
-  FSelectionModel->FBookmarks = std::make_unique<TBookmarkListEh>(this);
   ResetOptions(FOptions);
   FStdDefaultRowHeight = FDataRowHeight = CalcStdDefaultRowHeight();
   FTitleRowHeight = GetAutoTitleHeight();
@@ -94,7 +91,7 @@ TCustomDBGridEh::~TCustomDBGridEh() {
   ReturnSearchPanelFilter();
   // The search panel goes while the grid is whole; the navigator lets go
   // of it first.
-  if (TDBGridSearchPanelControlEh* c = std::exchange(FSearchState->FSearchPanelControl, nullptr)) {
+  if (TDBGridSearchPanelControlEh* c = FSearchState->TakePanelControl()) {
     TDBGridEhScrollBarPanelControl* p = NavigatorScrollBarPanel();
     if (p && p->ExtraPanel() && p->ExtraPanel()->SearchPanelControl() == c)
       p->ExtraPanel()->SetSearchPanelControl(nullptr);
@@ -103,8 +100,7 @@ TCustomDBGridEh::~TCustomDBGridEh() {
   LeaveIMemTable();
   Destroying();
   // The filter editor goes with the grid: nothing it holds is read now.
-  FFiltersView->FFilterEditMode = false;
-  if (FFiltersView->FFilterEdit) HideFilterEditor(false);
+  FFiltersView->GridGoing();
   if (FStyle) FStyle->RemoveChangeNotification(this);
   if (FCenter) FCenter->RemoveChangeNotification(this);
   FSortMarkedColumns.clear();
@@ -322,8 +318,8 @@ void TCustomDBGridEh::SetExtendVertLinesOption(bool Value) {
 }
 
 void TCustomDBGridEh::SetSearchEditorMode(bool Value) {
-  if (FSearchState->FSearchEditorMode == Value) return;
-  FSearchState->FSearchEditorMode = Value;
+  if (FSearchState->EditorMode() == Value) return;
+  FSearchState->SetEditorMode(Value);
   SearchPanel()->SetInternalActive(Value);
   if (SearchPanel()->Active()) SearchPanel()->SetFoundColumnIndex(GetSelectedIndex());
 }
@@ -344,29 +340,27 @@ bool TCustomDBGridEh::CanEditModifyColumn(int Index) {
   return c && c->CanModify(false) && FOptions.Contains(dgEditing);
 }
 
-bool TCustomDBGridEh::CanEditorMode() {
-  return FOptions.Contains(dgAlwaysShowEditor) && !FFiltersView->FFilterEditMode;
-}
+bool TCustomDBGridEh::CanEditorMode() { return FOptions.Contains(dgAlwaysShowEditor) && !FFiltersView->EditMode(); }
 
 bool TCustomDBGridEh::CanEditModify() {
   TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
-  if ((c && c->GetBarType() == ctCheckboxes) || FIncSearch->FInplaceSearching) return false;
+  if ((c && c->GetBarType() == ctCheckboxes) || FIncSearch->Searching()) return false;
   return CanEditModifyText();
 }
 
 bool TCustomDBGridEh::CanEditShow() {
   if (!TCustomDBAxisGridEh::CanEditShow()) return false;
-  if (FSelectionModel->FSelection->SelectionType() != gstNon && FOptionsEh.Contains(dghClearSelection) &&
-      FSelectionModel->FAllowedSelections.Contains(gstRectangle))
+  if (FSelectionModel->SelectionType() != gstNon && FOptionsEh.Contains(dghClearSelection) &&
+      FSelectionModel->Allows(gstRectangle))
     return false;
-  if (FIncSearch->FInplaceSearching) return false;
+  if (FIncSearch->Searching()) return false;
   TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
   return !c || c->GetBarType() != ctCheckboxes;
 }
 
 bool TCustomDBGridEh::AcquireFocus() {
   if (Focused()) return true;
-  return TCustomDBAxisGridEh::AcquireFocus() || (FSearchState->FSearchEditorMode && SearchPanelEditorFocused());
+  return TCustomDBAxisGridEh::AcquireFocus() || (FSearchState->EditorMode() && SearchPanelEditorFocused());
 }
 
 void TCustomDBGridEh::GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Background, TGridDrawState State) {
@@ -376,10 +370,10 @@ void TCustomDBGridEh::GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Ba
 bool TCustomDBGridEh::IsSelectionActive() { return Focused() || TCustomDBAxisGridEh::IsSelectionActive(); }
 
 bool TCustomDBGridEh::DataCellMultiSelected(int DataCol) {
-  if (FSelectionModel->FSelection->SelectionType() == gstNon || !DataLink()->Active()) return false;
+  if (FSelectionModel->SelectionType() == gstNon || !DataLink()->Active()) return false;
   TDataSet* ds = LinkDataSet();
   TColumnEh* column = VisibleColumn(DataCol);
-  return ds && column && FSelectionModel->FSelection->DataCellSelected(column->Index(), ds->Bookmark());
+  return ds && column && FSelectionModel->Selection()->DataCellSelected(column->Index(), ds->Bookmark());
 }
 
 bool TCustomDBGridEh::HighlightDataCellColor(const TGridCoord& DataCell, const String& Value, TGridDrawState AState,
@@ -430,7 +424,7 @@ void TCustomDBGridEh::ColumnMoved(int FromIndex, int ToIndex) {
 
 bool TCustomDBGridEh::CheckBeginColumnDrag(int& Origin, int& Destination, TPoint MousePt) {
   // A press on a title waits: a click sorts, a drag moves (MouseMove).
-  return FMouseState->FColDragAllowed && Origin >= FIndicatorOffset;
+  return FMouseState->ColDragAllowed() && Origin >= FIndicatorOffset;
 }
 
 bool TCustomDBGridEh::EndColumnDrag(int& Origin, int& Destination, TPoint MousePt) {
@@ -511,7 +505,7 @@ TSTFilterDefaultOperatorEh TCustomDBGridEh::GetSTFilterDefaultOperator(TBaseColu
 
 void TCustomDBGridEh::GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const {
   State.DataSet = LinkDataSet();
-  State.FilterLocal = FFiltersView->FSTFilter->Local();
+  State.FilterLocal = FFiltersView->Settings()->Local();
   State.SortLocal = SortLocal();
   AddColumnFiltersToFeaturesState(Columns(), State);
   // In marking order; a column whose marker has gone is left out, so the

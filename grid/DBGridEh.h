@@ -63,25 +63,26 @@
 // (DBGridEhSelectionModel.h), the multi-level titles (DBGridEhMultiTitle.h),
 // the drawing's state (DBGridEhPaintState.h) and the kept position
 // (DBGridEhKeptPosition.h). This header only names them; a file that works
-// on a part includes its header. Each part is the grid's friend and runs its
-// feature: the loading status, the incremental search, the search filter,
-// the grouped rows and group panel, the row detail panel, the multi-level
-// titles, the filter row and in-title filter, the hints and tool tips, the
-// row panel's mouse and drawing, the in-memory mode and its tree area, the
-// drawing's state (row colours, the pass's notes, hidden duplicates), the
-// mouse selection of the selection model and the mouse operation's steps
-// (title press and release, tracking, live and frozen sizing, the sizing
-// line). The grid's public and virtual steps hand over to a part in one
-// line, the part calls the grid's virtual steps through the grid, and a
-// descendant still overrides those steps on the grid. The grid's paint and
-// mouse handlers stay its virtual steps and call the parts; the keyboard's
-// selection (DBGridEhKeyboard.cpp) still works on the selection model's
-// state as the part's friend.
+// on a part includes its header. Each part runs its feature: the loading
+// status, the incremental search, the search filter, the grouped rows and
+// group panel, the row detail panel, the multi-level titles, the filter row
+// and in-title filter, the hints, the row panel, the in-memory mode and its
+// tree area, the drawing's state, the selection model (what the mouse and
+// the keys select) and the mouse operation. The selection model, the row
+// panel, the filter row, the mouse operation, the incremental search, the
+// search filter and the kept position keep their fields private: the grid
+// reads and changes them through their own steps. The selection model asks
+// the grid through IDBGridSelectionHostEh (implemented privately); the
+// other parts still reach the grid's state as its friends. The grid's
+// public and virtual steps hand over to a part in one line, the part calls
+// the grid's virtual steps through the grid, and a descendant still
+// overrides those steps on the grid. The grid's paint and mouse handlers
+// stay its virtual steps and call the parts.
 //
 // DBGridEh.cpp holds construction, options, sorting and the reactions to
 // the data link; DBGridEhLayout.cpp the layout pass, contra columns, the
 // moved cursor and loading; DBGridEhRows.cpp the rows, their heights and
-// the vertical scroll bar; DBGridEhSearch.cpp the search filter;
+// the vertical scroll bar; DBGridEhSearchState.cpp the search filter;
 // DBGridEhPaint.cpp the paint pass, the cell dispatch, the indicator, row
 // colours and the loading picture; DBGridEhPaintData.cpp,
 // DBGridEhPaintTitle.cpp and DBGridEhPaintFooter.cpp the data, title and
@@ -91,9 +92,10 @@
 // focus loss; DBGridEhActions.cpp the edit actions and their permissions,
 // the timed scrolling, the vertical scroll bar and the kept position;
 // DBGridEhScrollBar.h the scroll-bar settings; DBGridEhKeyboard.cpp the keys and
-// the keyboard selection; DBGridEhEditor.cpp the cell editor, record moves
-// and the filter row's keys; DBGridEhFilterRow.cpp the filter row under the
-// titles (its editor, grid/InplaceFilterEdit.h, its list of commands and
+// the keyboard selection (the selection model's steps are
+// DBGridEhSelectionModel.cpp); DBGridEhEditor.cpp the cell editor and
+// record moves; DBGridEhFiltersView.cpp the filter row under the titles
+// (its editor, grid/InplaceFilterEdit.h, its keys, its list of commands and
 // values, applying and clearing the filters); DBGridColumnsWidth.cpp the
 // widths; DBGridEhMenus.cpp the popup menus (grid/DBGridEhMenus.h);
 // DBGridEhHints.cpp the hints and tool tips (grid/DBGridEhHints.h), the
@@ -144,6 +146,7 @@
 #include "grid/DBGridEhMenus.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelection.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhStyle.h"
 #include "grid/DBGridEhSumList.h"
 #include "grid/DBGridParams.h"
@@ -210,6 +213,10 @@ enum TDBGridEhState {
   dgsGroupPanelTitleMoving,
   dgsGroupPanelTitleDown
 };
+// A mouse selection of records, a rectangle or columns is running.
+inline bool DBGridEhSelectingState(TDBGridEhState State) {
+  return State == dgsRowSelecting || State == dgsRectSelecting || State == dgsColSelecting;
+}
 
 enum TDBGridEhEditAction { geaCutEh, geaCopyEh, geaPasteEh, geaDeleteEh, geaSelectAllEh };
 RTL_ENUM_INFO(TDBGridEhEditAction, "geaCutEh", "geaCopyEh", "geaPasteEh", "geaDeleteEh", "geaSelectAllEh")
@@ -263,7 +270,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
                         public IDBGridParamsHostEh,
                         public ISTFilterGridEh,
                         public IDBGridFeaturesSourceEh,
-                        public IMemTableViewReceiverEh {
+                        public IMemTableViewReceiverEh,
+                        private IDBGridSelectionHostEh {
   RTL_CLASS(TCustomDBGridEh, TCustomDBAxisGridEh)
  public:
   explicit TCustomDBGridEh(TComponent* AOwner);
@@ -796,7 +804,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // dataset's features).
   virtual void ApplyFilter();
 
-  // ---- the filter row (DBGridEhFilterRow.cpp) ----
+  // ---- the filter row (grid/DBGridEhFiltersView.h) ----
   // The rows above the data: the title row (dgTitles) and the rows under
   // it: the filter row (a visible filter row under the titles), right above
   // the records, and any a descendant adds above it, which take the standard
@@ -933,7 +941,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool LocateText(const String& FieldName, const String& Text, TLocateTextOptionsEh Options,
                   TLocateTextDirectionEh Direction, TLocateTextMatchingEh Matching,
                   TLocateTextTreeFindRangeEh TreeFindRange, unsigned TimeOut) override;
-  // The search panel's filter (DBGridEhSearch.cpp): the dataset shows only
+  // The search panel's filter (DBGridEhSearchState.cpp): the dataset shows only
   // the records in which FilterStr occurs (any case) in the display text of
   // a visible column, or of one of the columns selected when the filter
   // started; rows selected then limit it to those rows. The dataset's own
@@ -1140,7 +1148,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void WndProc(TMessage& Message) override;
   RTL_EVENT(TDBGridEhHintShowPauseEvent, OnHintShowPause)
   RTL_EVENT(TDBGridEhDataHintShowEvent, OnDataHintShow)
-  // The in-title filter drop-down (DBGridEhInTitleFilter.cpp): opens the
+  // The in-title filter drop-down (DBGridEhFiltersViewInTitle.cpp): opens the
   // grid tools' filter form under the column's title; a click that has just
   // closed the form of the same column does not open it again.
   virtual void InTitleFilterListboxDropDown(TColumnEh* Column);
@@ -1204,7 +1212,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
  public:
   // ---- end of the row detail panel ----
 
-  // ---- the row panel (GridRowPanel.cpp, DBGridEhRowPanelPaint.cpp, grid/GridRowPanel.h) ----
+  // ---- the row panel (grid/DBGridEhRowPanelView.h, grid/GridRowPanel.h) ----
   TGridRowPanelEh* RowPanel() const;
   // The row panel's state (grid/DBGridEhRowPanelView.h).
   TDBGridRowPanelViewEh* RowPanelView() const { return FRowPanelView.get(); }
@@ -1251,10 +1259,13 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The layout of row-panel mode: one master column as wide as the panel,
   // rows as high as it (after the ordinary layout).
   void LayoutRowPanel();
+  // The grid's own sizes in row-panel mode: one master column MasterWidth
+  // wide, titles, records and footers MasterHeight high.
+  void SizeForRowPanel(int MasterWidth, int MasterHeight);
   // Draws a cell of the master column as a panel (true: drawn).
   bool DrawCellAsRowPanel(int ACol, int ARow, const TRect& ARect, TGridDrawState State, TCellAreaTypeEh Area,
                           int AreaCol, int AreaRow);
-  // The mouse in row-panel mode (DBGridEhRowPanelMouse.cpp): presses and
+  // The mouse in row-panel mode (DBGridEhRowPanelViewMouse.cpp): presses and
   // releases on the title and data panels, sizing a column's width or line
   // height inside the panel, and dragging a title to another place. The
   // grid's MouseDown, MouseMove and MouseUp hand over (true: taken).
@@ -1291,7 +1302,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // its height for a width), since only that cell changes.
   void GetDrawSizingLineBound(int& StartPos, int& StopPos) override;
   const TRowPanelMouseEh& RowPanelMouse() const;
-  // Keys and the editor in the panel (GridRowPanelNavigation.cpp): arrows
+  // Keys and the editor in the panel (DBGridEhRowPanelView.cpp): arrows
   // between the panel's cells (cell-to-cell navigation), the editor over the
   // current column's data cell, the hint cell under a point.
   bool RowPanelCellToCellKeys();
@@ -1642,7 +1653,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridMouseStateEh> FMouseState;
   friend class TDBGridMouseStateEh;
   TOwnedPtr<TDBGridSelectionModelEh> FSelectionModel;
-  friend class TDBGridSelectionModelEh;
+  // What the selection model asks of the grid.
+  void SelectionLookChanged() override { Invalidate(); }
+  void SelectRecordsBy(int Delta) override { DoSelection(true, Delta, false, true); }
   TOwnedPtr<TDBGridMultiTitleEh> FMultiTitle;
   friend class TDBGridMultiTitleEh;
   TOwnedPtr<TDBGridPaintStateEh> FPaintState;

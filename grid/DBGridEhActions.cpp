@@ -65,7 +65,7 @@ bool TCustomDBGridEh::ExecuteAction(TBasicAction* Action) {
   if (dynamic_cast<TEditCut*>(Action)) return EditActions().Contains(geaCutEh) && CheckCutAction() && CutAction();
   if (dynamic_cast<TEditSelectAll*>(Action)) {
     if (!EditActions().Contains(geaSelectAllEh) || !CheckSelectAllAction()) return false;
-    FSelectionModel->FSelection->SelectAll();
+    FSelectionModel->Selection()->SelectAll();
     return true;
   }
   if (dynamic_cast<TEditDelete*>(Action))
@@ -133,7 +133,7 @@ void TCustomDBGridEh::TimerScroll() {
       return;
     }
     if (TColumnEh* column = VisibleColumn(RawToDataColumn(target)))
-      FSelectionModel->FSelection->Columns()->SelectShift(column);
+      FSelectionModel->Selection()->Columns()->SelectShift(column);
     ResetTimer(ScrollInterval(std::max(0, 200 - 10 * pixels)));
     return;
   }
@@ -154,7 +154,7 @@ void TCustomDBGridEh::TimerScroll() {
     distanceX = p.X - data.Right;
   }
   distance = std::max(distance, distanceX);
-  const bool selecting = FMouseState->FStartShiftState.Contains(ssLeft);
+  const bool selecting = FMouseState->StartShiftState().Contains(ssLeft);
   if (delta == 0 && deltaX == 0) {
     StopTimer();
     return;
@@ -166,7 +166,7 @@ void TCustomDBGridEh::TimerScroll() {
     const bool rect = FDBGridEhState == dgsRectSelecting;
     const bool rows = FDBGridEhState == dgsRowSelecting;
     if (delta != 0 && !rect && step > 0) DoSelection(selecting, delta * step, false, rows);
-    if (deltaX != 0 && FMouseState->FDataTracking) {
+    if (deltaX != 0 && FMouseState->DataTracking()) {
       if (deltaX < 0 && LeftCol() > FixedColCount())
         SetLeftCol(LeftCol() - 1);
       else if (deltaX > 0 && LastFullVisibleCol() < ColCount() - 1)
@@ -178,7 +178,7 @@ void TCustomDBGridEh::TimerScroll() {
       int column = SelectedIndex();
       if (deltaX < 0 && LeftCol() == FixedColCount())
         if (TColumnEh* first = VisibleColumn(0)) column = first->Index();
-      FSelectionModel->FSelection->Rect()->Select(column, ds->Bookmark(), true);
+      FSelectionModel->Selection()->Rect()->Select(column, ds->Bookmark(), true);
     }
   }
   if (!PaintLocked()) Update();

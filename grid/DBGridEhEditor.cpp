@@ -25,7 +25,7 @@ TInplaceEdit* TCustomDBGridEh::CreateEditor() { return new TDBGridInplaceEdit(th
 // ---- the editor ---------------------------------------------------------------------------
 
 void TCustomDBGridEh::ShowEditor() {
-  if (FFiltersView->FFilterEditMode) StopEditFilter();
+  if (FFiltersView->EditMode()) StopEditFilter();
   TCustomDBAxisGridEh::ShowEditor();
 }
 
@@ -34,14 +34,12 @@ void TCustomDBGridEh::HideEditor() {
   // In a row panel the editor is placed afresh at its next showing.
   if (RowPanelActive()) {
     if (Row() < RowCount() && Col() < ColCount()) InvalidateCell(Col(), Row());
-    FRowPanelView->FInplaceColInRowPanel = -1;
-    FRowPanelView->FInplaceRowInRowPanel = -1;
+    FRowPanelView->EditorPlaced(false);
   }
 }
 
 void TCustomDBGridEh::UpdateEditorMode() {
-  if (!FOptions.Contains(dgAlwaysShowEditor) || FFiltersView->FFilterEditMode ||
-      ComponentState().Contains(csDestroying))
+  if (!FOptions.Contains(dgAlwaysShowEditor) || FFiltersView->EditMode() || ComponentState().Contains(csDestroying))
     HideEditor();
   else
     ShowEditor();
@@ -58,9 +56,9 @@ void TCustomDBGridEh::UpdateEdit() {
 
 void TCustomDBGridEh::UpdateText() {
   // A row panel's editor holds the text of the panel cell it was placed on.
-  if (RowPanelActive() && FRowPanelView->FInRowPanelCol != -1 && FRowPanelView->FInplaceRowInRowPanel != -1 &&
-      InplaceEditor()) {
-    SetEditText(FRowPanelView->FInRowPanelCol, FRowPanelView->FInplaceRowInRowPanel, InplaceEditor()->Text());
+  int col = 0, row = 0;
+  if (FRowPanelView->EditorCell(col, row) && InplaceEditor()) {
+    SetEditText(col, row, InplaceEditor()->Text());
     return;
   }
   TCustomDBAxisGridEh::UpdateText();
@@ -160,7 +158,7 @@ bool TCustomDBGridEh::CheckTitleCellFilterButtonPos(TPoint MousePos, const TRect
 TDBGridEhState TCustomDBGridEh::GetMouseHitCellState(TGridCoord Cell, TPoint MousePos, const TRect& CellRect,
                                                      TColumnEh* Column, TRect& StateRect) {
   if (!FOptions.Contains(dgTitles) || Cell.Y != 0 || Cell.X < FIndicatorOffset || !Column) return dgsNormal;
-  if (!FFiltersView->FSTFilter->Visible() || FFiltersView->FSTFilter->Location() != stflInTitleFilterEh ||
+  if (!FFiltersView->Settings()->Visible() || FFiltersView->Settings()->Location() != stflInTitleFilterEh ||
       !Column->STFilter()->Visible())
     return dgsNormal;
   const TRect rect = IsUseMultiTitle() ? TitleLeafRect(Column, CellRect) : CellRect;
@@ -182,76 +180,5 @@ void TCustomDBGridEh::InplaceEditKeyDown(TControl* Control, Word& Key, TShiftSta
     else if (Key == VK_RIGHT)
       Key = VK_LEFT;
   }
-  auto* edit = dynamic_cast<TCustomEdit*>(Control);
-  const int length = edit ? int(edit->Text().size()) : 0;
-  const int caret = edit ? edit->CaretPos() : 0;
-  const int selStart = edit ? edit->SelStart() : 0;
-  const int selLength = edit ? edit->SelLength() : 0;
-  const bool leftSide = caret == 0 && selStart == 0 && (selLength == 0 || selLength == length);
-  const bool rightSide = caret == length && selStart + selLength == length && (selStart == 0 || selLength == 0);
-  const int count = VisibleColumnCount();
-  // One step from From (-1 and count stand before the first and after the
-  // last column), past the columns that cannot be filtered.
-  auto step = [&](int From, bool Forward) {
-    const int dir = Forward ? 1 : -1;
-    int i = From + dir;
-    if (i >= count) i = 0;
-    if (i < 0) i = count - 1;
-    if (i == From) return;
-    while (i >= 0 && i < count && !CanFilterCol(i)) i += dir;
-    if (i < 0 || i >= count) return;
-    FFiltersView->FFilterCol = i;
-    StartEditFilter(i);
-  };
-  const bool ctrl = Shift.Contains(ssCtrl);
-  const bool noShift = (Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty();
-  switch (Key) {
-    case VK_TAB:
-      if (!FOptions.Contains(dgTabs)) return;
-      step(FFiltersView->FFilterCol, !Shift.Contains(ssShift));
-      break;
-    case VK_END:
-      if (!ctrl && !rightSide) return;
-      step(count, false);
-      break;
-    case VK_HOME:
-      if (!ctrl && !leftSide) return;
-      step(-1, true);
-      break;
-    case VK_LEFT:
-      if (ctrl)
-        step(-1, true);
-      else if (leftSide)
-        step(FFiltersView->FFilterCol, false);
-      else
-        return;
-      break;
-    case VK_RIGHT:
-      if (ctrl)
-        step(count, false);
-      else if (rightSide)
-        step(FFiltersView->FFilterCol, true);
-      else
-        return;
-      break;
-    case VK_UP:
-      if (!noShift) return;
-      break;
-    case VK_DOWN: {
-      const bool ctrlOnly = (Shift * TShiftState{ssShift, ssCtrl, ssAlt}) == TShiftState{ssCtrl};
-      if (!(noShift || ctrlOnly) || !DataLink()->Active()) return;
-      if (TColumnEh* column = VisibleColumn(FFiltersView->FFilterCol)) SetSelectedIndex(column->Index());
-      if (!ctrl) MoveBy(-DataLink()->ActiveRecord());
-      StopEditFilter();
-      break;
-    }
-    case VK_F2:
-      if (edit) {
-        edit->SetSelStart(length);
-        edit->SetSelLength(0);
-      }
-      break;
-    default: return;
-  }
-  Key = 0;
+  FFiltersView->EditorKeyDown(Control, Key, Shift);
 }

@@ -9,10 +9,12 @@
 // the grid's filter steps hand over to it in one line, and the part calls
 // the grid's virtual steps (CanFilterCol, StartEditFilter, CreateFilterEditor,
 // UpdateFilterEditProps, the DefaultFillSTFilterList... steps, ApplyFilter,
-// ...) through the grid, so a descendant's override still runs. The code is
-// in DBGridEhFilterRow.cpp (the filter row) and DBGridEhInTitleFilter.cpp
-// (the in-title filter).
+// ...) through the grid, so a descendant's override still runs. Its state is
+// its own: the grid reads and changes it through the steps below. The code
+// is in DBGridEhFiltersView.cpp (the filter row and its keys) and
+// DBGridEhFiltersViewInTitle.cpp (the in-title filter).
 #include "platform/rtl/OwnedPtr.h"
+#include "platform/rtl/ShortCut.h"
 #include "platform/rtl/Types.h"
 
 #include <memory>
@@ -21,6 +23,7 @@ class Exception;
 class QChar;
 class TColumnEh;
 class TComponent;
+class TControl;
 class TCustomDBGridEh;
 class TCustomDropDownFormEh;
 class TDropDownFormSysParams;
@@ -86,6 +89,26 @@ class TDBGridFiltersViewEh {
   void SetDataFilter();
   void ClearFilter();
 
+  // ---- the filter row's keys ----
+  // A key in the filter row's editor (Control; the grid's
+  // InplaceEditKeyDown, after right-to-left arrows were swapped): Tab, Home
+  // and End, Left and Right at the text's edge (Ctrl: the first or last
+  // column) step to the next column that can be filtered; Down (Ctrl+Down
+  // staying on the record) goes back to the records; F2 puts the caret at
+  // the end. A key taken becomes 0.
+  void EditorKeyDown(TControl* Control, Word& Key, TShiftState Shift);
+  // A key in the records: Up on the first record (or Ctrl+Up) starts
+  // editing the filter row under the titles, in the current column (with
+  // dgRowSelect the one edited last while it shows, else the first shown
+  // that can be filtered). True when the key was taken.
+  bool EnterFromRecords(Word Key, TShiftState Shift);
+  // The editor (a component of the grid) is going; a column is going, and
+  // the editor on it hides without storing its text; the grid is going, and
+  // nothing the editor holds is read now.
+  void Forget(TComponent* AComponent);
+  void ColumnGoing(TColumnEh* Column);
+  void GridGoing();
+
   // ---- the in-title filter ----
   // The grid's InTitleFilterListboxGroupLevel, InTitleFilterListboxDropDown,
   // InTitleFilterDropDownFormForRect and InTitleFilterDropDownFormCallbackProc.
@@ -107,7 +130,6 @@ class TDBGridFiltersViewEh {
   // Shows the reader's message once, after the current step.
   void ReportError(const Exception& E);
 
-  friend class TCustomDBGridEh;
   TCustomDBGridEh& FGrid;
   TOwnedPtr<TSTDBGridEhFilter> FSTFilter;
   // The filter row: editing and the visible column edited.

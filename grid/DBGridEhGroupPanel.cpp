@@ -144,7 +144,7 @@ void TDBGridGroupRowsEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBG
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   const int levelIdx = GroupLevel->ActiveIndex();
   TDBGirdDrawTitleStateEh ts;
-  ts.Down = FGrid.FDBGridEhState == dgsGroupPanelTitleDown && FGrid.FMouseState->FPressed &&
+  ts.Down = FGrid.FDBGridEhState == dgsGroupPanelTitleDown && FGrid.MouseState()->TitlePressed() &&
             FPressedDataGroupLevelIdx == levelIdx;
   ts.The3DRect = FGrid.FOptionsEh.Contains(dghFixed3D);
   ts.DrawByThemes = ThemesEnabled() && FGrid.TitleParams()->GetActualFillStyle() == cfstThemedEh;

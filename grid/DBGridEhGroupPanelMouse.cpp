@@ -180,20 +180,15 @@ void TDBGridGroupRowsEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState
     return;
   }
   if (!FGrid.MouseCapture()) FGrid.SetMouseCapture(true);
-  FGrid.FMouseState->FTracking = true;
-  FGrid.FMouseState->FPressed = true;
-  FGrid.FMouseState->FPressedCol = -1;
-  FGrid.FMouseState->FPressedDataCol = column->Index();
+  FGrid.MouseState()->PressPanelBox(column->Index(), TPoint(X, Y));
   FPressedDataGroupLevelIdx = k;
-  FGrid.FMouseState->FPressedPos = TPoint(X, Y);
   FGrid.FDBGridEhState = dgsGroupPanelTitleDown;
   InvalidateGridGroupPanel(FGrid);
 }
 
 void TDBGridGroupRowsEh::StartGroupPanelTitleMovingMode(TShiftState, int X, int Y) {
   FGrid.TCustomDBAxisGridEh::CancelMode();
-  FGrid.FMouseState->FTracking = false;
-  FGrid.FMouseState->FPressed = false;
+  FGrid.MouseState()->ReleasePanelBox();
   TPoint pos;
   int size = 0, index = 0;
   GetGroupMoveLineInfo(X, Y, pos, size, index);
@@ -241,7 +236,10 @@ void TDBGridGroupRowsEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X,
   }
   if (!FGrid.MouseCapture()) FGrid.SetMouseCapture(true);
   int origin = visibleIndex + FGrid.FIndicatorOffset, dest = origin;
-  const TValueRestorer allowed(FGrid.FMouseState->FColDragAllowed, true);
+  TDBGridMouseStateEh* mouse = FGrid.MouseState();
+  const bool wasAllowed = mouse->ColDragAllowed();
+  mouse->SetColDragAllowed(true);
+  const auto allowed = ScopeExit([&] { mouse->SetColDragAllowed(wasAllowed); });
   if (FGrid.CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) FGrid.StartColMoving(origin, X, Y);
   (void)Shift;
 }
@@ -331,9 +329,8 @@ void TDBGridGroupRowsEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y
 
 void TDBGridGroupRowsEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y) {
   const int k = FPressedDataGroupLevelIdx;
-  const bool pressed = FGrid.FMouseState->FPressed && GroupPanelBoxAt(X, Y) == k;
-  FGrid.FMouseState->FTracking = false;
-  FGrid.FMouseState->FPressed = false;
+  const bool pressed = FGrid.MouseState()->TitlePressed() && GroupPanelBoxAt(X, Y) == k;
+  FGrid.MouseState()->ReleasePanelBox();
   FGrid.FDBGridEhState = dgsNormal;
   FPressedDataGroupLevelIdx = -1;
   if (FGrid.MouseCapture()) FGrid.SetMouseCapture(false);
@@ -351,9 +348,9 @@ void TDBGridGroupRowsEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int
 
 bool TDBGridGroupRowsEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
   if (FGrid.FDBGridEhState == dgsGroupPanelTitleDown) {
-    if (std::abs(X - FGrid.FMouseState->FPressedPos.X) > PanelDragThreshold ||
-        std::abs(Y - FGrid.FMouseState->FPressedPos.Y) > PanelDragThreshold) {
-      FGrid.FMouseState->FTracking = false;
+    if (std::abs(X - FGrid.MouseState()->PressedPos().X) > PanelDragThreshold ||
+        std::abs(Y - FGrid.MouseState()->PressedPos().Y) > PanelDragThreshold) {
+      FGrid.MouseState()->SetTracking(false);
       FGroupDataMovingIndex = FPressedDataGroupLevelIdx;
       FGrid.StartGroupPanelTitleMovingMode(Shift, X, Y);
     }

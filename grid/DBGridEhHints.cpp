@@ -171,7 +171,7 @@ bool TCustomDBGridEh::ColSelectionCursorShown(int X, int Y) {
 bool TCustomDBGridEh::RowSelectionCursorShown(int X, int Y) {
   if (!DataLink()->Active() || !FOptions.Contains(dgMultiSelect) || FIndicatorOffset == 0) return false;
   TDataSet* ds = DataLink()->DataSet();
-  if (!ds || ds->IsEmpty() || !FSelectionModel->FAllowedSelections.Contains(gstRecordBookmarks) ||
+  if (!ds || ds->IsEmpty() || !FSelectionModel->Allows(gstRecordBookmarks) ||
       FIndicatorOptions.Contains(gioShowRowselCheckboxesEh))
     return false;
   const TGridCoord cell = MouseCoord(X, Y);

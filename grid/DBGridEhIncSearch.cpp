@@ -43,14 +43,13 @@ void TCustomDBGridEh::StartInplaceSearchTimer() { FIncSearch->StartTimer(); }
 
 void TCustomDBGridEh::StopInplaceSearchTimer() { FIncSearch->StopTimer(); }
 
-bool TCustomDBGridEh::InplaceSearching() const { return FIncSearch->FInplaceSearching; }
-const String& TCustomDBGridEh::InplaceSearchText() const { return FIncSearch->FInplaceSearchText; }
-bool TCustomDBGridEh::InplaceSearchTimerActive() const { return FIncSearch->FInplaceSearchTimerActive; }
-int TCustomDBGridEh::InplaceSearchTimeOut() const { return FIncSearch->FInplaceSearchTimeOut; }
+bool TCustomDBGridEh::InplaceSearching() const { return FIncSearch->Searching(); }
+const String& TCustomDBGridEh::InplaceSearchText() const { return FIncSearch->Text(); }
+bool TCustomDBGridEh::InplaceSearchTimerActive() const { return FIncSearch->TimerActive(); }
+int TCustomDBGridEh::InplaceSearchTimeOut() const { return FIncSearch->TimeOut(); }
 
 void TCustomDBGridEh::SetInplaceSearchState(bool Searching, const String& Text) {
-  FIncSearch->FInplaceSearching = Searching;
-  FIncSearch->FInplaceSearchText = Text;
+  FIncSearch->SetState(Searching, Text);
 }
 
 // ---- the part ----
@@ -131,4 +130,10 @@ void TDBGridIncSearchEh::StopTimer() {
   if (!FInplaceSearchTimerActive) return;
   if (FGrid.HandleAllocated()) KillTimer(FGrid.Handle(), InplaceSearchTimerId);
   FInplaceSearchTimerActive = false;
+}
+
+void TDBGridIncSearchEh::DropLastChar() {
+  if (FInplaceSearchText.isEmpty()) return;
+  const bool pair = FInplaceSearchText.size() >= 2 && FInplaceSearchText.back().isLowSurrogate();
+  FInplaceSearchText.chop(pair ? 2 : 1);
 }

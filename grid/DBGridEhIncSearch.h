@@ -21,6 +21,19 @@ class TDBGridIncSearchEh {
   TCustomDBGridEh& Grid() const { return FGrid; }
   // A search step is running (its own record moves do not end the search).
   bool Stepping() const { return FStepping; }
+  // A search runs, with its text; the pause after which it ends
+  // (milliseconds after the last step) and whether its timer runs.
+  bool Searching() const { return FInplaceSearching; }
+  const String& Text() const { return FInplaceSearchText; }
+  int TimeOut() const { return FInplaceSearchTimeOut; }
+  bool TimerActive() const { return FInplaceSearchTimerActive; }
+  // The grid's SetInplaceSearchState.
+  void SetState(bool Searching, const String& Text) {
+    FInplaceSearching = Searching;
+    FInplaceSearchText = Text;
+  }
+  // Backspace: the text's last character (a whole surrogate pair) goes.
+  void DropLastChar();
 
   // The grid's StartInplaceSearch, StopInplaceSearch, StartInplaceSearchTimer
   // and StopInplaceSearchTimer.
@@ -30,7 +43,6 @@ class TDBGridIncSearchEh {
   void StopTimer();
 
  private:
-  friend class TCustomDBGridEh;
   TCustomDBGridEh& FGrid;
   bool FInplaceSearching = false;
   String FInplaceSearchText;

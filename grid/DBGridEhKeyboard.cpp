@@ -39,32 +39,30 @@ int Sign(int Value) { return Value < 0 ? -1 : (Value > 0 ? 1 : 0); }
 
 bool TCustomDBGridEh::CanSelectType(TDBGridEhSelectionType Type) {
   if (Type == gstNon) return true;
-  if (!FOptions.Contains(dgMultiSelect) || !FSelectionModel->FAllowedSelections.Contains(Type)) return false;
+  if (!FOptions.Contains(dgMultiSelect) || !FSelectionModel->Allows(Type)) return false;
   if (Type == gstRectangle || Type == gstColumns) return !FOptions.Contains(dgRowSelect);
   return true;
 }
 
 void TCustomDBGridEh::SetAllowedSelections(TDBGridEhAllowedSelections Value) {
-  FSelectionModel->FAllowedSelections = Value;
-  const TDBGridEhSelectionType t = FSelectionModel->FSelection->SelectionType();
-  if (t != gstNon && !Value.Contains(t)) FSelectionModel->FSelection->Clear();
+  FSelectionModel->SetAllowedSelections(Value);
 }
 
 bool TCustomDBGridEh::DataCellSelected(int DataCol, const TBookmark& Bookmark) {
-  return FSelectionModel->FSelection->DataCellSelected(DataCol, Bookmark);
+  return FSelectionModel->Selection()->DataCellSelected(DataCol, Bookmark);
 }
 
 bool TCustomDBGridEh::CellIsMultiSelected(int ACol, int ARow, int DataCol, const TBookmark& Bookmark) {
-  const TDBGridEhSelectionType t = FSelectionModel->FSelection->SelectionType();
+  const TDBGridEhSelectionType t = FSelectionModel->SelectionType();
   if (t == gstAll) return true;
   if (t == gstNon || !DataLink()->Active()) return false;
   int areaCol = 0, areaRow = 0;
   const TCellAreaTypeEh area = GetCellAreaType(ACol, ARow, areaCol, areaRow);
   if (area.HorzType == hctIndicatorEh)
     return area.VertType == vctDataEh && t == gstRecordBookmarks &&
-           FSelectionModel->FSelection->DataCellSelected(-1, Bookmark);
-  if (area.VertType == vctDataEh) return FSelectionModel->FSelection->DataCellSelected(DataCol, Bookmark);
-  return t == gstColumns && FSelectionModel->FSelection->DataCellSelected(DataCol, Bookmark);
+           FSelectionModel->Selection()->DataCellSelected(-1, Bookmark);
+  if (area.VertType == vctDataEh) return FSelectionModel->Selection()->DataCellSelected(DataCol, Bookmark);
+  return t == gstColumns && FSelectionModel->Selection()->DataCellSelected(DataCol, Bookmark);
 }
 
 void TCustomDBGridEh::SelectionChanged() {
@@ -74,10 +72,10 @@ void TCustomDBGridEh::SelectionChanged() {
 }
 
 void TCustomDBGridEh::ClearSelection() {
-  if (FOptions.Contains(dgMultiSelect)) FSelectionModel->FBookmarks->Clear();
-  FSelectionModel->FSelecting = false;
-  if (FSelectionModel->FSelection->SelectionType() != gstNon) {
-    FSelectionModel->FSelection->Clear();
+  if (FOptions.Contains(dgMultiSelect)) FSelectionModel->Bookmarks()->Clear();
+  FSelectionModel->StopSelecting();
+  if (FSelectionModel->SelectionType() != gstNon) {
+    FSelectionModel->Selection()->Clear();
     Invalidate();
     if (InplaceEditorVisible()) InplaceEditor()->Invalidate();
   }
@@ -85,7 +83,7 @@ void TCustomDBGridEh::ClearSelection() {
 
 void TCustomDBGridEh::CheckClearSelection() {
   if (FOptionsEh.Contains(dghClearSelection)) ClearSelection();
-  FSelectionModel->FSelecting = false;
+  FSelectionModel->StopSelecting();
 }
 
 int TCustomDBGridEh::ColumnIndexToGridCol(int Index) {
@@ -111,31 +109,12 @@ void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection,
         if (FOptions.Contains(dgMultiSelect) && link->Active() && ds) {
           if (!Select) {
             CheckClearSelection();
-          } else if (FSelectionModel->FSelecting) {
-            const int side = FSelectionModel->FSelectionAnchor.isEmpty()
-                                 ? 0
-                                 : ds->CompareBookmarks(ds->Bookmark(), FSelectionModel->FSelectionAnchor);
-            // A step back towards the anchor takes the current record out
-            // (or gives it the anchor's former state).
-            if ((side > 0 && step < 0) || (side < 0 && step > 0)) {
-              FSelectionModel->FBookmarks->SetCurrentRowSelected(FSelectionModel->FAntiSelection &&
-                                                                 FSelectionModel->FSelectionAnchorSelected);
-            } else {
-              markNew = true;
-            }
           } else {
-            FSelectionModel->FSelectionAnchor = ds->Bookmark();
-            FSelectionModel->FSelectionAnchorSelected = FSelectionModel->FBookmarks->CurrentRowSelected();
-            FSelectionModel->FBookmarks->SetCurrentRowSelected(
-                FSelectionModel->FAntiSelection ? !FSelectionModel->FSelectionAnchorSelected : true);
-            FSelectionModel->FSelecting = true;
-            markNew = true;
+            markNew = FSelectionModel->LeaveRow(*ds, step);
           }
         }
         if (MoveBy(step) == 0) break;
-        if (markNew)
-          FSelectionModel->FBookmarks->SetCurrentRowSelected(
-              FSelectionModel->FAntiSelection ? !FSelectionModel->FSelectionAnchorSelected : true);
+        if (markNew) FSelectionModel->MarkReachedRow();
         if (!MaxDirection) Direction -= step;
       }
     }
@@ -156,12 +135,9 @@ void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection,
       if (Select) {
         BeginUpdate();
         const auto done = ScopeExit([this] { EndUpdate(); });
-        if (FSelectionModel->FSelection->SelectionType() != gstRectangle) {
-          FSelectionModel->FSelection->Clear();
-          FSelectionModel->FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), false);
-        }
+        FSelectionModel->AnchorRect(SelectedIndex(), ds->Bookmark());
         move();
-        FSelectionModel->FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), true);
+        FSelectionModel->DragRectTo(SelectedIndex(), ds->Bookmark());
       } else {
         move();
       }
@@ -184,10 +160,7 @@ void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = LinkDataSet();
   const bool rect = Select && !FOptions.Contains(dgRowSelect) && CanSelectType(gstRectangle) && ds && link->Active();
-  if (rect && FSelectionModel->FSelection->SelectionType() != gstRectangle) {
-    FSelectionModel->FSelection->Clear();
-    FSelectionModel->FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), false);
-  }
+  if (rect) FSelectionModel->AnchorRect(SelectedIndex(), ds->Bookmark());
   link->UpdateRecord();
   const int count = Columns()->Count();
   DataCol = std::clamp(DataCol, 0, std::max(0, count - FContraColCount - 1));
@@ -215,18 +188,18 @@ void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
     if (InplaceEditor()) InplaceEditor()->ForgetReadOnlyState();
     const TAxisBarEhType kind = Column(DataCol)->GetBarType();
     if (kind != ctCheckboxes && kind != ctKeyImageList && FOptions.Contains(dgAlwaysShowEditor) &&
-        !FFiltersView->FFilterEditMode)
+        !FFiltersView->EditMode())
       ShowEditor();
     ColEnter();
   }
-  if (rect) FSelectionModel->FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), true);
+  if (rect) FSelectionModel->DragRectTo(SelectedIndex(), ds->Bookmark());
   StopInplaceSearch();
-  FRowPanelView->FUpDownBaseColumn = SelectedIndex();
+  FRowPanelView->SetUpDownBase(SelectedIndex());
 }
 
 bool TCustomDBGridEh::DeletePrompt() {
   const String text =
-      RtlMsg(FSelectionModel->FBookmarks->Count() >= 2 ? SDeleteMultipleRecordsQuestion : SDeleteRecordQuestion);
+      RtlMsg(FSelectionModel->Bookmarks()->Count() >= 2 ? SDeleteMultipleRecordsQuestion : SDeleteRecordQuestion);
   if (!FOptions.Contains(dgConfirmDelete)) return true;
   const HWND focused = GetFocus();
   const auto back = ScopeExit([focused] {
@@ -251,7 +224,7 @@ bool TCustomDBGridEh::CheckCutAction() { return CheckCopyAction() && CheckDelete
 bool TCustomDBGridEh::CheckDeleteAction() {
   TDataSet* ds = LinkDataSet();
   if (!DataLink()->Active() || ReadOnly() || !ds || ds->IsEmpty() || !ds->CanModify()) return false;
-  switch (FSelectionModel->FSelection->SelectionType()) {
+  switch (FSelectionModel->SelectionType()) {
     case gstRecordBookmarks:
     case gstAll: return AllowedOperations().Contains(alopDeleteEh);
     case gstRectangle:
@@ -263,7 +236,7 @@ bool TCustomDBGridEh::CheckDeleteAction() {
 
 bool TCustomDBGridEh::CheckSelectAllAction() {
   TDataSet* ds = LinkDataSet();
-  return DataLink()->Active() && ds && !ds->IsEmpty() && FSelectionModel->FAllowedSelections.Contains(gstAll);
+  return DataLink()->Active() && ds && !ds->IsEmpty() && FSelectionModel->Allows(gstAll);
 }
 
 void TCustomDBGridEh::EditActionProc(const TDBGridEhEditActionProc& Proc) {
@@ -272,11 +245,11 @@ void TCustomDBGridEh::EditActionProc(const TDBGridEhEditActionProc& Proc) {
 
 void TCustomDBGridEh::DeleteFromKeyboard() {
   TDataSet* ds = LinkDataSet();
-  if (!EditActions().Contains(geaDeleteEh) || FSelectionModel->FSelection->SelectionType() == gstNon) {
+  if (!EditActions().Contains(geaDeleteEh) || FSelectionModel->SelectionType() == gstNon) {
     if (ReadOnly() || !ds || ds->IsEmpty() || !ds->CanModify() || !AllowedOperations().Contains(alopDeleteEh)) return;
     if (!DeletePrompt()) return;
-    if (FSelectionModel->FBookmarks->Count() > 0)
-      FSelectionModel->FBookmarks->Delete();
+    if (FSelectionModel->Bookmarks()->Count() > 0)
+      FSelectionModel->Bookmarks()->Delete();
     else
       ds->Delete();
   } else if (CheckDeleteAction()) {
@@ -308,7 +281,7 @@ void TCustomDBGridEh::NextRow(bool Select, TShiftState Shift) {
     if (GetEof()) return;
     ds->Cancel();
   } else if (Shift.Contains(ssShift)) {
-    DoSelection(Select, 1, false, !FSelectionModel->FAllowedSelections.Contains(gstRectangle));
+    DoSelection(Select, 1, false, !FSelectionModel->Allows(gstRectangle));
   } else {
     DoSelection(false, 1, false, true);
   }
@@ -327,7 +300,7 @@ void TCustomDBGridEh::PriorRow(bool Select, TShiftState Shift) {
   if (ds->State() == dsInsert && !ds->Modified() && !DataLink()->IsModified() && GetEof()) {
     ds->Cancel();
   } else if (Shift.Contains(ssShift)) {
-    DoSelection(Select, -1, false, !FSelectionModel->FAllowedSelections.Contains(gstRectangle));
+    DoSelection(Select, -1, false, !FSelectionModel->Allows(gstRectangle));
   } else {
     DoSelection(false, -1, false, true);
   }
@@ -357,7 +330,7 @@ void TCustomDBGridEh::TabStep(bool GoForward) {
 // ---- KeyDown -----------------------------------------------------------------------------------
 
 void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
-  FSelectionModel->FAntiSelection = Shift.Contains(ssCtrl) || !FOptionsEh.Contains(dghClearSelection);
+  FSelectionModel->SetAntiSelection(Shift.Contains(ssCtrl) || !FOptionsEh.Contains(dghClearSelection));
   TWinControl::KeyDown(Key, Shift);  // OnKeyDown may change the key
   if (Key == 0) return;
   // The keys of a grouped grid's group and footer rows.
@@ -376,19 +349,7 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   TDataSet* ds = LinkDataSet();
 
   // The filter row under the titles: Up on the first record (or Ctrl+Up).
-  if (Key == VK_UP && FFiltersView->FSTFilter->Visible() &&
-      FFiltersView->FSTFilter->Location() == stflUnderTitleFilterEh && link->Active() && ds &&
-      (ds->Bof() || (ds->IsSequenced() && ds->RecNo() == 1) || Shift.Contains(ssCtrl))) {
-    int col = RawToDataColumn(Col());
-    if (FOptions.Contains(dgRowSelect)) {
-      const int firstShown = RawToDataColumn(std::max(LeftCol(), FIndicatorOffset));
-      const int lastShown = RawToDataColumn(std::max(LastFullVisibleCol(), FIndicatorOffset));
-      col = FFiltersView->FFilterCol < firstShown || FFiltersView->FFilterCol > lastShown ? firstShown
-                                                                                          : FFiltersView->FFilterCol;
-      while (col < VisibleColumnCount() && !CanFilterCol(col)) ++col;
-      FFiltersView->FFilterCol = col;
-    }
-    if (col >= 0 && col < VisibleColumnCount()) StartEditFilter(col);
+  if (FFiltersView->EnterFromRecords(Key, Shift)) {
     Key = 0;
     return;
   }
@@ -407,15 +368,15 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   TColumnEh* current = SelectedIndex() >= 0 && SelectedIndex() < Columns()->Count() ? Column(SelectedIndex()) : nullptr;
 
   // The shortcuts, the first that matches.
-  if (shortCut == DBGridEhShowInTitleFilterBox && FFiltersView->FSTFilter->Visible() &&
-      FFiltersView->FSTFilter->Location() == stflInTitleFilterEh && current && current->STFilter()->Visible()) {
+  if (shortCut == DBGridEhShowInTitleFilterBox && FFiltersView->Settings()->Visible() &&
+      FFiltersView->Settings()->Location() == stflInTitleFilterEh && current && current->STFilter()->Visible()) {
     InTitleFilterListboxDropDown(current);
   } else if (SearchPanel()->Enabled() && shortCut == SearchPanel()->ShortCut()) {
     SetSearchEditorMode(true);
   } else if (shortCut == DBGridEhSetValueFromPrevRecordKey) {
     SetValueFromPrevRecord();
   } else if (shortCut == DBGridEhInplaceSearchKey && FOptionsEh.Contains(dghIncSearch)) {
-    if (FIncSearch->FInplaceSearching && FOptionsEh.Contains(dghDialogFind) &&
+    if (FIncSearch->Searching() && FOptionsEh.Contains(dghDialogFind) &&
         DBGridEhFindDialogKey == DBGridEhInplaceSearchKey) {
       StopInplaceSearch();
       ExecuteFindDialog(String(), String(), IsFindDialogShowAsModal());
@@ -424,22 +385,18 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
     }
   } else if (shortCut == DBGridEhFindDialogKey && FOptionsEh.Contains(dghDialogFind)) {
     ExecuteFindDialog(String(), String(), IsFindDialogShowAsModal());
-  } else if (FIncSearch->FInplaceSearching) {
+  } else if (FIncSearch->Searching()) {
     const bool plain = (Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty();
     if (plain && (Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_F2)) {
       StopInplaceSearch();
     } else if (plain && Key == VK_BACK) {
-      if (!FIncSearch->FInplaceSearchText.isEmpty()) {
-        const bool pair =
-            FIncSearch->FInplaceSearchText.size() >= 2 && FIncSearch->FInplaceSearchText.back().isLowSurrogate();
-        FIncSearch->FInplaceSearchText.chop(pair ? 2 : 1);
-      }
+      FIncSearch->DropLastChar();
       InvalidateRow(Row());
       StartInplaceSearchTimer();
     } else if (shortCut == DBGridEhInplaceSearchNextKey) {
-      StartInplaceSearch(String(), FIncSearch->FInplaceSearchTimeOut, ltdDownEh);
+      StartInplaceSearch(String(), FIncSearch->TimeOut(), ltdDownEh);
     } else if (shortCut == DBGridEhInplaceSearchPriorKey) {
-      StartInplaceSearch(String(), FIncSearch->FInplaceSearchTimeOut, ltdUpEh);
+      StartInplaceSearch(String(), FIncSearch->TimeOut(), ltdUpEh);
     }
   }
 
@@ -501,13 +458,13 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
       case 'A':
         if ((Shift * TShiftState{ssShift, ssCtrl, ssAlt}) != TShiftState{ssCtrl}) break;
         if (CheckSelectAllAction() && EditActions().Contains(geaSelectAllEh))
-          FSelectionModel->FSelection->SelectAll();
-        else if (FSelectionModel->FAllowedSelections.Contains(gstRecordBookmarks))
-          FSelectionModel->FBookmarks->SelectAll();
+          FSelectionModel->Selection()->SelectAll();
+        else if (FSelectionModel->Allows(gstRecordBookmarks))
+          FSelectionModel->Bookmarks()->SelectAll();
         break;
       case 'V':
-        if (FIncSearch->FInplaceSearching)
-          StartInplaceSearch(Clipboard()->AsText(), FIncSearch->FInplaceSearchTimeOut, ltdAllEh);
+        if (FIncSearch->Searching())
+          StartInplaceSearch(Clipboard()->AsText(), FIncSearch->TimeOut(), ltdAllEh);
         else if (CheckPasteAction() && EditActions().Contains(geaPasteEh))
           EditActionProc(DBGridEhDoPasteActionProc);
         break;
@@ -518,7 +475,7 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
     }
   } else {
     const int page = VisibleDataRowCount();
-    const bool rowOnly = !FSelectionModel->FAllowedSelections.Contains(gstRectangle);
+    const bool rowOnly = !FSelectionModel->Allows(gstRectangle);
     switch (Key) {
       case VK_TAB:
         if (!Shift.Contains(ssAlt)) TabStep(!shift);
@@ -595,8 +552,8 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
         break;
       case VK_INSERT:
         if (shift) {
-          if (FIncSearch->FInplaceSearching)
-            StartInplaceSearch(Clipboard()->AsText(), FIncSearch->FInplaceSearchTimeOut, ltdAllEh);
+          if (FIncSearch->Searching())
+            StartInplaceSearch(Clipboard()->AsText(), FIncSearch->TimeOut(), ltdAllEh);
           else if (CheckPasteAction() && EditActions().Contains(geaPasteEh))
             EditActionProc(DBGridEhDoPasteActionProc);
         } else if (ds->CanModify() && !ReadOnly() && FOptions.Contains(dgEditing)) {
@@ -642,11 +599,11 @@ void TCustomDBGridEh::KeyPress(QChar& Key) {
   TCustomDBAxisGridEh::KeyPress(Key);
   const bool preferSearch =
       FOptionsEh.Contains(dghPreferIncSearch) && !FOptions.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible();
-  if (!FIncSearch->FInplaceSearching && !preferSearch) return;
+  if (!FIncSearch->Searching() && !preferSearch) return;
   TDataSet* ds = LinkDataSet();
   if (Key.unicode() > 31 && DataLink()->Active() && ds && !IsEditState(ds->State())) {
-    if (FIncSearch->FInplaceSearching)
-      StartInplaceSearch(FCompleteKeyPress, FIncSearch->FInplaceSearchTimeOut, ltdAllEh);
+    if (FIncSearch->Searching())
+      StartInplaceSearch(FCompleteKeyPress, FIncSearch->TimeOut(), ltdAllEh);
     else
       StartInplaceSearch(FCompleteKeyPress, DBGridEhInplaceSearchTimeOut, ltdAllEh);
     Key = QChar();
@@ -668,7 +625,7 @@ void TCustomDBGridEh::WMChar(TMessage& Message) {
   // DEL comes with the Delete key; it is no character to type.
   const bool printable = ch.unicode() >= 32 && ch.unicode() != 127;
   const bool backspace = ch.unicode() == 8;
-  if (FFiltersView->FFilterEditMode && (printable || backspace)) ShowFilterEditorChar(ch);
+  if (FFiltersView->EditMode() && (printable || backspace)) ShowFilterEditorChar(ch);
 
   const TAxisBarEhType kind = current ? current->GetBarType() : ctCommon;
   if (ch == QLatin1Char(' ') && (kind == ctCheckboxes || kind == ctKeyImageList) && !FOptions.Contains(dgRowSelect)) {
@@ -687,7 +644,7 @@ void TCustomDBGridEh::WMChar(TMessage& Message) {
   const bool preferSearch =
       FOptionsEh.Contains(dghPreferIncSearch) && !FOptions.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible();
   const bool cannotEdit = FOptionsEh.Contains(dghIncSearch) && !CanEditModifyColumn(SelectedIndex());
-  if ((FIncSearch->FInplaceSearching || cannotEdit || preferSearch) && (printable || backspace) && ds &&
+  if ((FIncSearch->Searching() || cannotEdit || preferSearch) && (printable || backspace) && ds &&
       !IsEditState(ds->State())) {
     DoKeyPress(Message);
     return;
@@ -715,13 +672,9 @@ void TCustomDBGridEh::EditingChanged() {
     InvalidateCell(0, FPaintState->FPaintPass.SelRow);
 }
 
-TBookmarkListEh* TCustomDBGridEh::SelectedRows() const { return FSelectionModel->FBookmarks.get(); }
-TDBGridEhAllowedSelections TCustomDBGridEh::AllowedSelections() const { return FSelectionModel->FAllowedSelections; }
+TBookmarkListEh* TCustomDBGridEh::SelectedRows() const { return FSelectionModel->Bookmarks(); }
+TDBGridEhAllowedSelections TCustomDBGridEh::AllowedSelections() const { return FSelectionModel->AllowedSelections(); }
 
-TDBGridEhSelection* TCustomDBGridEh::Selection() const { return FSelectionModel->FSelection.get(); }
+TDBGridEhSelection* TCustomDBGridEh::Selection() const { return FSelectionModel->Selection(); }
 
 // ---- the selection model's part ----
-
-TDBGridSelectionModelEh::TDBGridSelectionModelEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
-
-TDBGridSelectionModelEh::~TDBGridSelectionModelEh() = default;

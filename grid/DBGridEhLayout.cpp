@@ -5,7 +5,6 @@
 #include "controls/ControlsConsts.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
-#include "grid/DBGridEhUtils.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
@@ -14,6 +13,7 @@
 #include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhToolTips.h"
+#include "grid/DBGridEhUtils.h"
 #include "grid/GridConsts.h"
 #include "grid/InplaceFilterEdit.h"
 #include "grid/RowDetailPanel.h"
@@ -112,7 +112,7 @@ void TCustomDBGridEh::InternalLayout() {
   TDBGridColumnsEh* cols = Columns();
   for (int i = 0; i < cols->Count(); ++i)
     if (cols->Items(i)->Visible()) VisibleAxisBars()->Add(cols->Items(i));
-  if (FSelectionModel->FSelection->SelectionType() == gstColumns) FSelectionModel->FSelection->Columns()->Refresh();
+  if (FSelectionModel->SelectionType() == gstColumns) FSelectionModel->Selection()->Columns()->Refresh();
   // The group footers keep one item per column.
   FGroupRows->FDataGrouping->GridColumnsChanged();
   SetExtraFirstColumnWidth();
@@ -169,11 +169,11 @@ void TCustomDBGridEh::InternalLayout() {
   }
   SetColumnAttributes();
   UpdateFooterRowHeights();
-  FFiltersView->FSTFilter->UpdateInplaceEditorButtonHeight();
+  FFiltersView->Settings()->UpdateInplaceEditorButtonHeight();
   UpdateRowCount();
   UpdateActive();
   InvalidateGrid();
-  if (FFiltersView->FFilterEditMode) UpdateFilterEdit(false);
+  if (FFiltersView->EditMode()) UpdateFilterEdit(false);
   if (RowPanelActive()) LayoutRowPanel();
   if (RowDetailPanelActive()) UpdateRowDetailPanel();
 }
@@ -310,8 +310,7 @@ void TCustomDBGridEh::DefineProperties(TFiler* Filer) {
 void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomDBAxisGridEh::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (FFiltersView->FFilterEdit && static_cast<TComponent*>(FFiltersView->FFilterEdit) == AComponent)
-    FFiltersView->FFilterEdit = nullptr;
+  FFiltersView->Forget(AComponent);
   if (FTitleParams) FTitleParams->Forget(AComponent);
   if (FIndicatorTitle) FIndicatorTitle->Forget(AComponent);
   if (FRowDetail->FRowDetailPanel) FRowDetail->FRowDetailPanel->Forget(AComponent);
@@ -320,11 +319,8 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
   if (static_cast<TComponent*>(FGroupRows->FGroupFooterPopupMenu) == AComponent)
     FGroupRows->FGroupFooterPopupMenu = nullptr;
   if (static_cast<TComponent*>(FToolTips->FToolTipsWindow) == AComponent) FToolTips->FToolTipsWindow = nullptr;
-  if (FSearchState->FLastDataSet && static_cast<TComponent*>(FSearchState->FLastDataSet) == AComponent) {
-    // The dataset goes with the grid's record filter: nothing to give back.
-    FSearchState->FLastDataSet = nullptr;
-    FSearchState->FLastFilterPanelEvent = nullptr;
-  }
+  // The dataset goes with the grid's record filter: nothing to give back.
+  FSearchState->Forget(AComponent);
   if (FSumList && static_cast<TComponent*>(FSumList->DataSet()) == AComponent) LayoutChanged();
   if (FMemTableMode->FIntMemTableDataSet &&
       static_cast<TComponent*>(FMemTableMode->FIntMemTableDataSet) == AComponent) {
@@ -339,17 +335,14 @@ void TCustomDBGridEh::ColumnDeleting(TAxisBarEh* Item) {
   TCustomDBAxisGridEh::ColumnDeleting(Item);
   auto* col = static_cast<TColumnEh*>(Item);
   // The column whose filter is being edited goes: its text is not read.
-  if (FFiltersView->FFilterEdit && FFiltersView->FFilterEdit->Column() == col) {
-    HideFilterEditor(false);
-    FFiltersView->FFilterEditMode = false;
-  }
+  FFiltersView->ColumnGoing(col);
   std::erase(FSortMarkedColumns, col);
   if (FGroupRows->FDataGrouping) {
     const TValueRestorer deleting(FGroupRows->FGroupColumnDeleting, true);
     FGroupRows->FDataGrouping->ColumnDeleting(col);
   }
-  if (FSelectionModel->FSelection) FSelectionModel->FSelection->Columns()->ColumnGone(col);
-  if (FSearchState->FSearchFilterSelection) FSearchState->FSearchFilterSelection->Columns()->ColumnGone(col);
+  if (FSelectionModel->Selection()) FSelectionModel->Selection()->Columns()->ColumnGone(col);
+  FSearchState->ColumnGone(col);
 }
 
 void TCustomDBGridEh::InvalidateEditor() { TCustomDBAxisGridEh::InvalidateEditor(); }
@@ -361,8 +354,7 @@ void TCustomDBGridEh::LinkActive(bool Value) {
   CheckReturnSearchPanelFilter();
   if (ComponentState().Contains(csDestroying)) return;
   // The selection belongs to the records the link showed.
-  FSelectionModel->FSelection->LinkActive(Value);
-  FSelectionModel->FSelecting = false;
+  FSelectionModel->LinkActive(Value);
   TCustomDBAxisGridEh::LinkActive(Value);
   CheckIMemTable();
   CheckRowDetailPanelRecord();

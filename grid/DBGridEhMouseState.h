@@ -12,7 +12,8 @@
 // The grid's MouseDown, MouseMove and MouseUp still hand each event to the
 // feature it belongs to (group panel, row panel, filter row, record moving,
 // sizing, selection, titles) and call these steps (the part's code is in
-// DBGridEhMouse.cpp).
+// DBGridEhMouseState.cpp). Its state is its own: the grid and the other
+// parts read and change it through the steps below.
 #include "platform/rtl/ShortCut.h"
 #include "platform/ui/Geometry.h"
 
@@ -30,11 +31,6 @@ struct TDBGridFrozenSizingEh {
 };
 
 class TDBGridMouseStateEh {
-  // The row panel's mouse and the tree area's press read the keys of the
-  // press and set the pressed column.
-  friend class TDBGridRowPanelViewEh;
-  friend class TDBGridMemTableModeEh;
-
  public:
   explicit TDBGridMouseStateEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
   TDBGridMouseStateEh(const TDBGridMouseStateEh&) = delete;
@@ -53,6 +49,18 @@ class TDBGridMouseStateEh {
   // Takes the pressed selected cell away (true: there was one).
   bool ReleaseSelectedCell();
   int HotTrackEditButton() const { return FHotTrackEditButton; }
+  // The keys held at the press (with ssLeft for the left button) and at the
+  // last move.
+  TShiftState StartShiftState() const { return FStartShiftState; }
+  TShiftState MouseShift() const { return FMouseShift; }
+  // A title may be dragged to another place by this press.
+  bool ColDragAllowed() const { return FColDragAllowed; }
+  void SetColDragAllowed(bool Value) { FColDragAllowed = Value; }
+  // The press follows the mouse (a record drag, a group panel box) or no
+  // longer does.
+  void SetTracking(bool Value) { FTracking = Value; }
+  // A press in a row panel or on a tree area sets the pressed column.
+  void SetPressedDataCol(int DataCol) { FPressedDataCol = DataCol; }
 
   // The start of every press: the keys held (with ssLeft for the left
   // button), nothing pressed yet.
@@ -81,6 +89,10 @@ class TDBGridMouseStateEh {
   // (with Ctrl and dghMultiSortMarking the sorting waits for Ctrl's
   // release).
   void TitleButtonReleased(int ACol, TShiftState Shift);
+  // A box of the group panel (the level of column DataCol) pressed at Pos
+  // as a title is, and released (or dragged away).
+  void PressPanelBox(int DataCol, TPoint Pos);
+  void ReleasePanelBox();
 
   // The mouse moves on with the press: a pressed title shows pressed while
   // the mouse is over it, and becomes a column drag past a few pixels
@@ -110,9 +122,6 @@ class TDBGridMouseStateEh {
   void SetHotTrackEditButton(int Button, int HotCol, int HotRow, bool InGrid);
 
  private:
-  friend class TCustomDBGridEh;
-  // The group panel presses its boxes as the grid presses its titles.
-  friend class TDBGridGroupRowsEh;
   TCustomDBGridEh& FGrid;
   // The press follows the titles or the data cells.
   bool FTracking = false;

@@ -244,9 +244,9 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
             HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), item->Text(), P->Alignment(), RGB(255, 255, 150),
                              false, clWindowText);
         // The typed part of an incremental search in the current cell.
-        if (FIncSearch->FInplaceSearching && !FIncSearch->FInplaceSearchText.isEmpty() && !wrap && Cell.Y == Row() &&
+        if (FIncSearch->Searching() && !FIncSearch->Text().isEmpty() && !wrap && Cell.Y == Row() &&
             Column == InplaceSearchColumn())
-          HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), FIncSearch->FInplaceSearchText, P->Alignment(),
+          HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), FIncSearch->Text(), P->Alignment(),
                            DBGridEhInplaceSearchColor, true, DBGridEhInplaceSearchTextColor);
         break;
       }

@@ -295,8 +295,8 @@ void TCustomDBGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, int Data
   }
   TRect textRect = ARect;
   textRect.Right = std::max(ARect.Left, ARect.Right - buttonWidth - divider);
-  TColor back = FFiltersView->FSTFilter->GetColor();
-  C->Font()->Assign(FFiltersView->FSTFilter->Font());
+  TColor back = FFiltersView->Settings()->GetColor();
+  C->Font()->Assign(FFiltersView->Settings()->Font());
   const bool multiSelected = CellIsMultiSelected(ACol, ARow, DataCol, TBookmark());
   Highlighted =
       HighlightNoDataCellColor(ACol, ARow, DataCol, DataRow, CellType, AState, multiSelected, back, C->Font());
@@ -316,15 +316,15 @@ void TCustomDBGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, int Data
     C->Brush()->SetColor(back);
     C->FillRect(TRect(textRect.Right, ARect.Top, textRect.Right + divider, ARect.Bottom));
   }
-  const int height = std::min(ARect.Height(), FFiltersView->FSTFilter->InplaceEditorButtonHeight() > 0
-                                                  ? FFiltersView->FSTFilter->InplaceEditorButtonHeight()
+  const int height = std::min(ARect.Height(), FFiltersView->Settings()->InplaceEditorButtonHeight() > 0
+                                                  ? FFiltersView->Settings()->InplaceEditorButtonHeight()
                                                   : ARect.Height());
   TRect buttonRect(b.Left, b.Top, b.Right, b.Top + height);
   if (Flat() && !ThemesEnabled()) buttonRect.Offset(-1, 0);
   int transparency = 80;
   if (ComponentState().Contains(csDesigning))
     transparency = 30;
-  else if (FFiltersView->FFilterEditMode)
+  else if (FFiltersView->EditMode())
     transparency = 0;
   else if (HotTrackCell() == GridCoord(ACol, ARow))
     transparency = 30;

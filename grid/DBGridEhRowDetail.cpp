@@ -81,7 +81,7 @@ void TCustomDBGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
   // Scrolling over the records of an in-memory table brings new rows into
   // view; the filter editor follows its cell.
   if (RecordViewScrolling()) FetchRecordsInView();
-  if (FFiltersView->FFilterEditMode) UpdateFilterEdit(false);
+  if (FFiltersView->EditMode()) UpdateFilterEdit(false);
   if (OnTopLeftChanged) OnTopLeftChanged(this);
   if (RowDetailPanelVisible()) UpdateRowDetailPanel();
 }

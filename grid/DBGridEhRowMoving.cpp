@@ -81,7 +81,7 @@ bool TCustomDBGridEh::CheckBeginRowMoving(int MouseX, int MouseY, bool CheckInOn
     m.LeftBounds = CalcLeftMoveLine(cell.Y, TPoint(MouseX, MouseY), m.RowDestLevel);
     DrawDataRowMove(m.LeftBounds, ClientWidth());
     ResetTimer(kRowMovingInterval);
-    FMouseState->FTracking = true;
+    FMouseState->SetTracking(true);
     SetMouseCapture(true);
   }
   return true;
@@ -210,7 +210,7 @@ void TCustomDBGridEh::EndRowMoving(int X, int Y, bool Accept) {
   StopTimer();
   HideDataRowMove();
   FDBGridEhState = dgsNormal;
-  FMouseState->FTracking = false;
+  FMouseState->SetTracking(false);
   SetMouseCapture(false);
   if (!Accept || !FRowMove) return;
   TDataRowMoveEh& m = *FRowMove;

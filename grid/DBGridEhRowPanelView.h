@@ -7,14 +7,15 @@
 // (presses on the title and data panels, sizing a column's width or line
 // height with snapping to the neighbours' edges, dragging a title to another
 // place with the drag box, the move line and the scroll past the grid's
-// edge; DBGridEhRowPanelMouse.cpp) and draws the title, data and footer rows
-// as panels (DBGridEhRowPanelPaint.cpp): the grid's steps of these hand over
-// to it in one line, and the part calls the grid's virtual steps
+// edge; DBGridEhRowPanelViewMouse.cpp), draws the title, data and footer
+// rows as panels (DBGridEhRowPanelViewPaint.cpp), places the columns in the
+// panel and runs the keys and the editor's place in it
+// (DBGridEhRowPanelView.cpp). The grid's steps of these hand over to it in
+// one line, and the part calls the grid's virtual steps
 // (MouseDownInTitleRowPanel, GoRowPanelTitleCellDrag, DrawTitleAsRowPanel,
 // DrawTitleCell, ...) through the grid, so a descendant's override still
-// runs. The placing of the columns and the keys in the panel are still the
-// grid's (GridRowPanel.cpp, GridRowPanelNavigation.cpp), working on the
-// part's fields.
+// runs. Its state is its own: the grid reads and changes it through the
+// steps below.
 //
 // The grid's base header gives the mouse, sizing and drawing state types the
 // part's steps take (every file that includes this one has it already
@@ -23,6 +24,7 @@
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Geometry.h"
 
+class TColumnEh;
 class TCustomDBGridEh;
 class TGridRowPanelEh;
 struct TCellAreaTypeEh;
@@ -49,7 +51,68 @@ class TDBGridRowPanelViewEh {
 
   TCustomDBGridEh& Grid() const { return FGrid; }
   TGridRowPanelEh* Settings() const { return FGridRowPanel.get(); }
+  bool Active() const;
   const TDBGridRowPanelMouseEh& Mouse() const { return FRowPanelMouse; }
+  // The size of the master cell, which holds the whole panel.
+  int MasterCellWidth() const { return FGridMasterCellWidth; }
+  int MasterCellHeight() const { return FGridMasterCellHeight; }
+
+  // ---- placing (the grid's RelayoutCellsInRowPanel, ScaleWidths,
+  // FixupAutoFitColWidths, ResetTabIndexedColumns and LayoutRowPanel) ----
+  // Places every column in the panel and sizes the panel.
+  void PlaceCells();
+  // Rescales the widths so that the panel's width changes by Denominator /
+  // Divisor, then places again.
+  void ScaleWidths(int Divisor, int Denominator);
+  // Shares GridWidth among the auto-fit columns of each line, then places
+  // again.
+  void FitWidths(int GridWidth);
+  // Orders the columns by their place: x, then y, hidden before visible.
+  void OrderColumnsByPlace();
+  // The layout of row-panel mode: the columns placed (fitted to the grid's
+  // width with auto-fit) and ordered, then the grid sized to one master
+  // column (TCustomDBGridEh::SizeForRowPanel). The layouts that placing asks
+  // for meanwhile are dropped.
+  void Layout();
+
+  // ---- the current column and the cells (the grid's
+  // ClampInViewRowPanelCell, SetColInRowPanel, InRowPanelColumn,
+  // GetColumnInRowPanelAtPos and GetCellRectInRowPanelAtPos) ----
+  // Scrolls horizontally until the column's data cell shows.
+  void ScrollToCell(TColumnEh* Column);
+  // Makes Column the current one inside the panel.
+  void SetCurrentColumn(TColumnEh* Column);
+  TColumnEh* CurrentColumn() const;
+  int CurrentCol() const { return FInRowPanelCol; }
+  // The column under a point of the panel (title or data placement), or
+  // nullptr; CellAt also gives its title rectangle.
+  TColumnEh* ColumnAt(TPoint P, bool IsTitle) const;
+  TColumnEh* CellAt(TPoint P, TRect& R, bool IncludeLines) const;
+
+  // ---- keys and the editor (the grid's RowPanelCellToCellKeys,
+  // RowPanelHorzStep, RowPanelVertStep, RowPanelCellEditRect,
+  // RowPanelEditorMoved, RowPanelEditorPlaced and RowPanelHintCell) ----
+  // The arrows move between the panel's cells.
+  bool CellToCellKeys() const;
+  void HorzStep(int Direction);
+  // Up (-1) or Down (1) to the cell above or below, or to the neighbouring
+  // record; false when the keys move between records.
+  bool VertStep(int Direction, TShiftState Shift);
+  // A move to another column: Up and Down start afresh from column Index.
+  void SetUpDownBase(int Index) { FUpDownBaseColumn = Index; }
+  // The editor's rectangle over the current column's data cell in grid
+  // cell (ACol, ARow).
+  TRect CellEditRect(int ACol, int ARow) const;
+  // The editor stands elsewhere than over the current panel cell.
+  bool EditorMoved() const;
+  // The editor was placed over the current panel cell (Shown), or hidden:
+  // it is placed afresh at its next showing.
+  void EditorPlaced(bool Shown);
+  // The grid cell whose text the shown editor holds (false: none).
+  bool EditorCell(int& ACol, int& ARow) const;
+  // ARect (the master cell) becomes the title or data cell of the column
+  // under CursorPos, which AColumn gets; false when there is none.
+  bool HintCell(TPoint CursorPos, bool IsTitle, TColumnEh*& AColumn, TRect& ARect) const;
 
   // ---- the mouse in the panel ----
   // The grid's RowPanelMouseDown, RowPanelMouseMove and RowPanelMouseUp
@@ -92,7 +155,6 @@ class TDBGridRowPanelViewEh {
                   TCellAreaTypeEh CellAreaType);
 
  private:
-  friend class TCustomDBGridEh;
   TCustomDBGridEh& FGrid;
   TOwnedPtr<TGridRowPanelEh> FGridRowPanel;
   // The current column inside the panel (an index in Columns).

@@ -83,7 +83,7 @@ void TCustomDBGridEh::UpdateRowCount() {
   const int filterRow = TCustomDBGridEh::GetSubTitleRows() > 0 ? top - 1 : -1;
   for (int r = GetTitleRows(); r < top; ++r) {
     if (r == filterRow) {
-      const int h = FFiltersView->FSTFilter->RowFullRowHeight();
+      const int h = FFiltersView->Settings()->RowFullRowHeight();
       SetRowHeights(r, h);
       occupied += h + line;
     } else {

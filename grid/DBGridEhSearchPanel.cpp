@@ -15,36 +15,36 @@
 #include <algorithm>
 
 TDBGridSearchPanelControlEh* TCustomDBGridEh::SearchPanelControl() {
-  if (!FSearchState->FSearchPanelControl) {
+  if (!FSearchState->PanelControl()) {
     auto* c = new TDBGridSearchPanelControlEh(this);
     c->SetName(QStringLiteral("SearchPanelControl"));
     c->SetVisible(false);
     c->SetBounds(0, 0, 0, 0);
     c->SetParent(this);
-    FSearchState->FSearchPanelControl = c;
+    FSearchState->SetPanelControl(c);
   }
-  return FSearchState->FSearchPanelControl;
+  return FSearchState->PanelControl();
 }
 
 int TCustomDBGridEh::SearchPanelControlHeight() {
-  return FSearchState->FSearchPanelControl ? FSearchState->FSearchPanelControl->Height() : 0;
+  return FSearchState->PanelControl() ? FSearchState->PanelControl()->Height() : 0;
 }
 
 bool TCustomDBGridEh::SearchPanelEditorFocused() {
-  return FSearchState->FSearchPanelControl && FSearchState->FSearchPanelControl->Visible() &&
-         FSearchState->FSearchPanelControl->FindEditor()->Focused();
+  return FSearchState->PanelControl() && FSearchState->PanelControl()->Visible() &&
+         FSearchState->PanelControl()->FindEditor()->Focused();
 }
 
 void TCustomDBGridEh::FocusSearchPanelEditor() {
   if (!HandleAllocated()) return;
   UpdateSearchPanel();
   TNavFindEditEh* editor = SearchPanelControl()->FindEditor();
-  if (FSearchState->FSearchPanelControl->Showing() && editor->CanFocus() && !editor->Focused()) editor->SetFocus();
+  if (FSearchState->PanelControl()->Showing() && editor->CanFocus() && !editor->Focused()) editor->SetFocus();
 }
 
 void TCustomDBGridEh::SetFocus() {
-  if (FSearchState->FSearchEditorMode && FSearchState->FSearchPanelControl &&
-      FSearchState->FSearchPanelControl->Showing()) {
+  if (FSearchState->EditorMode() && FSearchState->PanelControl() &&
+      FSearchState->PanelControl()->Showing()) {
     FocusSearchPanelEditor();
     return;
   }
@@ -92,10 +92,11 @@ void TCustomDBGridEh::UpdateScrollBarPanels() {
 void TCustomDBGridEh::UpdateSearchPanel() {
   // The placement changes the top indent, which lays the grid out and comes
   // back here: one pass at a time.
-  if (FSearchState->FUpdatingSearchPanel || ComponentState().Contains(csDestroying)) return;
-  const TValueRestorer updating(FSearchState->FUpdatingSearchPanel, true);
+  if (FSearchState->Updating() || ComponentState().Contains(csDestroying)) return;
+  FSearchState->SetUpdating(true);
+  const auto updating = ScopeExit([this] { FSearchState->SetUpdating(false); });
   TDBGridSearchPanelEh* settings = SearchPanel();
-  TDBGridSearchPanelControlEh* control = FSearchState->FSearchPanelControl;
+  TDBGridSearchPanelControlEh* control = FSearchState->PanelControl();
   if (!settings->Visible() || settings->Location() == splExternal) {
     bool changed = false;
     if (control) {

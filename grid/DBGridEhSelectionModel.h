@@ -3,26 +3,50 @@
 // rectangle, columns or everything) with the selected records' list, the
 // shapes the user may select, and the selection the keys or the mouse are
 // extending (its anchor record and the anchor's mark). The grid owns it
-// (TCustomDBGridEh::SelectionModel). The part runs what the mouse selects
-// (a press on records, cells, columns and the indicator title, and the drag
-// that extends it; the code is in DBGridEhMouse.cpp) and the row answers
-// kept over a paint pass; the keyboard's selection is still the grid's own
-// (DBGridEhKeyboard.cpp) and reaches the state as a friend.
+// (TCustomDBGridEh::SelectionModel) and changes it only through the steps
+// below: what the mouse selects (a press on records, cells, columns and the
+// indicator title, and the drag that extends it), what the keys select (a
+// step over the records, the rectangle's corner following the current
+// cell), and the answers kept over a paint pass. What the model needs of the
+// grid it asks through IDBGridSelectionHostEh.
 #include "grid/DBGridEhSelection.h"
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/ShortCut.h"
 
 class TColumnEh;
 class TCustomDBGridEh;
+class TDataSet;
+
+// What the selection model asks of its grid.
+class IDBGridSelectionHostEh {
+ public:
+  // The selection's look changed: the grid draws again.
+  virtual void SelectionLookChanged() = 0;
+  // Every record from the current one Delta rows on joins the selection,
+  // and the current record moves there.
+  virtual void SelectRecordsBy(int Delta) = 0;
+
+ protected:
+  ~IDBGridSelectionHostEh() = default;
+};
 
 class TDBGridSelectionModelEh {
  public:
-  explicit TDBGridSelectionModelEh(TCustomDBGridEh& AGrid);
+  // AGrid: the grid whose records and columns are selected; AHost: the same
+  // grid's answers to the model.
+  TDBGridSelectionModelEh(TCustomDBGridEh* AGrid, IDBGridSelectionHostEh& AHost);
   ~TDBGridSelectionModelEh();
   TDBGridSelectionModelEh(const TDBGridSelectionModelEh&) = delete;
   TDBGridSelectionModelEh& operator=(const TDBGridSelectionModelEh&) = delete;
 
-  TCustomDBGridEh& Grid() const { return FGrid; }
+  TDBGridEhSelection* Selection() const { return FSelection.get(); }
+  TBookmarkListEh* Bookmarks() const { return FBookmarks.get(); }
+  TDBGridEhSelectionType SelectionType() const { return FSelection->SelectionType(); }
+  // The shapes the user may select; a current selection of a shape no
+  // longer allowed is cleared.
+  TDBGridEhAllowedSelections AllowedSelections() const { return FAllowedSelections; }
+  void SetAllowedSelections(TDBGridEhAllowedSelections Value);
+  bool Allows(TDBGridEhSelectionType Type) const { return FAllowedSelections.Contains(Type); }
 
   // Over a paint pass the record list's last answer is kept (see
   // TDBGridEhSelection::KeepRowAnswer).
@@ -34,7 +58,27 @@ class TDBGridSelectionModelEh {
   void ToggleCurrentRow();
   // The selection keys and mouse extend ends.
   void StopSelecting() { FSelecting = false; }
+  // The grid's dataset opened or closed: the selection belonged to the
+  // records it showed.
+  void LinkActive(bool Value);
 
+  // ---- the keys ----
+  // A key press decides whether extending marks records as the anchor's
+  // opposite (Ctrl, or a grid that keeps its selection).
+  void SetAntiSelection(bool Value) { FAntiSelection = Value; }
+  // A key step of Step (1 or -1) records that extends the records'
+  // selection leaves the current record of DataSet: the first step anchors
+  // the selection there and marks the record, a step back towards the
+  // anchor takes the record out (or gives it the anchor's former state).
+  // True when the record the step reaches is to be marked (MarkReachedRow).
+  bool LeaveRow(TDataSet& DataSet, int Step);
+  void MarkReachedRow();
+  // A rectangle is to be extended from the current cell (column ColIndex
+  // in record Bookmark): any other selection gives way to a rectangle
+  // anchored there.
+  void AnchorRect(int ColIndex, const TBookmark& Bookmark);
+
+  // ---- the mouse ----
   // A press of a column's selection zone: a range with Shift, one more or
   // less with Ctrl, else the column alone.
   void PressColumn(TColumnEh* Column, TShiftState Shift);
@@ -46,7 +90,8 @@ class TDBGridSelectionModelEh {
   // ClearSel) the pressed cell anchors the rectangle a drag makes.
   void PressRectCell(TColumnEh* Column, int OldCol, const TBookmark& OldBookmark, const TBookmark& Bookmark, bool Shift,
                      bool ClearSel);
-  // The rectangle's drag reaches the column ColIndex in record Bookmark.
+  // The rectangle's drag (or a key step) reaches the column ColIndex in
+  // record Bookmark.
   void DragRectTo(int ColIndex, const TBookmark& Bookmark);
   // A press that selects records: with Shift every record from the current
   // one Delta rows on joins; a left press toggles the record (Toggle: Ctrl,
@@ -60,8 +105,7 @@ class TDBGridSelectionModelEh {
   void PressIndicatorTitle();
 
  private:
-  friend class TCustomDBGridEh;
-  TCustomDBGridEh& FGrid;
+  IDBGridSelectionHostEh& FHost;
   TOwnedPtr<TDBGridEhSelection> FSelection;
   TOwnedPtr<TBookmarkListEh> FBookmarks;
   TDBGridEhAllowedSelections FAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};

@@ -185,7 +185,7 @@ void TDBGridMemTableModeEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDraw
 bool TDBGridMemTableModeEh::TreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly) {
   if (FGrid.DataGroupsActive())
     return GroupRowBoxMouseDown(&FGrid, MouseX, MouseY, CheckInOnly,
-                                !CheckInOnly && FGrid.FMouseState->FMouseShift.Contains(ssCtrl));
+                                !CheckInOnly && FGrid.MouseState()->MouseShift().Contains(ssCtrl));
   IMemTableEh* table = FGrid.FIntMemTable;
   if (!table || !table->GetTreeViewMode() || FGrid.DataGrouping()->IsGroupingWorks()) return false;
   const TGridCoord cell = FGrid.MouseCoord(MouseX, MouseY);

@@ -2,11 +2,11 @@
 // The data grid's row panel: each record drawn as a panel of several lines
 // instead of one line of cells. TGridRowPanelEh is the grid's RowPanel
 // settings; the columns say where they stand (TColumnEh::InRowLinePos, the
-// first line, and InRowLineHeight, the lines they span), and the grid places
-// them (TCustomDBGridEh::RelayoutCellsInRowPanel, grid/GridRowPanel.cpp):
+// first line, and InRowLineHeight, the lines they span), and the grid's row
+// panel part places them (grid/DBGridEhRowPanelView.h):
 // the columns of a line follow one another from the left in collection
 // order, each after the widest extent of the lines it spans. The title and
-// footer rows are drawn in the same arrangement (DBGridEhRowPanelPaint.cpp),
+// footer rows are drawn in the same arrangement (DBGridEhRowPanelViewPaint.cpp),
 // so a title sits exactly above its data.
 //
 //   name->SetInRowLinePos(0); phone->SetInRowLinePos(1);
@@ -14,7 +14,7 @@
 //   grid->RowPanel()->SetActive(true);
 //
 // The mouse in the panel (sizing a column inside it, dragging a title to
-// another place) is DBGridEhRowPanelMouse.cpp.
+// another place) is DBGridEhRowPanelViewMouse.cpp.
 
 #include "platform/rtl/Classes.h"
 

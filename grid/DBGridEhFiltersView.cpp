@@ -2,11 +2,11 @@
 // hiding and stopping the filter editor, its list of commands and values,
 // its keys, and applying and clearing the column filters. The filters' part
 // (grid/DBGridEhFiltersView.h) runs them; the grid's steps hand over to it.
+#include "grid/DBGridEhFiltersView.h"
 #include "controls/ButtonFaces.h"
 #include "controls/DatasetFieldValueList.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
-#include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/InplaceFilterEdit.h"
@@ -15,6 +15,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WinApi.h"
+#include "platform/ui/std/Edit.h"
 
 #include <QFontMetrics>
 #include <QTimer>
@@ -94,7 +95,8 @@ void TCustomDBGridEh::SetSTFilter(TSTDBGridEhFilter* Value) { FFiltersView->Sett
 
 // ---- the part ----
 
-TDBGridFiltersViewEh::TDBGridFiltersViewEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+TDBGridFiltersViewEh::TDBGridFiltersViewEh(TCustomDBGridEh& AGrid)
+    : FGrid(AGrid), FSTFilter(std::make_unique<TSTDBGridEhFilter>(&AGrid)) {}
 
 TDBGridFiltersViewEh::~TDBGridFiltersViewEh() {
   // The editor is the grid's component and goes after the part: its events
@@ -104,6 +106,116 @@ TDBGridFiltersViewEh::~TDBGridFiltersViewEh() {
   FFilterEdit->OnCloseUp = nullptr;
   FFilterEdit->OnClosingUp = nullptr;
   FFilterEdit->OnGetItemsList = nullptr;
+}
+
+// ---- the filter row's keys ---------------------------------------------------------------
+
+void TDBGridFiltersViewEh::EditorKeyDown(TControl* Control, Word& Key, TShiftState Shift) {
+  auto* edit = dynamic_cast<TCustomEdit*>(Control);
+  const int length = edit ? int(edit->Text().size()) : 0;
+  const int caret = edit ? edit->CaretPos() : 0;
+  const int selStart = edit ? edit->SelStart() : 0;
+  const int selLength = edit ? edit->SelLength() : 0;
+  const bool leftSide = caret == 0 && selStart == 0 && (selLength == 0 || selLength == length);
+  const bool rightSide = caret == length && selStart + selLength == length && (selStart == 0 || selLength == 0);
+  const int count = FGrid.VisibleColumnCount();
+  // One step from From (-1 and count stand before the first and after the
+  // last column), past the columns that cannot be filtered.
+  auto step = [&](int From, bool Forward) {
+    const int dir = Forward ? 1 : -1;
+    int i = From + dir;
+    if (i >= count) i = 0;
+    if (i < 0) i = count - 1;
+    if (i == From) return;
+    while (i >= 0 && i < count && !FGrid.CanFilterCol(i)) i += dir;
+    if (i < 0 || i >= count) return;
+    FFilterCol = i;
+    FGrid.StartEditFilter(i);
+  };
+  const bool ctrl = Shift.Contains(ssCtrl);
+  const bool noShift = (Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty();
+  switch (Key) {
+    case VK_TAB:
+      if (!FGrid.Options().Contains(dgTabs)) return;
+      step(FFilterCol, !Shift.Contains(ssShift));
+      break;
+    case VK_END:
+      if (!ctrl && !rightSide) return;
+      step(count, false);
+      break;
+    case VK_HOME:
+      if (!ctrl && !leftSide) return;
+      step(-1, true);
+      break;
+    case VK_LEFT:
+      if (ctrl)
+        step(-1, true);
+      else if (leftSide)
+        step(FFilterCol, false);
+      else
+        return;
+      break;
+    case VK_RIGHT:
+      if (ctrl)
+        step(count, false);
+      else if (rightSide)
+        step(FFilterCol, true);
+      else
+        return;
+      break;
+    case VK_UP:
+      if (!noShift) return;
+      break;
+    case VK_DOWN: {
+      const bool ctrlOnly = (Shift * TShiftState{ssShift, ssCtrl, ssAlt}) == TShiftState{ssCtrl};
+      if (!(noShift || ctrlOnly) || !FGrid.DataLink()->Active()) return;
+      if (TColumnEh* column = FGrid.VisibleColumn(FFilterCol)) FGrid.SetSelectedIndex(column->Index());
+      if (!ctrl) FGrid.MoveBy(-FGrid.DataLink()->ActiveRecord());
+      FGrid.StopEditFilter();
+      break;
+    }
+    case VK_F2:
+      if (edit) {
+        edit->SetSelStart(length);
+        edit->SetSelLength(0);
+      }
+      break;
+    default: return;
+  }
+  Key = 0;
+}
+
+bool TDBGridFiltersViewEh::EnterFromRecords(Word Key, TShiftState Shift) {
+  TAxisGridDataLinkEh* link = FGrid.DataLink();
+  TDataSet* ds = FGrid.LinkDataSet();
+  if (Key != VK_UP || !FSTFilter->Visible() || FSTFilter->Location() != stflUnderTitleFilterEh || !link->Active() ||
+      !ds || !(ds->Bof() || (ds->IsSequenced() && ds->RecNo() == 1) || Shift.Contains(ssCtrl)))
+    return false;
+  int col = FGrid.RawToDataColumn(FGrid.Col());
+  if (FGrid.Options().Contains(dgRowSelect)) {
+    const int firstShown = FGrid.RawToDataColumn(std::max(FGrid.LeftCol(), FGrid.IndicatorOffset()));
+    const int lastShown = FGrid.RawToDataColumn(std::max(FGrid.LastFullVisibleCol(), FGrid.IndicatorOffset()));
+    col = FFilterCol < firstShown || FFilterCol > lastShown ? firstShown : FFilterCol;
+    while (col < FGrid.VisibleColumnCount() && !FGrid.CanFilterCol(col)) ++col;
+    FFilterCol = col;
+  }
+  if (col >= 0 && col < FGrid.VisibleColumnCount()) FGrid.StartEditFilter(col);
+  return true;
+}
+
+void TDBGridFiltersViewEh::Forget(TComponent* AComponent) {
+  if (FFilterEdit && static_cast<TComponent*>(FFilterEdit) == AComponent) FFilterEdit = nullptr;
+}
+
+void TDBGridFiltersViewEh::ColumnGoing(TColumnEh* Column) {
+  if (!FFilterEdit || FFilterEdit->Column() != Column) return;
+  HideEditor(false);
+  FFilterEditMode = false;
+}
+
+void TDBGridFiltersViewEh::GridGoing() {
+  FFilterEditMode = false;
+  if (FFilterEdit) HideEditor(false);
 }
 
 // ---- the rows above the data -------------------------------------------------------------

@@ -143,7 +143,7 @@ void TDBGridRowPanelViewEh::MouseDownInTitle(TMouseButton Button, TShiftState Sh
   const TPoint o = MasterOrigin(&FGrid, 0);
   TColumnEh* column = FGrid.GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true);
   if (!column) return;
-  FGrid.FMouseState->FPressedDataCol = column->Index();
+  FGrid.MouseState()->SetPressedDataCol(column->Index());
   FRowPanelMouse.Mode = TDBGridRowPanelMouseEh::TitlePressed;
   FRowPanelMouse.Column = column->Index();
   FRowPanelMouse.Down = TPoint(X, Y);
@@ -169,7 +169,7 @@ void TDBGridRowPanelViewEh::MouseDownInData(TMouseButton Button, TShiftState Shi
     return;
   }
   if (column) {
-    FGrid.FMouseState->FPressedDataCol = column->Index();
+    FGrid.MouseState()->SetPressedDataCol(column->Index());
     FGrid.SetColInRowPanel(column);
   }
   FGrid.InvalidateRow(FGrid.Row());
@@ -348,7 +348,7 @@ void TDBGridRowPanelViewEh::StartTitleDrag(TShiftState, int X, int Y, int Column
 void TDBGridRowPanelViewEh::StartTitleDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) {
   if (ColumnIndex < 0 || ColumnIndex >= FGrid.Columns()->Count()) return;
   TColumnEh* column = FGrid.Column(ColumnIndex);
-  FGrid.FMouseState->FPressedDataCol = ColumnIndex;
+  FGrid.MouseState()->SetPressedDataCol(ColumnIndex);
   FRowPanelMouse.Mode = TDBGridRowPanelMouseEh::TitleDragging;
   FRowPanelMouse.Column = ColumnIndex;
   FRowPanelMouse.Down = TPoint(X, Y);
@@ -449,7 +449,7 @@ bool TDBGridRowPanelViewEh::DragTimer() {
 
 void TDBGridRowPanelViewEh::SizingLineBound(int& StartPos, int& StopPos) {
   FGrid.TCustomDBAxisGridEh::GetDrawSizingLineBound(StartPos, StopPos);
-  if (!FGrid.RowPanelActive() || !FGrid.FMouseState->FStartShiftState.Contains(ssShift)) return;
+  if (!FGrid.RowPanelActive() || !FGrid.MouseState()->StartShiftState().Contains(ssShift)) return;
   const bool panelSizing = FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::ColSizing ||
                            FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::LineSizing;
   const int index = panelSizing ? FRowPanelMouse.Column : FGrid.SizingIndex();
@@ -475,7 +475,7 @@ void TDBGridRowPanelViewEh::ShowSizingLine(int X, int Y) {
   int start = 0;
   int stop =
       vert ? FGrid.ClientHeight() : std::min(FGrid.ClientWidth(), FGrid.CellRect(FGrid.FIndicatorOffset, 0).Right);
-  if (FGrid.FMouseState->FStartShiftState.Contains(ssShift)) FGrid.GetDrawSizingLineBound(start, stop);
+  if (FGrid.MouseState()->StartShiftState().Contains(ssShift)) FGrid.GetDrawSizingLineBound(start, stop);
   const TPoint at = vert ? TPoint(X, start) : TPoint(start, Y);
   const int size = std::max(1, stop - start);
   TGridMoveLineEh* ml = GetMoveLineEh();

@@ -11,6 +11,8 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <utility>
+
 void TCustomDBGridEh::SetSearchFilter(const String& FilterStr) { FSearchState->SetFilter(FilterStr); }
 
 void TCustomDBGridEh::ClearSearchFilter() { FSearchState->ClearFilter(); }
@@ -23,9 +25,9 @@ void TCustomDBGridEh::SearchFilterEvent(TDataSet* DataSet, bool& Accept) {
   FSearchState->FilterRecord(DataSet, Accept);
 }
 
-bool TCustomDBGridEh::SearchEditorMode() { return FSearchState->FSearchEditorMode; }
-const String& TCustomDBGridEh::SearchFilter() const { return FSearchState->FSearchFilter; }
-bool TCustomDBGridEh::SearchFilterActive() const { return FSearchState->FLastDataSet != nullptr; }
+bool TCustomDBGridEh::SearchEditorMode() { return FSearchState->EditorMode(); }
+const String& TCustomDBGridEh::SearchFilter() const { return FSearchState->Filter(); }
+bool TCustomDBGridEh::SearchFilterActive() const { return FSearchState->FilterActive(); }
 
 // ---- the part ----
 
@@ -136,4 +138,16 @@ void TDBGridSearchStateEh::FilterRecord(TDataSet* DataSet, bool& Accept) {
       return;
     }
   }
+}
+
+TDBGridSearchPanelControlEh* TDBGridSearchStateEh::TakePanelControl() { return std::exchange(FSearchPanelControl, nullptr); }
+
+void TDBGridSearchStateEh::Forget(TComponent* AComponent) {
+  if (!FLastDataSet || static_cast<TComponent*>(FLastDataSet) != AComponent) return;
+  FLastDataSet = nullptr;
+  FLastFilterPanelEvent = nullptr;
+}
+
+void TDBGridSearchStateEh::ColumnGone(TColumnEh* Column) {
+  if (FSearchFilterSelection) FSearchFilterSelection->Columns()->ColumnGone(Column);
 }
