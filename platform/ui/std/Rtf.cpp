@@ -255,9 +255,16 @@ class TRtfReader {
 
   void Char(QChar ch) {
     if (!(FPendingState == Top().Char)) {
-      Flush();
+      // A run whose state resolves to the pending text's format (the same
+      // font under another number, or a format beyond the bound merged into
+      // it) goes on with that text: one insertion for both.
+      const int format = FormatIndex(KeyOf(Top().Char));
+      if (!FPendingFormatMade || format != FPendingFormat) {
+        Flush();
+        FPendingFormat = format;
+        FPendingFormatMade = true;
+      }
       FPendingState = Top().Char;
-      FPendingFormatMade = false;
     }
     FPending.append(ch);
   }
