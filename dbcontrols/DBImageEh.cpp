@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/RasterImages.h"
 #include "platform/ui/Themes.h"
 #include "platform/ui/std/Menu.h"
 #include "platform/ui/std/PopupMenu.h"
@@ -487,6 +488,13 @@ void TCustomDBImageEh::Paint() {
     }
     OffsetRect(dest, FImagePos.X, FImagePos.Y);
     picture->PaintTo(c, dest, placement, TPoint(0, 0), TRect());
+    // A picture that could not be decoded says why in its place.
+    if (const String failure = GraphicDecodeError(picture->Graphic()); !failure.isEmpty()) {
+      c->Font()->Assign(Font());
+      c->Brush()->SetStyle(bsClear);
+      DrawGraphicFailure(c, client, failure);
+      c->Brush()->SetStyle(bsSolid);
+    }
   } else {
     c->Font()->Assign(Font());
     c->Brush()->SetStyle(bsClear);

@@ -1,8 +1,13 @@
 // The zip container of the grid export over libzip.
 #include "gridtools/DBGridEhExportZip.h"
 
+#include "gridtools/GridToolsConsts.h"
+
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
+
+#include <QSet>
+#include <QStringList>
 
 #include <zip.h>
 
@@ -15,6 +20,8 @@
 struct TSystemZipArchiveEh {
   zip_source_t* Source = nullptr;
   zip_t* Zip = nullptr;
+  // The names of the files added, as stored.
+  QSet<String> Names;
   ~TSystemZipArchiveEh() {
     if (Zip) zip_discard(Zip);
     if (Source) zip_source_free(Source);
@@ -28,6 +35,50 @@ namespace {
       QStringLiteral("%1: %2").arg(QString::fromUtf8(What), QString::fromUtf8(zip_error_strerror(Error)));
   zip_error_fini(Error);
   throw Exception(message);
+}
+
+// A name as a message quotes it: its start, each character that has no
+// place in a name shown as U+FFFD.
+String QuotedZipName(const String& Name) {
+  constexpr int kQuoted = 100;
+  String s = Name.left(kQuoted);
+  for (QChar& c : s)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSurrogate()) c = QChar(QChar::ReplacementCharacter);
+  if (Name.size() > kQuoted) s += QChar(0x2026);
+  return s;
+}
+
+// The name a file is stored under: folders separated by "/" (a backslash taken
+// for one), no empty or "." folders. Refused: an empty name, a control
+// character or half of a surrogate pair (which the archive's UTF-8 cannot
+// hold: a NUL would cut the name, and unlike names would become one), a
+// name that leaves the archive's folder ("..", "/" or a drive first).
+String ZipEntryName(const String& Name) {
+  for (qsizetype i = 0; i < Name.size(); ++i) {
+    const QChar c = Name[i];
+    bool bad = c.unicode() < 0x20 || c.unicode() == 0x7F;
+    if (c.isHighSurrogate()) {
+      bad = i + 1 >= Name.size() || !Name[i + 1].isLowSurrogate();
+      if (!bad) ++i;
+    } else if (c.isLowSurrogate()) {
+      bad = true;
+    }
+    if (bad)
+      RaiseMsg<Exception>(SZipNameBadChar, QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper(),
+                          QuotedZipName(Name));
+  }
+  String path = Name;
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const bool drive = path.size() >= 2 && path[1] == QLatin1Char(':') && path[0].isLetter();
+  if (path.startsWith(QLatin1Char('/')) || drive) RaiseMsg<Exception>(SZipNameNotRelative, QuotedZipName(Name));
+  QStringList parts;
+  for (const QStringView part : QStringView(path).split(QLatin1Char('/'))) {
+    if (part.isEmpty() || part == QLatin1String(".")) continue;
+    if (part == QLatin1String("..")) RaiseMsg<Exception>(SZipNameNotRelative, QuotedZipName(Name));
+    parts.push_back(part.toString());
+  }
+  if (parts.isEmpty()) RaiseMsg<Exception>(SZipNameEmpty);
+  return parts.join(QLatin1Char('/'));
 }
 
 struct TZipClassRegistration {
@@ -76,6 +127,10 @@ TStream* TSystemZipFileProviderEh::InitZipFile(const String& FileName) {
 
 void TSystemZipFileProviderEh::AddFile(TStream* Data, const String& FilePathAndName) {
   if (!FZipFile) throw Exception(QStringLiteral("ZipFile is not Initialized."));
+  // Checked before anything is added: a refused name leaves the archive as
+  // it was.
+  const String entryName = ZipEntryName(FilePathAndName);
+  if (FZipFile->Names.contains(entryName)) RaiseMsg<Exception>(SZipNameDuplicate, QuotedZipName(entryName));
   QByteArray bytes;
   if (Data) {
     Data->SetPosition(0);
@@ -90,12 +145,13 @@ void TSystemZipFileProviderEh::AddFile(TStream* Data, const String& FilePathAndN
     std::free(copy);
     RaiseZipError("Cannot add a file to the zip archive", zip_get_error(FZipFile->Zip));
   }
-  const QByteArray name = FilePathAndName.toUtf8();
-  const zip_int64_t index = zip_file_add(FZipFile->Zip, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+  const QByteArray name = entryName.toUtf8();
+  const zip_int64_t index = zip_file_add(FZipFile->Zip, name.constData(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
     zip_source_free(source);
     RaiseZipError("Cannot add a file to the zip archive", zip_get_error(FZipFile->Zip));
   }
+  FZipFile->Names.insert(entryName);
   if (zip_set_file_compression(FZipFile->Zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0)
     RaiseZipError("Cannot compress a file of the zip archive", zip_get_error(FZipFile->Zip));
 }

@@ -23,7 +23,11 @@ class TCustomFileZipingProviderEh : public TObject {
   // for an empty name; returns the stream the archive goes to.
   virtual TStream* InitZipFile(const String& FileName) = 0;
   // Adds the whole of Data (from its beginning) as the archive's file
-  // FilePathAndName ("folder/name.ext").
+  // FilePathAndName ("folder/name.ext"; a backslash is taken for "/", empty and
+  // "." folders are dropped). A name that is empty, holds a control
+  // character or half a surrogate pair, leaves the archive's folder ("..",
+  // "/" or a drive first) or is already in the archive is refused with an
+  // Exception naming it, and the archive stays as it was.
   virtual void AddFile(TStream* Data, const String& FilePathAndName) = 0;
   // Writes the archive out and lets the archive and its stream go.
   virtual void FinalizeZipFile() = 0;

@@ -20,6 +20,11 @@ constexpr char SVCLDBIFUnknownValueType[] = "ReadValueFromVCLDBIFStream: Unixpec
 constexpr char SInvalidTextFormat[] = "Неверный формат текста";
 constexpr char STextCheckState[] = "TDBGridEhImportAsText.CheckState: %1";
 constexpr char SUnicodeTextCheckState[] = "TDBGridEhImportAsUnicodeText.CheckState: %1";
+constexpr char SZipNameEmpty[] = "Пустое имя файла в zip-архиве";
+constexpr char SZipNameBadChar[] = "Имя файла в zip-архиве содержит недопустимый символ (код %1): «%2»";
+constexpr char SZipNameNotRelative[] =
+    "Имя файла в zip-архиве должно быть путём внутри архива (без «..», диска и / в начале): «%1»";
+constexpr char SZipNameDuplicate[] = "Файл «%1» уже есть в zip-архиве";
 constexpr char SImportPayloadTooLarge[] = "Данные для вставки слишком велики: %1 байт (не более %2)";
 constexpr char SErrorDuringInsertValue[] = "Ошибка при вставке значения:";
 constexpr char SIgnoreErrorQuestion[] = "Игнорировать ошибку?";

@@ -1473,8 +1473,17 @@ void TfsILParser::DoInclude(const String& UnitName, TfsILNodes& Lines, int Depth
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) RaiseMsg<EFOpenError>(SfsCannotOpenFile, path, f.errorString());
+    // No character takes more than four bytes: a file this long is too
+    // large whatever it holds, and is not read.
+    if (f.size() > 4 * fsMaxSourceLength)
+      throw TfsUnitError{fsMessages().STooLarge.arg(fsMaxSourceLength), QStringLiteral("1:1"), UnitName};
     text = String::fromUtf8(f.readAll());
   }
+  // The units count towards the longest source a program is compiled from.
+  qint64 total = text.size();
+  for (const TfsILUnit& u : FCode->Units) total += u.Text.size();
+  if (total > fsMaxSourceLength)
+    throw TfsUnitError{fsMessages().STooLarge.arg(fsMaxSourceLength), QStringLiteral("1:1"), UnitName};
 
   const int unit = int(FCode->Units.size());
   FCode->Units.push_back({UnitName, text, {}, 0});

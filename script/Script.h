@@ -40,11 +40,13 @@ using TfsCallMethodNewEvent =
 
 using TfsGetUnitEvent = std::function<void(TfsScript* Sender, const String& UnitName, String& UnitText)>;
 
-// The longest source text a program is compiled from (in characters, CR LF
-// after every line counted); a longer one is refused with "Script too large"
-// before it is read, since compiling keeps several copies of the text and a
-// tree a few times its size.
-constexpr qint64 fsMaxSourceLength = qint64(16) << 20;
+// The longest source text a program is compiled from, its units included
+// (in characters, CR LF after every line counted): 1 Mi characters, some
+// 25,000 lines, where a report's script runs to a few hundred. A longer one
+// is refused before it is read with "Script too large: more than 1048576
+// characters", since compiling takes some 40 to 60 bytes and a few
+// microseconds a character.
+constexpr qint64 fsMaxSourceLength = qint64(1) << 20;
 using TfsRunLineEvent = std::function<void(TfsScript* Sender, const String& UnitName, const String& SourcePos)>;
 
 // A program's line hook (TfsScript::OnRunLine), assigned and called as the

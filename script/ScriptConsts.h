@@ -55,7 +55,8 @@ struct TfsCompilerMessages {
   String SForError = QStringLiteral("For loop variable must be numeric variable");
   String SEventError = QStringLiteral("Event handler must be a procedure");
   String STooDeeplyNested = QStringLiteral("Too deeply nested");
-  String STooLarge = QStringLiteral("Script too large");
+  // %1: the limit, fsMaxSourceLength.
+  String STooLarge = QStringLiteral("Script too large: more than %1 characters");
   String SExpressionTooLarge = QStringLiteral("Expression too large");
 };
 inline TfsCompilerMessages& fsMessages() {

@@ -19,7 +19,7 @@ bool TfsScript::RunFrontEnd(TStream* ILOut, TStream* ILIn) {
     doc.LoadFromStream(*ILIn);
     fe->ParseILScript(&doc);
   } else if (LinesLength() > fsMaxSourceLength) {
-    FErrorMsg = fsMessages().STooLarge;
+    FErrorMsg = fsMessages().STooLarge.arg(fsMaxSourceLength);
     FErrorPos = QStringLiteral("1:1");
   } else {
     fe->SelectLanguage(FSyntaxType);

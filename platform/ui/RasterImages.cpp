@@ -1,5 +1,8 @@
 #include "platform/ui/RasterImages.h"
 
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/UIConsts.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -63,10 +66,7 @@ void TJPEGImage::FlushCanvas() const {
     // Damaged past the header, or larger than the decoder takes (a header
     // may claim 65535 pixels a side in a few hundred bytes): the picture
     // stays empty, and says why. Never a picture of the claimed size.
-    FDecodeError = QStringLiteral("The JPEG picture of %1 x %2 pixels cannot be decoded: %3")
-                       .arg(Width())
-                       .arg(Height())
-                       .arg(reader.errorString());
+    FDecodeError = RtlMsg(SJPEGCannotDecode, Width(), Height(), reader.errorString());
     return;
   }
   if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32)
@@ -85,7 +85,8 @@ void TJPEGImage::ImageChanging() {
 void TJPEGImage::Draw(TCanvas* Canvas, const TRect& R) {
   if (Empty() || !Canvas) return;
   const QSize target(R.Width(), R.Height());
-  if (FData.isEmpty() || Transparent() || target.width() <= 0 || target.height() <= 0 ||
+  // A file that could not be decoded is not tried again at every paint.
+  if (FData.isEmpty() || !FDecodeError.isEmpty() || Transparent() || target.width() <= 0 || target.height() <= 0 ||
       target.width() * 2 > Width() || target.height() * 2 > Height()) {
     TRasterGraphic::Draw(Canvas, R);
     return;
@@ -113,6 +114,27 @@ QByteArray TJPEGImage::SaveToBytes() const {
   const QImage& image = Image();
   if (image.isNull()) return QByteArray();
   return WriteImage(FGrayscale ? image.convertToFormat(QImage::Format_Grayscale8) : image, "JPEG", FCompressionQuality);
+}
+
+String GraphicDecodeError(const TGraphic* Graphic) {
+  const auto* jpeg = dynamic_cast<const TJPEGImage*>(Graphic);
+  return jpeg ? jpeg->DecodeError() : String();
+}
+
+void DrawGraphicFailure(TCanvas* Canvas, const TRect& Box, const String& Text) {
+  if (!Canvas || Text.isEmpty()) return;
+  constexpr int kMargin = 4;
+  TRect r(Box.Left + kMargin, Box.Top + kMargin, Box.Right - kMargin, Box.Bottom - kMargin);
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+  TRect measured = r;
+  Canvas->TextRect(measured, Text, DT_CALCRECT | DT_CENTER | DT_WORDBREAK);
+  // Centred up and down too, as far as it fits.
+  const int height = measured.Bottom - measured.Top;
+  if (height < r.Bottom - r.Top) r.Top += (r.Bottom - r.Top - height) / 2;
+  const int bkMode = Canvas->BkMode();
+  Canvas->SetBkMode(TRANSPARENT);
+  Canvas->TextRect(r, Text, DT_CENTER | DT_WORDBREAK);
+  Canvas->SetBkMode(bkMode);
 }
 
 QByteArray TGIFImage::SaveToBytes() const {

@@ -52,6 +52,13 @@ class TJPEGImage : public TRasterGraphic {
   std::shared_ptr<TScaled> FScaled;
 };
 
+// Why the graphic could not be drawn, once a drawing tried: a JPEG's
+// DecodeError; empty for every other graphic and for one that drew.
+String GraphicDecodeError(const TGraphic* Graphic);
+// What a picture control shows in place of a picture it could not draw:
+// Text wrapped and centred in Box, in the canvas's font.
+void DrawGraphicFailure(TCanvas* Canvas, const TRect& Box, const String& Text);
+
 class TGIFImage : public TRasterGraphic {
   RTL_CLASS(TGIFImage, TRasterGraphic)
  public:

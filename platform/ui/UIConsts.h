@@ -21,6 +21,7 @@ constexpr char SInvalidColor[] = "'%1' is not a valid colour";
 constexpr char SInvalidBitmap[] = "Bitmap image is not valid";
 constexpr char SCannotSaveImage[] = "Cannot save image: %1";
 constexpr char SScanLine[] = "Scan line index out of range";
+constexpr char SJPEGCannotDecode[] = "Рисунок JPEG %1 x %2 точек не удалось прочитать: %3";
 constexpr char SUnknownPictureFormat[] = "Unknown picture file format";
 constexpr char SUnknownPictureExtension[] = "Unknown picture file extension (.%1)";
 constexpr char SNoStreamToReadImage[] = "No stream to read the image from";

@@ -333,3 +333,46 @@ TEST_F(Photos, APhotoForAnOrderDeletedOnTheOtherDeskKeepsItsDialogOpen) {
 }
 
 }  // namespace
+
+// A photo whose file is a JPEG the decoder refuses (its header claims 65,000
+// pixels a side) is no silent blank: the preview of the tab and the photo
+// dialog write why in the picture's place.
+TEST_F(Photos, APhotoThatCannotBeDecodedSaysWhyInItsPlace) {
+  SignIn();
+  SetPhotoFolder(Folder);
+  {
+    QFile f(QDir(Folder).filePath(QStringLiteral("021126_101812.jpg")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(UiTest::JpegClaiming(65000, 65000));
+  }
+  QFile::copy(Picture("second.png", 70), QDir(Folder).filePath(QStringLiteral("021126_101840.jpg")));
+  // The text's pixels in the picture's place, in a font colour that neither
+  // the photo nor the background has.
+  const auto ink = [](TImage* Image) {
+    Image->Font()->SetColor(clMaroon);
+    return UiTest::CountReddish(UiTest::Grab(Image), Image->ClientRect());
+  };
+  Run(
+      fMainEdit,
+      [&] {
+        Walk::ClickTab(fMainEdit->pcLines, 2);
+        EXPECT_TRUE(Walk::ClickRecord(fMainEdit->gPhoto, "id", 2));
+        EXPECT_EQ(70, fMainEdit->Image1->Picture()->Width());
+        EXPECT_EQ(0, ink(fMainEdit->Image1)) << "a photo that shows";
+        EXPECT_TRUE(Walk::ClickRecord(fMainEdit->gPhoto, "id", 1));
+        EXPECT_EQ(65000, fMainEdit->Image1->Picture()->Width());
+        EXPECT_TRUE(UiTest::WaitFor([&] { return ink(fMainEdit->Image1) > 200; }, 20000)) << "no text in the preview";
+        Run(
+            fPhotoEdit,
+            [&] {
+              EXPECT_TRUE(UiTest::WaitFor([&] { return ink(fPhotoEdit->Image1) > 200; }, 20000))
+                  << "no text in the dialog";
+              return Walk::Cancel(fPhotoEdit);
+            },
+            [] { Walk::Click(fMainEdit->tbEditPhoto); });
+        return Walk::Ok(fMainEdit);
+      },
+      [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 1)); });
+  EXPECT_EQ("021126_101812.jpg", TestDatabase::Sql(QStringLiteral("SELECT name FROM photo WHERE id=1")).trimmed().toStdString())
+      << "looking changes nothing";
+}

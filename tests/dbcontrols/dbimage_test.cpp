@@ -204,6 +204,33 @@ TEST_F(DBImageTest, WithoutAutoDisplayThePlaceholderShowsUntilEnter) {
   EXPECT_FALSE(Image->PictureLoaded());
 }
 
+// A JPEG the decoder refuses (its header claims 65,000 pixels a side) is no
+// silent blank: the image writes why in its box, in its font, and the next
+// record's picture shows again.
+TEST_F(DBImageTest, APictureThatCannotBeDecodedSaysWhyInItsBox) {
+  Parts.AddRecord({3, String::fromLatin1(UiTest::JpegClaiming(65000, 65000))});
+  Image->Font()->SetColor(clMaroon);
+  ShowForm();
+  const TRect inside(2, 2, 198, 148);
+  Parts.Last();
+  ASSERT_TRUE(UiTest::WaitFor([&] { return UiTest::CountReddish(UiTest::Grab(Image), inside) > 200; }))
+      << "no text in the box";
+  ASSERT_EQ(Image->Picture()->Width(), 65000);
+  const String why = GraphicDecodeError(Image->Picture()->Graphic());
+  EXPECT_TRUE(why.startsWith(QStringLiteral("Рисунок JPEG 65000 x 65000 точек не удалось прочитать: ")))
+      << why.toStdString();
+  // Wrapped inside the box, on more than one line.
+  const QImage shown = UiTest::Grab(Image);
+  const TRect ink = UiTest::InkBounds(shown, inside, Image->Color());
+  EXPECT_GE(ink.Left, inside.Left);
+  EXPECT_LE(ink.Right, inside.Right);
+  EXPECT_GT(ink.Bottom - ink.Top, 30) << "more than one line";
+  Parts.First();
+  ASSERT_TRUE(UiTest::WaitFor([&] { return UiTest::CountColor(UiTest::Grab(Image), inside, clRed) > 300; }))
+      << "the red picture again";
+  EXPECT_TRUE(GraphicDecodeError(Image->Picture()->Graphic()).isEmpty());
+}
+
 TEST_F(DBImageTest, TheEllipsisOpensThePictureEditorWhichEditsACopy) {
   QTemporaryDir dir;
   const String file = dir.filePath("board.png");

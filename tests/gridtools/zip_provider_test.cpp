@@ -124,3 +124,82 @@ TEST_F(ZipProviderTest, MisuseIsRefusedAndTheRegistryNamesTheProvider) {
   std::unique_ptr<TCustomFileZipingProviderEh> made(CreateZipFileProviderEh());
   EXPECT_NE(made, nullptr);
 }
+
+// Names the archive cannot hold as given: cleaned where the meaning is plain,
+// refused with a message naming them otherwise, and never two files merged
+// into one entry.
+TEST_F(ZipProviderTest, EntryNamesAreCleanedOrRefusedAndNeverMerged) {
+  TMemoryStream data(QByteArray("data"));
+  struct TNameCase {
+    String Given;
+    const char* Stored;  // nullptr: refused
+    const char* Message;
+  };
+  const String nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b.csv");
+  const String lone = QStringLiteral("x") + QChar(0xD800) + QStringLiteral(".csv");
+  const TNameCase cases[] = {
+      {QStringLiteral("folder\\list.csv"), "folder/list.csv", nullptr},
+      {QStringLiteral("./a//b/./c.csv"), "a/b/c.csv", nullptr},
+      {QStringLiteral("смайл😀.csv"), "смайл😀.csv", nullptr},
+      {nul, nullptr, "Имя файла в zip-архиве содержит недопустимый символ (код U+0000): «a\uFFFDb.csv»"},
+      {lone, nullptr, "Имя файла в zip-архиве содержит недопустимый символ (код U+D800): «x\uFFFD.csv»"},
+      {QStringLiteral("a\tb"), nullptr, "Имя файла в zip-архиве содержит недопустимый символ (код U+0009): «a\uFFFDb»"},
+      {QStringLiteral("../up.csv"), nullptr,
+       "Имя файла в zip-архиве должно быть путём внутри архива (без «..», диска и / в начале): «../up.csv»"},
+      {QStringLiteral("a\\..\\..\\up.csv"), nullptr,
+       "Имя файла в zip-архиве должно быть путём внутри архива (без «..», диска и / в начале): «a\\..\\..\\up.csv»"},
+      {QStringLiteral("/etc/x"), nullptr,
+       "Имя файла в zip-архиве должно быть путём внутри архива (без «..», диска и / в начале): «/etc/x»"},
+      {QStringLiteral("C:x.csv"), nullptr,
+       "Имя файла в zip-архиве должно быть путём внутри архива (без «..», диска и / в начале): «C:x.csv»"},
+      {String(), nullptr, "Пустое имя файла в zip-архиве"},
+      {QStringLiteral("./"), nullptr, "Пустое имя файла в zip-архиве"},
+  };
+  for (const TNameCase& c : cases) {
+    SCOPED_TRACE(c.Given.toStdString());
+    TSystemZipFileProviderEh zip;
+    zip.InitZipFile(String());
+    zip.AddFile(&data, QStringLiteral("first.csv"));
+    try {
+      zip.AddFile(&data, c.Given);
+      EXPECT_NE(c.Stored, nullptr) << "taken";
+    } catch (const Exception& e) {
+      EXPECT_EQ(c.Stored, nullptr) << e.Message().toStdString();
+      EXPECT_EQ(e.Message().toStdString(), c.Message ? c.Message : "");
+    }
+    TMemoryStream target;
+    zip.FinalizeZipFile(&target);
+    const std::vector<TZipEntry> entries = ReadArchive(Bytes(target));
+    ASSERT_EQ(entries.size(), c.Stored ? 2u : 1u) << "a refused name adds nothing";
+    EXPECT_EQ(entries[0].Name, "first.csv");
+    if (c.Stored) {
+      EXPECT_EQ(entries[1].Name, c.Stored);
+    }
+  }
+
+  // 1,000 files whose names differ after a NUL, and one name given twice
+  // (once in another spelling): none replaces another.
+  TSystemZipFileProviderEh zip;
+  zip.InitZipFile(String());
+  int refused = 0;
+  for (int i = 0; i < 1000; ++i) {
+    try {
+      zip.AddFile(&data, QStringLiteral("report") + QChar(0) + QString::number(i));
+    } catch (const Exception&) {
+      ++refused;
+    }
+  }
+  EXPECT_EQ(refused, 1000);
+  zip.AddFile(&data, QStringLiteral("dir/list.csv"));
+  for (const String& again : {QStringLiteral("dir/list.csv"), QStringLiteral("dir\\list.csv"), QStringLiteral("dir//list.csv")}) {
+    try {
+      zip.AddFile(&data, again);
+      ADD_FAILURE() << "a second file under " << again.toStdString();
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Файл «dir/list.csv» уже есть в zip-архиве"));
+    }
+  }
+  TMemoryStream target;
+  zip.FinalizeZipFile(&target);
+  EXPECT_EQ(ReadArchive(Bytes(target)).size(), 1u);
+}

@@ -8,6 +8,8 @@
 #include "lang_fixture.h"
 
 #include "tests/support/growth/Growth.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <functional>
@@ -84,7 +86,9 @@ class ScriptNesting : public LangFixture {
 TEST_F(ScriptNesting, DeepNestingIsACompileErrorWithItsPosition) {
   for (const TNesting& c : kNestings) {
     SCOPED_TRACE(std::string(c.Lang) + " " + c.What);
-    for (int depth : {2000, 200000}) {
+    // Past the bound, and as deep as the longest source holds.
+    const qint64 perLevel = c.Make(1001).size() - c.Make(1000).size();
+    for (int depth : {2000, int((fsMaxSourceLength - 1000) / perLevel)}) {
       Renew();
       EXPECT_FALSE(Compile(QString::fromLatin1(c.Lang), c.Make(depth))) << depth;
       EXPECT_EQ(prog->ErrorMsg(), QStringLiteral("Too deeply nested")) << depth;
@@ -226,12 +230,49 @@ TEST_F(ScriptNesting, ArrayBoundsAtTheEdgesOfTheIntegerRangeAreRefused) {
             QStringLiteral("5"));
 }
 
-// A source text beyond any program is refused before it is read: compiling
-// keeps several copies of the text.
+// A source text beyond any report's script is refused before it is read,
+// with the limit in the message; its units count towards it, whether the
+// host gives them or they are files.
 TEST_F(ScriptNesting, ASourceBeyondTheLargestIsRefused) {
+  const String message = QStringLiteral("Script too large: more than 1048576 characters");
+  const String program = QStringLiteral("begin Print(1) end.");
   Renew();
-  prog->Lines()->SetText(QStringLiteral("begin Print(1) end.\r\n") + String(int(fsMaxSourceLength), QLatin1Char(' ')));
+  prog->Lines()->SetText(program + QStringLiteral("\r\n") + String(int(fsMaxSourceLength), QLatin1Char(' ')));
   EXPECT_FALSE(prog->Compile());
-  EXPECT_EQ(prog->ErrorMsg(), QStringLiteral("Script too large"));
+  EXPECT_EQ(prog->ErrorMsg(), message);
   EXPECT_EQ(prog->ErrorPos(), QStringLiteral("1:1"));
+
+  // Units: one at the limit with the program's text beside it, two that
+  // are each under it but not together, and a file four times as long.
+  const String half(int(fsMaxSourceLength / 2), QLatin1Char(' '));
+  QTemporaryDir dir;
+  {
+    QFile f(dir.filePath(QStringLiteral("huge.pas")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(4 * fsMaxSourceLength + 1));
+  }
+  struct TUnitCase {
+    const char* Uses;
+    const char* Unit;  // the unit refused
+  };
+  for (const TUnitCase& c : {TUnitCase{"uses 'whole.pas';", "whole.pas"}, TUnitCase{"uses 'a.pas', 'b.pas';", "a.pas"},
+                             TUnitCase{"uses 'huge.pas';", "huge.pas"}}) {
+    SCOPED_TRACE(c.Uses);
+    Renew();
+    if (QByteArray(c.Uses).contains("huge")) {
+      prog->IncludePath()->Add(dir.path());
+    } else {
+      prog->OnGetUnit = [&](TfsScript*, const String& Name, String& Text) {
+        Text = Name == QLatin1String("whole.pas") ? String(int(fsMaxSourceLength), QLatin1Char(' ')) + program
+                                                  : half + program;
+      };
+    }
+    EXPECT_FALSE(Compile(QStringLiteral("RovaduDadudo"), QString::fromLatin1(c.Uses) + program));
+    EXPECT_EQ(prog->ErrorMsg(), message);
+    EXPECT_EQ(prog->ErrorUnit().toStdString(), c.Unit);
+  }
+  // Together under the limit: compiled.
+  Renew();
+  prog->OnGetUnit = [&](TfsScript*, const String&, String& Text) { Text = String(1000, QLatin1Char(' ')) + program; };
+  EXPECT_TRUE(Compile(QStringLiteral("RovaduDadudo"), QStringLiteral("uses 'a.pas';") + program)) << prog->ErrorMsg().toStdString();
 }

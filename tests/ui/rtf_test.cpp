@@ -263,3 +263,74 @@ TEST_F(RtfTest, ReadingRunsOfParagraphsStaysLinear) {
         << shape.Name;
   }
 }
+
+// A document of Count runs "x", run i in font "F<i mod Fonts>" at the size
+// of half points 20 + i mod Sizes, each font an entry of the font table.
+QByteArray RtfManyFormats(int Count, int Fonts, int Sizes) {
+  QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl";
+  for (int i = 0; i < Fonts; ++i) rtf += "{\\f" + QByteArray::number(i) + " F" + QByteArray::number(i) + ";}";
+  rtf += "}\\pard ";
+  for (int i = 0; i < Count; ++i)
+    rtf += "\\f" + QByteArray::number(i % Fonts) + "\\fs" + QByteArray::number(20 + i % Sizes) + " x";
+  return rtf + "\\par}";
+}
+
+// The text document pays for each distinct character format: beyond 1,024
+// a run takes the nearest format already used, its text kept whole.
+TEST_F(RtfTest, FormatsBeyondTheBoundTakeTheNearestUsedOne) {
+  QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Base;}";
+  for (int i = 1; i <= 1100; ++i) rtf += "{\\f" + QByteArray::number(i) + " F" + QByteArray::number(i) + ";}";
+  rtf += "}{\\colortbl;\\red200\\green0\\blue0;}\\pard ";
+  // Used while under the bound: Base bold, Base italic red at 14 points.
+  rtf += "{\\f0\\b bold}{\\f0\\i\\cf1\\fs28 red}";
+  for (int i = 1; i <= 1100; ++i) rtf += "{\\f" + QByteArray::number(i) + " x}";
+  // Beyond it: a format used before, an unknown font bold, Base italic red
+  // at an unused size, and a font of the table never used.
+  rtf += "{\\f5 again}{\\f1099\\b\\fs40 heavy}{\\f0\\i\\cf1\\fs50 huge}\\par}";
+  QTextDocument doc;
+  RtfToDocument(rtf, &doc);
+  QSet<int> formats;
+  std::map<String, QTextCharFormat> byText;
+  for (auto it = doc.begin().begin(); !it.atEnd(); ++it) {
+    formats.insert(it.fragment().charFormatIndex());
+    byText[it.fragment().text()] = it.fragment().charFormat();
+  }
+  EXPECT_EQ(doc.toPlainText(), "boldred" + QString(1100, QLatin1Char('x')) + "againheavyhuge\n");
+  EXPECT_LE(formats.size(), 1024);
+  const auto family = [&](const char* Text) { return byText[QString::fromLatin1(Text)].fontFamilies().toStringList(); };
+  EXPECT_EQ(family("again"), QStringList{QStringLiteral("F5")}) << "a format used before is kept";
+  EXPECT_EQ(byText[QStringLiteral("heavy")].fontWeight(), QFont::Bold) << "the emphasis kept";
+  const QTextCharFormat huge = byText[QStringLiteral("huge")];
+  EXPECT_EQ(family("huge"), QStringList{QStringLiteral("Base")});
+  EXPECT_TRUE(huge.fontItalic());
+  EXPECT_EQ(huge.foreground().color(), QColor(200, 0, 0)) << "font, emphasis and colour kept, the size the nearest's";
+  EXPECT_DOUBLE_EQ(huge.fontPointSize(), 14);
+}
+
+// Runs of many fonts and sizes: the formats the reader hands the document
+// are bounded, so the rest is the reader's own linear work.
+TEST_F(RtfTest, ReadingManyDistinctFormatsStaysLinear) {
+  const QByteArray small = RtfManyFormats(4000, 2000, 7), large = RtfManyFormats(40000, 20000, 7);
+  QTextDocument doc;
+  EXPECT_TRUE(growth::Linear([&] { RtfToDocument(small, &doc); }, [&] { RtfToDocument(large, &doc); }));
+}
+
+// The writer looks fonts and colours up by hash: a document of many fonts
+// and colours writes their tables once, each entry once.
+TEST_F(RtfTest, TheWriterNamesEachFontAndColourOnce) {
+  QTextDocument doc;
+  QTextCursor c(&doc);
+  for (int i = 0; i < 300; ++i) {
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("F%1").arg(i % 100)});
+    f.setForeground(QColor(i % 50, 0, 0));
+    c.insertText(QStringLiteral("x"), f);
+  }
+  const QByteArray rtf = DocumentToRtf(&doc);
+  EXPECT_EQ(rtf.count("\\fnil"), 101) << "the default font and 100 others";
+  EXPECT_EQ(rtf.count("\\red"), 50);
+  EXPECT_TRUE(rtf.contains("\\f100\\cf50 x")) << rtf.right(200).constData();
+  QTextDocument back;
+  RtfToDocument(rtf, &back);
+  EXPECT_EQ(back.toPlainText(), QString(300, QLatin1Char('x')));
+}

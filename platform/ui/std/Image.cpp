@@ -1,5 +1,7 @@
 #include "platform/ui/std/Image.h"
 
+#include "platform/ui/RasterImages.h"
+
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(std::make_unique<TPicture>()) {
   SetBounds(0, 0, 105, 105);
   FPicture->OnChange = [this](TObject*) {
@@ -56,6 +58,11 @@ void TImage::Paint() {
   TGraphic* g = FPicture->Graphic();
   if (!g || g->Empty()) return;
   Canvas()->StretchDraw(DestRect(), g);
+  // A picture that could not be decoded says why in its place.
+  if (const String failure = GraphicDecodeError(g); !failure.isEmpty()) {
+    Canvas()->Font()->Assign(Font());
+    DrawGraphicFailure(Canvas(), ClientRect(), failure);
+  }
 }
 
 RTL_CLASS_IMPL(TImage)

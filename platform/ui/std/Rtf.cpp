@@ -89,6 +89,31 @@ constexpr int kMaxRtfGroupDepth = 10000;
 constexpr int kMaxBulletRun = 32;
 constexpr int kMaxNumberedRun = 256;
 
+// The most distinct character formats a document is read with. The text
+// document pays for every distinct format it holds, more than linearly
+// (thousands of runs each of its own font take seconds); no letter or form
+// uses more than a few dozen. A run whose format would be one more beyond
+// this takes the nearest format already used: the first that differs only
+// in the highlight, else also in the colour, the size, the font (the
+// emphasis, bold, italic, underline and strike-out, is kept where any
+// format used has it).
+constexpr int kMaxRtfCharFormats = 1024;
+
+// A character format as the text document sees it: what the state resolves
+// to through the font and colour tables.
+struct TRtfFormatKey {
+  String Family;
+  int HalfPoints = 24;
+  int Marks = 0;  // bold 1, italic 2, underline 4, strike-out 8
+  QRgb Color = 0, Highlight = 0;
+  bool HasColor = false, HasHighlight = false;
+  bool operator==(const TRtfFormatKey&) const = default;
+};
+
+size_t qHash(const TRtfFormatKey& K, size_t Seed = 0) {
+  return qHashMulti(Seed, K.Family, K.HalfPoints, K.Marks, K.Color, K.Highlight, K.HasColor, K.HasHighlight);
+}
+
 // The control words the reader acts on.
 enum TRtfWord {
   rwUnknown,
@@ -230,9 +255,16 @@ class TRtfReader {
 
   void Char(QChar ch) {
     if (!(FPendingState == Top().Char)) {
-      Flush();
+      // A run whose state resolves to the pending text's format (the same
+      // font under another number, or a format beyond the bound merged into
+      // it) goes on with that text: one insertion for both.
+      const int format = FormatIndex(KeyOf(Top().Char));
+      if (!FPendingFormatMade || format != FPendingFormat) {
+        Flush();
+        FPendingFormat = format;
+        FPendingFormatMade = true;
+      }
       FPendingState = Top().Char;
-      FPendingFormatMade = false;
     }
     FPending.append(ch);
   }
@@ -246,20 +278,65 @@ class TRtfReader {
     FFontCodePage = 0;
   }
 
-  QTextCharFormat FormatOf(const TCharState& s) const {
-    QTextCharFormat f;
+  TRtfFormatKey KeyOf(const TCharState& s) const {
+    TRtfFormatKey k;
     auto it = FFonts.find(s.Font < 0 ? FDefaultFont : s.Font);
-    if (it != FFonts.end() && !it->second.Name.isEmpty()) f.setFontFamilies(QStringList{it->second.Name});
-    f.setFontPointSize(s.HalfPoints / 2.0);
-    f.setFontWeight(s.Bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(s.Italic);
-    f.setFontUnderline(s.Underline);
-    f.setFontStrikeOut(s.Strike);
-    if (s.Color > 0 && s.Color < int(FColors.size()) && FColors[size_t(s.Color)].isValid())
-      f.setForeground(FColors[size_t(s.Color)]);
-    if (s.Highlight > 0 && s.Highlight < int(FColors.size()) && FColors[size_t(s.Highlight)].isValid())
-      f.setBackground(FColors[size_t(s.Highlight)]);
+    if (it != FFonts.end()) k.Family = it->second.Name;
+    k.HalfPoints = s.HalfPoints;
+    k.Marks = (s.Bold ? 1 : 0) | (s.Italic ? 2 : 0) | (s.Underline ? 4 : 0) | (s.Strike ? 8 : 0);
+    if (s.Color > 0 && s.Color < int(FColors.size()) && FColors[size_t(s.Color)].isValid()) {
+      k.HasColor = true;
+      k.Color = FColors[size_t(s.Color)].rgb();
+    }
+    if (s.Highlight > 0 && s.Highlight < int(FColors.size()) && FColors[size_t(s.Highlight)].isValid()) {
+      k.HasHighlight = true;
+      k.Highlight = FColors[size_t(s.Highlight)].rgb();
+    }
+    return k;
+  }
+
+  static QTextCharFormat FormatOf(const TRtfFormatKey& k) {
+    QTextCharFormat f;
+    if (!k.Family.isEmpty()) f.setFontFamilies(QStringList{k.Family});
+    f.setFontPointSize(k.HalfPoints / 2.0);
+    f.setFontWeight(k.Marks & 1 ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(k.Marks & 2);
+    f.setFontUnderline(k.Marks & 4);
+    f.setFontStrikeOut(k.Marks & 8);
+    if (k.HasColor) f.setForeground(QColor(k.Color));
+    if (k.HasHighlight) f.setBackground(QColor(k.Highlight));
     return f;
+  }
+
+  // The coarser keys a format beyond the bound is matched by, nearest first.
+  static constexpr int kCoarseKeys = 4;
+  static TRtfFormatKey Coarse(TRtfFormatKey k, int Level) {
+    k.HasHighlight = false;
+    k.Highlight = 0;
+    if (Level >= 1) k.HasColor = false, k.Color = 0;
+    if (Level >= 2) k.HalfPoints = 0;
+    if (Level >= 3) k.Family.clear();
+    return k;
+  }
+
+  // The format of the document for the state's key: one of those already
+  // used, or a new one while there are fewer than the bound.
+  int FormatIndex(const TRtfFormatKey& k) {
+    if (const auto it = FFormatIndex.constFind(k); it != FFormatIndex.constEnd()) return it.value();
+    int index = 0;
+    if (int(FFormats.size()) < kMaxRtfCharFormats) {
+      index = int(FFormats.size());
+      FFormats.push_back(FormatOf(k));
+      for (int level = 0; level < kCoarseKeys; ++level) FCoarseIndex[level].insert(Coarse(k, level), index);
+    } else {
+      for (int level = 0; level < kCoarseKeys; ++level)
+        if (const auto it = FCoarseIndex[level].constFind(Coarse(k, level)); it != FCoarseIndex[level].constEnd()) {
+          index = it.value();
+          break;
+        }
+    }
+    FFormatIndex.insert(k, index);
+    return index;
   }
 
   void Flush() {
@@ -267,10 +344,10 @@ class TRtfReader {
     // The format is made once for each change of the character state (and
     // of the tables it reads).
     if (!FPendingFormatMade) {
-      FPendingFormat = FormatOf(FPendingState);
+      FPendingFormat = FormatIndex(KeyOf(FPendingState));
       FPendingFormatMade = true;
     }
-    FCursor.insertText(FPending, FPendingFormat);
+    FCursor.insertText(FPending, FFormats[size_t(FPendingFormat)]);
     FPending.clear();
   }
 
@@ -560,8 +637,14 @@ class TRtfReader {
   bool FGroupStart = false;
   String FPending;
   TCharState FPendingState;
-  QTextCharFormat FPendingFormat;
+  int FPendingFormat = 0;  // into FFormats
   bool FPendingFormatMade = false;
+  // The character formats handed to the document, by their keys; a key
+  // beyond the bound maps to the nearest one (FCoarseIndex: the first
+  // format of each coarser key).
+  std::vector<QTextCharFormat> FFormats;
+  QHash<TRtfFormatKey, int> FFormatIndex;
+  QHash<TRtfFormatKey, int> FCoarseIndex[kCoarseKeys];
   int FDocCodePage = AnsiCodePage();
   int FDefaultFont = 0;
   std::map<int, TFontEntry> FFonts;
@@ -647,17 +730,20 @@ class TRtfWriter {
   };
 
   int FontIndex(const String& Family) {
-    for (size_t i = 0; i < FFamilies.size(); ++i)
-      if (FFamilies[i] == Family) return int(i);
+    const auto it = FFamilyIndex.constFind(Family);
+    if (it != FFamilyIndex.constEnd()) return it.value();
+    FFamilyIndex.insert(Family, int(FFamilies.size()));
     FFamilies.push_back(Family);
     return int(FFamilies.size()) - 1;
   }
 
+  // Colour n of the table is \cf(n + 1): \cf0 is the automatic colour.
   int ColorIndex(const QColor& C) {
     const QColor c = C.toRgb();
-    for (size_t i = 0; i < FColors.size(); ++i)
-      if (FColors[i].rgb() == c.rgb()) return int(i) + 1;
+    const auto it = FColorIndex.constFind(c.rgb());
+    if (it != FColorIndex.constEnd()) return it.value();
     FColors.push_back(c);
+    FColorIndex.insert(c.rgb(), int(FColors.size()));
     return int(FColors.size());
   }
 
@@ -758,7 +844,9 @@ class TRtfWriter {
   int FCodePage;
   String FDefaultFamily;
   std::vector<String> FFamilies;
+  QHash<String, int> FFamilyIndex;
   std::vector<QColor> FColors;
+  QHash<QRgb, int> FColorIndex;
   QHash<ushort, uchar> FAnsi;
 };
 

@@ -14,6 +14,11 @@
 //               tabs, line breaks and non-breaking spaces.
 // The reader skips what it does not know (pictures, style sheets, fields'
 // instructions, document information) and keeps the text of field results.
+// It hands the document at most 1,024 distinct character formats (the text
+// document pays more than linearly for each): a run whose format would be
+// one more takes the nearest one already used (the first that differs only
+// in the highlight, else also in the colour, the size, the font: the
+// emphasis is kept), its text kept.
 //
 // Units: RTF indents are twips (1/20 point). In the document they are kept
 // in pixels at 96 dpi, i.e. 4/3 pixel per point: 15 twips per pixel.

@@ -96,7 +96,8 @@ void Compile(TfsScript& S) {
 }
 
 // A program of Count pieces: Head, Count times Piece (%1: its number),
-// Tail.
+// Tail; fewer pieces where the program would pass the longest source
+// compiled (those shapes run at the limit).
 struct TShape {
   const char* Name;
   int Count;
@@ -133,14 +134,24 @@ const TShape kShapes[][6] = {
      {"80,000 if statements", 80000, "", "if (x==1) x=2;", ""}},
 };
 
-QByteArray ShapeText(const TShape& Shape) {
+// The program of a shape, and the pieces it holds.
+std::pair<QByteArray, int> ShapeText(const TShape& Shape) {
   QByteArray text = Shape.Head;
-  const QByteArray piece = Shape.Piece;
+  const QByteArray piece = Shape.Piece, tail = Shape.Tail;
   const bool numbered = piece.contains("%1");
   if (piece.isEmpty()) text += QByteArray(1000000, 's');
-  for (int i = 0; i < Shape.Count && !piece.isEmpty(); ++i)
-    text += numbered ? QByteArray(piece).replace("%1", QByteArray::number(i)) : piece;
-  return text + Shape.Tail;
+  // The length as the compiler counts it: a line ended by LF alone counts
+  // two characters for its end, as CR LF does.
+  qint64 counted = text.size() + text.count('\n') + tail.size() + tail.count('\n') + 2;
+  int pieces = 0;
+  for (; pieces < Shape.Count && !piece.isEmpty(); ++pieces) {
+    const QByteArray next = numbered ? QByteArray(piece).replace("%1", QByteArray::number(pieces)) : piece;
+    const qint64 nextCounted = next.size() + next.count('\n') - next.count("\r\n");
+    if (counted + nextCounted > fsMaxSourceLength) break;
+    counted += nextCounted;
+    text += next;
+  }
+  return {text + tail, piece.isEmpty() ? 1 : pieces};
 }
 
 }  // namespace
@@ -171,9 +182,19 @@ int main(int argc, char** argv) {
   // The costly shapes of whole programs (the long run and runs by hand).
   for (size_t k = 0; k < std::size(kLanguages) && fuzz::Full(); ++k)
     for (const TShape& shape : kShapes[k]) {
-      const auto s = Load(kLanguages[k].Name, ShapeText(shape), units);
-      f.Run(std::string(kLanguages[k].Name) + ": " + shape.Name, [&] { Compile(*s); });
+      const auto [text, pieces] = ShapeText(shape);
+      const auto s = Load(kLanguages[k].Name, text, units);
+      f.Run(std::string(kLanguages[k].Name) + ": " + shape.Name + " (" + std::to_string(pieces) + " of them)",
+            [&] { Compile(*s); });
     }
+  // Just past the longest source: refused before it is read.
+  for (const TLanguage& l : kLanguages) {
+    const auto s = Load(l.Name, l.Before + QByteArray(int(fsMaxSourceLength), ' ') + l.After, units);
+    f.Run(std::string(l.Name) + ": a program past the longest source", [&] {
+      if (s->Compile() || !s->ErrorMsg().startsWith(QLatin1String("Script too large")))
+        throw std::runtime_error("a program past the longest source was not refused as too large");
+    });
+  }
   // Counts and sizes in array declarations.
   for (const char* n : fuzz::EdgeNumbers()) {
     const QByteArray v(n);

@@ -3,6 +3,8 @@
 #include "platform/ui/Forms.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QtEndian>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -91,6 +93,32 @@ int CountColor(const QImage& Image, const TRect& R, TColor Color) {
     for (int x = std::max(0, R.Left); x < std::min(Image.width(), R.Right); ++x)
       if (PixelAt(Image, x, y) == want) ++n;
   return n;
+}
+
+int CountReddish(const QImage& Image, const TRect& R) {
+  int n = 0;
+  for (int y = std::max(0, R.Top); y < std::min(Image.height(), R.Bottom); ++y)
+    for (int x = std::max(0, R.Left); x < std::min(Image.width(), R.Right); ++x) {
+      const QRgb c = Image.pixel(x, y);
+      if (qRed(c) > std::max(qGreen(c), qBlue(c)) + 40) ++n;
+    }
+  return n;
+}
+
+QByteArray JpegClaiming(int Width, int Height) {
+  QImage small(12, 9, QImage::Format_RGB32);
+  small.fill(Qt::blue);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  small.save(&buffer, "JPG");
+  for (qsizetype at = 2; at + 9 < jpeg.size(); ++at)
+    if (uchar(jpeg[at]) == 0xFF && (uchar(jpeg[at + 1]) == 0xC0 || uchar(jpeg[at + 1]) == 0xC2)) {
+      qToBigEndian<quint16>(quint16(Height), jpeg.data() + at + 5);
+      qToBigEndian<quint16>(quint16(Width), jpeg.data() + at + 7);
+      break;
+    }
+  return jpeg;
 }
 
 TRect InkBounds(const QImage& Image, const TRect& R, TColor Background) {

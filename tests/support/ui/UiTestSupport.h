@@ -63,6 +63,16 @@ int CountColor(const QImage& Image, const TRect& R, TColor Color);
 // The bounding box of the pixels in R that differ from Background (empty when none).
 TRect InkBounds(const QImage& Image, const TRect& R, TColor Background);
 
+// How many pixels of R are reddish (red above green and blue by more than
+// 40): text in a red or maroon font, its smoothed edges over any background
+// included.
+int CountReddish(const QImage& Image, const TRect& R);
+
+// A JPEG file of 12 x 9 pixels whose frame header claims Width x Height: at
+// 65,000 a side neither the whole picture nor a reduced decode of it fits
+// the decoder's allocation limit, so it cannot be decoded at all.
+QByteArray JpegClaiming(int Width, int Height);
+
 // ---- input through the window system -------------------------------------
 // Mouse at client point (X, Y) of the control, given to its window.
 void MouseDown(TControl* C, int X, int Y, Qt::MouseButton B = Qt::LeftButton, Qt::KeyboardModifiers M = {});

@@ -148,6 +148,33 @@ int main(int argc, char** argv) {
         RtfToDocument(rtf, &doc);
       });
     }
+  // Runs each of its own format: fonts of the table, sizes, colours of the
+  // table, and all of them at once.
+  for (int count : {16000, 160000}) {
+    if (count > 16000 && !fuzz::Full()) continue;
+    const QByteArray n = QByteArray::number(count);
+    QByteArray fonts = "{\\rtf1\\ansi{\\fonttbl", colours = "{\\rtf1\\ansi{\\colortbl;";
+    for (int i = 0; i < count; ++i) {
+      fonts += "{\\f" + QByteArray::number(i) + " Font " + QByteArray::number(i) + ";}";
+      colours += "\\red" + QByteArray::number(i & 255) + "\\green" + QByteArray::number((i >> 8) & 255) + "\\blue" +
+                 QByteArray::number(i >> 16) + ";";
+    }
+    fonts += "}\\pard ";
+    colours += "}\\pard ";
+    QByteArray sizes = "{\\rtf1\\ansi\\pard ", mixed = fonts;
+    for (int i = 0; i < count; ++i) {
+      const QByteArray k = QByteArray::number(i);
+      fonts += "\\f" + k + " x";
+      colours += "\\cf" + k + "\\highlight" + QByteArray::number(count - 1 - i) + " x";
+      sizes += "\\fs" + QByteArray::number(i + 1) + " x";
+      mixed += "\\f" + k + "\\fs" + QByteArray::number(i % 97 + 1) + (i % 2 ? "\\b" : "\\b0") + (i % 3 ? "\\i" : "\\i0") + " x";
+    }
+    for (const auto& [name, rtf] : {std::pair<const char*, QByteArray>{" runs of their own font", fonts + "\\par}"},
+                                    {" runs of their own colours", colours + "\\par}"},
+                                    {" runs of their own size", sizes + "\\par}"},
+                                    {" runs of their own font, size and emphasis", mixed + "\\par}"}})
+      f.Run(std::to_string(count) + name, [&] { Read(rtf); });
+  }
   const std::vector<QByteArray> corpus = RtfCorpus();
   for (long i = 0; i < f.Inputs(); ++i) {
     const QByteArray input = fuzz::Mutate(corpus[size_t(i) % corpus.size()], f.Rng(), kRtfSpecial);
