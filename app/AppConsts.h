@@ -61,18 +61,20 @@ constexpr char SButtonOk[] = "Ok";
 constexpr char SButtonCancel[] = "Отмена";
 
 // ---- the main window ----------------------------------------------------------------
-constexpr char SMenuFile[] = "Файл";
-constexpr char SMenuExit[] = "Выход";
-constexpr char SMenuBooks[] = "Справочники";
-constexpr char SMenuRequisites[] = "Реквизиты";
-constexpr char SMenuClients[] = "Клиенты";
-constexpr char SMenuDevTypes[] = "Тип устройства";
-constexpr char SMenuBrands[] = "Бренды";
-constexpr char SMenuValues[] = "ТМЦ";
-constexpr char SMenuFixPrice[] = "Виды работ и цены";
-constexpr char SMenuUsers[] = "Пользователи";
-constexpr char SMenuReports[] = "Отчеты";
-constexpr char SMenuAbout[] = "О проге";
+// The menu captions mark with "&" the letter that opens them with Alt (or
+// runs them in their open menu).
+constexpr char SMenuFile[] = "&Файл";
+constexpr char SMenuExit[] = "&Выход";
+constexpr char SMenuBooks[] = "&Справочники";
+constexpr char SMenuRequisites[] = "&Реквизиты";
+constexpr char SMenuClients[] = "&Клиенты";
+constexpr char SMenuDevTypes[] = "&Тип устройства";
+constexpr char SMenuBrands[] = "&Бренды";
+constexpr char SMenuValues[] = "Т&МЦ";
+constexpr char SMenuFixPrice[] = "&Виды работ и цены";
+constexpr char SMenuUsers[] = "&Пользователи";
+constexpr char SMenuReports[] = "&Отчеты";
+constexpr char SMenuAbout[] = "О &проге";
 
 constexpr char STabFix[] = "Ремонт";
 constexpr char STabStock[] = "Склад";

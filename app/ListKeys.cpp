@@ -3,7 +3,6 @@
 #include "app/ListKeys.h"
 
 #include "grid/DBGridEh.h"
-#include "platform/data/DataSet.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/ui/std/PopupMenu.h"
 
@@ -18,12 +17,6 @@ void SetListKeys(TDBGridEh* Grid, TListKeyCommands Commands) {
         case VK_INSERT: command = &Commands.Add; break;
         case VK_RETURN:
         case VK_F2: command = &Commands.Edit; break;
-        case VK_ESCAPE: {
-          // A record the grid is editing takes Esc as its cancel.
-          TDataSet* ds = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
-          if (!ds || (ds->State() != dsEdit && ds->State() != dsInsert)) command = &Commands.Close;
-          break;
-        }
         default: break;
       }
     } else if (mods == TShiftState{ssShift} && Key == VK_INSERT) {

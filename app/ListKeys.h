@@ -1,8 +1,9 @@
 #pragma once
 // The keys of the program's lists, as desktop programs have them: Insert
-// adds, Enter and F2 open the current record (as a double click does), Esc
-// (where the window asks for it) closes the list window; the lists of the main window add Shift+Insert (the
-// second kind of new record) and Ctrl+P (the print menu). Each command is
+// adds, Enter and F2 open the current record (as a double click does); the
+// lists of the main window add Shift+Insert (the second kind of new record)
+// and Ctrl+P (the print menu). Esc closes a list window as it closes every
+// modal window (TCustomForm). Each command is
 // also a tool button whose hint names its key, and the list's context menu
 // (Shift+F10, the menu key) carries them too.
 //
@@ -11,8 +12,7 @@
 //   keys.Edit = [this] { tbEditClick(tbEdit); };
 //   SetListKeys(DBGridEh1, std::move(keys));
 //
-// The grid keeps its own keys otherwise (Ctrl+Delete, the find dialog); a
-// record being edited in the grid keeps Esc for its cancel.
+// The grid keeps its own keys otherwise (Ctrl+Delete, the find dialog).
 
 #include "platform/rtl/Types.h"
 
@@ -27,7 +27,6 @@ struct TListKeyCommands {
   std::function<void()> Add;       // Insert
   std::function<void()> AddOther;  // Shift+Insert
   std::function<void()> Edit;      // Enter, F2
-  std::function<void()> Close;     // Esc
   std::function<void()> Print;     // Ctrl+P
 };
 

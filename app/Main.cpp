@@ -134,6 +134,9 @@ void TfMain::BuildFixTab() {
   tsFix->SetPageControl(pcMain);
 
   ToolBar1 = MakeToolBar(this, tsFix, "ToolBar1");
+  // Tab reaches the tool bar after the list (which comes first, so that a
+  // change of tab puts the keyboard into the list).
+  ToolBar1->SetTabStop(true);
   tbAdd = AddToolButton(
       ToolBar1, "tbAdd", 0, SHintNewFix, [this] { tbAddClick(tbAdd); }, SKeyAdd);
   tbEdit = AddToolButton(
@@ -153,6 +156,7 @@ void TfMain::BuildFixTab() {
   tbPrint->SetDropdownMenu(printMenu);
 
   gFix = MakeListGrid(this, tsFix, dsMain, "gFix");
+  gFix->SetTabOrder(0);
   gFix->SetOptionsEh(gFix->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);
   gFix->OnDblClick = [this](TObject* s) { gFixDblClick(s); };
   SetGridDeleteCommand(gFix, [this] { tbDeleteClick(gFix); });
@@ -202,6 +206,7 @@ void TfMain::BuildStockTab() {
   tsStock->SetPageControl(pcMain);
 
   ToolBar2 = MakeToolBar(this, tsStock, "ToolBar2");
+  ToolBar2->SetTabStop(true);
   ToolButton22 = AddToolButton(
       ToolBar2, "ToolButton22", 4, SHintNewStockIn, [this] { ToolButton22Click(ToolButton22); }, SKeyAdd);
   ToolButton23 = AddToolButton(
@@ -211,6 +216,7 @@ void TfMain::BuildStockTab() {
       ToolBar2, "ToolButton24", 6, SHintEdit, [this] { ToolButton24Click(ToolButton24); }, SKeyEdit);
 
   gStock = MakeListGrid(this, tsStock, dsStock, "gStock");
+  gStock->SetTabOrder(0);
   gStock->OnDblClick = [this](TObject* s) { gStockDblClick(s); };
   SetGridDeleteCommand(gStock, [this] { DeleteStockDocuments(); });
   {

@@ -15,6 +15,7 @@
 #include "platform/ui/WinControl.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/Edit.h"
+#include "platform/ui/std/Menu.h"
 #include "platform/ui/std/PageControl.h"
 #include "platform/ui/std/SpeedButton.h"
 
@@ -150,7 +151,8 @@ void AddActions(QStringList& Lines, const String& List, QWidget* Menu) {
     if (auto* m = qobject_cast<QMenu*>(Menu)) r = m->actionGeometry(a);
     if (auto* b = qobject_cast<QMenuBar*>(Menu)) r = b->actionGeometry(a);
     if (r.isEmpty()) continue;
-    AddItem(Lines, List, QRect(Menu->mapToGlobal(r.topLeft()), r.size()), a->text());
+    // The caption as it shows: its underlined letter's mark left out.
+    AddItem(Lines, List, QRect(Menu->mapToGlobal(r.topLeft()), r.size()), StripHotkey(a->text()));
   }
 }
 

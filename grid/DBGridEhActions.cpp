@@ -201,7 +201,9 @@ void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
     return;
   }
   const int page = std::max(1, VisibleDataRowCount());
-  if ((ScrollCode == SB_THUMBTRACK || ScrollCode == SB_THUMBPOSITION) && !ds->IsSequenced()) {
+  // The bar shows record positions where the count is known.
+  const int known = ds->KnownRecordCount();
+  if ((ScrollCode == SB_THUMBTRACK || ScrollCode == SB_THUMBPOSITION) && known < 0) {
     // The thumb taken over a dataset that holds only its first records: the
     // user means a place in the whole list, so the list learns its length
     // (counting fetches the records still to come) and the bar gets record
@@ -223,8 +225,13 @@ void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
     case SB_TOP: ds->First(); break;
     case SB_BOTTOM: ds->Last(); break;
     case SB_THUMBPOSITION:
-      if (ds->IsSequenced()) {
-        if (Pos != ds->RecNo()) ds->SetRecNo(std::clamp(Pos, 1, std::max(1, ds->RecordCount())));
+      if (known >= 0) {
+        // The end of the bar is the last record (beyond those held, the
+        // others are read).
+        if (Pos >= known)
+          ds->Last();
+        else if (Pos != ds->RecNo())
+          ds->SetRecNo(std::max(Pos, 1));
         break;
       }
       // Five positions: first, a page up, nothing, a page down, last.
@@ -237,7 +244,7 @@ void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
       }
       break;
     case SB_THUMBTRACK:
-      if (VertScrollBar()->Tracking() && ds->IsSequenced()) MoveBy(Pos - ds->RecNo());
+      if (VertScrollBar()->Tracking() && known >= 0) MoveBy(Pos - ds->RecNo());
       break;
     default: break;
   }

@@ -209,14 +209,16 @@ void TCustomDBGridEh::GetDataForVertScrollBar(int& APosition, int& AMin, int& AM
     APosition = 0;
     return;
   }
-  if (ds->IsSequenced()) {
+  // Record positions where the count is known (a dataset holding its first
+  // records may know how many there are in all).
+  if (const int count = ds->KnownRecordCount(); count >= 0) {
     AMin = 1;
     // In the in-memory mode every record has a row: the page is what shows.
     APageSize = std::max(1, MemTableSupport() ? VisibleDataRowCount() : RowCount() - FTitleOffset);
-    AMax = ds->RecordCount() + APageSize - 1;
+    AMax = count + APageSize - 1;
     // Every record shows whole, the first at the top: the range is empty,
     // so a bar that shows when needed stays hidden.
-    if (ds->RecordCount() <= VisibleRowCount() && link->RecordCount() >= ds->RecordCount()) {
+    if (count <= VisibleRowCount() && link->RecordCount() >= count) {
       AMax = AMin;
       APosition = AMin;
       return;

@@ -175,21 +175,44 @@ int TCustomADODataSet::ExecuteCommand() {
   return FRowsAffected;
 }
 
-Int64 TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<TRecordStore>* fresh,
-                             TRecordStore* into, bool define, const String& limit, const TRowFilter* rows) {
-  CheckConnection();
-  TValueRestorer running(FRunning, true);
+String TCustomADODataSet::BoundStatement(std::vector<TOdbcParam>& params, bool wrapped) {
   String sql = CommandSQL();
   if (sql.trimmed().isEmpty()) RaiseOle(SSourceProvider, SCommandTextNotSet);
   TParsedSQL parsed = ParseSQLParams(sql);
-  std::vector<TOdbcParam> params;
   if (FParamCheck) {
     params = ADOBindParameters(FParameters, parsed, this);
     sql = parsed.Text;
   }
-  if (!limit.isEmpty() || rows) {
+  if (wrapped) {
     while (!sql.isEmpty() && (sql.back().isSpace() || sql.back() == QLatin1Char(';'))) sql.chop(1);
   }
+  return sql;
+}
+
+Int64 TCustomADODataSet::CountRows() {
+  CheckConnection();
+  TValueRestorer running(FRunning, true);
+  std::vector<TOdbcParam> params;
+  const String sql =
+      QStringLiteral("SELECT COUNT(*) FROM (\n") + BoundStatement(params, true) + QStringLiteral("\n) AS `counted`");
+  try {
+    const TOdbcTable t = OdbcQuery(FConnection->Odbc(), sql, params);
+    bool ok = false;
+    const Int64 n = t.Rows.empty() || t.Rows[0].empty() ? -1 : t.Rows[0][0].toLongLong(&ok);
+    return ok ? n : -1;
+  } catch (const EOleException&) {
+    // A statement the server takes but cannot count as a derived table (two
+    // columns of one name): the rows are counted once they are all read.
+    return -1;
+  }
+}
+
+Int64 TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<TRecordStore>* fresh,
+                             TRecordStore* into, bool define, const String& limit, const TRowFilter* rows) {
+  CheckConnection();
+  TValueRestorer running(FRunning, true);
+  std::vector<TOdbcParam> params;
+  String sql = BoundStatement(params, !limit.isEmpty() || rows);
   if (rows) {
     // The server merges the derived table into the statement and finds the
     // rows by the condition's index.
@@ -216,13 +239,14 @@ Int64 TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<
 }
 
 std::unique_ptr<TRecordStore> TCustomADODataSet::FetchFirstRows(std::vector<TOdbcColumn>& columns, bool define,
-                                                                 bool& pending) {
+                                                                 bool& pending, Int64& total) {
   const bool limited = FInitialFetch > 0 && TakesLimit(CommandSQL());
   std::unique_ptr<TRecordStore> rows;
   const Int64 fetched = Run(columns, &rows, nullptr, define,
                             limited ? QStringLiteral("LIMIT ") + String::number(FInitialFetch) : String());
   pending = limited && fetched >= FInitialFetch;
   FServerRowsHeld = fetched;
+  total = pending ? CountRows() : fetched;
   return rows;
 }
 
@@ -342,10 +366,11 @@ void TCustomADODataSet::FindUpdateTable(const std::vector<TOdbcColumn>& columns)
 void TCustomADODataSet::OpenData() {
   std::vector<TOdbcColumn> columns;
   bool pending = false;
-  std::unique_ptr<TRecordStore> rows = FetchFirstRows(columns, true, pending);
+  Int64 total = -1;
+  std::unique_ptr<TRecordStore> rows = FetchFirstRows(columns, true, pending, total);
   FindUpdateTable(columns);
   ReplaceRows(std::move(rows));
-  SetRowsPending(pending);
+  SetRowsPending(pending, total);
 }
 
 void TCustomADODataSet::CloseData() {}
@@ -388,10 +413,11 @@ void TCustomADODataSet::Requery() {
   // Fetch first: a failure leaves the records as they were.
   std::vector<TOdbcColumn> columns;
   bool pending = false;
-  std::unique_ptr<TRecordStore> rows = FetchFirstRows(columns, false, pending);
+  Int64 total = -1;
+  std::unique_ptr<TRecordStore> rows = FetchFirstRows(columns, false, pending, total);
   TControlsDisabled quiet(this);
   ReplaceRows(std::move(rows));
-  SetRowsPending(pending);
+  SetRowsPending(pending, total);
   FStale = false;
   First();
 }

@@ -103,7 +103,9 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   // workstations added or deleted in between neither repeat nor hide rows
   // (without a key it reads the rows after those held). A statement that
   // cannot take a LIMIT (not a SELECT, or one with a LIMIT, INTO, FOR UPDATE
-  // or LOCK of its own) is fetched whole.
+  // or LOCK of its own) is fetched whole. When rows are left pending, the
+  // server counts the whole result too (one "SELECT COUNT(*)" over the
+  // statement), so that KnownRecordCount sizes a grid's scroll bar at once.
   RTL_PROPERTY(int, InitialFetch, 0, )
 
   // Values for the ":name" markers of the statement.
@@ -173,9 +175,17 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   };
   Int64 Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<TRecordStore>* fresh, TRecordStore* into, bool define,
             const String& limit = String(), const TRowFilter* rows = nullptr);
+  // The statement's text with its parameters bound (Params), ready to be
+  // wrapped (Wrapped: without a closing semicolon).
+  String BoundStatement(std::vector<TOdbcParam>& params, bool wrapped);
   // Fetches the rows into a new store, the first InitialFetch rows of them
-  // when the statement takes a LIMIT (then leaving the others pending).
-  std::unique_ptr<TRecordStore> FetchFirstRows(std::vector<TOdbcColumn>& columns, bool define, bool& pending);
+  // when the statement takes a LIMIT (then leaving the others pending, and
+  // Total the number of all its rows, -1 when the server could not count).
+  std::unique_ptr<TRecordStore> FetchFirstRows(std::vector<TOdbcColumn>& columns, bool define, bool& pending,
+                                               Int64& total);
+  // The rows of the whole statement, counted by the server; -1 when it
+  // cannot count them.
+  Int64 CountRows();
   void DefineFields(const std::vector<TOdbcColumn>& columns);
   void FindUpdateTable(const std::vector<TOdbcColumn>& columns);
   void CheckUpdatable();

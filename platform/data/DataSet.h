@@ -206,6 +206,11 @@ class TDataSet : public TComponent {
   // Whether RecNo numbers the records densely (so that it can drive a scroll
   // bar).
   virtual bool IsSequenced() const { return false; }
+  // The number of records where it is known without reading them all (-1
+  // when not): RecordCount of a sequenced dataset; one that holds only its
+  // first records may know how many its source has (a grid's scroll bar is
+  // sized by it; RecNo numbers the records held).
+  virtual int KnownRecordCount() const { return IsSequenced() ? RecordCount() : -1; }
 
   // ---- editing -------------------------------------------------------------
   void Edit();

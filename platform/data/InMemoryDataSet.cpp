@@ -10,6 +10,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 #include <optional>
 
@@ -114,6 +115,18 @@ void TCustomInMemoryDataSet::ReplaceRows(std::unique_ptr<TRecordStore> store) {
   FRows.resize(size_t(FStore->RowCount()));
   std::iota(FRows.begin(), FRows.end(), 0);
   ReloadRows();
+}
+
+void TCustomInMemoryDataSet::SetRowsPending(bool value, Int64 Total) {
+  FRowsPending = value;
+  FPendingMore = value && Total >= 0 ? int(std::clamp<Int64>(Total - RowCount(), 0, INT_MAX / 2)) : -1;
+}
+
+int TCustomInMemoryDataSet::KnownRecordCount() const {
+  if (!Active()) return -1;
+  if (!FRowsPending) return int(FView.size());
+  // Rows deleted from those held take their part off.
+  return FPendingMore < 0 ? -1 : int(FView.size()) + FPendingMore;
 }
 
 void TCustomInMemoryDataSet::FetchAllRows() const {

@@ -69,6 +69,9 @@ class TCustomInMemoryDataSet : public TDataSet, private IRecordValueSource {
 
   // False while rows are pending (see above).
   bool IsSequenced() const override { return !FRowsPending; }
+  // While rows are pending, the rows held and those the source said were
+  // still to come (-1 when it did not say).
+  int KnownRecordCount() const override;
   bool Locate(const String& keyFields, const Variant& keyValues, TLocateOptions options) override;
   Variant Lookup(const String& keyFields, const Variant& keyValues, const String& resultFields) override;
 
@@ -112,8 +115,9 @@ class TCustomInMemoryDataSet : public TDataSet, private IRecordValueSource {
   void ReplaceRows(std::unique_ptr<TRecordStore> store);
 
   // Rows that come later (see above). ReplaceRows and closing clear the flag.
+  // Total: the number of rows the source has in all, when it knows.
   bool RowsPending() const { return FRowsPending; }
-  void SetRowsPending(bool value) { FRowsPending = value; }
+  void SetRowsPending(bool value, Int64 Total = -1);
   // Adds the pending rows; the default has none to add.
   virtual void FetchPendingRows() { FRowsPending = false; }
   // Calls FetchPendingRows when rows are pending (once at a time).
@@ -174,6 +178,7 @@ class TCustomInMemoryDataSet : public TDataSet, private IRecordValueSource {
   int FCursor = -1;
   bool FCursorOpen = false;
   bool FRowsPending = false;
+  int FPendingMore = -1;  // pending rows the source has beyond those held (-1: not known)
   bool FFetchingPending = false;
   String FSortText;
   struct SortKey {

@@ -494,7 +494,15 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
     }
     return false;
   };
-  broadcast(this);
+  if (broadcast(this)) return;
+  // Esc that no control claims (a cancel button, an open list, an edit in a
+  // grid's cell) closes a modal window as a cancel button would; a window
+  // that previews its keys handles Esc itself.
+  if (Message.CharCode() == VK_ESCAPE && FModalLoop && !FKeyPreview &&
+      (shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty()) {
+    SetModalResult(mrCancel);
+    Message.Result = 1;
+  }
 }
 
 RTL_CLASS_IMPL(TCustomForm)

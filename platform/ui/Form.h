@@ -96,6 +96,8 @@ class TCustomForm : public TWinControl {
   void Hide();
   // Shows the form modally: a nested event loop until ModalResult is set (or
   // the form closes); returns ModalResult. Other windows take no input meanwhile.
+  // Esc that no control of the window claims ends it with mrCancel (unless
+  // KeyPreview: the form's own key handler decides).
   TModalResult ShowModal();
   void Close();
   virtual bool CloseQuery();

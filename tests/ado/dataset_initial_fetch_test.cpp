@@ -1,7 +1,8 @@
 // A large SELECT shows its first rows at open and fetches the others when
 // a move, search or count needs them: every row arrives once, in order, also
 // when other workstations add or delete rows in between; a statement that
-// cannot take a LIMIT is fetched whole.
+// cannot take a LIMIT is fetched whole. While rows are pending the server's
+// count of the whole result is known (a grid sizes its scroll bar by it).
 
 #include "tests/ado/connected_fixture.h"
 #include "tests/support/db/TestDatabase.h"
@@ -108,6 +109,48 @@ TEST_F(ADOInitialFetch, StatementsThatCannotTakeALimitAreFetchedWhole) {
     q->Open();
     EXPECT_EQ(c.Whole, q->IsSequenced());
     EXPECT_EQ(c.Rows < 0 ? all : c.Rows, q->RecordCount());
+  }
+}
+
+TEST_F(ADOInitialFetch, TheWholeResultIsCountedWhileRowsArePending) {
+  TestDatabase::Sql(QStringLiteral("INSERT INTO main (date, model, user_id) SELECT NOW(), CONCAT('Счёт ', seq), 1 "
+                                   "FROM seq_1_to_40"));
+  struct Case {
+    const char* Sql;
+    const char* Count;  // the server's count of the same rows; nullptr: the dataset cannot know
+    const char* Param;  // the value of :m, when the statement has it
+  } const cases[] = {
+      {"SELECT * FROM main ORDER BY id DESC", "SELECT COUNT(*) FROM main", nullptr},
+      {"SELECT * FROM main WHERE model LIKE :m ORDER BY id DESC;", "SELECT COUNT(*) FROM main WHERE model LIKE 'Счёт 1%'",
+       "Счёт 1%"},
+      {"SELECT m.id, m.model, c.name FROM main m LEFT JOIN client c ON c.id = m.client_id\nWHERE m.model LIKE 'Счёт%'\n"
+       "ORDER BY m.id",
+       "SELECT COUNT(*) FROM main WHERE model LIKE 'Счёт%'", nullptr},
+      // Two columns of one name cannot be counted as a derived table: the
+      // count waits for the rows.
+      {"SELECT m.model, m.model FROM main m ORDER BY m.id", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Sql);
+    auto q = Query(QString::fromUtf8(c.Sql).split(QLatin1Char('\n')));
+    if (c.Param) q->Parameters().ParamByName(QStringLiteral("m"))->SetValue(QString::fromUtf8(c.Param));
+    q->SetInitialFetch(5);
+    q->Open();
+    ASSERT_FALSE(q->IsSequenced()) << "rows to come";
+    const int expected = c.Count ? TestDatabase::Sql(QString::fromUtf8(c.Count)).trimmed().toInt() : -1;
+    EXPECT_EQ(expected, q->KnownRecordCount());
+    EXPECT_FALSE(q->IsSequenced()) << "counted without reading the rows";
+    if (!c.Count) continue;
+    // A record of those held deleted: one less.
+    q->Next();
+    q->Delete();
+    EXPECT_EQ(expected - 1, q->KnownRecordCount());
+    EXPECT_EQ(expected - 1, q->RecordCount()) << "the rows read agree";
+    // Run again: counted again, also what others added meanwhile.
+    TestDatabase::Sql(QStringLiteral("INSERT INTO main (date, model, user_id) VALUES (NOW(), 'Счёт 1 ещё', 1)"));
+    q->Requery();
+    ASSERT_FALSE(q->IsSequenced());
+    EXPECT_EQ(TestDatabase::Sql(QString::fromUtf8(c.Count)).trimmed().toInt(), q->KnownRecordCount());
   }
 }
 

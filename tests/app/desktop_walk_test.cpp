@@ -50,10 +50,10 @@ namespace {
 
 using DesktopWalk = AppTest;
 
-// The action of a menu bar or a menu captioned Caption (its '&' left out).
+// The action of a menu bar or a menu captioned Caption (the '&' of both left out).
 QAction* ActionNamed(QWidget* Menu, const char* Caption) {
   for (QAction* a : Menu->actions())
-    if (a->text().remove(QLatin1Char('&')) == QString::fromUtf8(Caption)) return a;
+    if (a->text().remove(QLatin1Char('&')) == QString::fromUtf8(Caption).remove(QLatin1Char('&'))) return a;
   return nullptr;
 }
 

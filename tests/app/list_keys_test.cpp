@@ -1,11 +1,13 @@
-// The program's lists by keys alone: in every reference book Insert adds,
-// Enter and F2 edit the current record; in the
-// orders list Enter and F2 open the current order, Insert a new one, Ctrl+P
-// the print menu, Shift+F10 the list's menu of the tool bar's commands;
-// Ctrl+Tab takes the keyboard to the stock documents, where Insert and
-// Shift+Insert make the two kinds of document; the catalogue's tree filters
-// its items on Enter; the kinds of "Отчеты" are chosen by the arrows. The database is read back
-// after the steps that write.
+// The program's lists by keys alone: the reference books open from the menu
+// bar by Alt and the underlined letters; in every one Insert adds, Enter and
+// F2 edit the current record and Esc closes the list; in the orders list
+// Enter and F2 open the current order, Insert a new one, Ctrl+P the print
+// menu, Shift+F10 the list's menu of the tool bar's commands; Ctrl+Tab takes
+// the keyboard to the stock documents, where Insert and Shift+Insert make
+// the two kinds of document and Esc in a document's lines leaves it
+// unwritten, as Esc in a new order leaves the order; the catalogue's tree filters its items on Enter; the kinds of "Отчеты" are
+// chosen by the arrows; the catalogue and "Отчеты" close on Esc. The
+// database is read back after the steps that write.
 
 #include "app/AppConsts.h"
 #include "app/Brand.h"
@@ -43,11 +45,6 @@ namespace {
 
 class ListKeys : public AppTest {
  protected:
-  // Opens the list of Item in "Справочники"; Act runs in it and returns the
-  // list's modal result (0: the list closed by itself).
-  static void InList(TForm* List, const char* Item, const std::function<int()>& Act) {
-    Run(List, Act, [&] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, Item)); });
-  }
   // Key (with Mods) to the focused grid opens Dialog, which is answered by
   // "Отмена"; false when it never showed.
   static bool KeyOpens(TDBGridEh* Grid, int Key, TForm* Dialog, Qt::KeyboardModifiers Mods = {}) {
@@ -68,6 +65,25 @@ class ListKeys : public AppTest {
     });
     return menu;
   }
+  // A command of the main window's menu bar by keys: Alt and the letter of
+  // its menu (of the command, for a command of the bar itself), then the
+  // item's letter in the menu that opened.
+  static void ByLetters(QChar Top, QChar Item = QChar()) {
+    UiTest::WaitFor([] { return fMain->Handle()->isActiveWindow(); }, 5000);
+    TWinControl* focus = UiTest::FocusedControl();
+    ASSERT_NE(focus, nullptr) << "no control of the main window has the keyboard";
+    UiTest::Key(focus, Top.toUpper().unicode(), QString(Top), Qt::AltModifier);
+    if (Item.isNull()) return;
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr) << "Alt and the letter opened no menu";
+    UiTest::KeyTo(menu, Item.toUpper().unicode(), QString(Item));
+  }
+  // Esc to Control closes its window (the modal result it left, for Run).
+  static int EscCloses(TWinControl* Control, TForm* Window) {
+    UiTest::Key(Control, Qt::Key_Escape);
+    EXPECT_TRUE(UiTest::WaitFor([&] { return Window->ModalResult() == mrCancel; })) << "Esc closes the window";
+    return Window->ModalResult();
+  }
   static QStringList MenuTexts(QMenu* Menu) {
     QStringList texts;
     for (QAction* a : Menu->actions())
@@ -82,16 +98,17 @@ TEST_F(ListKeys, EveryReferenceBookAddsEditsAndClosesByKeys) {
   SignIn();
   struct Book {
     const char* Item;
+    char16_t Letter;  // the item's underlined letter in "Справочники"
     TfListDialog* List;
     TForm* Dialog;
   } const books[] = {
-      {SMenuClients, fClient, fClientEdit}, {SMenuDevTypes, fDevType, fDevTypeEdit},
-      {SMenuBrands, fBrand, fBrandEdit},    {SMenuFixPrice, fFixPrice, fFixPriceEdit},
-      {SMenuUsers, fUsers, fUsersEdit},
+      {SMenuClients, u'к', fClient, fClientEdit},   {SMenuDevTypes, u'т', fDevType, fDevTypeEdit},
+      {SMenuBrands, u'б', fBrand, fBrandEdit},      {SMenuFixPrice, u'в', fFixPrice, fFixPriceEdit},
+      {SMenuUsers, u'п', fUsers, fUsersEdit},
   };
   for (const Book& b : books) {
     SCOPED_TRACE(b.Item);
-    InList(b.List, b.Item, [&] {
+    Run(b.List, [&] {
       TDataSet* table = b.List->Table();
       EXPECT_TRUE(Walk::HasFocus(b.List->DBGridEh1)) << "the list opens with the keyboard in its grid";
       const int rows = table->RecordCount();
@@ -101,8 +118,9 @@ TEST_F(ListKeys, EveryReferenceBookAddsEditsAndClosesByKeys) {
       EXPECT_TRUE(b.List->tbAdd->Hint().contains(QStringLiteral("Insert")));
       EXPECT_TRUE(b.List->tbEdit->Hint().contains(QStringLiteral("Enter")));
       EXPECT_TRUE(Walk::HasFocus(b.List->DBGridEh1)) << "the keyboard is back in the list";
-      return int(mrCancel);
-    });
+      return EscCloses(b.List->DBGridEh1, b.List);
+    }, [&] { ByLetters(u'с', b.Letter); });
+    EXPECT_FALSE(b.List->Visible());
   }
 }
 
@@ -127,17 +145,22 @@ TEST_F(ListKeys, OrdersAndStockDocumentsByKeys) {
     EXPECT_EQ(current, edited) << "the current order opens";
   }
   bool inserting = false;
+  const int orderRows = ServerInt(QStringLiteral("SELECT COUNT(*) FROM main"));
   Run(
       fMainEdit,
       [&] {
         inserting = fMainEdit->dsMainEdit->DataSet()->State() == dsInsert;
-        return int(mrCancel);
+        // Esc in the client's box leaves the new order unwritten.
+        TCustomDBEditEh* client = fMainEdit->DBLookupComboboxEh3;
+        EXPECT_TRUE(UiTest::FocusAndWait(client));
+        return EscCloses(client, fMainEdit);
       },
       [&] {
         ASSERT_TRUE(UiTest::FocusAndWait(orders));
         UiTest::Key(orders, Qt::Key_Insert);
       });
   EXPECT_TRUE(inserting) << "Insert makes a new order";
+  EXPECT_EQ(orderRows, ServerInt(QStringLiteral("SELECT COUNT(*) FROM main"))) << "Esc wrote no order";
   for (TToolButton* b : {fMain->tbAdd, fMain->tbEdit, fMain->tbDelete, fMain->tbPrint})
     EXPECT_TRUE(b->Hint().contains(QLatin1Char('('))) << b->Hint().toStdString() << ": the hint names the key";
 
@@ -170,19 +193,23 @@ TEST_F(ListKeys, OrdersAndStockDocumentsByKeys) {
     Qt::KeyboardModifiers Mods;
     int MoveIn;
   } const docs[] = {{Qt::Key_Insert, {}, 1}, {Qt::Key_Insert, Qt::ShiftModifier, 0}};
+  const int documents = ServerInt(QStringLiteral("SELECT COUNT(*) FROM stock"));
   for (const Doc& d : docs) {
     int moveIn = -1;
     Run(
         fStockEdit,
         [&] {
           moveIn = DM->qStock->FieldByName(QStringLiteral("moveIn"))->AsInteger();
-          return int(mrCancel);
+          // Esc in the document's lines leaves it.
+          EXPECT_TRUE(UiTest::FocusAndWait(fStockEdit->DBGridEh1));
+          return EscCloses(fStockEdit->DBGridEh1, fStockEdit);
         },
         [&] {
           ASSERT_TRUE(UiTest::FocusAndWait(fMain->gStock));
           UiTest::Key(fMain->gStock, d.Key, QString(), d.Mods);
         });
     EXPECT_EQ(d.MoveIn, moveIn);
+    EXPECT_EQ(documents, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stock"))) << "nothing written";
   }
   // Ctrl+PgUp back to the orders.
   UiTest::Key(fMain->gStock, Qt::Key_PageUp, QString(), Qt::ControlModifier);
@@ -190,7 +217,57 @@ TEST_F(ListKeys, OrdersAndStockDocumentsByKeys) {
   EXPECT_TRUE(Walk::HasFocus(orders));
 }
 
-TEST_F(ListKeys, TheCatalogueTreeFiltersOnEnterAndTheReportKindFollowsTheArrows) {
+// Tab goes round the list, the tool bar and the tab bar of each tab; the
+// arrows move along the tool bar and Space or Enter press its button.
+TEST_F(ListKeys, TabReachesTheToolBarsWhoseButtonsTheKeysPress) {
+  SignIn();
+  TDBGridEh* orders = fMain->gFix;
+  ASSERT_TRUE(Walk::HasFocus(orders));
+  const int current = DM->qMain->FieldByName(QStringLiteral("id"))->AsInteger();
+  struct Step {
+    int Key;
+    TWinControl* To;
+  } const round[] = {{Qt::Key_Tab, fMain->ToolBar1},     {Qt::Key_Tab, fMain->pcMain},
+                     {Qt::Key_Tab, orders},               {Qt::Key_Backtab, fMain->pcMain},
+                     {Qt::Key_Backtab, fMain->ToolBar1}};
+  for (const Step& s : round) {
+    UiTest::Key(UiTest::FocusedControl(), s.Key, QString(), s.Key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    ASSERT_TRUE(Walk::HasFocus(s.To)) << "after key " << s.Key << " the keyboard is on "
+                                      << (UiTest::FocusedControl() ? UiTest::FocusedControl()->Name().toStdString() : "");
+  }
+  EXPECT_EQ(fMain->tbAdd, fMain->ToolBar1->FocusedButton());
+  UiTest::Key(fMain->ToolBar1, Qt::Key_Right);
+  EXPECT_EQ(fMain->tbEdit, fMain->ToolBar1->FocusedButton());
+  int edited = 0;
+  Run(
+      fMainEdit,
+      [&] {
+        edited = fMainEdit->dsMainEdit->DataSet()->FieldByName(QStringLiteral("id"))->AsInteger();
+        return int(mrCancel);
+      },
+      [] { UiTest::Key(fMain->ToolBar1, Qt::Key_Return); });
+  EXPECT_EQ(current, edited) << "Enter on \"Изменить...\" opens the current order";
+  EXPECT_TRUE(Walk::HasFocus(fMain->ToolBar1)) << "the keyboard comes back to the tool bar";
+
+  // The stock documents: Ctrl+Tab into their list, Tab on to their tool
+  // bar, Space on its first button makes an incoming document.
+  UiTest::Key(fMain->ToolBar1, Qt::Key_Tab, QString(), Qt::ControlModifier);
+  ASSERT_TRUE(Walk::HasFocus(fMain->gStock));
+  UiTest::Key(fMain->gStock, Qt::Key_Tab);
+  ASSERT_TRUE(Walk::HasFocus(fMain->ToolBar2));
+  EXPECT_EQ(fMain->ToolButton22, fMain->ToolBar2->FocusedButton());
+  int moveIn = -1;
+  Run(
+      fStockEdit,
+      [&] {
+        moveIn = DM->qStock->FieldByName(QStringLiteral("moveIn"))->AsInteger();
+        return int(mrCancel);
+      },
+      [] { UiTest::Key(fMain->ToolBar2, Qt::Key_Space, QStringLiteral(" ")); });
+  EXPECT_EQ(1, moveIn);
+}
+
+TEST_F(ListKeys, TheCatalogueTreeFiltersOnEnterAndTheReportKindFollowsTheArrowsBothCloseOnEsc) {
   SignIn();
   Run(
       fValue,
@@ -202,9 +279,9 @@ TEST_F(ListKeys, TheCatalogueTreeFiltersOnEnterAndTheReportKindFollowsTheArrows)
         EXPECT_GT(fValue->GroupID, 0) << "Enter chose the selected branch";
         EXPECT_LE(fValue->qValue->RecordCount(), all);
         EXPECT_TRUE(fValue->qValue->SQL()->Text().contains(QStringLiteral("deviceType_id IN(")));
-        return int(mrCancel);
+        return EscCloses(tree, fValue);
       },
-      [] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuValues)); });
+      [] { ByLetters(u'с', u'м'); });
   Run(
       fReport,
       [] {
@@ -212,7 +289,7 @@ TEST_F(ListKeys, TheCatalogueTreeFiltersOnEnterAndTheReportKindFollowsTheArrows)
         EXPECT_TRUE(UiTest::FocusAndWait(kind->Buttons(0)));
         UiTest::Key(kind->Buttons(0), Qt::Key_Down);
         EXPECT_EQ(1, kind->ItemIndex()) << "Down chose the next kind";
-        return int(mrCancel);
+        return EscCloses(kind->Buttons(1), fReport);
       },
-      [] { ASSERT_TRUE(Walk::ClickMenuBarItem(fMain, SMenuReports)); });
+      [] { ByLetters(u'о'); });
 }

@@ -140,9 +140,11 @@ TEST_F(MainWindow, ATextInADateFilterIsRefusedNamingTheColumn) {
 }
 
 // The orders list over thousands of orders holds only its first ones when
-// it opens; its scroll bar's thumb dragged by the mouse moves the list to
-// that place of the whole list, sized as the rows shown are to all of them,
-// and dragged to the end it reaches the last order.
+// it opens, yet its scroll bar's thumb is sized as the rows shown are to all
+// the orders from the start (the server counted them) and follows the
+// keys; run again, the list counts again. The thumb dragged by the mouse
+// moves the list to that place of the whole list, and dragged to the end it
+// reaches the last order.
 TEST_F(MainWindow, TheThumbDragsTheOrdersListAndItsEndReachesTheLastOrder) {
   TestDatabase::Sql(QStringLiteral(
       "INSERT INTO main (date, model, user_id) SELECT NOW() - INTERVAL seq HOUR, CONCAT('Модель ', seq), 1 "
@@ -158,6 +160,32 @@ TEST_F(MainWindow, TheThumbDragsTheOrdersListAndItsEndReachesTheLastOrder) {
   auto thumb = [bar] { return UiTest::VertScrollBarPart(bar, QStyle::SC_ScrollBarSlider); };
   auto groove = [bar] { return UiTest::VertScrollBarPart(bar, QStyle::SC_ScrollBarGroove); };
   QWidget* window = fMain->Handle();
+  // The thumb's size and place before it is first taken: the orders counted,
+  // the first few read.
+  const int shown = grid->VisibleDataRowCount();
+  auto sized = [&](int Count) {
+    return thumb().height() <= std::max(groove().height() * 2 * shown / Count,
+                                        bar->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin) + 1);
+  };
+  EXPECT_EQ(count, orders->KnownRecordCount());
+  EXPECT_TRUE(sized(count)) << thumb().height() << " of " << groove().height();
+  EXPECT_EQ(bar->value(), bar->minimum()) << "at the first order";
+  ASSERT_TRUE(UiTest::FocusAndWait(grid));
+  for (int i = 0; i < 3; ++i) UiTest::Key(grid, Qt::Key_PageDown);
+  EXPECT_GT(orders->RecNo(), 2 * shown);
+  EXPECT_EQ(bar->value(), orders->RecNo()) << "the thumb follows the keys";
+  EXPECT_FALSE(orders->IsSequenced()) << "without reading the other orders";
+  // Orders another desk adds show in the count when the list runs again
+  // (a change of tab and back).
+  TestDatabase::Sql(QStringLiteral(
+      "INSERT INTO main (date, model, user_id) SELECT NOW(), CONCAT('Ещё ', seq), 1 FROM seq_1_to_400"));
+  const int more = ServerInt(QStringLiteral("SELECT COUNT(*) FROM main"));
+  UiTest::Key(grid, Qt::Key_Tab, QString(), Qt::ControlModifier);
+  UiTest::Key(fMain->gStock, Qt::Key_Tab, QString(), Qt::ControlModifier);
+  ASSERT_EQ(fMain->tsFix, fMain->pcMain->ActivePage());
+  EXPECT_EQ(more, orders->KnownRecordCount());
+  EXPECT_EQ(bar->maximum() - bar->minimum() + 1, more) << "the range is the orders less a page";
+
   auto drag = [&](int ToY) {
     const QRect t = thumb();
     const QPoint from = bar->mapTo(window, t.center());
@@ -171,18 +199,14 @@ TEST_F(MainWindow, TheThumbDragsTheOrdersListAndItsEndReachesTheLastOrder) {
 
   // Half way down the groove: about the middle of the list.
   drag(groove().center().y());
-  EXPECT_TRUE(orders->IsSequenced());
-  EXPECT_GT(orders->RecNo(), count / 4) << "moved into the list";
-  EXPECT_LT(orders->RecNo(), count * 3 / 4) << "but not to its end";
+  EXPECT_GT(orders->RecNo(), more / 4) << "moved into the list";
+  EXPECT_LT(orders->RecNo(), more * 3 / 4) << "but not to its end";
   // The thumb is to the groove as the rows shown are to all the orders.
-  const int shown = grid->VisibleDataRowCount();
-  EXPECT_LE(thumb().height(), std::max(groove().height() * 2 * shown / count,
-                                       bar->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin) + 1))
-      << thumb().height() << " of " << groove().height();
+  EXPECT_TRUE(sized(more)) << thumb().height() << " of " << groove().height();
 
   // Past the end of the groove: the last order.
   drag(bar->height() + 50);
-  EXPECT_EQ(count, orders->RecNo());
+  EXPECT_EQ(more, orders->RecNo());
   EXPECT_EQ(oldest, orders->FieldByName(QStringLiteral("id"))->AsInteger());
   EXPECT_EQ(bar->value(), bar->maximum());
   EXPECT_TRUE(Walk::HasFocus(grid)) << "the list keeps the focus";

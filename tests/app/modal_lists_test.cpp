@@ -201,7 +201,7 @@ TEST_F(ModalLists, TheMenuBarsCommandsOpenTheirWindows) {
   ASSERT_NE(bar, nullptr);
   auto item = [bar](const char* Caption) -> QAction* {
     for (QAction* a : bar->actions())
-      if (a->text() == QString::fromUtf8(Caption)) return a;
+      if (a->text().remove(QLatin1Char('&')) == QString::fromUtf8(Caption)) return a;
     return nullptr;
   };
   ASSERT_NE(item("Отчеты"), nullptr);

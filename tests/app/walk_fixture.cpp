@@ -186,7 +186,7 @@ TButton* DialogButton(TForm* Form, const char* Name) {
 
 QAction* MenuAction(QWidget* Menu, const char* Caption) {
   for (QAction* a : Menu->actions())
-    if (a->text().remove(QLatin1Char('&')) == RtlMsg(Caption)) return a;
+    if (a->text().remove(QLatin1Char('&')) == RtlMsg(Caption).remove(QLatin1Char('&'))) return a;
   return nullptr;
 }
 

@@ -1,7 +1,9 @@
 // The window's keys between controls: the page control's tabs switched by
 // keys with the keyboard kept in the window, the arrows between a radio
-// group's buttons, and the form's arrow step that never strands the
-// keyboard on a control that cannot use it.
+// group's buttons, a tool bar reached by Tab whose buttons the arrows, Space
+// and Enter work, the form's arrow step that never strands the keyboard on
+// a control that cannot use it, and Esc that closes a modal window once no
+// control of it wants the key.
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/ComCtrls.h"
@@ -9,7 +11,11 @@
 #include "platform/ui/std/StdCtrls.h"
 #include "tests/ui/shown_form_fixture.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+
+#include <vector>
 
 namespace {
 
@@ -43,6 +49,51 @@ class PageKeysTest : public ShownFormTest {
 };
 
 class RadioKeysTest : public ShownFormTest {};
+using EscKeyTest = ShownFormTest;
+
+// A list's window: an edit, a tool bar that takes the keyboard (a command,
+// a separator, a disabled command, a command, a button that drops a menu)
+// and an edit under it.
+class ToolBarKeysTest : public ShownFormTest {
+ protected:
+  void SetUp() override {
+    ShownFormTest::SetUp();
+    MakeForm(400, 200);
+    Before = Put<TEdit>(10, 10, 150, 21);
+    Bar = Put<TToolBar>(0, 40, 400, 29);
+    Bar->SetAlign(alNone);
+    Bar->SetTabStop(true);
+    Menu = new TPopupMenu(Form);
+    auto* item = new TMenuItem(Form);
+    item->SetCaption(QStringLiteral("Акт"));
+    Menu->Items()->Add(item);
+    for (const char* name : {"Новый", "-", "Нельзя", "Изменить", "Печать"}) {
+      auto* b = new TToolButton(Form);
+      b->SetParent(Bar);
+      const String caption = QString::fromUtf8(name);
+      b->SetHint(caption);
+      if (caption == QLatin1String("-")) {
+        b->SetStyle(tbsSeparator);
+      } else if (caption == QStringLiteral("Печать")) {
+        b->SetStyle(tbsDropDown);
+        b->SetDropdownMenu(Menu);
+      } else {
+        b->OnClick = [this, caption](TObject*) { Clicked.push_back(caption); };
+      }
+      b->SetEnabled(caption != QStringLiteral("Нельзя"));
+    }
+    After = Put<TEdit>(10, 90, 150, 21);
+    ShowForm();
+  }
+  // The hint of the button the bar stands on ("" when none).
+  String Standing() const { return Bar->FocusedButton() ? Bar->FocusedButton()->Hint() : String(); }
+
+  TEdit* Before = nullptr;
+  TToolBar* Bar = nullptr;
+  TEdit* After = nullptr;
+  TPopupMenu* Menu = nullptr;
+  std::vector<String> Clicked;
+};
 
 }  // namespace
 
@@ -159,4 +210,133 @@ TEST_F(RadioKeysTest, TabEntersARadioGroupAtItsCheckedButtonAndLeavesItAtOnce) {
   EXPECT_EQ(UiTest::FocusedControl(), before);
   UiTest::Key(before, Qt::Key_Tab);
   EXPECT_EQ(UiTest::FocusedControl(), group->Buttons(1)) << "the stop follows the check the arrows moved";
+}
+
+TEST_F(ToolBarKeysTest, TabReachesTheBarBetweenItsNeighboursBothWays) {
+  Focus(Before);
+  struct Step {
+    int Key;
+    TWinControl* To;
+  } const steps[] = {{Qt::Key_Tab, Bar}, {Qt::Key_Tab, After}, {Qt::Key_Backtab, Bar}, {Qt::Key_Backtab, Before}};
+  for (const Step& s : steps) {
+    UiTest::Key(UiTest::FocusedControl(), s.Key, QString(), s.Key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    ASSERT_EQ(UiTest::FocusedControl(), s.To) << "after key " << s.Key;
+  }
+  EXPECT_EQ(Standing(), String()) << "no button stands out on a bar without the focus";
+}
+
+TEST_F(ToolBarKeysTest, TheArrowsMoveAlongTheButtonsAndSpaceOrEnterPressesOne) {
+  Focus(Before);
+  UiTest::Key(Before, Qt::Key_Tab);
+  ASSERT_EQ(UiTest::FocusedControl(), Bar);
+  EXPECT_EQ(Standing(), QStringLiteral("Новый")) << "the bar stands on its first button";
+  struct Step {
+    int Key;
+    const char* Stands;   // the button the bar stands on after the key
+    const char* Clicked;  // the command it ran (nullptr: none)
+  } const steps[] = {
+      {Qt::Key_Left, "Новый", nullptr},  // nothing before the first
+      {Qt::Key_Space, "Новый", "Новый"},
+      {Qt::Key_Right, "Изменить", nullptr},  // over the separator and the disabled button
+      {Qt::Key_Return, "Изменить", "Изменить"},
+      {Qt::Key_Right, "Печать", nullptr},
+      {Qt::Key_Right, "Печать", nullptr},  // nothing after the last
+      {Qt::Key_Home, "Новый", nullptr},
+      {Qt::Key_End, "Печать", nullptr},
+      {Qt::Key_Left, "Изменить", nullptr},
+  };
+  for (const Step& s : steps) {
+    Clicked.clear();
+    UiTest::Key(Bar, s.Key);
+    EXPECT_EQ(Standing(), QString::fromUtf8(s.Stands)) << "after key " << s.Key;
+    EXPECT_EQ(Clicked, s.Clicked ? std::vector<String>{QString::fromUtf8(s.Clicked)} : std::vector<String>{})
+        << "after key " << s.Key;
+    EXPECT_EQ(UiTest::FocusedControl(), Bar) << "the bar keeps the keyboard after key " << s.Key;
+  }
+  // The button that drops a menu drops it on Enter, Space and Down; Esc
+  // gives the keyboard back to the bar.
+  for (int key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Down}) {
+    UiTest::Key(Bar, Qt::Key_End);
+    UiTest::Key(Bar, key);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(UiTest::WaitFor([&] {
+      menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      return menu && menu->isVisible();
+    })) << "key " << key << " drops the menu";
+    UiTest::KeyTo(menu, Qt::Key_Escape);
+    EXPECT_TRUE(UiTest::WaitFor([] { return !QApplication::activePopupWidget(); }));
+    EXPECT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == Bar; })) << "after key " << key;
+  }
+  EXPECT_TRUE(Clicked.empty());
+}
+
+TEST_F(ToolBarKeysTest, TheButtonTheBarStandsOnShowsItsFocusMark) {
+  Focus(Before);
+  TToolButton* first = Bar->Buttons(0);
+  TToolButton* edit = Bar->Buttons(3);
+  auto look = [this](TToolButton* B) {
+    return UiTest::Grab(Bar).copy(B->Left(), B->Top(), B->Width(), B->Height());
+  };
+  const QImage plainFirst = look(first), plainEdit = look(edit);
+  UiTest::Key(Before, Qt::Key_Tab);
+  ASSERT_EQ(UiTest::FocusedControl(), Bar);
+  UiTest::ProcessEvents();
+  EXPECT_NE(look(first), plainFirst) << "the button the bar stands on looks as it did without the focus";
+  EXPECT_EQ(look(edit), plainEdit);
+  UiTest::Key(Bar, Qt::Key_Right);
+  UiTest::ProcessEvents();
+  EXPECT_EQ(look(first), plainFirst) << "the mark left the first button";
+  EXPECT_NE(look(edit), plainEdit) << "and went to the next one";
+  UiTest::Key(Bar, Qt::Key_Tab);
+  UiTest::ProcessEvents();
+  EXPECT_EQ(look(edit), plainEdit) << "a bar without the focus shows no mark";
+}
+
+TEST_F(EscKeyTest, EscClosesAModalWindowOnceNoControlOfItWantsTheKey) {
+  struct Case {
+    const char* Name;
+    bool Cancel;      // the window has a cancel button
+    bool KeyPreview;  // the window's own key handler sees Esc first
+    int Result;       // the modal result after it (mrNone: still open)
+  } const cases[] = {
+      {"an edit", false, false, mrCancel},
+      {"a cancel button", true, false, mrCancel},
+      {"a window that previews its keys", false, true, mrNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MakeForm(300, 150);
+    auto* edit = Put<TEdit>(10, 10, 150, 21);
+    int cancelClicks = 0, previewed = 0;
+    if (c.Cancel) {
+      auto* cancel = Put<TButton>(170, 100, 100, 26);
+      cancel->SetCaption(QStringLiteral("Отмена"));
+      cancel->SetCancel(true);
+      cancel->SetModalResult(mrCancel);
+      cancel->OnClick = [&](TObject*) { ++cancelClicks; };
+    }
+    Form->SetKeyPreview(c.KeyPreview);
+    Form->OnKeyDown = [&](TObject*, Word& Key, TShiftState) {
+      if (Key == VK_ESCAPE) ++previewed;
+    };
+    int result = -1;
+    UiTest::RunModal(Form, [&] {
+      ASSERT_TRUE(UiTest::FocusAndWait(edit));
+      UiTest::Key(edit, Qt::Key_Escape);
+      UiTest::ProcessEvents();
+      result = Form->ModalResult();
+    });
+    EXPECT_EQ(result, c.Result);
+    EXPECT_EQ(cancelClicks, c.Cancel ? 1 : 0) << "the cancel button's own click runs";
+    EXPECT_EQ(previewed, c.KeyPreview ? 1 : 0) << "the window's own handler sees the key once";
+  }
+}
+
+TEST_F(EscKeyTest, EscLeavesAWindowThatIsNotModalOpen) {
+  auto* edit = ShowInForm<TEdit>(10, 10, 150, 21);
+  UiTest::Key(edit, Qt::Key_Escape);
+  UiTest::ProcessEvents();
+  EXPECT_TRUE(Form->Visible());
+  EXPECT_EQ(Form->ModalResult(), mrNone);
+  EXPECT_EQ(UiTest::FocusedControl(), edit);
 }

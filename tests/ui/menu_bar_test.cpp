@@ -1,6 +1,7 @@
 // The window's menu bar as the user meets it: every item of the bar runs its
 // command, whether it opens a menu or is a command of its own, by the mouse
-// and by the keyboard (F10 or a tap of Alt, then the arrows and Enter).
+// and by the keyboard (F10 or a tap of Alt, then the arrows and Enter; Alt
+// and an item's underlined letter).
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/MainMenu.h"
 #include "platform/ui/std/MenuBar.h"
@@ -23,13 +24,13 @@ class MenuBarTest : public ShownFormTest {
     MakeForm(480, 320);
     Edit = Put<TEdit>(20, 60, 180, 22);
     auto* menu = new TMainMenu(Form);
-    TMenuItem* file = Item(menu->Items(), "Файл");
-    Item(file, "Выход");
-    TMenuItem* books = Item(menu->Items(), "Справочники");
-    Item(books, "Клиенты");
-    Item(books, "Бренды");
-    Item(menu->Items(), "Отчеты");
-    Item(menu->Items(), "О проге");
+    TMenuItem* file = Item(menu->Items(), "&Файл");
+    Item(file, "&Выход");
+    TMenuItem* books = Item(menu->Items(), "&Справочники");
+    Item(books, "&Клиенты");
+    Item(books, "&Бренды");
+    Item(menu->Items(), "&Отчеты");
+    Item(menu->Items(), "О &проге");
     SetFormMenu(Form, menu);
     ShowForm();
     Focus(Edit);
@@ -38,7 +39,7 @@ class MenuBarTest : public ShownFormTest {
     auto* i = new TMenuItem(Form);
     i->SetCaption(QString::fromUtf8(Caption));
     i->OnClick = [this, i](TObject*) {
-      if (i->Count() == 0) Ran.push_back(i->Caption());
+      if (i->Count() == 0) Ran.push_back(StripHotkey(i->Caption()));
     };
     Parent->Add(i);
     return i;
@@ -46,7 +47,7 @@ class MenuBarTest : public ShownFormTest {
   QMenuBar* Bar() { return Form->Handle()->findChild<QMenuBar*>(); }
   QAction* BarAction(const char* Caption) {
     for (QAction* a : Bar()->actions())
-      if (a->text() == QString::fromUtf8(Caption)) return a;
+      if (StripHotkey(a->text()) == QString::fromUtf8(Caption)) return a;
     return nullptr;
   }
   QPoint At(const char* Caption) { return Bar()->actionGeometry(BarAction(Caption)).center(); }
@@ -84,7 +85,7 @@ TEST_F(MenuBarTest, TheMouseRunsEveryItem) {
       ASSERT_TRUE(UiTest::WaitFor([&] { return (m = OpenMenu()) != nullptr; })) << c.Path[0];
       QAction* item = nullptr;
       for (QAction* a : m->actions())
-        if (a->text() == QString::fromUtf8(c.Path[1])) item = a;
+        if (StripHotkey(a->text()) == QString::fromUtf8(c.Path[1])) item = a;
       ASSERT_NE(item, nullptr) << c.Path[1];
       UiTest::MouseMoveAt(m, m->actionGeometry(item).center());
       UiTest::ClickAt(m, m->actionGeometry(item).center());
@@ -134,6 +135,60 @@ TEST_F(MenuBarTest, TheKeyboardRunsEveryItem) {
     EXPECT_EQ(UiTest::FocusedControl(), Edit) << c.Name;
     UiTest::Type(Edit, QStringLiteral("ok"));
     EXPECT_EQ(Edit->Text(), QStringLiteral("ok")) << c.Name;
+  }
+}
+
+// Alt and the underlined letter of an item of the bar open its menu,
+// standing on its first item, or run the bar's own command; in an open menu
+// the underlined letter runs its item; in the bar's keyboard mode (F10) the
+// letter alone opens. A letter no item has leaves everything as it was.
+TEST_F(MenuBarTest, TheUnderlinedLettersOpenMenusAndRunCommands) {
+  struct Press {
+    char16_t Letter;  // 0: the key below
+    int Key;
+    Qt::KeyboardModifiers Mods;
+  };
+  constexpr Qt::KeyboardModifiers alt = Qt::AltModifier, none = Qt::NoModifier;
+  struct Case {
+    const char* Name;
+    std::vector<Press> Keys;
+    const char* Runs;  // nullptr: nothing
+  } const cases[] = {
+      {"Alt+С, then К", {{u'с', 0, alt}, {u'к', 0, none}}, "Клиенты"},
+      {"Alt+С stands on the first item", {{u'С', 0, alt}, {0, Qt::Key_Return, none}}, "Клиенты"},
+      {"Alt+Ф, then В", {{u'ф', 0, alt}, {u'в', 0, none}}, "Выход"},
+      {"Alt+С, Down, Enter", {{u'с', 0, alt}, {0, Qt::Key_Down, none}, {0, Qt::Key_Return, none}}, "Бренды"},
+      {"Alt+О: a command of the bar", {{u'о', 0, alt}}, "Отчеты"},
+      {"Alt+П: the command whose letter is not its first", {{u'п', 0, alt}}, "О проге"},
+      {"F10, then С and Б", {{0, Qt::Key_F10, none}, {u'с', 0, none}, {u'б', 0, none}}, "Бренды"},
+      {"Alt and a letter of no item", {{u'ж', 0, alt}}, nullptr},
+      {"Alt+С, then Esc twice", {{u'с', 0, alt}, {0, Qt::Key_Escape, none}, {0, Qt::Key_Escape, none}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    Ran.clear();
+    Edit->SetText(String());
+    for (const Press& p : c.Keys) {
+      if (!p.Letter) {
+        UiTest::Key(Edit, p.Key, QString(), p.Mods);
+        continue;
+      }
+      const QChar letter(p.Letter);
+      UiTest::Key(Edit, letter.toUpper().unicode(), QString(letter), p.Mods);
+      if (&p == &c.Keys.front() && p.Mods == alt && c.Keys.size() > 1) {
+        EXPECT_NE(OpenMenu(), nullptr) << c.Name << ": Alt and the letter open the menu";
+      }
+    }
+    if (c.Runs)
+      EXPECT_TRUE(RanOnly(c.Runs)) << c.Name;
+    else
+      EXPECT_TRUE(Ran.empty()) << c.Name;
+    EXPECT_EQ(OpenMenu(), nullptr) << c.Name;
+    EXPECT_EQ(Bar()->activeAction(), nullptr) << c.Name;
+    EXPECT_EQ(UiTest::FocusedControl(), Edit) << c.Name;
+    if (c.Runs) {
+      UiTest::Type(Edit, QStringLiteral("ok"));
+      EXPECT_EQ(Edit->Text(), QStringLiteral("ok")) << c.Name << ": the letters went nowhere else";
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/std/MenuBar.h"
 
 #include "platform/ui/std/MainMenu.h"
+#include "platform/ui/std/Menu.h"
 #include "platform/ui/std/NativeControl.h"
 
 #include <QApplication>
@@ -186,7 +187,10 @@ TMainMenu* FormMenu(TWinControl* Form) {
   return h ? h->Menu() : nullptr;
 }
 
-bool ToggleMenuBarKeyboard(QWidget* Widget) {
+namespace {
+
+// The shown bar of the window that holds Widget (nullptr when none).
+QMenuBar* BarOfWindow(QWidget* Widget) {
   QWidget* top = Widget ? Widget->window() : nullptr;
   // The keys of an open menu of the bar are the bar's window's.
   while (auto* menu = qobject_cast<QMenu*>(top)) {
@@ -195,7 +199,14 @@ bool ToggleMenuBarKeyboard(QWidget* Widget) {
   }
   TMenuBarHost* host = top ? HostOf(dynamic_cast<TWinControl*>(FindControlOfWidget(top))) : nullptr;
   auto* bar = host ? qobject_cast<QMenuBar*>(host->NativeWidget()) : nullptr;
-  if (!bar || !bar->isVisible() || !bar->isEnabled()) return false;
+  return bar && bar->isVisible() && bar->isEnabled() ? bar : nullptr;
+}
+
+}  // namespace
+
+bool ToggleMenuBarKeyboard(QWidget* Widget) {
+  QMenuBar* bar = BarOfWindow(Widget);
+  if (!bar) return false;
   if (bar->hasFocus() || OpenMenuOfBar(bar)) {
     LeaveMenuBarKeyboard(bar);
     return true;
@@ -206,4 +217,29 @@ bool ToggleMenuBarKeyboard(QWidget* Widget) {
       break;
     }
   return true;
+}
+
+bool OpenMenuBarItemByLetter(QWidget* Widget, QChar Letter) {
+  QMenuBar* bar = BarOfWindow(Widget);
+  if (!bar || Letter.isNull()) return false;
+  const QChar want = Letter.toUpper();
+  for (QAction* a : bar->actions()) {
+    if (!Usable(a) || GetHotkey(a->text()) != want) continue;
+    if (!a->menu()) {
+      // A command of the bar itself runs.
+      if (OpenMenuOfBar(bar) || bar->hasFocus()) LeaveMenuBarKeyboard(bar);
+      a->trigger();
+      return true;
+    }
+    bar->setActiveAction(a);
+    // Opened by the keyboard, the menu stands on its first item.
+    if (QMenu* menu = OpenMenuOfBar(bar))
+      for (QAction* i : menu->actions())
+        if (Usable(i)) {
+          menu->setActiveAction(i);
+          break;
+        }
+    return true;
+  }
+  return false;
 }

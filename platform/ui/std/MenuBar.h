@@ -3,6 +3,7 @@
 // window's top. The shortcuts of a window's main menus work with or without
 // the bar (MenuKeys.h).
 
+class QChar;
 class QWidget;
 class TMainMenu;
 class TWinControl;
@@ -17,3 +18,7 @@ TMainMenu* FormMenu(TWinControl* Form);
 // or Esc leaves it, when the focus goes back where it was; a second call
 // leaves it too. False when the window has no bar.
 bool ToggleMenuBarKeyboard(QWidget* Widget);
+// Alt and a letter: the bar's item whose caption underlines Letter ("&Файл"
+// for Alt+Ф) opens its menu, standing on the first item, or runs its
+// command when it has no menu. False when no item of the bar has the letter.
+bool OpenMenuBarItemByLetter(QWidget* Widget, QChar Letter);

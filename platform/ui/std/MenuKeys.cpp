@@ -82,9 +82,10 @@ class TMenuKeyHook : public QObject {
     bool done = false;
     try {
       done = sc && DispatchMenuShortCut(c, sc);
-      // Alt and a letter: the control whose caption has it as accelerator.
+      // Alt and a letter: the control whose caption has it as accelerator,
+      // else the menu of the window's bar that has it.
       if (!done && shift.Contains(ssAlt) && !shift.Contains(ssCtrl) && letter)
-        done = DispatchAccelerator(c, ke->text()[0]);
+        done = DispatchAccelerator(c, ke->text()[0]) || OpenMenuBarItemByLetter(w, ke->text()[0]);
     } catch (...) {
       // Exceptions must not cross Qt: the application reports them.
       done = true;

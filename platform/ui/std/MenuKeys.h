@@ -3,7 +3,8 @@
 // shortcut of an item of the window's main menus or of a popup menu of the
 // focused control (or of one of its parents) clicks the item; a key an action
 // list of the window knows executes the action; Alt and a letter go to the
-// control whose caption has it as accelerator. An application-wide key hook
+// control whose caption has it as accelerator, else to the item of the
+// window's menu bar that has it (MenuBar.h). An application-wide key hook
 // (installed once by the first menu or standard control) does this for every
 // key, and shows a control's popup menu on a right click.
 

@@ -145,13 +145,34 @@ void TNativeControl::DefaultHandler(TMessage& Message) {
   }
 }
 
+bool TNativeControl::IsPassedKey(const QEvent* E) const {
+  const auto* ke = static_cast<const QKeyEvent*>(E);
+  return FPassedKey.Event == E && FPassedKey.Type == int(E->type()) && FPassedKey.Key == ke->key() &&
+         FPassedKey.Time == ke->timestamp();
+}
+
+void TNativeControl::SetPassedKey(const QEvent* E) {
+  FPassedKey = TPassedKey();
+  if (!E) return;
+  const auto* ke = static_cast<const QKeyEvent*>(E);
+  FPassedKey = TPassedKey{E, int(E->type()), ke->key(), ke->timestamp()};
+}
+
 bool TNativeControl::NativeEvent(QObject* Watched, QEvent* E) {
-  if (FReplaying || UpdatingNative()) return false;
   auto* w = qobject_cast<QWidget*>(Watched);
+  const bool key = E->type() == QEvent::KeyPress || E->type() == QEvent::KeyRelease;
+  // A key the Qt widget left ends at the control's window, as keys do not go
+  // on to the windows around a control: the control and its form had it.
+  if (w == Widget() && key && IsPassedKey(E)) {
+    SetPassedKey(nullptr);
+    E->accept();
+    return true;
+  }
+  if (FReplaying || UpdatingNative()) return false;
   if (w == Widget()) {
-    // Keys sent to the control's window belong to its Qt widget.
-    // (Not when the key comes back up from the Qt widget, which left it.)
-    if ((E->type() == QEvent::KeyPress || E->type() == QEvent::KeyRelease) && FNative && !FForwarding) {
+    // Keys sent to the control's window belong to its Qt widget (not those
+    // that come back up from it while it has them).
+    if (key && FNative && !FForwarding) {
       QWidget* target = FNative->focusProxy() ? FNative->focusProxy() : FNative;
       TValueRestorer forwarding(FForwarding, true);
       QApplication::sendEvent(target, E);
@@ -173,11 +194,16 @@ bool TNativeControl::NativeEvent(QObject* Watched, QEvent* E) {
                               ke->isAutoRepeat());
       }
       if (!FKeyPassed || !alive) return true;
-      if (FKeyText == original) return false;
+      if (FKeyText == original) {
+        SetPassedKey(E);
+        return false;
+      }
       // KeyPress changed the character: the widget gets the new one.
       QKeyEvent copy(E->type(), ke->key(), ke->modifiers(), FKeyText, ke->isAutoRepeat());
       TValueRestorer replaying(FReplaying, true);
+      SetPassedKey(&copy);
       QApplication::sendEvent(alive, &copy);
+      SetPassedKey(nullptr);
       return true;
     }
     case QEvent::FocusIn: {

@@ -85,4 +85,14 @@ class TNativeControl : public TWinControl {
   String FKeyText;
   bool FReplaying = false;
   bool FForwarding = false;
+  // The key last passed on to the Qt widget (the event, compared only, with
+  // its kind, key and time): when the widget leaves it, it comes up to the
+  // control's window, where it ends.
+  struct TPassedKey {
+    const void* Event = nullptr;
+    int Type = 0, Key = 0;
+    unsigned long Time = 0;
+  } FPassedKey;
+  bool IsPassedKey(const QEvent* E) const;
+  void SetPassedKey(const QEvent* E);
 };

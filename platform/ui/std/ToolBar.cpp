@@ -6,6 +6,8 @@
 #include "platform/ui/std/ActnList.h"
 #include "platform/ui/std/Menu.h"
 
+#include <algorithm>
+
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
@@ -213,6 +215,11 @@ void TToolButton::Paint() {
       w->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &opt, p.Get(), w);
     }
   }
+  // The keyboard's place on a focused bar.
+  if (tb && tb->FocusedButton() == this) {
+    c->Brush()->SetColor(clBtnFace);
+    c->DrawFocusRect(TRect(2, 2, r.Width() - 2, r.Height() - 2));
+  }
 }
 
 // ---- TToolBar ----------------------------------------------------------------------
@@ -297,6 +304,77 @@ void TToolBar::ArrangeButtons() {
     const int h = height + 6;
     if (Height() != h) SetHeight(h);
   }
+}
+
+// ---- the keyboard ----------------------------------------------------------------
+
+TToolButton* TToolBar::FocusedButton() const {
+  if (!Focused() || FFocusIndex < 0 || FFocusIndex >= ButtonCount()) return nullptr;
+  return Buttons(FFocusIndex);
+}
+
+int TToolBar::UsableButton(int Index, int Step) const {
+  for (int i = Index; i >= 0 && i < ButtonCount(); i += Step) {
+    TToolButton* b = Buttons(i);
+    if (b->Visible() && b->Enabled() && b->Style() != tbsSeparator && b->Style() != tbsDivider) return i;
+  }
+  return -1;
+}
+
+void TToolBar::SetFocusIndex(int Index) {
+  if (Index < 0 || Index == FFocusIndex) return;
+  if (TToolButton* old = FocusedButton()) old->Invalidate();
+  FFocusIndex = Index;
+  if (TToolButton* now = FocusedButton()) now->Invalidate();
+}
+
+void TToolBar::WMSetFocus(TMessage& Message) {
+  TCustomControl::WMSetFocus(Message);
+  // Where it stood before, while that button can still be pressed.
+  if (UsableButton(std::max(FFocusIndex, 0), 1) != FFocusIndex) FFocusIndex = UsableButton(0, 1);
+  if (TToolButton* b = FocusedButton()) b->Invalidate();
+}
+
+void TToolBar::WMKillFocus(TMessage& Message) {
+  if (FFocusIndex >= 0 && FFocusIndex < ButtonCount()) Buttons(FFocusIndex)->Invalidate();
+  TCustomControl::WMKillFocus(Message);
+}
+
+void TToolBar::WMGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS; }
+
+void TToolBar::CMWantSpecialKey(TMessage& Message) {
+  TCustomControl::CMWantSpecialKey(Message);
+  // Enter presses the button the bar stands on, not the window's default one.
+  if (Message.CharCode() == VK_RETURN && FocusedButton()) Message.Result = 1;
+}
+
+void TToolBar::KeyDown(Word& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (Key == 0 || !(Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty()) return;
+  const int last = ButtonCount() - 1;
+  TToolButton* b = FocusedButton();
+  switch (Key) {
+    case VK_LEFT: SetFocusIndex(UsableButton(FFocusIndex - 1, -1)); break;
+    case VK_RIGHT: SetFocusIndex(UsableButton(FFocusIndex + 1, 1)); break;
+    case VK_HOME: SetFocusIndex(UsableButton(0, 1)); break;
+    case VK_END: SetFocusIndex(UsableButton(last, -1)); break;
+    case VK_DOWN:
+      if (b && b->DropdownMenu()) b->CheckMenuDropdown();
+      break;
+    case VK_RETURN:
+    case VK_SPACE:
+      if (!b) return;
+      Key = 0;
+      // As the mouse presses it: a button with a menu and no command of its
+      // own drops the menu.
+      if (!b->OnClick && !b->Action() && b->DropdownMenu())
+        b->CheckMenuDropdown();
+      else
+        b->Click();
+      return;
+    default: return;
+  }
+  Key = 0;
 }
 
 void TToolBar::Paint() {

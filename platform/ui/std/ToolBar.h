@@ -12,6 +12,12 @@
 // (tbsDropDown) shows it from its arrow. A button with an Action shows the
 // action's caption, hint, picture, enabled and visible state and executes
 // it when clicked (its own OnClick, when set, runs instead).
+//
+// A tool bar set TabStop takes the keyboard as one stop of the Tab order:
+// it stands on one of its buttons (the first, when it is first reached),
+// drawn with a focus mark; Left and Right (Home, End) move along the
+// buttons, Space and Enter press the one it stands on (a button with a
+// menu drops the menu, as Down does on a drop-down button).
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageList.h"
@@ -88,13 +94,27 @@ class TToolBar : public TCustomControl {
   RTL_PROPERTY(bool, ShowCaptions, false, ArrangeButtons())
   // Places the buttons left to right.
   void ArrangeButtons();
+  // The button the keyboard stands on while the bar has the focus (nullptr
+  // when it has none to stand on).
+  TToolButton* FocusedButton() const;
 
  protected:
   void Paint() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Resize() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void WMSetFocus(TMessage& Message) override;
+  void WMKillFocus(TMessage& Message) override;
+  void WMGetDlgCode(TMessage& Message) override;
+  void CMWantSpecialKey(TMessage& Message) override;
 
  private:
+  // The next button the keyboard can stand on from Index in Step's
+  // direction (-1 when none).
+  int UsableButton(int Index, int Step) const;
+  void SetFocusIndex(int Index);
+
   TCustomImageList* FImages = nullptr;
   bool FArranging = false;
+  int FFocusIndex = -1;
 };
