@@ -365,8 +365,9 @@ void TCustomDBEditEh::SetFocused(bool Value) {
   if (Value == FFocused) return;
   FFocused = Value;
   ApplyAlignment();
-  // The text reloads as edit text (focused) or display text.
-  FDataLink->Reset();
+  // The text reloads as edit text (focused) or display text; a change typed
+  // (the keys may come before the focus does) is kept.
+  if (!FDataLink->IsModified()) FDataLink->Reset();
   UpdateDrawBorder();
 }
 

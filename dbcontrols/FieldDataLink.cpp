@@ -61,6 +61,7 @@ void TFieldDataLinkEh::SetDataSource(TDataSource* Value) {
 void TFieldDataLinkEh::SetFieldName(const String& Value) {
   if (Value == FFieldName) return;
   FFieldName = Value;
+  FModified = false;
   UpdateField();
   UpdateDataIndepended();
 }
@@ -147,6 +148,10 @@ void TFieldDataLinkEh::EditingChanged() {
 
 void TFieldDataLinkEh::RecordChanged(TField* Field) {
   if (Field && !IsBound(Field)) return;
+  // The whole record shown again while the control holds a change of it:
+  // the dataset is still editing, so this is the same record (leaving it
+  // ends the edit, which forgets the change first). What was typed stays.
+  if (!Field && FModified && FEditing && !FDataIndepended) return;
   if (OnDataChange) OnDataChange(this);
   FModified = false;
 }

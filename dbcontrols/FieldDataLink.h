@@ -13,7 +13,10 @@
 //
 // It tells the control through four events:
 //   OnDataChange    the record or the value changed: show it again (the
-//                   control's pending change is forgotten)
+//                   control's pending change is forgotten, except when the
+//                   record being edited is only shown again: a re-read, the
+//                   controls enabled again; what the user typed stays until
+//                   it is written, Reset or the edit ends)
 //   OnEditingChange the link's editing state changed
 //   OnUpdateData    the dataset asks for the pending value (before a post);
 //                   only asked when the control called Modified()
@@ -72,7 +75,10 @@ class TFieldDataLinkEh : public TDataLink {
   bool IsModified() const { return FModified; }
   void SetModified(bool Value) { FModified = Value; }
   // The control shows the data again; its change is forgotten.
-  void Reset() { RecordChanged(nullptr); }
+  void Reset() {
+    FModified = false;
+    RecordChanged(nullptr);
+  }
   // Writes a text: the own value, a memo's AsString, or the field's Text
   // (through its conversion and OnSetText; its errors pass to the caller).
   void SetText(const String& Text);

@@ -46,7 +46,9 @@ void TDBEdit::KeyPress(QChar& Key) {
 void TDBEdit::SetFocused(bool Value) {
   if (FFocused == Value) return;
   FFocused = Value;
-  DataLink()->Reset();
+  // The editing or the display text; a change typed (the keys may come
+  // before the focus does) is kept.
+  if (!DataLink()->IsModified()) DataLink()->Reset();
 }
 
 void TDBEdit::CMEnter(TMessage& Message) {

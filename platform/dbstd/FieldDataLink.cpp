@@ -21,6 +21,7 @@ void TFieldDataLink::UpdateField() {
 void TFieldDataLink::SetField(TField* Value) {
   if (Value == FField) return;
   FField = Value;
+  FModified = false;
   EditingChanged();
   RecordChanged(nullptr);
 }
@@ -48,6 +49,10 @@ void TFieldDataLink::LayoutChanged() { UpdateField(); }
 
 void TFieldDataLink::RecordChanged(TField* Field) {
   if (Field && Field != FField) return;
+  // The whole record shown again while the control holds a change of it:
+  // the dataset is still editing, so this is the same record (leaving it
+  // ends the edit, which forgets the change first). What was typed stays.
+  if (!Field && FModified && FEditing) return;
   if (OnDataChange) OnDataChange(this);
   FModified = false;
 }

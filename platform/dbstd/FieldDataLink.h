@@ -5,7 +5,10 @@
 // link finds it whenever the dataset opens or its layout changes and tells
 // the control:
 //   OnDataChange    the field's value (or the record) changed: show it;
-//                   the control's pending change is forgotten
+//                   the control's pending change is forgotten, except when
+//                   the record being edited is only shown again (a re-read,
+//                   the controls enabled again): what the user typed into
+//                   it stays until it is written, Reset or the edit ends
 //   OnEditingChange the dataset entered or left edit mode
 //   OnUpdateData    the control must write its pending value into the field
 //                   (the link asks only when the control marked it Modified)
@@ -37,8 +40,12 @@ class TFieldDataLink : public TDataLink {
   // The control changed the value.
   void Modified() { FModified = true; }
   bool IsModified() const { return FModified; }
-  // Shows the field's value again, forgetting the control's change.
-  void Reset() { RecordChanged(nullptr); }
+  // Shows the field's value again, forgetting the control's change (the
+  // user asked for it: Esc).
+  void Reset() {
+    FModified = false;
+    RecordChanged(nullptr);
+  }
 
   TNotifyEvent OnDataChange;
   TNotifyEvent OnEditingChange;

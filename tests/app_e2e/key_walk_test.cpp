@@ -637,3 +637,54 @@ TEST_F(KeyWalk, EveryReferenceBookByKeys) {
     ASSERT_TRUE(KeyWalkCloseWindow(In, app, list, KMain));
   }
 }
+
+// A record dialog shown for the first time takes what is typed at once, as
+// soon as it has the keyboard (no wait for the program to say where the
+// focus is): the first field keeps it when Tab leaves it, and the record is
+// stored with it. Each dialog is shown here for the first time since the
+// program started.
+TEST_F(KeyWalk, TypedAtOnceIntoANewRecordIsKept) {
+  Start();
+  E2EProgram& app = *App;
+  struct Book {
+    const char* Command;
+    int Down;
+    const char* List;
+    const char* Editor;
+    const char* First;
+    const char* Second;
+    const char* Check;
+  } books[] = {
+      {"Клиенты", 1, "fClient", "fClientEdit", "Сергей Орлов", "ул. Ленина, 5",
+       "SELECT name, address FROM client WHERE address='ул. Ленина, 5'"},
+      {"Пользователи", 6, "fUsers", "fUsersEdit", "kozlov", "Козлов Кирилл",
+       "SELECT login, name FROM users WHERE name='Козлов Кирилл'"},
+  };
+  for (const Book& b : books) {
+    SCOPED_TRACE(b.Command);
+    const QString list = QString::fromLatin1(b.List), editor = QString::fromLatin1(b.Editor);
+    ASSERT_TRUE(E2EWaitTitle(In, KMain));
+    KeyWalkMenu(In, app, 1, b.Down);
+    ASSERT_FALSE(app.WaitFor(list).isEmpty());
+    const QString title = KMain + QStringLiteral(" - ") + QString::fromUtf8(b.Command);
+    ASSERT_TRUE(E2EWaitTitle(In, title));
+    ASSERT_TRUE(KeyWalkFocus(In, app, list + QStringLiteral(".DBGridEh1")));
+
+    In.Key(QStringLiteral("Insert"));
+    ASSERT_FALSE(KeyWalkNewWindow(In, title).isEmpty());
+    In.Type(QString::fromUtf8(b.First));
+    In.Key(QStringLiteral("Tab"));
+    In.Type(QString::fromUtf8(b.Second));
+    ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == editor + QStringLiteral(".DBEdit2"); }));
+    ASSERT_TRUE(E2EWaitUntil([&] { return app.FocusedText() == QString::fromUtf8(b.Second); }))
+        << "the second field holds \"" << app.FocusedText().toStdString() << "\"";
+    KeyWalkShot(editor + QStringLiteral("-at-once"));
+    In.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.WaitGone(editor));
+    EXPECT_EQ(E2ESql(QString::fromUtf8(b.Check)).toStdString(),
+              std::string(b.First) + "\t" + std::string(b.Second));
+
+    ASSERT_TRUE(E2EWaitTitle(In, title));
+    ASSERT_TRUE(KeyWalkCloseWindow(In, app, list, KMain));
+  }
+}

@@ -71,6 +71,50 @@ TEST_F(DBEditTest, EscReloadsTheFieldsValue) {
   EXPECT_EQ(F("model")->AsString(), QStringLiteral("iPhone 11")) << "nothing pending after Esc";
 }
 
+// The record being edited shown again (the list re-read around it, its
+// controls enabled again, its calculated fields refreshed) keeps what the
+// user typed into it: it shows, and leaving writes it. Leaving the record
+// (Cancel) drops it.
+TEST_F(DBEditTest, TypingOutlivesTheRecordShownAgain) {
+  const struct {
+    const char* Name;
+    void (*ShowAgain)(TDataSet&);
+  } ways[] = {
+      {"controls enabled again",
+       [](TDataSet& D) {
+         D.DisableControls();
+         D.EnableControls();
+       }},
+      {"calculated fields refreshed", [](TDataSet& D) { D.RefreshCalcFields(); }},
+  };
+  ShowForm();
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Name);
+    Focus(Price);
+    Orders.Append();
+    Focus(Model);
+    Type(Model, "Pixel 7");
+    way.ShowAgain(Orders);
+    EXPECT_EQ(Model->Text(), QStringLiteral("Pixel 7"));
+    Focus(Price);
+    EXPECT_EQ(F("model")->AsString(), QStringLiteral("Pixel 7"));
+    F("serial")->SetAsString("S1");
+    Orders.Post();
+    EXPECT_EQ(F("model")->AsString(), QStringLiteral("Pixel 7"));
+
+    Orders.First();
+    Focus(Model);
+    Model->SelectAll();
+    Type(Model, "Nokia");
+    way.ShowAgain(Orders);
+    EXPECT_EQ(Model->Text(), QStringLiteral("Nokia"));
+    Orders.Cancel();
+    EXPECT_EQ(Model->Text(), QStringLiteral("iPhone 11")) << "the cancelled change goes";
+    Focus(Price);
+    EXPECT_EQ(F("model")->AsString(), QStringLiteral("iPhone 11"));
+  }
+}
+
 TEST_F(DBEditTest, MaxLengthFollowsTheBoundStringField) {
   auto* e = Put<TDBEditEh>(20, 100);
   Bind(e, "client");

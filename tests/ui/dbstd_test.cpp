@@ -78,6 +78,36 @@ TEST_F(DBControlsTest, EditWritesItsValueOnExit) {
   EXPECT_EQ(Ds.FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("из кода"));
 }
 
+// The record being edited shown again (the list re-read around it, its
+// controls enabled again) keeps what the user typed into it: it shows, and
+// leaving writes it. Leaving the record (Cancel) drops it.
+TEST_F(DBControlsTest, TypingOutlivesTheRecordShownAgain) {
+  const auto showAgain = [this] {
+    Ds.DisableControls();
+    Ds.EnableControls();
+  };
+  Ds.Append();
+  Focus(Name);
+  Type(Name, QStringLiteral("Вера"));
+  showAgain();
+  EXPECT_EQ(Name->Text(), QStringLiteral("Вера"));
+  Focus(Phone);
+  EXPECT_EQ(Ds.FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Вера"));
+  Ds.Post();
+  EXPECT_EQ(Ds.FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Вера"));
+
+  Ds.First();
+  Focus(Name);
+  Name->SelectAll();
+  Type(Name, QStringLiteral("Глеб"));
+  showAgain();
+  EXPECT_EQ(Name->Text(), QStringLiteral("Глеб"));
+  Ds.Cancel();
+  EXPECT_EQ(Name->Text(), QStringLiteral("Анна")) << "the cancelled change goes";
+  Focus(Phone);
+  EXPECT_EQ(Ds.FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Анна"));
+}
+
 TEST_F(DBControlsTest, MaskedPhoneFieldStoresTheMaskedText) {
   EXPECT_EQ(Phone->EditText(), QStringLiteral("+7(916)123-45-67"));
   Ds.Next();
