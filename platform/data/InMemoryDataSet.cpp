@@ -124,7 +124,8 @@ void TCustomInMemoryDataSet::SetRowsPending(bool value, Int64 Total) {
 
 int TCustomInMemoryDataSet::KnownRecordCount() const {
   if (!Active()) return -1;
-  if (!FRowsPending) return int(FView.size());
+  // A dataset that cannot number its records does not give a count either.
+  if (!FRowsPending) return IsSequenced() ? int(FView.size()) : -1;
   // Rows deleted from those held take their part off.
   return FPendingMore < 0 ? -1 : int(FView.size()) + FPendingMore;
 }
