@@ -49,7 +49,7 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
       FToolTips(std::make_unique<TDBGridToolTipsEh>(*this)),
       FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this)),
       FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this)),
-      FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this)),
+      FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this, static_cast<IDBGridLoadingModeHostEh&>(*this))),
       FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)),
       FMouseState(std::make_unique<TDBGridMouseStateEh>(*this)),
       FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(this, static_cast<IDBGridSelectionHostEh&>(*this))),

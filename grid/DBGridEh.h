@@ -143,6 +143,7 @@
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhHints.h"
 #include "grid/DBGridEhLayoutStore.h"
+#include "grid/DBGridEhLoadingMode.h"
 #include "grid/DBGridEhMenus.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelection.h"
@@ -271,7 +272,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
                         public ISTFilterGridEh,
                         public IDBGridFeaturesSourceEh,
                         public IMemTableViewReceiverEh,
-                        private IDBGridSelectionHostEh {
+                        private IDBGridSelectionHostEh,
+                        private IDBGridLoadingModeHostEh {
   RTL_CLASS(TCustomDBGridEh, TCustomDBAxisGridEh)
  public:
   explicit TCustomDBGridEh(TComponent* AOwner);
@@ -1593,7 +1595,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw, TColor& BorderColor,
                            bool& IsExtent) override;
   void Paint() override;
-  // The loading picture: rendered over the grid's image, and the cross-fade.
+  // The loading picture: rendered over the grid's image, and the cross-fade
+  // (they answer the loading status' IDBGridLoadingModeHostEh too).
   virtual void PaintLoadingMode(int RenderDuration);
   virtual void UnpaintLoadingMode(int RenderDuration);
   // ---- end of drawing ----
@@ -1647,7 +1650,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridFiltersViewEh> FFiltersView;
   friend class TDBGridFiltersViewEh;
   TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
-  friend class TDBGridLoadingModeEh;
   TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
   friend class TDBGridIncSearchEh;
   TOwnedPtr<TDBGridMouseStateEh> FMouseState;
@@ -1659,7 +1661,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridMultiTitleEh> FMultiTitle;
   friend class TDBGridMultiTitleEh;
   TOwnedPtr<TDBGridPaintStateEh> FPaintState;
-  friend class TDBGridPaintStateEh;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();

@@ -667,9 +667,9 @@ String TCustomDBGridEh::GetEditMask(int ACol, int ARow) {
 
 void TCustomDBGridEh::EditingChanged() {
   TCustomDBAxisGridEh::EditingChanged();
-  if (FOptions.Contains(dgIndicator) && FPaintState->FPaintPass.SelRow >= 0 &&
-      FPaintState->FPaintPass.SelRow < RowCount())
-    InvalidateCell(0, FPaintState->FPaintPass.SelRow);
+  if (FOptions.Contains(dgIndicator) && FPaintState->PaintPass().SelRow >= 0 &&
+      FPaintState->PaintPass().SelRow < RowCount())
+    InvalidateCell(0, FPaintState->PaintPass().SelRow);
 }
 
 TBookmarkListEh* TCustomDBGridEh::SelectedRows() const { return FSelectionModel->Bookmarks(); }
