@@ -107,7 +107,7 @@ void TCustomDBGridEh::Paint() {
     return;
   }
   ClearPainted(HeadTree());
-  FGroupRows->FDrawnGroupList.clear();
+  FGroupRows->BeginPaint();
   FSelectionModel->KeepRowAnswers(true);
   const auto forget = ScopeExit([this] { FSelectionModel->KeepRowAnswers(false); });
   FPaintState->BeginPass();

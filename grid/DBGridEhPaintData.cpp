@@ -106,12 +106,12 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   const TGridCoord cell = GridCoord(ACol, ARow), areaCell = GridCoord(AreaCol, AreaRow);
   // The first column of a tree view begins with the tree area.
   TRect dataRect = ARect;
-  if (AreaCol == 0 && FGroupRows->FExtraFirstColumnWidth > 0 && DataGroupsActive()) {
+  if (AreaCol == 0 && FGroupRows->ExtraFirstColumnWidth() > 0 && DataGroupsActive()) {
     // A record row of a grouped grid begins with its groups' indent.
     if (TGroupDataTreeNodeEh* node = InstantReadCurDataNode())
       DrawGroupDataArea(ACol, ARow, AreaCol, AreaRow, node->Level(), AState, dataRect, the3D,
                         !(IsCurrentRow(AreaRow) && RowDetailPanelVisible()));
-    dataRect.Left = std::min(dataRect.Right, dataRect.Left + FGroupRows->FExtraFirstColumnWidth);
+    dataRect.Left = std::min(dataRect.Right, dataRect.Left + FGroupRows->ExtraFirstColumnWidth());
     C->Font()->Assign(column->Font());
     C->Font()->SetColor(GetDefaultActualColumnFontColor(column, AState));
   }
