@@ -42,14 +42,14 @@ TRect OverturnUpRect(const TRect& ARect) {
 
 TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
     : TCustomDBAxisGridEh(AOwner),
-      FGroupRows(std::make_unique<TDBGridGroupRowsEh>(*this)),
+      FGroupRows(std::make_unique<TDBGridGroupRowsEh>(*this, static_cast<IDBGridGroupRowsHostEh&>(*this))),
       FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this)),
       FSearchState(std::make_unique<TDBGridSearchStateEh>(*this)),
-      FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this)),
+      FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this, static_cast<IDBGridMemTableModeHostEh&>(*this))),
       FToolTips(std::make_unique<TDBGridToolTipsEh>(*this)),
       FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this)),
       FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this)),
-      FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this)),
+      FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this, static_cast<IDBGridLoadingModeHostEh&>(*this))),
       FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)),
       FMouseState(std::make_unique<TDBGridMouseStateEh>(*this)),
       FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(this, static_cast<IDBGridSelectionHostEh&>(*this))),
@@ -83,7 +83,7 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
   FTitleRowHeight = GetAutoTitleHeight();
 }
 
-void TCustomDBGridEh::SetDataGrouping(TDBGridEhDataGroupsEh* Value) { FGroupRows->FDataGrouping->Assign(Value); }
+void TCustomDBGridEh::SetDataGrouping(TDBGridEhDataGroupsEh* Value) { FGroupRows->DataGrouping()->Assign(Value); }
 
 TCustomDBGridEh::~TCustomDBGridEh() {
   ForgetHighlightSubstrs(this);
@@ -127,6 +127,11 @@ TDBGridLineParamsEh* TCustomDBGridEh::GridLineParams() const {
 }
 
 TDataSet* TCustomDBGridEh::LinkDataSet() const { return DataLink()->DataSet(); }
+
+void TCustomDBGridEh::RunSyncing(const std::function<void()>& Step) {
+  const TValueRestorer syncing(FSyncing, true);
+  Step();
+}
 
 TColumnEh* TCustomDBGridEh::VisibleColumn(int DataCol) const {
   if (DataCol < 0 || DataCol >= VisibleAxisBars()->Count()) return nullptr;

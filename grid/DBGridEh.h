@@ -62,18 +62,23 @@
 // mouse operation (DBGridEhMouseState.h), the selection model
 // (DBGridEhSelectionModel.h), the multi-level titles (DBGridEhMultiTitle.h),
 // the drawing's state (DBGridEhPaintState.h) and the kept position
-// (DBGridEhKeptPosition.h). This header only names them; a file that works
-// on a part includes its header. Each part runs its feature: the loading
+// (DBGridEhKeptPosition.h). This header names them, and includes the
+// headers of the parts whose host interfaces the grid implements; a file
+// that works on a part includes its header. Each part runs its feature: the loading
 // status, the incremental search, the search filter, the grouped rows and
 // group panel, the row detail panel, the multi-level titles, the filter row
 // and in-title filter, the hints, the row panel, the in-memory mode and its
 // tree area, the drawing's state, the selection model (what the mouse and
 // the keys select) and the mouse operation. The selection model, the row
 // panel, the filter row, the mouse operation, the incremental search, the
-// search filter and the kept position keep their fields private: the grid
-// reads and changes them through their own steps. The selection model asks
-// the grid through IDBGridSelectionHostEh (implemented privately); the
-// other parts still reach the grid's state as its friends. The grid's
+// search filter, the grouped rows, the in-memory mode, the loading status,
+// the drawing's state and the kept position keep their fields private: the
+// grid reads and changes them through their own steps. The selection model,
+// the grouped rows, the in-memory mode and the loading status ask the grid
+// through their host interfaces (IDBGridSelectionHostEh,
+// IDBGridGroupRowsHostEh, IDBGridMemTableModeHostEh,
+// IDBGridLoadingModeHostEh, implemented privately); the other parts still
+// reach the grid's state as its friends. The grid's
 // public and virtual steps hand over to a part in one line, the part calls
 // the grid's virtual steps through the grid, and a descendant still
 // overrides those steps on the grid. The grid's paint and mouse handlers
@@ -83,8 +88,9 @@
 // the data link; DBGridEhLayout.cpp the layout pass, contra columns, the
 // moved cursor and loading; DBGridEhRows.cpp the rows, their heights and
 // the vertical scroll bar; DBGridEhSearchState.cpp the search filter;
-// DBGridEhPaint.cpp the paint pass, the cell dispatch, the indicator, row
-// colours and the loading picture; DBGridEhPaintData.cpp,
+// DBGridEhPaint.cpp the paint pass, the cell dispatch and the indicator;
+// DBGridEhPaintState.cpp the row colours and the hidden duplicates;
+// DBGridEhLoadingMode.cpp the loading picture; DBGridEhPaintData.cpp,
 // DBGridEhPaintTitle.cpp and DBGridEhPaintFooter.cpp the data, title and
 // footer cells (and the footer texts); DBGridEhBorder.cpp the cell borders;
 // DBGridEhMultiTitle.cpp the multi-level titles; DBGridEhMouse.cpp the
@@ -103,10 +109,12 @@
 // search; DBGridEhHousekeeping.cpp Ctrl+', the frozen columns, the cell
 // extents and the focus loss; DBGridEhGroupRows.cpp the rows of a grouped
 // grid (the group tree's flat list) and its current node,
-// DBGridEhGroupNav.cpp the moves and keys of group rows,
-// DBGridEhGroupPaint.cpp their drawing, DBGridEhGroupPanel.cpp and
-// DBGridEhGroupPanelMouse.cpp the group panel above the titles (the grouped
-// rows' part, grid/DBGridEhGroupRows.h).
+// DBGridEhGroupRowsNav.cpp the moves and keys of group rows,
+// DBGridEhGroupRowsPaint.cpp their drawing, DBGridEhGroupRowsPanel.cpp and
+// DBGridEhGroupRowsPanelMouse.cpp the group panel above the titles (the
+// grouped rows' part, grid/DBGridEhGroupRows.h); DBGridEhMemTableMode.cpp
+// and DBGridEhMemTableModeTreeArea.cpp the in-memory mode and its tree
+// area.
 //
 // Filter row. With STFilter visible under the titles a row of filter cells
 // lies between the title and the records (GetSubTitleRows). A click in a
@@ -141,8 +149,11 @@
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhDrawState.h"
 #include "grid/DBGridEhGlobals.h"
+#include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhHints.h"
 #include "grid/DBGridEhLayoutStore.h"
+#include "grid/DBGridEhLoadingMode.h"
+#include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhMenus.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelection.h"
@@ -200,7 +211,7 @@ RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh
 using TDBGridEhIndicatorOptions = TSet<TDBGridEhIndicatorOption>;
 RTL_SET_INFO(TDBGridEhIndicatorOptions, TDBGridEhIndicatorOption)
 
-enum TDBGridEhState {
+enum TDBGridEhState : int {
   dgsNormal,
   dgsRowSelecting,
   dgsColSelecting,
@@ -271,7 +282,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
                         public ISTFilterGridEh,
                         public IDBGridFeaturesSourceEh,
                         public IMemTableViewReceiverEh,
-                        private IDBGridSelectionHostEh {
+                        private IDBGridSelectionHostEh,
+                        private IDBGridLoadingModeHostEh,
+                        private IDBGridGroupRowsHostEh,
+                        private IDBGridMemTableModeHostEh {
   RTL_CLASS(TCustomDBGridEh, TCustomDBAxisGridEh)
  public:
   explicit TCustomDBGridEh(TComponent* AOwner);
@@ -329,7 +343,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGridEhDataGroupLevelEh* GroupLevel);
   // The box pressed with the mouse (an active level position; -1 none).
   int PressedDataGroupLevelIdx() const;
-  // The panel and the mouse (DBGridEhGroupPanelMouse.cpp). Positions of
+  // The panel and the mouse (DBGridEhGroupRowsPanelMouse.cpp). Positions of
   // boxes and drops are positions among the active levels.
   virtual void MouseDownInOutBoundary(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void StartGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y);
@@ -405,7 +419,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // rows).
   int TopDataOffset() const { return FTitleOffset; }
 
-  // ---- the in-memory mode (DBGridEhMemTable.cpp) ----
+  // ---- the in-memory mode (DBGridEhMemTableMode.cpp) ----
   // With a dataset that offers IMemTableEh the grid shows every record of
   // the table's view as a row and reads rows without moving the cursor;
   // TryUseMemTableInt false keeps it in the dataset mode.
@@ -471,7 +485,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void UpdateDataRowHeight(int DataRowNum);
   void UpdateAllGridDataRowHeights();
   void UpdateAllDataRowHeights();
-  // ---- grouped rows (DBGridEhGroupRows.cpp, DBGridEhGroupPaint.cpp) ----
+  // ---- grouped rows (DBGridEhGroupRows.cpp, DBGridEhGroupRowsPaint.cpp) ----
   // Grouping works with an active level over the grid's table: every data
   // row is a node of the group tree's flat list and the current row is a
   // node.
@@ -497,7 +511,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Moves the dataset to the current node's record: a record's own, a
   // group's first, the last one before a footer.
   void UpdateDatasetPosFromRowPos();
-  // Moves the current node Distance rows (DBGridEhGroupNav.cpp), stopping
+  // Moves the current node Distance rows (DBGridEhGroupRowsNav.cpp), stopping
   // at either end (GroupListBof, GroupListEof); Down past a last record row
   // with NewOnEof adds a record at the end of its group. The distance moved.
   int DataGroupsMoveBy(int Distance, bool NewOnEof);
@@ -903,7 +917,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TTreeViewGlyphStyleEh StyleActualTreeGlyphStyle() override;
   bool SelfChangingTitleFont() override { return FSelfChangingTitleFont; }
   bool SelfChangingFooterFont() override { return FSelfChangingFooterFont; }
-  // The group panel above the titles (DBGridEhGroupPanel.cpp): shown with
+  // The group panel above the titles (DBGridEhGroupRowsPanel.cpp): shown with
   // DataGrouping's GroupPanelVisible; a change lays the boxes out again and
   // gives the panel its strip above the titles.
   bool GroupPanelVisible() override;
@@ -1528,7 +1542,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void SaveGridLayoutProducer(TObject* Store, const String& Section, bool DeleteSection);
   virtual void RestoreGridLayoutProducer(TObject* Store, const String& Section, TDBGridEhRestoreParams RestoreParams);
   // Whether the point is on the tree area of a data row; unless CheckInOnly,
-  // a press on the node's sign toggles it (DBGridEhTreeArea.cpp).
+  // a press on the node's sign toggles it (DBGridEhMemTableModeTreeArea.cpp).
   virtual bool CellTreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly);
   // A double click on a tree area is taken as a plain press.
   bool CheckCellCanSendDoubleClicks(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift, TPoint MousePos,
@@ -1593,7 +1607,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw, TColor& BorderColor,
                            bool& IsExtent) override;
   void Paint() override;
-  // The loading picture: rendered over the grid's image, and the cross-fade.
+  // The loading picture: rendered over the grid's image, and the cross-fade
+  // (they answer the loading status' IDBGridLoadingModeHostEh too).
   virtual void PaintLoadingMode(int RenderDuration);
   virtual void UnpaintLoadingMode(int RenderDuration);
   // ---- end of drawing ----
@@ -1633,13 +1648,32 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- the feature parts (each in its own header), made first and freed
   // last ----
   TOwnedPtr<TDBGridGroupRowsEh> FGroupRows;
-  friend class TDBGridGroupRowsEh;
   TOwnedPtr<TDBGridRowPanelViewEh> FRowPanelView;
   friend class TDBGridRowPanelViewEh;
   TOwnedPtr<TDBGridSearchStateEh> FSearchState;
   friend class TDBGridSearchStateEh;
   TOwnedPtr<TDBGridMemTableModeEh> FMemTableMode;
-  friend class TDBGridMemTableModeEh;
+  // What the grouped rows and the in-memory mode ask of the grid beside its
+  // own steps of the same names.
+  void SetDBGridEhState(TDBGridEhState Value) override { FDBGridEhState = Value; }
+  void RunSyncing(const std::function<void()>& Step) override;
+  TColor PaintColor() const override { return InternalColor(); }
+  bool BackgroundFilled() override { return GridBackgroundFilled(); }
+  void FillPaintGradient(TCanvas* ACanvas, const TRect& ARect, TColor FromColor, TColor ToColor) override {
+    FillGradient(ACanvas, ARect, FromColor, ToColor);
+  }
+  int ColumnMoveIndex() const override { return MoveIndex(); }
+  void StartColumnMoving(int ColIndex, int X, int Y) override { StartColMoving(ColIndex, X, Y); }
+  void AxisCheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw, TColor& BorderColor,
+                               bool& IsExtent) override {
+    TCustomDBAxisGridEh::CheckDrawCellBorder(ACol, ARow, BorderType, IsDraw, BorderColor, IsExtent);
+  }
+  void AxisDrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) override {
+    TCustomDBAxisGridEh::DrawEmptyAreaCell(ACol, ARow, ARect);
+  }
+  void AxisDrawTopOutBoundaryData(const TRect& ARect) override { TCustomDBAxisGridEh::DrawTopOutBoundaryData(ARect); }
+  void AxisCancelMode() override { TCustomDBAxisGridEh::CancelMode(); }
+  void SetIntMemTable(IMemTableEh* Value) override { FIntMemTable = Value; }
   TOwnedPtr<TDBGridToolTipsEh> FToolTips;
   friend class TDBGridToolTipsEh;
   TOwnedPtr<TDBGridRowDetailEh> FRowDetail;
@@ -1647,7 +1681,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridFiltersViewEh> FFiltersView;
   friend class TDBGridFiltersViewEh;
   TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
-  friend class TDBGridLoadingModeEh;
   TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
   friend class TDBGridIncSearchEh;
   TOwnedPtr<TDBGridMouseStateEh> FMouseState;
@@ -1659,7 +1692,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridMultiTitleEh> FMultiTitle;
   friend class TDBGridMultiTitleEh;
   TOwnedPtr<TDBGridPaintStateEh> FPaintState;
-  friend class TDBGridPaintStateEh;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();

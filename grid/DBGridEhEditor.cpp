@@ -70,7 +70,7 @@ TRect TCustomDBGridEh::CellEditRect(int ACol, int ARow) {
   // Grouped records: the first column's indent of the group levels, and the
   // data line under a record row.
   if (DataGroupsActive() && InstantReadRecordCount() > 0 && VisibleColumnCount() > 0 && ACol == DataToRawColumn(0)) {
-    r.Left += FGroupRows->FExtraFirstColumnWidth;
+    r.Left += FGroupRows->ExtraFirstColumnWidth();
     if (ARow >= FTitleOffset && FOptions.Contains(dgRowLines)) r.Bottom -= GridLineWidth();
   }
   // The sign strip of the first column and the data part above an open panel.
@@ -103,33 +103,21 @@ int TCustomDBGridEh::MoveBy(int Distance) {
 void TCustomDBGridEh::CancelEditing() {
   TDataSet* ds = LinkDataSet();
   if (!ds) return;
-  // An untouched record added at the end of its group: the move to the
-  // record before it drops it, and the grouping follows to that record.
-  TGroupDataTreeNodeEh* node = DataGroupsActive() ? FGroupRows->FCurGroupDataNode : nullptr;
-  TGroupDataTreeNodeEh* group = node ? node->ParentNode() : nullptr;
-  if (ds->State() == dsInsert && !ds->Modified() && group && group->DataItemCount() > 0 &&
-      group->DataItem(group->DataItemCount() - 1) == node) {
-    if (FGroupRows->FInternalUpdatingDatasetPos) return;
-    FGroupRows->FInternalUpdatingDatasetPos = true;
-    const auto follow = ScopeExit([this] {
-      FGroupRows->FInternalUpdatingDatasetPos = false;
-      if (FIntMemTable) DataGroupsGotoRecordViewNo(FIntMemTable->GetCurrentRecordViewNo(), true);
-    });
-    ds->Prior();
-    return;
-  }
+  // An untouched record added at the end of its group goes by a move to
+  // the record before it.
+  if (DataGroupsActive() && FGroupRows->LeaveUntouchedAppend(*ds)) return;
   ds->Cancel();
 }
 
 bool TCustomDBGridEh::GetEof() {
-  if (DataGroupsActive()) return FGroupRows->FCurGroupDataListEof;
+  if (DataGroupsActive()) return FGroupRows->ListEof();
   TDataSet* ds = LinkDataSet();
   if (!ds) return false;
   return ds->Eof() || (ds->State() == dsInsert && ds->ActiveBookmarkFlag() == bfEOF);
 }
 
 bool TCustomDBGridEh::GetBof() {
-  if (DataGroupsActive()) return FGroupRows->FCurGroupDataListBof;
+  if (DataGroupsActive()) return FGroupRows->ListBof();
   TDataSet* ds = LinkDataSet();
   return ds && ds->Bof();
 }

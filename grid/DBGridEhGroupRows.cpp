@@ -10,8 +10,10 @@
 #include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/std/PopupMenu.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -66,19 +68,57 @@ int TCustomDBGridEh::ExtraFirstColumnWidth() const { return FGroupRows->ExtraFir
 
 // ---- the part ----
 
-TDBGridGroupRowsEh::TDBGridGroupRowsEh(TCustomDBGridEh& AGrid)
+TDBGridGroupRowsEh::TDBGridGroupRowsEh(TCustomDBGridEh& AGrid, IDBGridGroupRowsHostEh& AHost)
     : FGrid(AGrid),
+      FHost(AHost),
       FDataGrouping(std::make_unique<TDBGridEhDataGroupsEh>(&AGrid)),
       FGroupRowParams(std::make_unique<TGroupRowParamsEh>()),
       FGroupFooterParams(std::make_unique<TGroupFooterParamsEh>()) {}
 
 TDBGridGroupRowsEh::~TDBGridGroupRowsEh() = default;
 
+int TDBGridGroupRowsEh::TakeMovingLevelIdx() { return std::exchange(FGroupDataMovingIndex, -1); }
+
+void TDBGridGroupRowsEh::PopInstantReadNode() {
+  if (!FInstantReadNodes.empty()) FInstantReadNodes.pop_back();
+}
+
+TPopupMenu* TDBGridGroupRowsEh::FooterPopupMenu() {
+  if (!FGroupFooterPopupMenu) FGroupFooterPopupMenu = new TPopupMenu(&FGrid);
+  return FGroupFooterPopupMenu;
+}
+
+void TDBGridGroupRowsEh::ColumnDeleting(TColumnEh* Column) {
+  if (!FDataGrouping) return;
+  const TValueRestorer deleting(FGroupColumnDeleting, true);
+  FDataGrouping->ColumnDeleting(Column);
+}
+
+void TDBGridGroupRowsEh::Forget(TComponent* AComponent) {
+  if (static_cast<TComponent*>(FGroupFooterPopupMenu) == AComponent) FGroupFooterPopupMenu = nullptr;
+}
+
+bool TDBGridGroupRowsEh::LeaveUntouchedAppend(TDataSet& DataSet) {
+  TGroupDataTreeNodeEh* node = FCurGroupDataNode;
+  TGroupDataTreeNodeEh* group = node ? node->ParentNode() : nullptr;
+  if (DataSet.State() != dsInsert || DataSet.Modified() || !group || group->DataItemCount() == 0 ||
+      group->DataItem(group->DataItemCount() - 1) != node)
+    return false;
+  if (FInternalUpdatingDatasetPos) return true;
+  FInternalUpdatingDatasetPos = true;
+  const auto follow = ScopeExit([this] {
+    FInternalUpdatingDatasetPos = false;
+    if (FGrid.IntMemTable()) DataGroupsGotoRecordViewNo(FGrid.IntMemTable()->GetCurrentRecordViewNo(), true);
+  });
+  DataSet.Prior();
+  return true;
+}
+
 bool TDBGridGroupRowsEh::DataGroupsActive() const {
   // Every cell of a paint asks: the cheap settings first, and the grid's own
   // table stands for the dataset's interface that the settings' check would
   // look up again.
-  return FGrid.FIntMemTable && FDataGrouping && FDataGrouping->Active() &&
+  return FGrid.IntMemTable() && FDataGrouping && FDataGrouping->Active() &&
          FDataGrouping->ActiveGroupLevelsCount() > 0 && FGrid.DataLink() && FGrid.DataLink()->Active();
 }
 
@@ -114,10 +154,10 @@ void TDBGridGroupRowsEh::DataGroupsVisibleChanged() {
   TGridGroupDataTreeEh* tree = FDataGrouping->GroupDataTree();
   if (FCurGroupDataNode && (!DataGroupsActive() || tree->IndexOfVisibleNode(FCurGroupDataNode) < 0)) {
     FCurGroupDataNode = nullptr;
-    if (DataGroupsActive() && FGrid.LinkDataSet() && FGrid.LinkDataSet()->Active()) {
+    if (DataGroupsActive() && FGrid.DataLink()->DataSet() && FGrid.DataLink()->DataSet()->Active()) {
       {
         const TValueRestorer keep(FInternalUpdatingDatasetPos, true);
-        DataGroupsGotoRecordViewNo(FGrid.FIntMemTable->GetCurrentRecordViewNo(), false);
+        DataGroupsGotoRecordViewNo(FGrid.IntMemTable()->GetCurrentRecordViewNo(), false);
       }
       // A group closed over the current record: its row is current now, and
       // the dataset follows it to the group's first record, so that the
@@ -132,17 +172,17 @@ void TDBGridGroupRowsEh::DataGroupsVisibleChanged() {
   if (oldExtra != FExtraFirstColumnWidth)
     FGrid.LayoutChanged();
   else
-    FGrid.UpdateRowCount();
+    FHost.UpdateRowCount();
   FGrid.Invalidate();
 }
 
 void TDBGridGroupRowsEh::UpdateGroupRowHeights() {
   TGridGroupDataTreeEh* tree = FDataGrouping->GroupDataTree();
-  const int top = FGrid.FTitleOffset;
+  const int top = FGrid.TopDataOffset();
   const int rows = std::min(tree->FlatVisibleCount(), FGrid.RowCount() - top);
   // A record row is the standard height and its grid line, as ungrouped; the
   // group and footer rows measure their line in.
-  const int record = FGrid.FStdDefaultRowHeight + (FGrid.FOptions.Contains(dgRowLines) ? FGrid.GridLineWidth() : 0);
+  const int record = FGrid.StdDefaultRowHeight() + (FGrid.Options().Contains(dgRowLines) ? FGrid.GridLineWidth() : 0);
   for (int i = 0; i < rows; ++i) {
     TGroupDataTreeNodeEh* node = tree->FlatVisibleItem(i);
     const int h = node->NodeType() == dntDataSetRecordEh ? record : node->RowHeight();
@@ -181,34 +221,33 @@ void TDBGridGroupRowsEh::SetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool Sh
     if (opened) tree->RebuildFlatVisibleList();
   }
   const int flat = Node ? tree->IndexOfVisibleNode(Node) : -1;
-  int newRow = flat + FGrid.FTitleOffset;
+  int newRow = flat + FGrid.TopDataOffset();
   if (flat < 0 || newRow >= FGrid.RowCount()) newRow = FGrid.FixedRowCount();
   const bool record = Node && Node->NodeType() == dntDataSetRecordEh;
   if (newRow != FGrid.Row() && FGrid.HandleAllocated()) {
     FGrid.InvalidateRow(FGrid.Row());
     if (!record) FGrid.HideEditor();
-    {
-      const TValueRestorer syncing(FGrid.FSyncing, true);
+    FHost.RunSyncing([&] {
       const int col =
-          std::clamp(FGrid.Col(), FGrid.FIndicatorOffset, std::max(FGrid.FIndicatorOffset, FGrid.ColCount() - 1));
+          std::clamp(FGrid.Col(), FGrid.IndicatorOffset(), std::max(FGrid.IndicatorOffset(), FGrid.ColCount() - 1));
       FGrid.MoveColRow(col, newRow, ShowInView, ShowInView && record);
-    }
-    FGrid.InvalidateEditor();
+    });
+    FHost.InvalidateEditor();
     FGrid.InvalidateRow(newRow);
   }
   if (previous != FCurGroupDataNode || newRow != FGrid.Row()) UpdateDatasetPosFromRowPos();
-  if (record && FGrid.FOptions.Contains(dgAlwaysShowEditor)) FGrid.ShowEditor();
+  if (record && FGrid.Options().Contains(dgAlwaysShowEditor)) FGrid.ShowEditor();
 }
 
 void TDBGridGroupRowsEh::UpdateDatasetPosFromRowPos() {
-  TDataSet* ds = FGrid.LinkDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   if (!FGrid.DataLink()->Active() || !ds || FInternalUpdatingDatasetPos) return;
   if (!DataGroupsActive() || !FCurGroupDataNode) return;
   TGroupDataTreeNodeEh* record = RecordNodeOf(FCurGroupDataNode);
   if (!record) return;
   const int viewNo = record->DataSetRecordViewNo();
   const TValueRestorer updating(FInternalUpdatingDatasetPos, true);
-  if (FGrid.FIntMemTable->GetCurrentRecordViewNo() == viewNo) return;
+  if (FGrid.IntMemTable()->GetCurrentRecordViewNo() == viewNo) return;
   const int oldRecNo = ds->RecNo();
   if (oldRecNo <= 0)
     ds->SetRecNo(viewNo + 1);
@@ -218,9 +257,9 @@ void TDBGridGroupRowsEh::UpdateDatasetPosFromRowPos() {
 
 void TDBGridGroupRowsEh::SyncCurGroupDataNode() {
   if (!DataGroupsActive() || FInternalUpdatingDatasetPos || FSelectingGroupNode) return;
-  TDataSet* ds = FGrid.LinkDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   if (!ds || !ds->Active()) return;
-  const int viewNo = FGrid.FIntMemTable->GetCurrentRecordViewNo();
+  const int viewNo = FGrid.IntMemTable()->GetCurrentRecordViewNo();
   TGroupDataTreeNodeEh* record = RecordNodeOf(FCurGroupDataNode);
   if (FCurGroupDataNode && record && record->DataSetRecordViewNo() == viewNo) return;
   const TValueRestorer keep(FInternalUpdatingDatasetPos, true);
@@ -237,7 +276,7 @@ void TDBGridGroupRowsEh::DataGroupsGotoRecordViewNo(int RecViewNo, bool IsExpand
 }
 
 bool TDBGridGroupRowsEh::GroupRowSelectCell(int ACol, int ARow) {
-  TGroupDataTreeNodeEh* node = GroupFlatNode(ARow - FGrid.FTitleOffset);
+  TGroupDataTreeNodeEh* node = GroupFlatNode(ARow - FGrid.TopDataOffset());
   if (!node) return true;
   if (node == FCurGroupDataNode) return true;
   FCurGroupDataNode = node;

@@ -13,18 +13,24 @@
 // The grid owns it (TCustomDBGridEh::GroupRows); the grid's grouping steps
 // hand over to it in one line, and the part calls the grid's virtual steps
 // (the cells of group and footer rows, their heights, the panel's boxes, the
-// keys of group rows) through the grid, so that a descendant's override
-// still runs. The code is in DBGridEhGroupRows.cpp (the rows and the current
-// node), DBGridEhGroupNav.cpp (moves and keys), DBGridEhGroupPaint.cpp (the
-// drawing), DBGridEhGroupPanel.cpp and DBGridEhGroupPanelMouse.cpp (the
-// panel).
+// keys of group rows) through the grid or, where they are not public,
+// through IDBGridGroupRowsHostEh, so that a descendant's override still
+// runs. The code is in DBGridEhGroupRows.cpp (the rows and the current
+// node), DBGridEhGroupRowsNav.cpp (moves and keys),
+// DBGridEhGroupRowsPaint.cpp (the drawing), DBGridEhGroupRowsPanel.cpp and
+// DBGridEhGroupRowsPanelMouse.cpp (the panel).
 #include "controls/BaseGrid.h"
+#include "controls/ButtonFaces.h"
 #include "platform/rtl/OwnedPtr.h"
 
+#include <functional>
 #include <vector>
 
+class TCanvas;
 class TColumnEh;
+class TComponent;
 class TCustomDBGridEh;
+class TDataSet;
 class TDBGridEhDataGroupLevelEh;
 class TDBGridEhDataGroupsEh;
 class TFont;
@@ -34,15 +40,60 @@ class TGroupRowParamsEh;
 class TPopupMenu;
 class Variant;
 struct TCellAreaTypeEh;
+struct TDBGirdDrawTitleStateEh;
+enum TDBGridEhState : int;
+
+// What the grouped rows ask of their grid. The steps named as the grid's
+// own are the grid's virtual steps (a descendant's override runs); the grid
+// answers the others itself.
+class IDBGridGroupRowsHostEh {
+ public:
+  virtual void UpdateRowCount() = 0;
+  virtual void InvalidateEditor() = 0;
+  virtual void CancelMode() = 0;
+  virtual void CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw,
+                                   TColor& BorderColor, bool& IsExtent) = 0;
+  virtual void DrawTitleCellState(TColumnEh* Column, const TRect& ARect, TDBGirdDrawTitleStateEh& ATitleState,
+                                  TGridDrawState AState) = 0;
+  virtual void CheckTitleButton(int ACol, bool& Enabled) = 0;
+  virtual void DoTitleClick(int ACol, TColumnEh* AColumn) = 0;
+  virtual bool CheckBeginColumnDrag(int& Origin, int& Destination, TPoint MousePt) = 0;
+  virtual void StartRowPanelTitleCellDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) = 0;
+  virtual void GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) = 0;
+  virtual void DrawFocusRect(TCanvas* ACanvas, const TRect& ARect) = 0;
+  virtual void DrawGridTreeElement(TCanvas* Canvas, const TRect& ARect, int TreeElement, bool BackDot, double ScaleX,
+                                   double ScaleY, bool RightToLeft, bool Coloured,
+                                   TTreeViewGlyphStyleEh GlyphStyle) = 0;
+  // The grid's mouse operation (dgsGroupPanelTitleDown and
+  // dgsGroupPanelTitleMoving while the panel's box is pressed or dragged).
+  virtual void SetDBGridEhState(TDBGridEhState Value) = 0;
+  // Runs Step as the grid following its data: the current cell it moves is
+  // not the user's move.
+  virtual void RunSyncing(const std::function<void()>& Step) = 0;
+  // The colour the grid's empty areas are painted in, whether a background
+  // picture fills them, and a gradient between two colours.
+  virtual TColor PaintColor() const = 0;
+  virtual bool BackgroundFilled() = 0;
+  virtual void FillPaintGradient(TCanvas* ACanvas, const TRect& ARect, TColor FromColor, TColor ToColor) = 0;
+  // The column being moved, and the start of a column's move.
+  virtual int ColumnMoveIndex() const = 0;
+  virtual void StartColumnMoving(int ColIndex, int X, int Y) = 0;
+  // The axis grid's own steps, under the grid's overrides.
+  virtual void AxisCheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw,
+                                       TColor& BorderColor, bool& IsExtent) = 0;
+  virtual void AxisDrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) = 0;
+  virtual void AxisDrawTopOutBoundaryData(const TRect& ARect) = 0;
+  virtual void AxisCancelMode() = 0;
+
+ protected:
+  ~IDBGridGroupRowsHostEh() = default;
+};
 
 class TDBGridGroupRowsEh {
-  // The row panel's title drag takes over a group level dragged back from
-  // the group panel; the in-memory mode's instant reads stack the nodes read.
-  friend class TDBGridRowPanelViewEh;
-  friend class TDBGridMemTableModeEh;
-
  public:
-  explicit TDBGridGroupRowsEh(TCustomDBGridEh& AGrid);
+  // AGrid: the grid whose rows are grouped; AHost: the same grid's answers
+  // to the part.
+  TDBGridGroupRowsEh(TCustomDBGridEh& AGrid, IDBGridGroupRowsHostEh& AHost);
   ~TDBGridGroupRowsEh();
   TDBGridGroupRowsEh(const TDBGridGroupRowsEh&) = delete;
   TDBGridGroupRowsEh& operator=(const TDBGridGroupRowsEh&) = delete;
@@ -54,6 +105,28 @@ class TDBGridGroupRowsEh {
   bool ListEof() const { return FCurGroupDataListEof; }
   int PressedLevelIdx() const { return FPressedDataGroupLevelIdx; }
   int ExtraFirstColumnWidth() const { return FExtraFirstColumnWidth; }
+  // The group level dragged from the group panel (-1: none); Take ends the
+  // drag and says which level it was.
+  int MovingLevelIdx() const { return FGroupDataMovingIndex; }
+  int TakeMovingLevelIdx();
+
+  // The nodes of the nested instant reads of rows (nullptr for a row that
+  // is no node).
+  void PushInstantReadNode(TGroupDataTreeNodeEh* Node) { FInstantReadNodes.push_back(Node); }
+  void PopInstantReadNode();
+  // The start of a paint pass: no group row drawn yet.
+  void BeginPaint() { FDrawnGroupList.clear(); }
+  // The footer functions' menu, made on first use (owned by the grid).
+  TPopupMenu* FooterPopupMenu();
+  // A column leaves the grid: the group levels and footers let it go, and
+  // the rows follow the levels at the collection's own layout afterwards.
+  void ColumnDeleting(TColumnEh* Column);
+  // A component the part refers to goes.
+  void Forget(TComponent* AComponent);
+  // Esc on an untouched record added at the end of its group: the move to
+  // the record before it drops it, and the grouping follows to that record.
+  // False when the record is no such one (the grid cancels it as usual).
+  bool LeaveUntouchedAppend(TDataSet& DataSet);
 
   // The grid's steps of the same names (DBGridEhGroupRows.cpp): the rows of
   // the flat list, the current node and the dataset following it.
@@ -72,13 +145,13 @@ class TDBGridGroupRowsEh {
   bool GroupRowSelectCell(int ACol, int ARow);
   void StartGroupPanelColumnMoving(TColumnEh* Column, TShiftState Shift, int X, int Y);
 
-  // Moves and keys (DBGridEhGroupNav.cpp).
+  // Moves and keys (DBGridEhGroupRowsNav.cpp).
   int DataGroupsMoveBy(int Distance, bool NewOnEof);
   void DataInsert();
   bool KeyDownInGroupDataNode(Word& Key, TShiftState Shift);
   bool KeyDownInGroupFooterNode(Word& Key, TShiftState Shift);
 
-  // The drawing of group and footer rows (DBGridEhGroupPaint.cpp).
+  // The drawing of group and footer rows (DBGridEhGroupRowsPaint.cpp).
   bool DrawGroupedRowCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
                           TCellAreaTypeEh CellAreaType);
   bool GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType);
@@ -95,8 +168,8 @@ class TDBGridGroupRowsEh {
                            TCellAreaTypeEh CellAreaType);
   void DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect);
 
-  // The group panel (DBGridEhGroupPanel.cpp) and the mouse over it
-  // (DBGridEhGroupPanelMouse.cpp).
+  // The group panel (DBGridEhGroupRowsPanel.cpp) and the mouse over it
+  // (DBGridEhGroupRowsPanelMouse.cpp).
   void GroupPanelVisibleChanged();
   int GroupPanelHeight();
   void ResetGroupPanel();
@@ -125,8 +198,8 @@ class TDBGridGroupRowsEh {
   // Insert on a group or footer row: a record joins the group.
   void GroupInsertKey(TGroupDataTreeNodeEh* Group);
 
-  friend class TCustomDBGridEh;
   TCustomDBGridEh& FGrid;
+  IDBGridGroupRowsHostEh& FHost;
   TOwnedPtr<TDBGridEhDataGroupsEh> FDataGrouping;
   TOwnedPtr<TGroupRowParamsEh> FGroupRowParams;
   TOwnedPtr<TGroupFooterParamsEh> FGroupFooterParams;

@@ -334,9 +334,8 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);  // OnKeyDown may change the key
   if (Key == 0) return;
   // The keys of a grouped grid's group and footer rows.
-  if (DataGroupsActive() && FGroupRows->FCurGroupDataNode &&
-      FGroupRows->FCurGroupDataNode->NodeType() != dntDataSetRecordEh) {
-    const bool taken = FGroupRows->FCurGroupDataNode->NodeType() == dntDataGroupEh
+  if (DataGroupsActive() && FGroupRows->CurNode() && FGroupRows->CurNode()->NodeType() != dntDataSetRecordEh) {
+    const bool taken = FGroupRows->CurNode()->NodeType() == dntDataGroupEh
                            ? KeyDownInGroupDataNode(Key, Shift)
                            : KeyDownInGroupFooterNode(Key, Shift);
     if (taken) {
@@ -667,9 +666,9 @@ String TCustomDBGridEh::GetEditMask(int ACol, int ARow) {
 
 void TCustomDBGridEh::EditingChanged() {
   TCustomDBAxisGridEh::EditingChanged();
-  if (FOptions.Contains(dgIndicator) && FPaintState->FPaintPass.SelRow >= 0 &&
-      FPaintState->FPaintPass.SelRow < RowCount())
-    InvalidateCell(0, FPaintState->FPaintPass.SelRow);
+  if (FOptions.Contains(dgIndicator) && FPaintState->PaintPass().SelRow >= 0 &&
+      FPaintState->PaintPass().SelRow < RowCount())
+    InvalidateCell(0, FPaintState->PaintPass().SelRow);
 }
 
 TBookmarkListEh* TCustomDBGridEh::SelectedRows() const { return FSelectionModel->Bookmarks(); }

@@ -114,7 +114,7 @@ void TCustomDBGridEh::InternalLayout() {
     if (cols->Items(i)->Visible()) VisibleAxisBars()->Add(cols->Items(i));
   if (FSelectionModel->SelectionType() == gstColumns) FSelectionModel->Selection()->Columns()->Refresh();
   // The group footers keep one item per column.
-  FGroupRows->FDataGrouping->GridColumnsChanged();
+  FGroupRows->DataGrouping()->GridColumnsChanged();
   SetExtraFirstColumnWidth();
 
   const TValueRestorer syncing(FSyncing, true);
@@ -213,7 +213,7 @@ void TCustomDBGridEh::AutoFitColumns() {
     available = std::max(0, std::max(GridClientWidth(), MinAutoFitWidth()) - fixed);
     if (FIndicatorOffset > 0) available -= CalcIndicatorColWidth();
     if (colLines) available -= visible + (FIndicatorOffset > 0 ? 1 : 0);
-    available = std::max(0, available - FGroupRows->FExtraFirstColumnWidth);
+    available = std::max(0, available - FGroupRows->ExtraFirstColumnWidth());
     bool refused = false;
     for (int c = 0; c < visible; ++c) {
       TColumnEh* col = VisibleColumn(c);
@@ -242,13 +242,13 @@ void TCustomDBGridEh::AutoFitColumns() {
 
 int TCustomDBGridEh::ColWidthToCellWidth(TColumnEh* Column, int AWidth) {
   if (!Column || !Column->Visible()) return 0;
-  if (VisibleColumnCount() > 0 && VisibleColumn(0) == Column) AWidth += FGroupRows->FExtraFirstColumnWidth;
+  if (VisibleColumnCount() > 0 && VisibleColumn(0) == Column) AWidth += FGroupRows->ExtraFirstColumnWidth();
   return AWidth;
 }
 
 int TCustomDBGridEh::ColumnWidthToCellColWidth(TColumnEh* Column, int AWidth) {
   if (Column && VisibleColumnCount() > 0 && VisibleColumn(0) == Column)
-    return AWidth - FGroupRows->FExtraFirstColumnWidth;
+    return AWidth - FGroupRows->ExtraFirstColumnWidth();
   return AWidth;
 }
 
@@ -288,7 +288,7 @@ void TCustomDBGridEh::Loaded() {
   FSumList->SetDataSet(LinkDataSet());
   FSumList->Loaded();
   // The group levels name their columns: bound now that the columns are.
-  FGroupRows->FDataGrouping->ResetGroupLevelNames();
+  FGroupRows->DataGrouping()->ResetGroupLevelNames();
 }
 
 void TCustomDBGridEh::DefineProperties(TFiler* Filer) {
@@ -316,19 +316,12 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
   if (FRowDetail->FRowDetailPanel) FRowDetail->FRowDetailPanel->Forget(AComponent);
   if (static_cast<TComponent*>(FRowDetail->FRowDetailPanelControl) == AComponent)
     FRowDetail->FRowDetailPanelControl = nullptr;
-  if (static_cast<TComponent*>(FGroupRows->FGroupFooterPopupMenu) == AComponent)
-    FGroupRows->FGroupFooterPopupMenu = nullptr;
+  FGroupRows->Forget(AComponent);
   if (static_cast<TComponent*>(FToolTips->FToolTipsWindow) == AComponent) FToolTips->FToolTipsWindow = nullptr;
   // The dataset goes with the grid's record filter: nothing to give back.
   FSearchState->Forget(AComponent);
   if (FSumList && static_cast<TComponent*>(FSumList->DataSet()) == AComponent) LayoutChanged();
-  if (FMemTableMode->FIntMemTableDataSet &&
-      static_cast<TComponent*>(FMemTableMode->FIntMemTableDataSet) == AComponent) {
-    // The table goes with its dataset, and its receivers and filters with it.
-    FIntMemTable = nullptr;
-    FMemTableMode->FIntMemTableDataSet = nullptr;
-    FMemTableMode->FFilterObj = 0;
-  }
+  FMemTableMode->Forget(AComponent);
 }
 
 void TCustomDBGridEh::ColumnDeleting(TAxisBarEh* Item) {
@@ -337,10 +330,7 @@ void TCustomDBGridEh::ColumnDeleting(TAxisBarEh* Item) {
   // The column whose filter is being edited goes: its text is not read.
   FFiltersView->ColumnGoing(col);
   std::erase(FSortMarkedColumns, col);
-  if (FGroupRows->FDataGrouping) {
-    const TValueRestorer deleting(FGroupRows->FGroupColumnDeleting, true);
-    FGroupRows->FDataGrouping->ColumnDeleting(col);
-  }
+  FGroupRows->ColumnDeleting(col);
   if (FSelectionModel->Selection()) FSelectionModel->Selection()->Columns()->ColumnGone(col);
   FSearchState->ColumnGone(col);
 }

@@ -2,8 +2,9 @@
 // The loading status of a data grid: the dimmed picture shown over the grid
 // while its owner loads data, its caption, and how deep the nested
 // StartLoadingStatus calls are. The grid owns it (TCustomDBGridEh::LoadingMode):
-// its loading status calls and drawing steps hand over to it (the part's code
-// is in DBGridEhPaint.cpp, beside the paint pass that draws the picture).
+// its loading status calls and drawing steps hand over to it, its paint pass
+// draws the part's picture, and the part asks the grid's drawing steps
+// through IDBGridLoadingModeHostEh. The code is in DBGridEhLoadingMode.cpp.
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
 
@@ -11,9 +12,24 @@ class QImage;
 class TBitmap;
 class TCustomDBGridEh;
 
+// What the loading status asks of its grid: the grid's virtual steps of the
+// same names, so a descendant's override still draws the picture.
+class IDBGridLoadingModeHostEh {
+ public:
+  // Renders the picture over the grid's image and fades it in.
+  virtual void PaintLoadingMode(int RenderDuration) = 0;
+  // Fades the picture back to the grid.
+  virtual void UnpaintLoadingMode(int RenderDuration) = 0;
+
+ protected:
+  ~IDBGridLoadingModeHostEh() = default;
+};
+
 class TDBGridLoadingModeEh {
  public:
-  explicit TDBGridLoadingModeEh(TCustomDBGridEh& AGrid);
+  // AGrid: the grid drawn under the picture; AHost: the same grid's drawing
+  // steps.
+  TDBGridLoadingModeEh(TCustomDBGridEh& AGrid, IDBGridLoadingModeHostEh& AHost);
   ~TDBGridLoadingModeEh();
   TDBGridLoadingModeEh(const TDBGridLoadingModeEh&) = delete;
   TDBGridLoadingModeEh& operator=(const TDBGridLoadingModeEh&) = delete;
@@ -21,9 +37,12 @@ class TDBGridLoadingModeEh {
   TCustomDBGridEh& Grid() const { return FGrid; }
   bool Showing() const { return FShowingLoadingMode; }
   const String& Text() const { return FLoadingModeText; }
+  // The picture the paint pass draws while the status shows (nullptr
+  // before the first one is rendered).
+  TBitmap* Picture() const { return FLoadingModeBitmap.get(); }
 
   // The grid's StartLoadingStatus and FinishLoadingStatus: the calls nest;
-  // the first fades the picture in through the grid's PaintLoadingMode, the
+  // the first fades the picture in through the host's PaintLoadingMode, the
   // last fades it out through UnpaintLoadingMode. A duration of -1 takes
   // 300 ms in and 500 ms out.
   void Start(const String& LoadingCaption, int RenderDuration);
@@ -39,8 +58,8 @@ class TDBGridLoadingModeEh {
   // Blends of From and To shown over Duration milliseconds.
   void CrossFade(const QImage& From, const QImage& To, int Duration);
 
-  friend class TCustomDBGridEh;
   TCustomDBGridEh& FGrid;
+  IDBGridLoadingModeHostEh& FHost;
   bool FShowingLoadingMode = false;
   int FLoadingModeCallCount = 0;
   String FLoadingModeText;

@@ -13,24 +13,55 @@
 // the grid's in-memory and tree-area steps hand over to it in one line, and
 // the part calls the grid's virtual steps (MTViewDataEvent, UpdateRowCount,
 // FetchRecordsInView, ExtendedScrolling, GetCellTreeElmentsAreaWidth, ...)
-// through the grid, so a descendant's override still runs. The code is in
-// DBGridEhMemTable.cpp and DBGridEhTreeArea.cpp.
+// through the grid or, where they are not public, through
+// IDBGridMemTableModeHostEh, so a descendant's override still runs. The code is in
+// DBGridEhMemTableMode.cpp and DBGridEhMemTableModeTreeArea.cpp.
 //
 // The grid's base header gives the drawing state type the tree area's step
 // takes (every file that includes this one has it already through the
 // grid's header).
 #include "controls/BaseGrid.h"
+#include "controls/ButtonFaces.h"
 #include "platform/data/MemTableEh.h"
+
+#include <functional>
 
 class TAxisBarEh;
 class TCanvas;
+class TComponent;
 class TCustomDBGridEh;
 class TDataSet;
 struct TRect;
 
+// What the in-memory mode asks of its grid. The steps named as the grid's
+// own are the grid's steps (a descendant's override of a virtual one runs);
+// the grid answers the others itself.
+class IDBGridMemTableModeHostEh {
+ public:
+  virtual void UpdateRowCount() = 0;
+  virtual void FetchRecordsInView() = 0;
+  virtual bool ExtendedScrolling() = 0;
+  virtual void InvalidateEditor() = 0;
+  virtual void SetRowCountAndFooters(int NewRowCount) = 0;
+  virtual void DrawGridTreeElement(TCanvas* Canvas, const TRect& ARect, int TreeElement, bool BackDot, double ScaleX,
+                                   double ScaleY, bool RightToLeft, bool Coloured,
+                                   TTreeViewGlyphStyleEh GlyphStyle) = 0;
+  // The table the grid reads its rows from (nullptr: the dataset mode).
+  virtual void SetIntMemTable(IMemTableEh* Value) = 0;
+  // Runs Step as the grid following its data: the current cell it moves is
+  // not the user's move.
+  virtual void RunSyncing(const std::function<void()>& Step) = 0;
+  // The colour the grid's empty areas are painted in.
+  virtual TColor PaintColor() const = 0;
+
+ protected:
+  ~IDBGridMemTableModeHostEh() = default;
+};
+
 class TDBGridMemTableModeEh {
  public:
-  explicit TDBGridMemTableModeEh(TCustomDBGridEh& AGrid);
+  // AGrid: the grid in the mode; AHost: the same grid's answers to the part.
+  TDBGridMemTableModeEh(TCustomDBGridEh& AGrid, IDBGridMemTableModeHostEh& AHost);
   ~TDBGridMemTableModeEh();
   TDBGridMemTableModeEh(const TDBGridMemTableModeEh&) = delete;
   TDBGridMemTableModeEh& operator=(const TDBGridMemTableModeEh&) = delete;
@@ -43,6 +74,12 @@ class TDBGridMemTableModeEh {
   void SetTryUse(bool Value);
   int FilterHandle() const { return FFilterObj; }
   void SetFilterHandle(int Value) { FFilterObj = Value; }
+  // The table's notices are changing the whole view (the row heights wait
+  // for the end).
+  bool WholeViewChanging() const { return FWholeGridChanged; }
+  // A component goes: the table goes with its dataset, and its receivers
+  // and filters with it.
+  void Forget(TComponent* AComponent);
 
   // The grid's CheckIMemTable and LeaveIMemTable.
   void CheckTable();
@@ -73,11 +110,8 @@ class TDBGridMemTableModeEh {
   bool TreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly);
 
  private:
-  friend class TCustomDBGridEh;
-  // The row detail part leaves the row heights alone while the whole view
-  // is changing.
-  friend class TDBGridRowDetailEh;
   TCustomDBGridEh& FGrid;
+  IDBGridMemTableModeHostEh& FHost;
   // TryUseMemTableInt: false keeps the grid in the dataset mode.
   bool FTryUseMemTableInt = true;
   // The dataset whose table the grid took up (nullptr: the dataset mode).

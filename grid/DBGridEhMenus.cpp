@@ -235,9 +235,8 @@ void TCustomDBGridEh::BuildIndicatorTitleMenu(TPopupMenu*& PopupMenu) {
 void TCustomDBGridEh::RecreateGroupFooterPopupMenu(TGridDataGroupFooterColumnItemEh* FooterItem,
                                                    TPopupMenu*& PopupMenu) {
   if (!PopupMenu) {
-    if (!FGroupRows->FGroupFooterPopupMenu) FGroupRows->FGroupFooterPopupMenu = new TPopupMenu(this);
-    FGroupRows->FGroupFooterPopupMenu->Items()->Clear();
-    PopupMenu = FGroupRows->FGroupFooterPopupMenu;
+    PopupMenu = FGroupRows->FooterPopupMenu();
+    PopupMenu->Items()->Clear();
   } else if (NeedsSeparator(PopupMenu->Items())) {
     PopupMenu->Items()->Add(NewSeparator(PopupMenu));
   }

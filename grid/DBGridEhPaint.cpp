@@ -18,13 +18,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ImageList.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QPainter>
-#include <QTimer>
-
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -108,12 +102,12 @@ String RecNoIndicatorText(int RecNo, int Step, int RecordCount, bool Current, bo
 // ---- the paint pass --------------------------------------------------------------------------
 
 void TCustomDBGridEh::Paint() {
-  if (FLoadingMode->Showing() && FLoadingMode->FLoadingModeBitmap) {
-    PaintCanvas()->Draw(0, 0, FLoadingMode->FLoadingModeBitmap.get());
+  if (FLoadingMode->Showing() && FLoadingMode->Picture()) {
+    PaintCanvas()->Draw(0, 0, FLoadingMode->Picture());
     return;
   }
   ClearPainted(HeadTree());
-  FGroupRows->FDrawnGroupList.clear();
+  FGroupRows->BeginPaint();
   FSelectionModel->KeepRowAnswers(true);
   const auto forget = ScopeExit([this] { FSelectionModel->KeepRowAnswers(false); });
   FPaintState->BeginPass();
@@ -458,147 +452,3 @@ void TCustomDBGridEh::UnpaintLoadingMode(int RenderDuration) { FLoadingMode->Fad
 
 bool TCustomDBGridEh::ShowingLoadingMode() const { return FLoadingMode->Showing(); }
 const String& TCustomDBGridEh::LoadingModeText() const { return FLoadingMode->Text(); }
-
-// ---- the loading status' part (grid/DBGridEhLoadingMode.h) ----
-
-TDBGridLoadingModeEh::TDBGridLoadingModeEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
-
-TDBGridLoadingModeEh::~TDBGridLoadingModeEh() = default;
-
-namespace {
-constexpr int StartLoadingStatusRenderDuration = 300;
-constexpr int FinishLoadingStatusRenderDuration = 500;
-}  // namespace
-
-QImage TDBGridLoadingModeEh::GridImage() {
-  TBitmap bmp(std::max(1, FGrid.ClientWidth()), std::max(1, FGrid.ClientHeight()));
-  const TValueRestorer showing(FShowingLoadingMode, false);
-  FGrid.PaintTo(bmp.Canvas());
-  return bmp.ToImage();
-}
-
-void TDBGridLoadingModeEh::Start(const String& LoadingCaption, int RenderDuration) {
-  FLoadingModeText = LoadingCaption.isEmpty() ? QStringLiteral("Loading...") : LoadingCaption;
-  const bool first = FLoadingModeCallCount <= 0;
-  ++FLoadingModeCallCount;
-  if (!first && FShowingLoadingMode) return;
-  if (FLoadingModeCallCount != 1) return;
-  FGrid.PaintLoadingMode(RenderDuration < 0 ? StartLoadingStatusRenderDuration : RenderDuration);
-  FShowingLoadingMode = true;
-  FGrid.Invalidate();
-}
-
-void TDBGridLoadingModeEh::Finish(int RenderDuration) {
-  --FLoadingModeCallCount;
-  if (FLoadingModeCallCount != 0 || !FShowingLoadingMode) return;
-  FGrid.UnpaintLoadingMode(RenderDuration < 0 ? FinishLoadingStatusRenderDuration : RenderDuration);
-  FShowingLoadingMode = false;
-  FLoadingModeBitmap.reset();
-  FGrid.Invalidate();
-  FGrid.UpdateScrollBars();
-}
-
-void TDBGridLoadingModeEh::FadeIn(int RenderDuration) {
-  const int w = std::max(1, FGrid.ClientWidth()), h = std::max(1, FGrid.ClientHeight());
-  const QImage gridImage = GridImage();
-  auto picture = std::make_unique<TBitmap>(w, h);
-  TCanvas* C = picture->Canvas();
-  C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(RGB(128, 128, 128));
-  C->FillRect(TRect(0, 0, w, h));
-  {
-    TCanvasPainter p{C};
-    p->setOpacity(102.0 / 255.0);
-    p->drawImage(0, 0, gridImage);
-    p->setOpacity(1.0);
-  }
-  C->Font()->Assign(FGrid.Font());
-  const TSize ext = C->TextExtent(FLoadingModeText);
-  TRect box = Bounds((w - ext.cx) / 2, (h - ext.cy - 2) / 2, ext.cx, ext.cy + 2);
-  box.Inflate(5, 5);
-  C->Brush()->SetColor(FGrid.Color());
-  C->FillRect(box);
-  WriteTextEh(C, box, false, 0, 0, FLoadingModeText, taCenter, tlCenter, false, false, 0, 0,
-              FGrid.UseRightToLeftReading(), true);
-  TRect frame = box;
-  frame.Inflate(1, 1);
-  C->Brush()->SetColor(ApproximateColor(FGrid.Font()->Color(), FGrid.Color(), 128));
-  C->FrameRect(frame);
-  const QImage target = picture->ToImage();
-  FLoadingModeBitmap = std::move(picture);
-  CrossFade(gridImage, target, RenderDuration);
-  FLoadingModeBitmap = std::make_unique<TBitmap>(w, h);
-  FLoadingModeBitmap->Canvas()->DrawImage(TRect(0, 0, w, h), target);
-}
-
-void TDBGridLoadingModeEh::FadeOut(int RenderDuration) {
-  if (!FLoadingModeBitmap) return;
-  const QImage from = FLoadingModeBitmap->ToImage();
-  const QImage to = GridImage();
-  CrossFade(from, to, RenderDuration);
-}
-
-// Shows blends of From and To over Duration milliseconds: the step follows
-// the measured time, so the fade ends after about Duration however slow
-// the drawing is. The event loop runs between the frames, so nothing waits
-// busily.
-void TDBGridLoadingModeEh::CrossFade(const QImage& From, const QImage& To, int Duration) {
-  if (Duration <= 0 || !FGrid.HandleAllocated() || !FGrid.Showing()) return;
-  const int w = From.width(), h = From.height();
-  const bool wasShowing = FShowingLoadingMode;
-  const auto restore = ScopeExit([&] { FShowingLoadingMode = wasShowing; });
-  QElapsedTimer clock;
-  clock.start();
-  int step = 1, done = 0;
-  while (step < Duration) {
-    auto frame = std::make_unique<TBitmap>(w, h);
-    TCanvas* C = frame->Canvas();
-    C->Brush()->SetColor(clWindow);
-    C->FillRect(TRect(0, 0, w, h));
-    {
-      TCanvasPainter p{C};
-      const double a = std::round(step * 255.0 / Duration) / 255.0;
-      p->setOpacity(1.0 - a);
-      p->drawImage(0, 0, From);
-      p->setOpacity(a);
-      p->drawImage(0, 0, To);
-    }
-    FLoadingModeBitmap = std::move(frame);
-    FShowingLoadingMode = true;
-    FGrid.Repaint();
-    ++done;
-    QEventLoop loop;
-    QTimer::singleShot(10, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    step += std::max(1, int(std::lround(double(clock.elapsed()) / done)));
-  }
-}
-
-// ---- the drawing's state (grid/DBGridEhPaintState.h) ----
-
-TColor TDBGridPaintStateEh::EvenRowColor() const { return FEvenRowColorStored ? FEvenRowColor : FGrid.Color(); }
-
-void TDBGridPaintStateEh::SetEvenRowColor(TColor Value) {
-  const bool changed = Value != EvenRowColor();
-  FEvenRowColor = Value;
-  FEvenRowColorStored = true;
-  if (changed) FGrid.Invalidate();
-}
-
-TColor TDBGridPaintStateEh::OddRowColor() const { return FOddRowColorStored ? FOddRowColor : FGrid.Color(); }
-
-void TDBGridPaintStateEh::SetOddRowColor(TColor Value) {
-  const bool changed = Value != OddRowColor();
-  FOddRowColor = Value;
-  FOddRowColorStored = true;
-  if (changed) FGrid.Invalidate();
-}
-
-void TDBGridPaintStateEh::BeginPass() {
-  FPaintPass.TightRows = FGrid.Font()->Metrics().height() >= FGrid.StdDefaultRowHeight() - 1;
-  FCheckedDuplicates.clear();
-  TAxisGridDataLinkEh* link = FGrid.DataLink();
-  const int rows = link->Active() ? link->RecordCount() : 0;
-  for (int i = 0; i < FGrid.VisibleColumnCount(); ++i)
-    if (TColumnEh* c = FGrid.VisibleColumn(i); c && c->HideDuplicates()) FCheckedDuplicates[c].assign(rows + 2, false);
-}

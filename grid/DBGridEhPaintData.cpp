@@ -106,12 +106,12 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   const TGridCoord cell = GridCoord(ACol, ARow), areaCell = GridCoord(AreaCol, AreaRow);
   // The first column of a tree view begins with the tree area.
   TRect dataRect = ARect;
-  if (AreaCol == 0 && FGroupRows->FExtraFirstColumnWidth > 0 && DataGroupsActive()) {
+  if (AreaCol == 0 && FGroupRows->ExtraFirstColumnWidth() > 0 && DataGroupsActive()) {
     // A record row of a grouped grid begins with its groups' indent.
     if (TGroupDataTreeNodeEh* node = InstantReadCurDataNode())
       DrawGroupDataArea(ACol, ARow, AreaCol, AreaRow, node->Level(), AState, dataRect, the3D,
                         !(IsCurrentRow(AreaRow) && RowDetailPanelVisible()));
-    dataRect.Left = std::min(dataRect.Right, dataRect.Left + FGroupRows->FExtraFirstColumnWidth);
+    dataRect.Left = std::min(dataRect.Right, dataRect.Left + FGroupRows->ExtraFirstColumnWidth());
     C->Font()->Assign(column->Font());
     C->Font()->SetColor(GetDefaultActualColumnFontColor(column, AState));
   }
@@ -201,7 +201,14 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   // Hidden duplicates: the text goes when the row above holds the same
   // value, and the line between the two takes the cell's colour.
   TDBGridDuplicateLinesEh duplicate;
-  if (Column->HideDuplicates() && !P->BlankCell()) duplicate = FPaintState->HideDuplicateValue(Column, AreaCell.Y, P);
+  if (Column->HideDuplicates() && !P->BlankCell()) {
+    // The neighbour rows are read through CheckColumnDuplicateValues, so a
+    // descendant's own comparison holds.
+    const String value = P->Text();
+    const bool sameAsNext = CheckColumnDuplicateValues(Column, AreaCell.Y, false, value);
+    const bool sameAsPrior = CheckColumnDuplicateValues(Column, AreaCell.Y, true, value);
+    duplicate = FPaintState->HideDuplicateValue(Column, AreaCell.Y, P, sameAsNext, sameAsPrior);
+  }
   const bool clearUpper = duplicate.ClearUpper, clearLower = duplicate.ClearLower;
 
   bool filled = CheckFillDataCell(Cell, AreaCell, Column, AreaRect, P);
@@ -372,40 +379,6 @@ bool TCustomDBGridEh::CheckColumnDuplicateValues(TColumnEh* Column, int DataRow,
   P->SetFont(DummiFont());
   Column->GetColCellParams(false, P);
   return P->Text() == s;
-}
-
-// Alternating colours, where the record numbers are known: a column in the
-// grid's own colour takes the colour of its record's number.
-TColor TDBGridPaintStateEh::DataCellBackground(TColumnEh* Column, int AreaRow, TDataSet* DataSet) {
-  TDBGridEhSumList* sums = FGrid.SumList();
-  const bool sequenced = DataSet->IsSequenced() || (sums->Active() && sums->VirtualRecords());
-  if (Column->Color() == FGrid.Color() && OddRowColor() != EvenRowColor() && sequenced) {
-    const int recNo = FGrid.MemTableSupport() ? AreaRow + 1 : (sums->DataSet() ? sums->RecNo() : DataSet->RecNo());
-    return recNo > 0 && recNo % 2 == 1 ? OddRowColor() : EvenRowColor();
-  }
-  return FGrid.GetDefaultActualColumnColor(Column);
-}
-
-// The duplicate checks read the neighbour rows through the grid's
-// CheckColumnDuplicateValues, so a descendant's own comparison holds.
-TDBGridDuplicateLinesEh TDBGridPaintStateEh::HideDuplicateValue(TColumnEh* Column, int DataRow,
-                                                                TAxisColCellParamsEh* Params) {
-  TDBGridDuplicateLinesEh lines;
-  std::vector<bool>& checked = FCheckedDuplicates[Column];
-  const int rows = FGrid.DataLink()->RecordCount();
-  if (int(checked.size()) < rows + 2) checked.resize(rows + 2, false);
-  const int pos = DataRow + 1;
-  const String value = Params->Text();
-  if (FGrid.CheckColumnDuplicateValues(Column, DataRow, false, value) && !checked[pos + 1]) lines.ClearLower = true;
-  if (FGrid.CheckColumnDuplicateValues(Column, DataRow, true, value)) {
-    Params->SetText(String());
-    Params->SetImageIndex(-1);
-    if (!checked[pos] && DataRow > 0) {
-      lines.ClearUpper = true;
-      checked[pos] = true;
-    }
-  }
-  return lines;
 }
 
 // ---- events and the highlight without a look object -------------------------------------------

@@ -8,7 +8,7 @@
 // the start of each paint pass, the indicator's note of the current row and
 // the hiding of a column's repeated values. The grid's Draw... and Paint...
 // steps stay the grid's, so a descendant still overrides them; the part's
-// code is in DBGridEhPaint.cpp and DBGridEhPaintData.cpp.
+// code is in DBGridEhPaintState.cpp.
 #include "platform/rtl/ColorValues.h"
 
 #include <unordered_map>
@@ -64,13 +64,15 @@ class TDBGridPaintStateEh {
   // The indicator drew the current record's arrow in grid row ARow.
   void NoteCurrentRow(int ARow) { FPaintPass.SelRow = ARow; }
 
-  // A data cell of a column hiding duplicates (its parameters filled): the
-  // text and picture go when the row above holds the same value; says which
-  // lines to the neighbours take the cell's colour, each line once a paint.
-  TDBGridDuplicateLinesEh HideDuplicateValue(TColumnEh* Column, int DataRow, TAxisColCellParamsEh* Params);
+  // A data cell of a column hiding duplicates (its parameters filled), whose
+  // value the grid found again in the next row (SameAsNext) and the row
+  // above (SameAsPrior): the text and picture go when the row above holds
+  // the same value; says which lines to the neighbours take the cell's
+  // colour, each line once a paint.
+  TDBGridDuplicateLinesEh HideDuplicateValue(TColumnEh* Column, int DataRow, TAxisColCellParamsEh* Params,
+                                             bool SameAsNext, bool SameAsPrior);
 
  private:
-  friend class TCustomDBGridEh;
   TCustomDBGridEh& FGrid;
   TColor FEvenRowColor = clWindow;
   TColor FOddRowColor = clWindow;

@@ -250,7 +250,7 @@ void TDBGridRowDetailEh::UpdateRowDetailPanel() {
     w->SetVisible(false);
     if (state.Contains(csDesigning) && !panel->FActive) w->SetBounds(0, 0, 0, 0);
   }
-  if (!FGrid.FMemTableMode->FWholeGridChanged && rowIsData) FGrid.UpdateDataRowHeight(dataRow);
+  if (!FGrid.FMemTableMode->WholeViewChanging() && rowIsData) FGrid.UpdateDataRowHeight(dataRow);
 }
 
 int TDBGridRowDetailEh::DrawDetailPanelSign(int DataCol, int DataRow, const TRect& ARect, TGridDrawState AState,

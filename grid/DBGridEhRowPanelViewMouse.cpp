@@ -373,7 +373,7 @@ void TDBGridRowPanelViewEh::GoTitleDrag(TShiftState Shift, int X, int Y) {
     GetMoveLineEh()->Hide();
     GetDragBoxEh()->Hide();
     FRowPanelMouse = TDBGridRowPanelMouseEh();
-    if (FGrid.FGroupRows->FGroupDataMovingIndex >= 0)
+    if (FGrid.FGroupRows->MovingLevelIdx() >= 0)
       FGrid.StartGroupPanelTitleMovingMode(Shift, X, Y);
     else
       FGrid.StartGroupPanelColumnMoving(dragged, Shift, X, Y);
@@ -512,7 +512,7 @@ void TDBGridRowPanelViewEh::StopTitleDrag(TShiftState, int, int, bool IsAccept) 
   GetDragBoxEh()->Hide();
   const TDBGridRowPanelMouseEh m = FRowPanelMouse;
   FRowPanelMouse.Mode = TDBGridRowPanelMouseEh::None;
-  const int groupLevel = std::exchange(FGrid.FGroupRows->FGroupDataMovingIndex, -1);
+  const int groupLevel = FGrid.FGroupRows->TakeMovingLevelIdx();
   if (!IsAccept || m.Column < 0 || m.Column >= FGrid.Columns()->Count()) return;
   TDBGridColumnsEh* cols = FGrid.Columns();
   TColumnEh* dragged = FGrid.Column(m.Column);

@@ -160,7 +160,7 @@ void TCustomDBGridEh::UpdateAllGridDataRowHeights() {
   const TValueRestorer syncing(FSyncing, true);
   if (DataGroupsActive()) {
     // Group and footer rows measure themselves again.
-    FGroupRows->FDataGrouping->GroupDataTree()->UpdateAllDataRowHeights();
+    FGroupRows->DataGrouping()->GroupDataTree()->UpdateAllDataRowHeights();
     UpdateGroupRowHeights();
     return;
   }

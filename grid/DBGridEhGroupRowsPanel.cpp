@@ -56,7 +56,7 @@ int TDBGridGroupRowsEh::GroupPanelHeight() {
   if (bottom == 0) {
     // Without boxes the panel is as tall as one box would be.
     const int w = PanelSpacing(FGrid.Font());
-    bottom = w * 2 / 3 + std::min(FGrid.FTitleRowHeight, FGrid.CalcHeightForTextLines(FGrid.TitleFont(), 1, 7)) + 2;
+    bottom = w * 2 / 3 + std::min(FGrid.TitleRowHeight(), FGrid.CalcHeightForTextLines(FGrid.TitleFont(), 1, 7)) + 2;
   }
   return groups->Top() + bottom + 5;
 }
@@ -68,7 +68,7 @@ void TDBGridGroupRowsEh::ResetGroupPanel() {
   const QFontMetrics& m = font->Metrics();
   const int w = PanelSpacing(font);
   const int gap = w * 2 / 3;
-  const int height = std::min(FGrid.FTitleRowHeight, FGrid.CalcHeightForTextLines(FGrid.TitleFont(), 1, 7)) + 2;
+  const int height = std::min(FGrid.TitleRowHeight(), FGrid.CalcHeightForTextLines(FGrid.TitleFont(), 1, 7)) + 2;
   int left = w, top = gap;
   for (int i = 0; i < groups->ActiveGroupLevelsCount(); ++i) {
     auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(groups->ActiveGroupLevels(i));
@@ -86,10 +86,10 @@ void TDBGridGroupRowsEh::ResetGroupPanel() {
 void TDBGridGroupRowsEh::DrawTopOutBoundaryData(const TRect& ARect) {
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   if (!groups->GroupPanelVisible()) {
-    FGrid.TCustomDBAxisGridEh::DrawTopOutBoundaryData(ARect);
+    FHost.AxisDrawTopOutBoundaryData(ARect);
     return;
   }
-  TCanvas* C = FGrid.PaintCanvas();
+  TCanvas* C = FGrid.PaintCanvasForLook();
   TRect r = ARect;
   r.Top += groups->Top();
   C->Brush()->SetStyle(bsSolid);
@@ -132,7 +132,7 @@ void TDBGridGroupRowsEh::DrawTopOutBoundaryData(const TRect& ARect) {
 void TDBGridGroupRowsEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGridEhDataGroupLevelEh* GroupLevel) {
   TColumnEh* column = GroupLevel->GridColumn();
   if (!column) return;
-  TCanvas* C = FGrid.PaintCanvas();
+  TCanvas* C = FGrid.PaintCanvasForLook();
   TRect box = ARect;
   if (FGrid.UseRightToLeftAlignment())
     box = TRect(FGrid.ClientWidth() - ARect.Right, ARect.Top, FGrid.ClientWidth() - ARect.Left, ARect.Bottom);
@@ -144,12 +144,12 @@ void TDBGridGroupRowsEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBG
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   const int levelIdx = GroupLevel->ActiveIndex();
   TDBGirdDrawTitleStateEh ts;
-  ts.Down = FGrid.FDBGridEhState == dgsGroupPanelTitleDown && FGrid.MouseState()->TitlePressed() &&
+  ts.Down = FGrid.DBGridEhState() == dgsGroupPanelTitleDown && FGrid.MouseState()->TitlePressed() &&
             FPressedDataGroupLevelIdx == levelIdx;
-  ts.The3DRect = FGrid.FOptionsEh.Contains(dghFixed3D);
+  ts.The3DRect = FGrid.OptionsEh().Contains(dghFixed3D);
   ts.DrawByThemes = ThemesEnabled() && FGrid.TitleParams()->GetActualFillStyle() == cfstThemedEh;
   ts.DrawByThemesOverLines =
-      ts.DrawByThemes && FGrid.FStyle && FGrid.FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh;
+      ts.DrawByThemes && FGrid.Style() && FGrid.Style()->ThemeTitleFillElement() == gtfeSplitButtonEh;
   ts.Caption = FGrid.Center()->GetColumnTextForGroupingBar(&FGrid, column);
   ts.BackColor = column->Title()->Color();
   ts.DrawFilterButton = GroupPanelFilterButtonWidthEh(&FGrid, column) > 0;
@@ -166,7 +166,7 @@ void TDBGridGroupRowsEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBG
   ts.Layout = tlCenter;
   TGridDrawState state{gdFixed};
   if (groups->HotTrackGroupLevelIdx() == levelIdx) state.Include(gdHotTrack);
-  FGrid.DrawTitleCellState(column, box, ts, state);
+  FHost.DrawTitleCellState(column, box, ts, state);
   if (ts.The3DRect && !ts.DrawByThemes) {
     C->Brush()->SetColor(ts.BackColor);
     FGrid.DrawEdgeEh(C, box, ts.Down, false, true, true, FGrid.Flat());

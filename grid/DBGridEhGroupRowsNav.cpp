@@ -38,7 +38,7 @@ int TDBGridGroupRowsEh::DataGroupsMoveBy(int Distance, bool NewOnEof) {
   FCurGroupDataListEof = false;
   TGridGroupDataTreeEh* tree = DataGrouping()->GroupDataTree();
   TAxisGridDataLinkEh* link = FGrid.DataLink();
-  TDataSet* ds = FGrid.LinkDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   link->UpdateRecord();
   if (Distance != 0 && link->Active() && ds &&
       (ds->State() == dsEdit || ds->State() == dsInsert || ds->State() == dsSetKey)) {
@@ -70,11 +70,11 @@ int TDBGridGroupRowsEh::DataGroupsMoveBy(int Distance, bool NewOnEof) {
         // is set right before the record is made, and taken back when making
         // it fails: no later record gets this group's key.
         if (!NewOnEof || !ds) return 0;
-        const int viewNo = FGrid.FIntMemTable->GetCurrentRecordViewNo();
+        const int viewNo = FGrid.IntMemTable()->GetCurrentRecordViewNo();
         Variant key = DataGrouping()->GetKeyValueForViewRecNo(viewNo);
         const int last = VarArrayHighBound(key, 1);
         VarArrayPut(key, Variant(viewNo + 1), {last});
-        const bool append = FGrid.FIntMemTable->GetViewRecordCount() == viewNo + 1;
+        const bool append = FGrid.IntMemTable()->GetViewRecordCount() == viewNo + 1;
         if (!append) ds->Next();
         InsertWithGroupKey(key, append);
         return 0;
@@ -88,7 +88,7 @@ int TDBGridGroupRowsEh::DataGroupsMoveBy(int Distance, bool NewOnEof) {
 }
 
 void TDBGridGroupRowsEh::InsertWithGroupKey(const Variant& Key, bool Append) {
-  TDataSet* ds = FGrid.LinkDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   // The key lives only for the length of the call: the tree takes it when
   // the new record arrives, and a call that raises leaves none behind.
@@ -110,14 +110,14 @@ void TDBGridGroupRowsEh::InsertWithGroupKey(const Variant& Key, bool Append) {
 }
 
 void TDBGridGroupRowsEh::DataInsert() {
-  TDataSet* ds = FGrid.LinkDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   if (!ds) return;
   if (!DataGroupsActive() || ds->IsEmpty()) {
     ds->Insert();
     return;
   }
   // The new record joins the current record's group.
-  InsertWithGroupKey(DataGrouping()->GetKeyValueForViewRecNo(FGrid.FIntMemTable->GetCurrentRecordViewNo()), false);
+  InsertWithGroupKey(DataGrouping()->GetKeyValueForViewRecNo(FGrid.IntMemTable()->GetCurrentRecordViewNo()), false);
 }
 
 void TDBGridGroupRowsEh::GroupTabStep(bool GoForward, bool FromFooter) {
@@ -154,11 +154,11 @@ bool TDBGridGroupRowsEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
       if (!none) return false;
       FGrid.DataLink()->Reset();
       FGrid.ClearSelection();
-      if (!FGrid.FOptions.Contains(dgAlwaysShowEditor)) FGrid.HideEditor();
+      if (!FGrid.Options().Contains(dgAlwaysShowEditor)) FGrid.HideEditor();
       if (FGrid.GridState() == gsRowSizingEh || FGrid.GridState() == gsColSizingEh ||
-          FGrid.GridState() == gsColMovingEh || FGrid.FDBGridEhState == dgsColSizing ||
-          FGrid.FDBGridEhState == dgsRowMoving || FGrid.FDBGridEhState == dgsGroupPanelTitleMoving)
-        FGrid.CancelMode();
+          FGrid.GridState() == gsColMovingEh || FGrid.DBGridEhState() == dgsColSizing ||
+          FGrid.DBGridEhState() == dgsRowMoving || FGrid.DBGridEhState() == dgsGroupPanelTitleMoving)
+        FHost.CancelMode();
       return true;
     case VK_PRIOR:
     case VK_NEXT:
@@ -232,7 +232,7 @@ bool TDBGridGroupRowsEh::KeyDownInGroupFooterNode(Word& Key, TShiftState Shift) 
     case VK_LEFT:
     case VK_RIGHT:
       if (!none) return false;
-      if (FGrid.FOptions.Contains(dgRowSelect)) return true;
+      if (FGrid.Options().Contains(dgRowSelect)) return true;
       FGrid.CheckClearSelection();
       FGrid.MoveCol(FGrid.GetSelectedIndex() + (Key == VK_LEFT ? -1 : 1), Key == VK_LEFT ? -1 : 1, false);
       return true;
@@ -250,9 +250,9 @@ bool TDBGridGroupRowsEh::KeyDownInGroupFooterNode(Word& Key, TShiftState Shift) 
 }
 
 void TDBGridGroupRowsEh::GroupInsertKey(TGroupDataTreeNodeEh* Group) {
-  TDataSet* ds = FGrid.LinkDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   if (!Group || !FGrid.DataLink()->Active() || !ds || !ds->CanModify() || FGrid.ReadOnly() ||
-      !FGrid.FOptions.Contains(dgEditing))
+      !FGrid.Options().Contains(dgEditing))
     return;
   FGrid.CheckClearSelection();
   if (Group->CanAppendDataRec()) Group->AppendDataRec();

@@ -97,8 +97,8 @@ bool TDBGridGroupRowsEh::DrawGroupedRowCell(int ACol, int ARow, int AreaCol, int
 }
 
 bool TDBGridGroupRowsEh::GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType) {
-  if (ARow < FGrid.FTitleOffset || ACol < FGrid.FIndicatorOffset || !DataGroupsActive()) return false;
-  TGroupDataTreeNodeEh* node = GroupFlatNode(ARow - FGrid.FTitleOffset);
+  if (ARow < FGrid.TopDataOffset() || ACol < FGrid.IndicatorOffset() || !DataGroupsActive()) return false;
+  TGroupDataTreeNodeEh* node = GroupFlatNode(ARow - FGrid.TopDataOffset());
   if (!node || node->NodeType() != dntDataGroupEh) return false;
   // A group row spans the columns and draws the line under itself.
   if (BorderType == cbtBottomEh) return true;
@@ -113,7 +113,7 @@ int TDBGridGroupRowsEh::CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node) {
   // something that sets it changes).
   if (!Node) return 0;
   const int line =
-      FGrid.FOptions.Contains(dgRowLines) || FGrid.GridLineParams()->DataHorzLines() ? FGrid.GridLineWidth() : 0;
+      FGrid.Options().Contains(dgRowLines) || FGrid.GridLineParams()->DataHorzLines() ? FGrid.GridLineWidth() : 0;
   if (Node->NodeType() == dntDataGroupEh) {
     auto* level = dynamic_cast<TDBGridEhDataGroupLevelEh*>(Node->DataGroupLevel());
     TFont* font = level ? level->Font() : FGrid.Font();
@@ -121,11 +121,11 @@ int TDBGridGroupRowsEh::CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node) {
     if (!level || (level->RowHeight() == 0 && level->RowLines() == 0))
       return textHeight + (FGrid.Flat() ? 1 : 3) + line;
     int height = level->RowLines() * textHeight + level->RowHeight();
-    if (FGrid.OnDataGroupGetRowParams && FGrid.FIntMemTable) {
+    if (FGrid.OnDataGroupGetRowParams && FGrid.IntMemTable()) {
       TGroupDataTreeNodeEh* record = Node;
       while (record && record->NodeType() == dntDataGroupEh)
         record = record->DataItemCount() > 0 ? record->DataItem(0) : nullptr;
-      TMemTableInstantReadEh read(FGrid.FIntMemTable,
+      TMemTableInstantReadEh read(FGrid.IntMemTable(),
                                   record ? record->DataSetRecordViewNo() : Node->DataSetRecordViewNo());
       TGroupRowParamsEh* params = FGroupRowParams.get();
       params->SetColor(TColor(0));
@@ -141,7 +141,7 @@ int TDBGridGroupRowsEh::CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node) {
   }
   // A footer row: its tallest item.
   TGridDataGroupFooterEh* footer = Node->DataGroupFooter();
-  if (!footer) return FGrid.FStdDefaultRowHeight;
+  if (!footer) return FGrid.StdDefaultRowHeight();
   TDBGridFooterParamsEh* fp = FGrid.FooterParams();
   int height = 0;
   for (int i = 0; i < footer->ColumnItems()->Count(); ++i) {
@@ -151,30 +151,30 @@ int TDBGridGroupRowsEh::CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node) {
     if (fp->RowLines() != 0 || fp->RowHeight() != 0)
       itemHeight = fp->RowLines() * h + fp->RowHeight();
     else
-      itemHeight = h + (FGrid.Flat() ? 1 : 3) + (FGrid.FOptions.Contains(dgRowLines) ? FGrid.GridLineWidth() : 0);
+      itemHeight = h + (FGrid.Flat() ? 1 : 3) + (FGrid.Options().Contains(dgRowLines) ? FGrid.GridLineWidth() : 0);
     height = std::max(height, itemHeight);
   }
-  return height > 0 ? height : FGrid.FStdDefaultRowHeight;
+  return height > 0 ? height : FGrid.StdDefaultRowHeight();
 }
 
 // ---- selection colour ------------------------------------------------------------------------
 
 bool TDBGridGroupRowsEh::HighlightGroupDataCellColor(int, int DataRow, const String&, TGridDrawState AState,
                                                      TColor& AColor, TFont* AFont) {
-  const bool current = DataRow + FGrid.FTitleOffset == FGrid.Row();
-  bool focused = FGrid.Focused() && FGrid.FOptionsEh.Contains(dghHighlightFocus);
+  const bool current = DataRow + FGrid.TopDataOffset() == FGrid.Row();
+  bool focused = FGrid.Focused() && FGrid.OptionsEh().Contains(dghHighlightFocus);
   if (current) {
     focused = true;
     AState.Include(gdSelected);
   }
   const bool result = (AState.Contains(gdSelected) || current) &&
-                      (FGrid.FOptions.Contains(dgAlwaysShowSelection) || focused) && !FGrid.PaintLocked();
+                      (FGrid.Options().Contains(dgAlwaysShowSelection) || focused) && !FGrid.PaintLocked();
   if (!result) return false;
-  const bool themed = FGrid.IsDrawCellSelectionThemed(FGrid.FIndicatorOffset, DataRow + FGrid.FTitleOffset, AState);
+  const bool themed = FGrid.IsDrawCellSelectionThemed(FGrid.IndicatorOffset(), DataRow + FGrid.TopDataOffset(), AState);
   if (FGrid.IsSelectionActive()) {
     if (!themed) AColor = FGrid.Style()->GetSelectionColor();
     if (!themed) AFont->SetColor(FGrid.Style()->GetSelectionFontColor());
-  } else if (current && (focused || FGrid.FOptions.Contains(dgAlwaysShowSelection))) {
+  } else if (current && (focused || FGrid.Options().Contains(dgAlwaysShowSelection))) {
     AColor = FGrid.Style()->GetSelectionInactiveColor();
     AFont->SetColor(FGrid.Style()->GetSelectionFontColor());
   } else {
@@ -199,13 +199,13 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
                                            TGridDrawState AState, TCellAreaTypeEh) {
   TGroupDataTreeNodeEh* node = InstantReadCurDataNode();
   if (!node) return;
-  TCanvas* C = FGrid.PaintCanvas();
+  TCanvas* C = FGrid.PaintCanvasForLook();
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   TGridGroupDataTreeEh* tree = groups->GroupDataTree();
   auto* level = dynamic_cast<TDBGridEhDataGroupLevelEh*>(node->DataGroupLevel());
   TGridGroupLinePenEh* bottomPen = groups->GroupRowDefValues()->BottomLine();
   const bool bottomLine =
-      FGrid.GridLineParams()->DataHorzLines() || FGrid.FOptions.Contains(dgRowLines) || bottomPen->Color() != clDefault;
+      FGrid.GridLineParams()->DataHorzLines() || FGrid.Options().Contains(dgRowLines) || bottomPen->Color() != clDefault;
   const TColor bottomColor =
       bottomPen->Color() == clDefault ? FGrid.GridLineParams()->GetBrightColor() : bottomPen->Color();
   const int bottomWidth = bottomLine ? std::max(1, bottomPen->Width()) : 0;
@@ -246,7 +246,7 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
   for (int c = ACol + 1; c < FGrid.ColCount(); ++c) right += FGrid.ColWidths(c);
   bool rightBorder = false, extent = false;
   TColor rightColor = clNone;
-  FGrid.TCustomDBAxisGridEh::CheckDrawCellBorder(FGrid.ColCount() - 1, ARow, cbtRightEh, rightBorder, rightColor,
+  FHost.AxisCheckDrawCellBorder(FGrid.ColCount() - 1, ARow, cbtRightEh, rightBorder, rightColor,
                                                  extent);
   if (rightBorder) right -= FGrid.GridLineWidth();
   row.Right = right;
@@ -261,7 +261,7 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
       const int x2 = indentEnd - GroupIndent * d;
       TGridDataGroupLevelEh* enclosing = groups->ActiveGroupLevels(nodeLevel - d - 2);
       Fill(C, enclosing->Color(), TRect(x2 - GroupIndent, row.Top, x2, row.Bottom));
-      if (!FGrid.FOptions.Contains(dgRowLines) && bottomPen->Color() == clDefault) continue;
+      if (!FGrid.Options().Contains(dgRowLines) && bottomPen->Color() == clDefault) continue;
       Line(C, FGrid.GridLineParams()->GetDataVertColor(), x2 - 1, row.Top, x2 - 1, row.Bottom);
       const bool ends = d + nextLevel < nodeLevel || (next && next->NodeType() == dntDataGroupFooterEh &&
                                                       d + nextLevel == nodeLevel && !groups->ShiftFolldataGroupRow());
@@ -304,7 +304,7 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
     const int top = box.Bottom - h - dy;
     if (top > glyph.Top) glyph = TRect(box.Left, top, box.Right, top + h);
   }
-  FGrid.DrawGridTreeElement(C, glyph, node->Expanded() ? tehMinus : tehPlus, true, 1, 1,
+  FHost.DrawGridTreeElement(C, glyph, node->Expanded() ? tehMinus : tehPlus, true, 1, 1,
                             FGrid.UseRightToLeftAlignment(), true, FGrid.TreeViewParams()->GetActualGlyphStyle());
   if (bottomLine) {
     const TColor under = node->Expanded() && groups->ShiftFolldataGroupRow() ? levelColor : bottomColor;
@@ -322,7 +322,7 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
     const auto restore = ScopeExit([&] { C->Font()->Assign(&saved); });
     for (int i = 0; i < FGrid.VisibleColumnCount(); ++i) {
       TColumnEh* column = FGrid.VisibleColumn(i);
-      const int w = FGrid.ColWidths(i + FGrid.FIndicatorOffset);
+      const int w = FGrid.ColWidths(i + FGrid.IndicatorOffset());
       const int itemIndex = footer->ColumnItems()->ItemIndexByColumn(column);
       TGridDataGroupFooterColumnItemEh* item = itemIndex >= 0 ? footer->ColumnItems()->Items(itemIndex) : nullptr;
       if (i > 0 && !started && item && item->ValueType() != gfvNonEh) {
@@ -360,7 +360,7 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
     C->Brush()->SetStyle(bsClear);
     FGrid.WriteCellText(nullptr, C, frozenText, false, dx, dy, text, taLeftJustify, layout, false, false, 0, 0, true);
     C->Brush()->SetStyle(bsSolid);
-    if (FGrid.GridLineParams()->DataHorzLines() || FGrid.FOptions.Contains(dgRowLines))
+    if (FGrid.GridLineParams()->DataHorzLines() || FGrid.Options().Contains(dgRowLines))
       Fill(C, FGrid.GridLineParams()->GetBrightColor(),
            TRect(frozenText.Left, row.Bottom - 1, fixedBoundary, row.Bottom));
     textRect.Left = box.Right - FGrid.LeftColOffset();
@@ -373,7 +373,7 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
     dx = 0;
     textRect.Left = fixedBoundary;
   }
-  if (!(FGrid.GridBackgroundFilled() && fill == FGrid.InternalColor())) Fill(C, fill, textRect);
+  if (!(FHost.BackgroundFilled() && fill == FHost.PaintColor())) Fill(C, fill, textRect);
   if (highlighted && FGrid.IsDrawCellSelectionThemed(ACol, ARow, AState))
     FGrid.DrawCellDataBackground(ACol, ARow, textRect, AState);
   // The image the row's handler chose: a box of its width + 4 at the text's
@@ -405,14 +405,14 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
 
   if (AState.Contains(gdFocused) && FGrid.IsActiveControl() && !FGrid.ComponentState().Contains(csDesigning) &&
       !FGrid.PaintLocked() && FGrid.SelectionDrawParams()->DrawFocusFrame())
-    FGrid.DrawFocusRect(C, TRect(box.Left, row.Top, row.Right, row.Bottom - bottomWidth));
+    FHost.DrawFocusRect(C, TRect(box.Left, row.Top, row.Right, row.Bottom - bottomWidth));
 }
 
 // ---- a record row's indent -------------------------------------------------------------------
 
 void TDBGridGroupRowsEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int DataRow, int NodeLevel, TGridDrawState,
                                            TRect& ARect, bool, bool CompleteBottomLines) {
-  TCanvas* C = FGrid.PaintCanvas();
+  TCanvas* C = FGrid.PaintCanvasForLook();
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   TGridGroupDataTreeEh* tree = groups->GroupDataTree();
   const int extra = FExtraFirstColumnWidth;
@@ -422,7 +422,7 @@ void TDBGridGroupRowsEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int 
   TColor rightColor = FGrid.GridLineParams()->GetDataVertColor();
   if (bottomColor == clNone) bottomColor = FGrid.GridLineParams()->GetBrightColor();
   if (rightColor == clNone) rightColor = FGrid.GridLineParams()->GetBrightColor();
-  const bool separators = FGrid.FOptions.Contains(dgRowLines) || FGrid.GridLineParams()->DataHorzLines() ||
+  const bool separators = FGrid.Options().Contains(dgRowLines) || FGrid.GridLineParams()->DataHorzLines() ||
                           groups->GroupRowDefValues()->BottomLine()->Color() != clDefault;
   TGroupDataTreeNodeEh* node = GroupFlatNode(DataRow);
   TGroupDataTreeNodeEh* next = node ? NextFlatNode(tree, DataRow) : nullptr;
@@ -455,7 +455,7 @@ void TDBGridGroupRowsEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int 
     Fill(C, groups->ActiveGroupLevels(levelIndex)->Color(), TRect(x - GroupIndent, ARect.Top, x - 1, ARect.Bottom));
     if (separators)
       Line(C, rightColor, x - 1, ARect.Top, x - 1, i == fromLevel && bottom ? ARect.Bottom - 1 : ARect.Bottom);
-    if (i + nextLevel < NodeLevel && FGrid.FOptions.Contains(dgRowLines) && bottom)
+    if (i + nextLevel < NodeLevel && FGrid.Options().Contains(dgRowLines) && bottom)
       Line(C, bottomColor, x - 1, ARect.Bottom - 1, x - 1 - GroupIndent, ARect.Bottom - 1);
   }
   if (bottom) --ARect.Bottom;
@@ -468,7 +468,7 @@ void TDBGridGroupRowsEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int 
 
 void TDBGridGroupRowsEh::DrawGroupFooterArea(int, int DataRow, int NodeLevel, TGridDrawState, const TRect& ARect,
                                              bool) {
-  TCanvas* C = FGrid.PaintCanvas();
+  TCanvas* C = FGrid.PaintCanvasForLook();
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   int extra = (NodeLevel - 1) * GroupIndent;
   int toLevel = NodeLevel;
@@ -478,7 +478,7 @@ void TDBGridGroupRowsEh::DrawGroupFooterArea(int, int DataRow, int NodeLevel, TG
   }
   Fill(C, FGrid.Color(), TRect(ARect.Left, ARect.Top, ARect.Left + extra, ARect.Bottom));
   TColor pen = FGrid.FooterParams()->GetHorzLineColor();
-  const bool lines = FGrid.FOptions.Contains(dgRowLines) || FGrid.GridLineParams()->DataHorzLines() ||
+  const bool lines = FGrid.Options().Contains(dgRowLines) || FGrid.GridLineParams()->DataHorzLines() ||
                      FGrid.FooterParams()->HorzLines();
   auto clippedLine = [&](TColor Color, int X1, int Y, int X2) {
     // Lines stop at the cell's left edge.
@@ -512,7 +512,7 @@ void TDBGridGroupRowsEh::DrawGroupFooterArea(int, int DataRow, int NodeLevel, TG
 void TDBGridGroupRowsEh::DrawGroupFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                              TGridDrawState AState, TCellAreaTypeEh) {
   TGroupDataTreeNodeEh* node = InstantReadCurDataNode();
-  TCanvas* C = FGrid.PaintCanvas();
+  TCanvas* C = FGrid.PaintCanvasForLook();
   if (!node || ACol >= FGrid.ColCount()) {
     Fill(C, FGrid.Color(), ARect);
     return;
@@ -525,7 +525,7 @@ void TDBGridGroupRowsEh::DrawGroupFooterCell(int ACol, int ARow, int AreaCol, in
     FGrid.DrawGroupFooterArea(AreaCol, AreaRow, node->Level(), AState, ARect, false);
     const int toLevel = groups->ShiftFolldataGroupRow() ? node->Level() : node->Level() - 1;
     rect.Left = std::min(rect.Right, rect.Left + toLevel * GroupIndent - GroupIndent);
-    if (FGrid.FOptions.Contains(dgRowLines) || FGrid.GridLineParams()->DataHorzLines() ||
+    if (FGrid.Options().Contains(dgRowLines) || FGrid.GridLineParams()->DataHorzLines() ||
         FGrid.FooterParams()->HorzLines())
       --rect.Bottom;
   }
@@ -562,23 +562,23 @@ void TDBGridGroupRowsEh::DrawGroupFooterCell(int ACol, int ARow, int AreaCol, in
 
 void TDBGridGroupRowsEh::DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) {
   if (ACol < 0) {
-    FGrid.TCustomDBAxisGridEh::DrawEmptyAreaCell(ACol, ARow, ARect);
+    FHost.AxisDrawEmptyAreaCell(ACol, ARow, ARect);
     return;
   }
-  TCanvas* C = FGrid.PaintCanvas();
+  TCanvas* C = FGrid.PaintCanvasForLook();
   const bool gradient = FGrid.GridLineParams()->VertEmptySpaceStyle() == dessGradiendEh;
   TRect r = ARect;
-  TColor from = FGrid.InternalColor();
+  TColor from = FHost.PaintColor();
   auto borderLine = [&](TColor Color, int X) {
     if (gradient)
-      FGrid.FillGradient(C, TRect(X, r.Top, X + 1, r.Bottom), Color, FGrid.InternalColor());
+      FHost.FillPaintGradient(C, TRect(X, r.Top, X + 1, r.Bottom), Color, FHost.PaintColor());
     else
       Fill(C, Color, TRect(X, r.Top, X + 1, r.Bottom));
   };
   if (FGrid.TCustomGridEh::Options().Contains(goExtendVertLinesEh)) {
     bool draw = false, extent = false;
     TColor color = clNone;
-    FGrid.CheckDrawCellBorder(ACol, FGrid.RowCount() - 1, cbtRightEh, draw, color, extent);
+    FHost.CheckDrawCellBorder(ACol, FGrid.RowCount() - 1, cbtRightEh, draw, color, extent);
     if (draw && ACol < FGrid.ColCount()) {
       borderLine(color, r.Right - 1);
       --r.Right;
@@ -587,20 +587,20 @@ void TDBGridGroupRowsEh::DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARec
     // boundary runs on down its left side.
     if (ACol == FGrid.ColCount()) {
       draw = false;
-      FGrid.CheckDrawCellBorder(ACol, FGrid.RowCount() - 1, cbtRightEh, draw, color, extent);
+      FHost.CheckDrawCellBorder(ACol, FGrid.RowCount() - 1, cbtRightEh, draw, color, extent);
       if (draw) {
         borderLine(color, r.Left);
         ++r.Left;
       }
     }
-    const int dataCol = ACol - FGrid.FIndicatorOffset;
+    const int dataCol = ACol - FGrid.IndicatorOffset();
     if (TColumnEh* column = dataCol >= 0 ? FGrid.VisibleColumn(dataCol) : nullptr;
         column && column->Color() != FGrid.Color())
       from = column->Color();
   }
-  if (FGrid.GridBackgroundFilled()) return;
-  if (gradient && from != FGrid.InternalColor())
-    FGrid.FillGradient(C, r, from, FGrid.InternalColor());
+  if (FHost.BackgroundFilled()) return;
+  if (gradient && from != FHost.PaintColor())
+    FHost.FillPaintGradient(C, r, from, FHost.PaintColor());
   else
     Fill(C, from, r);
 }

@@ -115,12 +115,12 @@ bool TCustomDBGridEh::CheckCellCanSendDoubleClicks(const TGridCoord& Cell, TMous
 // ---- the in-memory part's tree area ----
 
 int TDBGridMemTableModeEh::TreeAreaWidth() {
-  if (!FGrid.FIntMemTable || !FGrid.FIntMemTable->GetTreeViewMode()) return 0;
-  return std::max(0, TreeLevelWidth * FGrid.FIntMemTable->GetTreeNodeLevel());
+  if (!FGrid.IntMemTable() || !FGrid.IntMemTable()->GetTreeViewMode()) return 0;
+  return std::max(0, TreeLevelWidth * FGrid.IntMemTable()->GetTreeNodeLevel());
 }
 
 void TDBGridMemTableModeEh::DrawTreeArea(TCanvas* Canvas, TRect& ARect, bool IsDrawEdge, bool IsSubTreeArea) {
-  IMemTableEh* table = FGrid.FIntMemTable;
+  IMemTableEh* table = FGrid.IntMemTable();
   if (!table || !table->GetTreeViewMode()) return;
   const int level = table->GetTreeNodeLevel();
   if (level <= 0) return;
@@ -128,9 +128,9 @@ void TDBGridMemTableModeEh::DrawTreeArea(TCanvas* Canvas, TRect& ARect, bool IsD
   const TTreeViewGlyphStyleEh glyphs = FGrid.TreeViewParams()->GetActualGlyphStyle();
   const bool lastBottomRow =
       FGrid.GridLineParams()->GridBoundaries() && table->GetViewRecordCount() == table->GetInstantReadViewNo() + 1;
-  const bool coverRowLine = FGrid.FOptions.Contains(dgRowLines) && IsSubTreeArea && !lastBottomRow;
+  const bool coverRowLine = FGrid.Options().Contains(dgRowLines) && IsSubTreeArea && !lastBottomRow;
   const int nextLevel = table->GetNextTreeNodeLevel();
-  const bool backDot = FGrid.FStdDefaultRowHeight % 2 == 1 && FGrid.TopRow() % 2 == 1;
+  const bool backDot = FGrid.StdDefaultRowHeight() % 2 == 1 && FGrid.TopRow() % 2 == 1;
   const bool rtl = FGrid.UseRightToLeftAlignment();
 
   std::optional<TClipRectangleEh> clip;
@@ -144,7 +144,7 @@ void TDBGridMemTableModeEh::DrawTreeArea(TCanvas* Canvas, TRect& ARect, bool IsD
     TRect r = element;
     if (taller) r.Bottom += 1;
     Canvas->FillRect(r);
-    if (Kind >= 0) FGrid.DrawGridTreeElement(Canvas, r, Kind, backDot, 1, 1, rtl, true, glyphs);
+    if (Kind >= 0) FHost.DrawGridTreeElement(Canvas, r, Kind, backDot, 1, 1, rtl, true, glyphs);
   };
 
   for (int i = 1; i < level; ++i) {
@@ -169,11 +169,11 @@ void TDBGridMemTableModeEh::DrawTreeArea(TCanvas* Canvas, TRect& ARect, bool IsD
 
 void TDBGridMemTableModeEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDrawState AState, TRect& ARect,
                                              bool Draw3DRect) {
-  if (!FGrid.FIntMemTable || !FGrid.FIntMemTable->GetTreeViewMode()) return;
-  TCanvas* C = FGrid.PaintCanvas();
+  if (!FGrid.IntMemTable() || !FGrid.IntMemTable()->GetTreeViewMode()) return;
+  TCanvas* C = FGrid.PaintCanvasForLook();
   const TColor saved = C->Brush()->Color();
-  TColor color = FGrid.InternalColor();
-  TDataSet* ds = FGrid.LinkDataSet();
+  TColor color = FHost.PaintColor();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   if (ds && FGrid.Selection()->DataCellSelected(DataCol, ds->Bookmark()))
     FGrid.HighlightDataCellColor(GridCoord(DataCol, DataRow), String(), AState, color, C->Font());
   C->Brush()->SetStyle(bsSolid);
@@ -186,13 +186,13 @@ bool TDBGridMemTableModeEh::TreeElementMouseDown(int MouseX, int MouseY, bool Ch
   if (FGrid.DataGroupsActive())
     return GroupRowBoxMouseDown(&FGrid, MouseX, MouseY, CheckInOnly,
                                 !CheckInOnly && FGrid.MouseState()->MouseShift().Contains(ssCtrl));
-  IMemTableEh* table = FGrid.FIntMemTable;
+  IMemTableEh* table = FGrid.IntMemTable();
   if (!table || !table->GetTreeViewMode() || FGrid.DataGrouping()->IsGroupingWorks()) return false;
   const TGridCoord cell = FGrid.MouseCoord(MouseX, MouseY);
-  const int dataRow = cell.Y - FGrid.FTitleOffset;
-  if (cell.X < FGrid.FIndicatorOffset || dataRow < 0 || dataRow >= table->GetViewRecordCount()) return false;
+  const int dataRow = cell.Y - FGrid.TopDataOffset();
+  if (cell.X < FGrid.IndicatorOffset() || dataRow < 0 || dataRow >= table->GetViewRecordCount()) return false;
   if (FGrid.RawToDataColumn(cell.X) != 0 || !FGrid.VisibleColumn(0)) return false;
-  TDataSet* ds = FGrid.LinkDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   if (!ds) return false;
 
   int areaWidth = 0;
@@ -226,9 +226,9 @@ bool TDBGridMemTableModeEh::TreeElementMouseDown(int MouseX, int MouseY, bool Ch
       else
         ds->SetRecNo(recNo);
     }
-    FGrid.UpdateRowCount();
-    const int maxTop = std::max(FGrid.FTitleOffset, FGrid.RowCount() - 1);
-    if (FGrid.TopRow() != topRow) FGrid.SetTopRow(std::clamp(topRow, FGrid.FTitleOffset, maxTop));
+    FHost.UpdateRowCount();
+    const int maxTop = std::max(FGrid.TopDataOffset(), FGrid.RowCount() - 1);
+    if (FGrid.TopRow() != topRow) FGrid.SetTopRow(std::clamp(topRow, FGrid.TopDataOffset(), maxTop));
   }
   FGrid.Invalidate();
   FGrid.UpdateScrollBars();

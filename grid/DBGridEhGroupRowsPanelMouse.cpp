@@ -173,7 +173,7 @@ void TDBGridGroupRowsEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState
     }
   }
   bool button = column->Title()->TitleButton();
-  FGrid.CheckTitleButton(column->Index() + FGrid.FIndicatorOffset, button);
+  FHost.CheckTitleButton(column->Index() + FGrid.IndicatorOffset(), button);
   if (!button || FGrid.ComponentState().Contains(csDesigning)) {
     FGroupDataMovingIndex = k;
     FGrid.StartGroupPanelTitleMovingMode(Shift, X, Y);
@@ -182,18 +182,18 @@ void TDBGridGroupRowsEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState
   if (!FGrid.MouseCapture()) FGrid.SetMouseCapture(true);
   FGrid.MouseState()->PressPanelBox(column->Index(), TPoint(X, Y));
   FPressedDataGroupLevelIdx = k;
-  FGrid.FDBGridEhState = dgsGroupPanelTitleDown;
+  FHost.SetDBGridEhState(dgsGroupPanelTitleDown);
   InvalidateGridGroupPanel(FGrid);
 }
 
 void TDBGridGroupRowsEh::StartGroupPanelTitleMovingMode(TShiftState, int X, int Y) {
-  FGrid.TCustomDBAxisGridEh::CancelMode();
+  FHost.AxisCancelMode();
   FGrid.MouseState()->ReleasePanelBox();
   TPoint pos;
   int size = 0, index = 0;
   GetGroupMoveLineInfo(X, Y, pos, size, index);
   GetMoveLineEh()->StartShow(&FGrid, pos, true, size, &FGrid);
-  FGrid.FDBGridEhState = dgsGroupPanelTitleMoving;
+  FHost.SetDBGridEhState(dgsGroupPanelTitleMoving);
   if (!FGrid.MouseCapture()) FGrid.SetMouseCapture(true);
   InvalidateGridGroupPanel(FGrid);
 }
@@ -216,7 +216,7 @@ void TDBGridGroupRowsEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X,
   TColumnEh* column = std::exchange(FGroupMovingColumn, nullptr);
   const int moving = std::exchange(FGroupDataMovingIndex, -1);
   GetMoveLineEh()->Hide();
-  FGrid.FDBGridEhState = dgsNormal;
+  FHost.SetDBGridEhState(dgsNormal);
   InvalidateGridGroupPanel(FGrid);
   if (moving >= 0) {
     TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), moving);
@@ -235,12 +235,12 @@ void TDBGridGroupRowsEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X,
     return;
   }
   if (!FGrid.MouseCapture()) FGrid.SetMouseCapture(true);
-  int origin = visibleIndex + FGrid.FIndicatorOffset, dest = origin;
+  int origin = visibleIndex + FGrid.IndicatorOffset(), dest = origin;
   TDBGridMouseStateEh* mouse = FGrid.MouseState();
   const bool wasAllowed = mouse->ColDragAllowed();
   mouse->SetColDragAllowed(true);
   const auto allowed = ScopeExit([&] { mouse->SetColDragAllowed(wasAllowed); });
-  if (FGrid.CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) FGrid.StartColMoving(origin, X, Y);
+  if (FHost.CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) FHost.StartColumnMoving(origin, X, Y);
   (void)Shift;
 }
 
@@ -251,13 +251,13 @@ void TDBGridGroupRowsEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X,
 void TDBGridGroupRowsEh::DragGroupPanelTitleOntoRowPanel(TShiftState Shift, int X, int Y) {
   TColumnEh* column = std::exchange(FGroupMovingColumn, nullptr);
   GetMoveLineEh()->Hide();
-  FGrid.FDBGridEhState = dgsNormal;
+  FHost.SetDBGridEhState(dgsNormal);
   InvalidateGridGroupPanel(FGrid);
   if (FGroupDataMovingIndex >= 0) {
     TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), FGroupDataMovingIndex);
     column = level ? level->GridColumn() : nullptr;
   }
-  if (!column || !FGrid.FOptionsEh.Contains(dghColumnMove)) {
+  if (!column || !FGrid.OptionsEh().Contains(dghColumnMove)) {
     FGroupDataMovingIndex = -1;
     if (FGrid.MouseCapture()) FGrid.SetMouseCapture(false);
     return;
@@ -268,8 +268,8 @@ void TDBGridGroupRowsEh::DragGroupPanelTitleOntoRowPanel(TShiftState Shift, int 
   const int height = column->InRowLineHeight() * (H + FGrid.GridLineWidth()) - 1;
   const int width = std::max(column->Width(), 1);
   const TRect box(X - width / 2, Y - H / 2, X - width / 2 + width, Y - H / 2 + height);
-  FGrid.StartRowPanelTitleCellDragBox(X, Y, column->Index(), box);
-  FGrid.GoRowPanelTitleCellDrag(Shift, X, Y);
+  FHost.StartRowPanelTitleCellDragBox(X, Y, column->Index(), box);
+  FHost.GoRowPanelTitleCellDrag(Shift, X, Y);
 }
 
 void TDBGridGroupRowsEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, bool IsAccept) {
@@ -277,7 +277,7 @@ void TDBGridGroupRowsEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y
   int size = 0, index = 0;
   GetGroupMoveLineInfo(X, Y, pos, size, index);
   GetMoveLineEh()->Hide();
-  FGrid.FDBGridEhState = dgsNormal;
+  FHost.SetDBGridEhState(dgsNormal);
   if (FGrid.MouseCapture()) FGrid.SetMouseCapture(false);
   TColumnEh* movedColumn = std::exchange(FGroupMovingColumn, nullptr);
   const int moving = std::exchange(FGroupDataMovingIndex, -1);
@@ -331,14 +331,14 @@ void TDBGridGroupRowsEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int
   const int k = FPressedDataGroupLevelIdx;
   const bool pressed = FGrid.MouseState()->TitlePressed() && GroupPanelBoxAt(X, Y) == k;
   FGrid.MouseState()->ReleasePanelBox();
-  FGrid.FDBGridEhState = dgsNormal;
+  FHost.SetDBGridEhState(dgsNormal);
   FPressedDataGroupLevelIdx = -1;
   if (FGrid.MouseCapture()) FGrid.SetMouseCapture(false);
   InvalidateGridGroupPanel(FGrid);
   TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), k);
   if (!pressed || !level) return;
   TColumnEh* column = level->GridColumn();
-  FGrid.DoTitleClick(column->Index() + FGrid.FIndicatorOffset, column);
+  FHost.DoTitleClick(column->Index() + FGrid.IndicatorOffset(), column);
   // Toggling re-sorts the level's groups; the groups stay, so the current
   // row stays or gives way to its nearest shown ancestor.
   level->SetSortOrder(level->SortOrder() == soAscEh ? soDescEh : soAscEh);
@@ -347,7 +347,7 @@ void TDBGridGroupRowsEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int
 }
 
 bool TDBGridGroupRowsEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
-  if (FGrid.FDBGridEhState == dgsGroupPanelTitleDown) {
+  if (FGrid.DBGridEhState() == dgsGroupPanelTitleDown) {
     if (std::abs(X - FGrid.MouseState()->PressedPos().X) > PanelDragThreshold ||
         std::abs(Y - FGrid.MouseState()->PressedPos().Y) > PanelDragThreshold) {
       FGrid.MouseState()->SetTracking(false);
@@ -356,13 +356,13 @@ bool TDBGridGroupRowsEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
     }
     return true;
   }
-  if (FGrid.FDBGridEhState == dgsGroupPanelTitleMoving) {
+  if (FGrid.DBGridEhState() == dgsGroupPanelTitleMoving) {
     DragGroupPanelTitleMovingMode(Shift, X, Y);
     return true;
   }
   // A column title being moved enters the panel.
   if (FGrid.GridState() == gsColMovingEh && InGroupPanel(Y)) {
-    const int dataCol = FGrid.RawToDataColumn(FGrid.MoveIndex());
+    const int dataCol = FGrid.RawToDataColumn(FHost.ColumnMoveIndex());
     TColumnEh* column = FGrid.VisibleColumn(dataCol);
     if (!column) return false;
     FGroupMovingColumn = column;
@@ -381,11 +381,11 @@ bool TDBGridGroupRowsEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
 }
 
 bool TDBGridGroupRowsEh::GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (FGrid.FDBGridEhState == dgsGroupPanelTitleMoving) {
+  if (FGrid.DBGridEhState() == dgsGroupPanelTitleMoving) {
     StopGroupPanelTitleMovingMode(Shift, X, Y, InGroupPanel(Y));
     return true;
   }
-  if (FGrid.FDBGridEhState == dgsGroupPanelTitleDown) {
+  if (FGrid.DBGridEhState() == dgsGroupPanelTitleDown) {
     GroupPanelTitleUp(Button, Shift, X, Y);
     return true;
   }
@@ -393,12 +393,12 @@ bool TDBGridGroupRowsEh::GroupPanelMouseUp(TMouseButton Button, TShiftState Shif
 }
 
 void TDBGridGroupRowsEh::CancelGroupPanelMode() {
-  if (FGrid.FDBGridEhState == dgsGroupPanelTitleMoving) {
+  if (FGrid.DBGridEhState() == dgsGroupPanelTitleMoving) {
     GetMoveLineEh()->Hide();
     FGroupMovingColumn = nullptr;
     FGroupDataMovingIndex = -1;
   }
-  if (FGrid.FDBGridEhState == dgsGroupPanelTitleDown || FGrid.FDBGridEhState == dgsGroupPanelTitleMoving) {
+  if (FGrid.DBGridEhState() == dgsGroupPanelTitleDown || FGrid.DBGridEhState() == dgsGroupPanelTitleMoving) {
     FPressedDataGroupLevelIdx = -1;
     InvalidateGridGroupPanel(FGrid);
   }

@@ -57,7 +57,8 @@ void TCustomDBGridEh::SetMemTableFilterHandle(int Value) { FMemTableMode->SetFil
 
 // ---- the part ----
 
-TDBGridMemTableModeEh::TDBGridMemTableModeEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+TDBGridMemTableModeEh::TDBGridMemTableModeEh(TCustomDBGridEh& AGrid, IDBGridMemTableModeHostEh& AHost)
+    : FGrid(AGrid), FHost(AHost) {}
 
 TDBGridMemTableModeEh::~TDBGridMemTableModeEh() = default;
 
@@ -65,28 +66,35 @@ void TDBGridMemTableModeEh::SetTryUse(bool Value) {
   if (FTryUseMemTableInt == Value) return;
   FTryUseMemTableInt = Value;
   CheckTable();
-  if (!FGrid.ComponentState().Contains(csLoading)) FGrid.UpdateRowCount();
+  if (!FGrid.ComponentState().Contains(csLoading)) FHost.UpdateRowCount();
 }
 
 void TDBGridMemTableModeEh::CheckTable() {
-  IMemTableEh* old = FGrid.FIntMemTable;
+  IMemTableEh* old = FGrid.IntMemTable();
   IMemTableEh* table = nullptr;
-  TDataSet* ds = FGrid.LinkDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   if (FTryUseMemTableInt && FGrid.DataLink()->Active() && ds && !ds->ComponentState().Contains(csDestroying))
     table = dynamic_cast<IMemTableEh*>(ds);
   if (table == old) return;
   LeaveTable();
-  FGrid.FIntMemTable = table;
+  FHost.SetIntMemTable(table);
   FIntMemTableDataSet = table ? ds : nullptr;
   if (!table) return;
   table->RegisterEventReceiver(&FGrid);
   FGrid.MTViewDataEvent(-1, mtViewDataChangedEh, -1);
 }
 
+void TDBGridMemTableModeEh::Forget(TComponent* AComponent) {
+  if (!FIntMemTableDataSet || static_cast<TComponent*>(FIntMemTableDataSet) != AComponent) return;
+  FHost.SetIntMemTable(nullptr);
+  FIntMemTableDataSet = nullptr;
+  FFilterObj = 0;
+}
+
 void TDBGridMemTableModeEh::LeaveTable() {
-  IMemTableEh* old = FGrid.FIntMemTable;
+  IMemTableEh* old = FGrid.IntMemTable();
   TDataSet* oldDataSet = FIntMemTableDataSet;
-  FGrid.FIntMemTable = nullptr;
+  FHost.SetIntMemTable(nullptr);
   FIntMemTableDataSet = nullptr;
   FOldActiveRecord = -1;
   const int filter = std::exchange(FFilterObj, 0);
@@ -102,17 +110,17 @@ void TDBGridMemTableModeEh::LeaveTable() {
 // ---- instant reads -------------------------------------------------------------------------
 
 void TDBGridMemTableModeEh::ReadEnter(int DataRowNum) {
-  if (FGrid.FIntMemTable) {
-    FOldActiveRecord = FGrid.FIntMemTable->GetCurrentRecordViewNo();
+  if (FGrid.IntMemTable()) {
+    FOldActiveRecord = FGrid.IntMemTable()->GetCurrentRecordViewNo();
     // A grouped row reads the record its node stands on; the nodes of
     // nested reads are stacked.
     TGroupDataTreeNodeEh* node = nullptr;
-    const int viewNo = FGrid.DataGroupsActive() ? FGrid.GroupRowViewNo(DataRowNum, node) : DataRowNum;
-    FGrid.FIntMemTable->InstantReadEnter(viewNo);
-    FGrid.FGroupRows->FInstantReadNodes.push_back(node);
+    const int viewNo = FGrid.DataGroupsActive() ? FGrid.GroupRows()->GroupRowViewNo(DataRowNum, node) : DataRowNum;
+    FGrid.IntMemTable()->InstantReadEnter(viewNo);
+    FGrid.GroupRows()->PushInstantReadNode(node);
   } else {
     // The buffer index itself is kept: the link counts from its first record.
-    TDataSet* ds = FGrid.LinkDataSet();
+    TDataSet* ds = FGrid.DataLink()->DataSet();
     if (!ds) return;
     const int saved = ds->ActiveRecordIndex();
     FGrid.DataLink()->SetActiveRecord(DataRowNum);
@@ -121,70 +129,71 @@ void TDBGridMemTableModeEh::ReadEnter(int DataRowNum) {
 }
 
 void TDBGridMemTableModeEh::ReadLeave() {
-  if (FGrid.FIntMemTable) {
-    FGrid.FIntMemTable->InstantReadLeave();
-    if (!FGrid.FGroupRows->FInstantReadNodes.empty()) FGrid.FGroupRows->FInstantReadNodes.pop_back();
-  } else if (FOldActiveRecord >= 0 && FGrid.LinkDataSet())
-    FGrid.LinkDataSet()->SetActiveRecordIndex(FOldActiveRecord);
+  if (FGrid.IntMemTable()) {
+    FGrid.IntMemTable()->InstantReadLeave();
+    FGrid.GroupRows()->PopInstantReadNode();
+  } else if (FOldActiveRecord >= 0 && FGrid.DataLink()->DataSet())
+    FGrid.DataLink()->DataSet()->SetActiveRecordIndex(FOldActiveRecord);
   FOldActiveRecord = -1;
 }
 
 int TDBGridMemTableModeEh::ReadCount() {
-  TDataSet* ds = FGrid.LinkDataSet();
-  if (FGrid.FIntMemTable && ds && ds->Active())
-    return FGrid.DataGroupsActive() ? FGrid.FGroupRows->DataGrouping()->GroupDataTree()->FlatVisibleCount()
-                                    : FGrid.FIntMemTable->GetViewRecordCount();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
+  if (FGrid.IntMemTable() && ds && ds->Active())
+    return FGrid.DataGroupsActive() ? FGrid.GroupRows()->DataGrouping()->GroupDataTree()->FlatVisibleCount()
+                                    : FGrid.IntMemTable()->GetViewRecordCount();
   return FGrid.DataLink()->Active() ? FGrid.DataLink()->RecordCount() : 0;
 }
 
 int TDBGridMemTableModeEh::CurrentDataRowNum() {
   if (FGrid.DataGroupsActive())
-    return FGrid.FGroupRows->CurNode()
-               ? FGrid.FGroupRows->DataGrouping()->GroupDataTree()->IndexOfVisibleNode(FGrid.FGroupRows->CurNode())
+    return FGrid.GroupRows()->CurNode()
+               ? FGrid.GroupRows()->DataGrouping()->GroupDataTree()->IndexOfVisibleNode(FGrid.GroupRows()->CurNode())
                : -1;
-  if (FGrid.FIntMemTable) return FGrid.FIntMemTable->GetCurrentRecordViewNo();
+  if (FGrid.IntMemTable()) return FGrid.IntMemTable()->GetCurrentRecordViewNo();
   return FGrid.DataLink()->Active() ? FGrid.DataLink()->ActiveRecord() : -1;
 }
 
 bool TDBGridMemTableModeEh::IsCurrentRow(int DataRowNum) {
-  TDataSet* ds = FGrid.LinkDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   if (!FGrid.DataLink()->Active() || !ds || ds->IsEmpty()) return false;
   if (FGrid.DataGroupsActive())
-    return FGrid.FGroupRows->CurNode() && FGrid.GroupFlatNode(DataRowNum) == FGrid.FGroupRows->CurNode();
+    return FGrid.GroupRows()->CurNode() && FGrid.GroupFlatNode(DataRowNum) == FGrid.GroupRows()->CurNode();
   return DataRowNum == CurrentDataRowNum();
 }
 
 // ---- rows ----------------------------------------------------------------------------------
 
 void TDBGridMemTableModeEh::UpdateRowCount() {
-  const int top = FGrid.FTitleOffset;
-  const int count = FGrid.FIntMemTable ? ReadCount() : 0;
-  if (FGrid.FIntMemTable && FGrid.FIntMemTable->GetTreeViewMode() &&
-      !FGrid.FOptionsEh.Contains(dghAutoFitRowHeight) && !FGrid.DataGroupsActive()) {
+  const int top = FGrid.TopDataOffset();
+  const int count = FGrid.IntMemTable() ? ReadCount() : 0;
+  if (FGrid.IntMemTable() && FGrid.IntMemTable()->GetTreeViewMode() &&
+      !FGrid.OptionsEh().Contains(dghAutoFitRowHeight) && !FGrid.DataGroupsActive()) {
     // A tree's rows share one height: every row takes the standard one at
     // once, rows above the records keeping theirs, and no row is measured.
     std::vector<int> above(static_cast<size_t>(top));
     for (int r = 0; r < top; ++r) above[size_t(r)] = FGrid.RowHeights(r);
-    FGrid.SetDefaultRowHeight(FGrid.FStdDefaultRowHeight);
+    FGrid.SetDefaultRowHeight(FGrid.StdDefaultRowHeight());
     for (int r = 0; r < top; ++r) FGrid.SetRowHeights(r, above[size_t(r)]);
   }
-  FGrid.SetRowCountAndFooters(top + std::max(1, count));
-  if (FGrid.DataGroupsActive()) FGrid.SyncCurGroupDataNode();
-  if (FGrid.Col() < FGrid.FIndicatorOffset && FGrid.ColCount() > FGrid.FIndicatorOffset)
-    FGrid.MoveColRow(FGrid.FIndicatorOffset, std::max(FGrid.Row(), top), false, false);
+  FHost.SetRowCountAndFooters(top + std::max(1, count));
+  if (FGrid.DataGroupsActive()) FGrid.GroupRows()->SyncCurGroupDataNode();
+  if (FGrid.Col() < FGrid.IndicatorOffset() && FGrid.ColCount() > FGrid.IndicatorOffset())
+    FGrid.MoveColRow(FGrid.IndicatorOffset(), std::max(FGrid.Row(), top), false, false);
   if (FGrid.HandleAllocated()) {
     int target = top + std::max(0, CurrentDataRowNum());
     if (target >= FGrid.RowCount()) target = top;
     if (target != FGrid.Row()) {
       FGrid.InvalidateRow(FGrid.Row());
-      const TValueRestorer syncing(FGrid.FSyncing, true);
-      FGrid.MoveColRow(
-          std::clamp(FGrid.Col(), FGrid.FIndicatorOffset, std::max(FGrid.FIndicatorOffset, FGrid.ColCount() - 1)),
-          target, false, true);
-      FGrid.InvalidateRow(FGrid.Row());
+      FHost.RunSyncing([&] {
+        FGrid.MoveColRow(
+            std::clamp(FGrid.Col(), FGrid.IndicatorOffset(), std::max(FGrid.IndicatorOffset(), FGrid.ColCount() - 1)),
+            target, false, true);
+        FGrid.InvalidateRow(FGrid.Row());
+      });
     }
   }
-  FGrid.FetchRecordsInView();
+  FHost.FetchRecordsInView();
 }
 
 bool TDBGridMemTableModeEh::ExtendedScrolling() {
@@ -192,7 +201,7 @@ bool TDBGridMemTableModeEh::ExtendedScrolling() {
 }
 
 bool TDBGridMemTableModeEh::RecordViewScrolling() {
-  return FGrid.ViewScroll() && FGrid.DataLink()->Active() && FGrid.ExtendedScrolling();
+  return FGrid.ViewScroll() && FGrid.DataLink()->Active() && FHost.ExtendedScrolling();
 }
 
 void TDBGridMemTableModeEh::Scroll(int Distance) {
@@ -200,60 +209,60 @@ void TDBGridMemTableModeEh::Scroll(int Distance) {
   // incremental search.
   if (!FGrid.InplaceSearchStepping()) FGrid.StopInplaceSearch();
   TAxisGridDataLinkEh* link = FGrid.DataLink();
-  if (!link->Active() || !FGrid.FIntMemTable) return;
-  const int top = FGrid.FTitleOffset;
+  if (!link->Active() || !FGrid.IntMemTable()) return;
+  const int top = FGrid.TopDataOffset();
   // A grouped grid's current row follows the record unless the grid itself
   // moved the record to the current row's.
-  FGrid.SyncCurGroupDataNode();
-  if (FGrid.RowCount() != top + std::max(1, ReadCount())) FGrid.UpdateRowCount();
+  FGrid.GroupRows()->SyncCurGroupDataNode();
+  if (FGrid.RowCount() != top + std::max(1, ReadCount())) FHost.UpdateRowCount();
   if (!FGrid.HandleAllocated() || FGrid.ComponentState().Contains(csLoading)) return;
   const int oldTop = FGrid.TopRow();
   FGrid.InvalidateRow(FGrid.Row());
   int target = top + std::max(0, CurrentDataRowNum());
   if (target >= FGrid.RowCount()) target = top;
   const int col =
-      std::clamp(FGrid.Col(), FGrid.FIndicatorOffset, std::max(FGrid.FIndicatorOffset, FGrid.ColCount() - 1));
+      std::clamp(FGrid.Col(), FGrid.IndicatorOffset(), std::max(FGrid.IndicatorOffset(), FGrid.ColCount() - 1));
   if (target != FGrid.Row()) {
-    if (!FGrid.FOptions.Contains(dgAlwaysShowEditor)) FGrid.HideEditor();
-    const TValueRestorer syncing(FGrid.FSyncing, true);
-    FGrid.MoveColRow(col, target, false, true);
-    FGrid.InvalidateEditor();
-    FGrid.InvalidateRow(target);
+    if (!FGrid.Options().Contains(dgAlwaysShowEditor)) FGrid.HideEditor();
+    FHost.RunSyncing([&] {
+      FGrid.MoveColRow(col, target, false, true);
+      FHost.InvalidateEditor();
+      FGrid.InvalidateRow(target);
+    });
   } else if (!FFetchingRecords) {
-    const TValueRestorer syncing(FGrid.FSyncing, true);
-    FGrid.MoveColRow(col, target, false, true);
+    FHost.RunSyncing([&] { FGrid.MoveColRow(col, target, false, true); });
   }
   if (Distance != 0 && FGrid.TopRow() != oldTop) FGrid.InvalidateGrid();
-  FGrid.FetchRecordsInView();
+  FHost.FetchRecordsInView();
   FGrid.UpdateScrollBars();
 }
 
 void TDBGridMemTableModeEh::FetchRecordsInView() {
-  if (FFetchingRecords || !FGrid.HandleAllocated() || !FGrid.FIntMemTable) return;
+  if (FFetchingRecords || !FGrid.HandleAllocated() || !FGrid.IntMemTable()) return;
   const TValueRestorer fetching(FFetchingRecords, true);
   TGridAxisDataEh* axis = FGrid.VertAxis();
   const Int64 rowsEnd = Int64(axis->FixedBoundary()) + axis->RolLen() - axis->RolStartVisPos();
-  const int line = FGrid.FOptions.Contains(dgRowLines) ? FGrid.GridLineWidth() : 0;
-  const int pitch = std::max(1, FGrid.FStdDefaultRowHeight + line);
+  const int line = FGrid.Options().Contains(dgRowLines) ? FGrid.GridLineWidth() : 0;
+  const int pitch = std::max(1, FGrid.StdDefaultRowHeight() + line);
   if (rowsEnd < axis->ContraStart()) {
-    FGrid.FIntMemTable->FetchRecords(int((axis->ContraStart() - rowsEnd) / pitch) + 1);
+    FGrid.IntMemTable()->FetchRecords(int((axis->ContraStart() - rowsEnd) / pitch) + 1);
   } else if (rowsEnd == axis->ContraStart() && FGrid.LastFullVisibleRow() == FGrid.RowCount() - 1) {
-    FGrid.FIntMemTable->FetchRecords(1);
+    FGrid.IntMemTable()->FetchRecords(1);
   }
 }
 
 void TDBGridMemTableModeEh::ViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum) {
-  if (!FGrid.FIntMemTable) return;
+  if (!FGrid.IntMemTable()) return;
   // The columns follow the view first: row heights and repaints below read
   // their cached lookup texts by the new view numbers. A column on its way
   // out (its deletion regroups the view) is no column any more.
   TDBGridColumnsEh* columns = FGrid.Columns();
   for (int i = 0; i < columns->Count(); ++i)
     if (auto* column = dynamic_cast<TColumnEh*>(columns->Items(i))) column->MTViewDataEvent(RowNum, Event, OldRowNum);
-  const int top = FGrid.FTitleOffset;
-  if (FGrid.FGroupRows->DataGrouping()->IsGroupingWorks()) {
+  const int top = FGrid.TopDataOffset();
+  if (FGrid.GroupRows()->DataGrouping()->IsGroupingWorks()) {
     // The group tree follows the view first; its rows are the grid's.
-    FGrid.FGroupRows->DataGrouping()->ViewDataEvent(RowNum, Event, OldRowNum);
+    FGrid.GroupRows()->DataGrouping()->ViewDataEvent(RowNum, Event, OldRowNum);
     if (FGrid.DataGroupsActive() && !FGrid.ComponentState().Contains(csLoading)) {
       FGrid.DataGroupsVisibleChanged();
       return;
@@ -266,14 +275,14 @@ void TDBGridMemTableModeEh::ViewDataEvent(int RowNum, TMTViewEventTypeEh Event, 
     case mtViewDataChangedEh: {
       const TValueRestorer whole(FWholeGridChanged, Event == mtViewDataChangedEh || FWholeGridChanged);
       if (FGrid.ComponentState().Contains(csLoading)) break;
-      FGrid.UpdateRowCount();
-      if (FGrid.FOptionsEh.Contains(dghAutoFitRowHeight)) FGrid.UpdateAllGridDataRowHeights();
+      FHost.UpdateRowCount();
+      if (FGrid.OptionsEh().Contains(dghAutoFitRowHeight)) FGrid.UpdateAllGridDataRowHeights();
       FGrid.UpdateScrollBars();
       FGrid.Invalidate();
       break;
     }
     case mtRowChangedEh:
-      if (FGrid.FOptionsEh.Contains(dghAutoFitRowHeight)) FGrid.UpdateDataRowHeight(RowNum);
+      if (FGrid.OptionsEh().Contains(dghAutoFitRowHeight)) FGrid.UpdateDataRowHeight(RowNum);
       FGrid.InvalidateRow(RowNum + top);
       break;
   }
@@ -284,8 +293,8 @@ void TDBGridMemTableModeEh::LookupStateChanged(TAxisBarEh* AxisBar) {
   auto* column = dynamic_cast<TColumnEh*>(AxisBar);
   if (!column || FGrid.ComponentState().Contains(csDestroying)) return;
   TDBGridColumnLookupDataEh* lookup = column->LookupParams();
-  if (lookup->LookupActive() && FGrid.DataLink()->Active() && FGrid.FIntMemTable)
-    lookup->ResetLookupValues(FGrid.FIntMemTable->GetViewRecordCount());
+  if (lookup->LookupActive() && FGrid.DataLink()->Active() && FGrid.IntMemTable())
+    lookup->ResetLookupValues(FGrid.IntMemTable()->GetViewRecordCount());
   else
     lookup->ResetLookupValues(-1);
   FGrid.Invalidate();
