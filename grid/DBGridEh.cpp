@@ -46,14 +46,14 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
       FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this)),
       FSearchState(std::make_unique<TDBGridSearchStateEh>(*this)),
       FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this)),
-      FToolTips(std::make_unique<TDBGridToolTipsEh>(*this)),
+      FToolTips(std::make_unique<TDBGridToolTipsEh>(*this, static_cast<IDBGridToolTipsHostEh&>(*this))),
       FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this)),
-      FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this)),
+      FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this, static_cast<IDBGridFiltersHostEh&>(*this))),
       FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this)),
       FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)),
       FMouseState(std::make_unique<TDBGridMouseStateEh>(*this)),
       FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(this, static_cast<IDBGridSelectionHostEh&>(*this))),
-      FMultiTitle(std::make_unique<TDBGridMultiTitleEh>(*this)),
+      FMultiTitle(std::make_unique<TDBGridMultiTitleEh>(*this, static_cast<IDBGridMultiTitleHostEh&>(*this))),
       FPaintState(std::make_unique<TDBGridPaintStateEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };

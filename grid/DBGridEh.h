@@ -139,15 +139,18 @@
 
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEhCenter.h"
+#include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhDrawState.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhHints.h"
 #include "grid/DBGridEhLayoutStore.h"
 #include "grid/DBGridEhMenus.h"
+#include "grid/DBGridEhMultiTitle.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelection.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhStyle.h"
+#include "grid/DBGridEhToolTips.h"
 #include "grid/DBGridEhSumList.h"
 #include "grid/DBGridParams.h"
 #include "grid/HeadTree.h"
@@ -271,6 +274,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
                         public ISTFilterGridEh,
                         public IDBGridFeaturesSourceEh,
                         public IMemTableViewReceiverEh,
+                        private IDBGridToolTipsHostEh,
+                        private IDBGridMultiTitleHostEh,
+                        private IDBGridFiltersHostEh,
                         private IDBGridSelectionHostEh {
   RTL_CLASS(TCustomDBGridEh, TCustomDBAxisGridEh)
  public:
@@ -1641,11 +1647,22 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridMemTableModeEh> FMemTableMode;
   friend class TDBGridMemTableModeEh;
   TOwnedPtr<TDBGridToolTipsEh> FToolTips;
-  friend class TDBGridToolTipsEh;
+  // What the hints' part asks of the grid.
+  void InheritedHintShow(TMessage& Message) override { TCustomDBAxisGridEh::CMHintShow(Message); }
+  void InheritedMouseLeave(TMessage& Message) override { TCustomDBAxisGridEh::CMMouseLeave(Message); }
+  TPoint LastHitPoint() const override { return HitTest(); }
+  bool EditButtonsInCell(TColumnEh* Column, int ARow) override { return IsDrawEditButtonInCell(Column, ARow); }
+  bool PanelHintCell(TPoint CursorPos, bool IsTitle, TColumnEh*& AColumn, TRect& ARect) override {
+    return RowPanelHintCell(CursorPos, IsTitle, AColumn, ARect);
+  }
   TOwnedPtr<TDBGridRowDetailEh> FRowDetail;
   friend class TDBGridRowDetailEh;
   TOwnedPtr<TDBGridFiltersViewEh> FFiltersView;
-  friend class TDBGridFiltersViewEh;
+  // What the filter part asks of the grid.
+  TDataSet* FilteredDataSet() const override { return LinkDataSet(); }
+  TInplaceFilterEditEh* NewFilterEditor() override { return CreateFilterEditor(); }
+  void FitFilterEditor(int DataCol) override { UpdateFilterEditProps(DataCol); }
+  void InheritedDeferLayout(TMessage& Message) override { TCustomDBAxisGridEh::CMDeferLayout(Message); }
   TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
   friend class TDBGridLoadingModeEh;
   TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
@@ -1657,7 +1674,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SelectionLookChanged() override { Invalidate(); }
   void SelectRecordsBy(int Delta) override { DoSelection(true, Delta, false, true); }
   TOwnedPtr<TDBGridMultiTitleEh> FMultiTitle;
-  friend class TDBGridMultiTitleEh;
+  // What the multi-level titles' part asks of the grid.
+  TCanvas* TitleCanvas() const override { return PaintCanvas(); }
   TOwnedPtr<TDBGridPaintStateEh> FPaintState;
   friend class TDBGridPaintStateEh;
   // ---- end of the feature parts ----

@@ -318,7 +318,7 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
     FRowDetail->FRowDetailPanelControl = nullptr;
   if (static_cast<TComponent*>(FGroupRows->FGroupFooterPopupMenu) == AComponent)
     FGroupRows->FGroupFooterPopupMenu = nullptr;
-  if (static_cast<TComponent*>(FToolTips->FToolTipsWindow) == AComponent) FToolTips->FToolTipsWindow = nullptr;
+  FToolTips->Forget(AComponent);
   // The dataset goes with the grid's record filter: nothing to give back.
   FSearchState->Forget(AComponent);
   if (FSumList && static_cast<TComponent*>(FSumList->DataSet()) == AComponent) LayoutChanged();

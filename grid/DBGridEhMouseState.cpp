@@ -25,6 +25,24 @@ namespace {
 // column instead of clicking it.
 constexpr int TitleDragThreshold = 3;
 
+// The width a column gets when its right border is at Pos: the border less
+// the start of the column on its axis.
+int WidthFromBorder(TGridAxisDataEh* A, int Index, int Pos) {
+  if (Index < A->FixedCelCount()) {
+    int start = A->GridClientStartRaw();
+    for (int k = 0; k < Index; ++k) start += A->FixedCelLensArray()[size_t(k)];
+    return Pos - start;
+  }
+  if (Index < A->CelCount()) {
+    Int64 start = Int64(A->FixedBoundary()) - A->RolStartVisCelOfst();
+    for (int k = A->RolStartVisCel(); k < Index - A->FixedCelCount(); ++k) start += A->RolCelLensArray()[size_t(k)];
+    return int(Pos - start);
+  }
+  int end = A->ContraStart();
+  for (int k = 0; k <= Index - A->CelCount(); ++k) end += A->ContraCelLensArray()[size_t(k)];
+  return end - Pos;
+}
+
 }  // namespace
 
 bool TDBGridMouseStateEh::ReleaseSelectedCell() {
@@ -55,7 +73,7 @@ void TDBGridMouseStateEh::TrackButton(int X, int Y) {
   const TGridCoord c = g.MouseCoord(X, Y);
   const bool inClient = X >= 0 && Y >= 0 && X < g.ClientWidth() && Y < g.ClientHeight();
   bool over = false;
-  if (FPressedCol >= 0 && FPressedCol < g.FIndicatorOffset) {
+  if (FPressedCol >= 0 && FPressedCol < g.IndicatorOffset()) {
     // The indicator's title cell.
     over = inClient && c.X == FPressedCol && c.Y == 0;
   } else {
@@ -65,18 +83,18 @@ void TDBGridMouseStateEh::TrackButton(int X, int Y) {
   }
   if (over == FPressed) return;
   FPressed = over;
-  for (int r = 0; r < g.FTitleOffset; ++r) g.InvalidateRow(r);
+  for (int r = 0; r < g.TopDataOffset(); ++r) g.InvalidateRow(r);
 }
 
 void TDBGridMouseStateEh::FollowTitle(int X, int Y) {
   TCustomDBGridEh& g = FGrid;
-  if (FPressedCol < g.FIndicatorOffset) {
+  if (FPressedCol < g.IndicatorOffset()) {
     // The indicator's title cell, pressed as a button.
     TrackButton(X, Y);
     return;
   }
   const TPoint down = FPressedPos;
-  if (g.TCustomGridEh::Options().Contains(goColMovingEh) && g.FOptionsEh.Contains(dghColumnMove) &&
+  if (g.TCustomGridEh::Options().Contains(goColMovingEh) && g.OptionsEh().Contains(dghColumnMove) &&
       (std::abs(X - down.X) > TitleDragThreshold || std::abs(Y - down.Y) > TitleDragThreshold)) {
     // The press becomes a column drag.
     const int pressed = FPressedCol;
@@ -99,12 +117,12 @@ void TDBGridMouseStateEh::FollowData(TShiftState Shift, int X, int Y) {
     const int cx = std::clamp(X, data.Left, data.Right - 1);
     const int cy = std::clamp(Y, data.Top, data.Bottom - 1);
     const TGridCoord c = g.MouseCoord(cx, cy);
-    const bool rect = g.FDBGridEhState == dgsRectSelecting;
-    if (Y >= data.Top && Y < data.Bottom && c.Y >= g.FTitleOffset && c.Y - g.FTitleOffset != g.CurrentDataRowNum()) {
+    const bool rect = g.DBGridEhState() == dgsRectSelecting;
+    if (Y >= data.Top && Y < data.Bottom && c.Y >= g.TopDataOffset() && c.Y - g.TopDataOffset() != g.CurrentDataRowNum()) {
       const bool select = Shift.Contains(ssLeft) && !(TPoint(X, Y) == g.DownMousePos());
-      g.DoSelection(select, c.Y - g.FTitleOffset - g.CurrentDataRowNum(), false, !rect);
+      g.DoSelection(select, c.Y - g.TopDataOffset() - g.CurrentDataRowNum(), false, !rect);
     }
-    if (FDataTracking && X >= data.Left && X < data.Right && c.X >= g.FIndicatorOffset && c.X != g.Col()) {
+    if (FDataTracking && X >= data.Left && X < data.Right && c.X >= g.IndicatorOffset() && c.X != g.Col()) {
       TColumnEh* column = g.VisibleColumn(g.RawToDataColumn(c.X));
       if (column) {
         g.MoveCol(column->Index(), c.X > g.Col() ? 1 : -1, g.CanSelectType(gstRectangle));
@@ -126,7 +144,7 @@ void TDBGridMouseStateEh::FollowColumns(int X, int Y) {
   TCustomDBGridEh& g = FGrid;
   const TRect data = g.DataRect();
   const TGridCoord c = g.MouseCoord(X, Y);
-  if (X >= data.Left && X < data.Right && c.X >= g.FIndicatorOffset) {
+  if (X >= data.Left && X < data.Right && c.X >= g.IndicatorOffset()) {
     if (TColumnEh* column = g.VisibleColumn(g.RawToDataColumn(c.X))) g.SelectionModel()->DragColumnsTo(column);
   } else {
     g.SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
@@ -142,9 +160,9 @@ bool TDBGridMouseStateEh::FollowLiveSizing(TShiftState Shift, int X, int Y) {
   g.TCustomDBAxisGridEh::MouseMove(Shift, X, Y);
   const int index = g.SizingIndex();
   const int width = WidthFromBorder(g.HorzAxis(), index, g.SizingPos());
-  TColumnEh* column = index >= g.FIndicatorOffset ? g.VisibleColumn(g.RawToDataColumn(index)) : nullptr;
+  TColumnEh* column = index >= g.IndicatorOffset() ? g.VisibleColumn(g.RawToDataColumn(index)) : nullptr;
   if (!column) return true;
-  const bool fitted = g.FAutoFitColWidths && !g.ComponentState().Contains(csDesigning);
+  const bool fitted = g.AutoFitColWidths() && !g.ComponentState().Contains(csDesigning);
   // Every column right of it keeps at least one pixel.
   if (fitted && !(g.SizingPos() < g.HorzAxis()->RolInClientBoundary() + index - g.ColCount())) return true;
   const int previous = g.ColWidths(index);
@@ -163,28 +181,28 @@ bool TDBGridMouseStateEh::FollowLiveSizing(TShiftState Shift, int X, int Y) {
 void TDBGridMouseStateEh::StopTracking() {
   TCustomDBGridEh& g = FGrid;
   FTracking = false;
-  if (g.FDBGridEhState != dgsTitleDown) return;
+  if (g.DBGridEhState() != dgsTitleDown) return;
   const int col = FPressedCol;
   g.FDBGridEhState = dgsNormal;
   FPressed = false;
   FPressedCol = -1;
   FPressedDataCol = -1;
   if (col >= 0 && col < g.ColCount())
-    for (int r = 0; r < g.FTitleOffset; ++r) g.InvalidateCell(col, r);
+    for (int r = 0; r < g.TopDataOffset(); ++r) g.InvalidateCell(col, r);
 }
 
 void TDBGridMouseStateEh::StopMouseTracking() {
   TCustomDBGridEh& g = FGrid;
-  const bool timer = FIndicatorPressed || FDataTracking || DBGridEhSelectingState(g.FDBGridEhState);
+  const bool timer = FIndicatorPressed || FDataTracking || DBGridEhSelectingState(g.DBGridEhState());
   FIndicatorPressed = false;
   FDataTracking = false;
   FTracking = false;
-  if (g.FDBGridEhState == dgsTitleDown) {
+  if (g.DBGridEhState() == dgsTitleDown) {
     TrackButton(-1, -1);
     StopTracking();
   }
   if (timer || g.TimerActive()) g.StopTimer();
-  if (DBGridEhSelectingState(g.FDBGridEhState)) g.FDBGridEhState = dgsNormal;
+  if (DBGridEhSelectingState(g.DBGridEhState())) g.FDBGridEhState = dgsNormal;
   g.SetMouseCapture(false);
 }
 
@@ -194,8 +212,8 @@ void TDBGridMouseStateEh::TitleButtonReleased(int ACol, TShiftState Shift) {
   if (!col) return;
   g.TitleClick(col);
   if (col->Title()->TitleButton()) g.DoTitleClick(col->Index(), col);
-  if (!g.FOptionsEh.Contains(dghAutoSortMarking)) return;
-  const bool ctrl = Shift.Contains(ssCtrl) && g.FOptionsEh.Contains(dghMultiSortMarking);
+  if (!g.OptionsEh().Contains(dghAutoSortMarking)) return;
+  const bool ctrl = Shift.Contains(ssCtrl) && g.OptionsEh().Contains(dghMultiSortMarking);
   if (!g.Center()->ColumnValueTypeIsComparable(&g, col)) RaiseMsg<Exception>(SSortingNotPossible);
   g.FSortMarking = ctrl;
   col->Title()->SetNextSortMarkerValue(ctrl);
@@ -242,7 +260,7 @@ void TDBGridMouseStateEh::EndFrozenSizing() {
   if (!FLiveColSizing) {
     g.DrawSizingLineEx(0, g.DataRect().Bottom);
     const int width = WidthFromBorder(g.HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos);
-    if (FFrozenSizing.Index >= g.FIndicatorOffset && width > 1) g.SetColWidths(FFrozenSizing.Index, width);
+    if (FFrozenSizing.Index >= g.IndicatorOffset() && width > 1) g.SetColWidths(FFrozenSizing.Index, width);
   }
   FLiveColSizing = false;
   FFrozenSizing.Index = -1;
@@ -279,7 +297,7 @@ void TDBGridMouseStateEh::PaintFrozenSizingLine() {
 }
 
 void TDBGridMouseStateEh::Cancel() {
-  if (FGrid.FDBGridEhState == dgsColSizing && !FLiveColSizing && FFrozenSizing.LineShown) FGrid.DrawSizingLineEx(0, 0);
+  if (FGrid.DBGridEhState() == dgsColSizing && !FLiveColSizing && FFrozenSizing.LineShown) FGrid.DrawSizingLineEx(0, 0);
   FLiveColSizing = false;
   FSelectedCellPressed = false;
 }

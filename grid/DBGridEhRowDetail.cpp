@@ -174,8 +174,8 @@ int TDBGridRowDetailEh::RowDetailPanelRowExtent(int DataRowNum) {
 }
 
 void TDBGridRowDetailEh::RowDetailPanelCellRect(int ARow, TRect& ARect) {
-  if (!FGrid.RowDetailPanelVisible() || ARow != FGrid.Row() || ARow < FGrid.FTitleOffset) return;
-  const int dataRow = ARow - FGrid.FTitleOffset;
+  if (!FGrid.RowDetailPanelVisible() || ARow != FGrid.Row() || ARow < FGrid.TopDataOffset()) return;
+  const int dataRow = ARow - FGrid.TopDataOffset();
   if (RowDetailPanelRowExtent(dataRow) <= 0) return;
   ARect.Bottom = std::min(ARect.Bottom, ARect.Top + FGrid.CalcRowDataRowHeight(dataRow));
 }
@@ -190,14 +190,14 @@ void TDBGridRowDetailEh::UpdateRowDetailPanel() {
   TGridAxisDataEh* v = FGrid.VertAxis();
   TGridAxisDataEh* h = FGrid.HorzAxis();
   const int row = FGrid.Row();
-  const int dataRow = row - FGrid.FTitleOffset;
+  const int dataRow = row - FGrid.TopDataOffset();
 
   // The reference cell: the first scrolling column in the current row, with
   // the row's data height.
-  const int refCol = FGrid.ActualFrozenCols() == 0 ? FGrid.LeftCol() : FGrid.FIndicatorOffset;
+  const int refCol = FGrid.ActualFrozenCols() == 0 ? FGrid.LeftCol() : FGrid.IndicatorOffset();
   const bool rowIsData = row >= v->FixedCelCount() && row < FGrid.RowCount() && refCol < FGrid.ColCount();
   // The data part is as high as any data row, its line included.
-  const int rowLine = FGrid.FOptions.Contains(dgRowLines) ? FGrid.GridLineWidth() : 0;
+  const int rowLine = FGrid.Options().Contains(dgRowLines) ? FGrid.GridLineWidth() : 0;
   int top = 0, dataBottom = 0;
   if (rowIsData) {
     top = RowTop(&FGrid, row);
@@ -265,9 +265,9 @@ int TDBGridRowDetailEh::DrawDetailPanelSign(int DataCol, int DataRow, const TRec
   C->FillRect(sign);
   if (hasPanel) {
     const bool open = FGrid.RowDetailPanelVisible() && FGrid.IsCurrentRow(DataRow);
-    const bool backDot = FGrid.FStdDefaultRowHeight % 2 == 1 && FGrid.TopRow() % 2 == 1;
+    const bool backDot = FGrid.StdDefaultRowHeight() % 2 == 1 && FGrid.TopRow() % 2 == 1;
     TRect glyph(sign.Left, sign.Top, sign.Left + DetailSignWidth,
-                sign.Top + std::min(sign.Height(), FGrid.FStdDefaultRowHeight));
+                sign.Top + std::min(sign.Height(), FGrid.StdDefaultRowHeight()));
     FGrid.DrawGridTreeElement(C, glyph, open ? int(tehMinus) : int(tehPlus), backDot, 1, 1,
                               FGrid.UseRightToLeftAlignment(), true, FGrid.TreeViewParams()->GetActualGlyphStyle());
   }
@@ -277,7 +277,7 @@ int TDBGridRowDetailEh::DrawDetailPanelSign(int DataCol, int DataRow, const TRec
 bool TDBGridRowDetailEh::CheckMouseDownInRowDetailSign(TMouseButton Button, TShiftState, int X, int Y) {
   if (!FGrid.RowDetailPanelActive()) return false;
   const TGridCoord cell = FGrid.MouseCoord(X, Y);
-  if (cell.X < FGrid.FIndicatorOffset || cell.Y < FGrid.FTitleOffset || cell.Y >= FGrid.RowCount()) return false;
+  if (cell.X < FGrid.IndicatorOffset() || cell.Y < FGrid.TopDataOffset() || cell.Y >= FGrid.RowCount()) return false;
   TColumnEh* column = FGrid.VisibleColumn(FGrid.RawToDataColumn(cell.X));
   if (!column) return false;
   const int left = ColLeft(&FGrid, cell.X);
@@ -296,7 +296,7 @@ bool TDBGridRowDetailEh::CheckDataCellMouseDownInRowDetailSign(TMouseButton, int
   if (!hasPanel) return false;
   if (!Column || FGrid.VisibleColumn(0) != Column) return false;
   // Only the data part of the current row carries the sign.
-  if (InCellY >= FGrid.CalcRowDataRowHeight(Cell.Y - FGrid.FTitleOffset)) return false;
+  if (InCellY >= FGrid.CalcRowDataRowHeight(Cell.Y - FGrid.TopDataOffset())) return false;
   const int start = FGrid.GetCellTreeElmentsAreaWidth() + FGrid.ExtraFirstColumnWidth();
   return InCellX >= start && InCellX < start + DetailSignWidth && InCellX < CellRect.Width();
 }

@@ -112,10 +112,10 @@ bool TDBGridRowPanelViewEh::MouseDown(TMouseButton Button, TShiftState Shift, in
   TGridStateEh state = gsNormalEh;
   int index = -1, pos = 0, ofs = 0;
   if (Y < FGrid.VertAxis()->FixedBoundary()) CalcSizingState(X, Y, state, index, pos, ofs);
-  if (state == gsNormalEh && (cell.X < FGrid.FIndicatorOffset || cell.Y < 0)) return false;
-  if (state != gsNormalEh || (cell.Y == 0 && FGrid.FOptions.Contains(dgTitles)))
+  if (state == gsNormalEh && (cell.X < FGrid.IndicatorOffset() || cell.Y < 0)) return false;
+  if (state != gsNormalEh || (cell.Y == 0 && FGrid.Options().Contains(dgTitles)))
     FGrid.MouseDownInTitleRowPanel(Button, Shift, X, Y);
-  else if (cell.Y >= FGrid.FTitleOffset && cell.Y < FGrid.RowCount())
+  else if (cell.Y >= FGrid.TopDataOffset() && cell.Y < FGrid.RowCount())
     FGrid.MouseDownInDataRowPanel(Button, Shift, X, Y);
   else
     return false;
@@ -160,7 +160,7 @@ void TDBGridRowPanelViewEh::MouseDownInData(TMouseButton Button, TShiftState Shi
     const auto done = ScopeExit([this] { FGrid.EndUpdate(); });
     link->UpdateRecord();
     FGrid.HideEditor();
-    const int delta = cell.Y - FGrid.FTitleOffset - link->ActiveRecord();
+    const int delta = cell.Y - FGrid.TopDataOffset() - link->ActiveRecord();
     if (delta != 0 && link->Active()) FGrid.MoveBy(delta);
   }
   FGrid.SyncCurrentRow();
@@ -179,7 +179,7 @@ bool TDBGridRowPanelViewEh::MouseMove(TShiftState Shift, int X, int Y) {
   if (!FGrid.RowPanelActive() || FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::None) return false;
   switch (FRowPanelMouse.Mode) {
     case TDBGridRowPanelMouseEh::TitlePressed:
-      if (FGrid.FOptionsEh.Contains(dghColumnMove) && FGrid.MouseCapture() &&
+      if (FGrid.OptionsEh().Contains(dghColumnMove) && FGrid.MouseCapture() &&
           (std::abs(X - FRowPanelMouse.Down.X) > DragThreshold || std::abs(Y - FRowPanelMouse.Down.Y) > DragThreshold))
         FGrid.StartRowPanelTitleCellDrag(Shift, FRowPanelMouse.Down.X, FRowPanelMouse.Down.Y, FRowPanelMouse.Column);
       if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::TitleDragging) FGrid.GoRowPanelTitleCellDrag(Shift, X, Y);
@@ -240,7 +240,7 @@ void TDBGridRowPanelViewEh::MouseUpInTitle(TMouseButton, TShiftState Shift, int 
       // The edge meets a neighbour's edge that the mouse is near.
       const TPoint o = MasterOrigin(&FGrid, 0);
       const int px = rtl ? FGridMasterCellWidth - (X - o.X) : X - o.X;
-      const int line = FGrid.FOptions.Contains(dgColLines) ? L : 0;
+      const int line = FGrid.Options().Contains(dgColLines) ? L : 0;
       for (int i = 0; i < cols->Count(); ++i) {
         TColumnEh* c = FGrid.Column(i);
         if (c == column || !c->Visible()) continue;
@@ -267,14 +267,14 @@ void TDBGridRowPanelViewEh::MouseUpInTitle(TMouseButton, TShiftState Shift, int 
   }
   // A plain click on a title.
   const TGridCoord cell = FGrid.MouseCoord(X, Y);
-  if (cell.Y == 0 && cell.X >= FGrid.FIndicatorOffset) {
+  if (cell.Y == 0 && cell.X >= FGrid.IndicatorOffset()) {
     const TPoint o = MasterOrigin(&FGrid, 0);
     if (FGrid.GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true) != column) return;
     FGrid.DoTitleClick(cell.X, column);
     // The sort marker steps; without Ctrl the sorting applies at once,
     // with it at the release of Ctrl.
-    if (FGrid.FOptionsEh.Contains(dghAutoSortMarking)) {
-      const bool ctrl = Shift.Contains(ssCtrl) && FGrid.FOptionsEh.Contains(dghMultiSortMarking);
+    if (FGrid.OptionsEh().Contains(dghAutoSortMarking)) {
+      const bool ctrl = Shift.Contains(ssCtrl) && FGrid.OptionsEh().Contains(dghMultiSortMarking);
       FGrid.FSortMarking = ctrl;
       column->Title()->SetNextSortMarkerValue(ctrl);
       FGrid.InvalidateTitle();
@@ -286,10 +286,10 @@ void TDBGridRowPanelViewEh::MouseUpInTitle(TMouseButton, TShiftState Shift, int 
 void TDBGridRowPanelViewEh::CalcSizingState(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos,
                                             int& SizingOfs) {
   const TGridOptionsEh opts = FGrid.TCustomGridEh::Options();
-  const bool colSizing = opts.Contains(goColSizingEh) || FGrid.FOptionsEh.Contains(dghColumnResize);
+  const bool colSizing = opts.Contains(goColSizingEh) || FGrid.OptionsEh().Contains(dghColumnResize);
   const bool rowSizing = opts.Contains(goRowSizingEh) || FGrid.RowSizingAllowed();
-  if (!FGrid.FOptions.Contains(dgTitles) || FGrid.ColCount() <= FGrid.FIndicatorOffset) return;
-  TRect r = FGrid.CellRect(FGrid.FIndicatorOffset, 0);
+  if (!FGrid.Options().Contains(dgTitles) || FGrid.ColCount() <= FGrid.IndicatorOffset()) return;
+  TRect r = FGrid.CellRect(FGrid.IndicatorOffset(), 0);
   // The right border of the panel lies a few pixels past the master cell.
   if (Y < r.Top || Y >= r.Bottom || X < r.Left || X > r.Right + BorderZone) return;
   if (FGrid.UseRightToLeftAlignment()) {
@@ -322,7 +322,7 @@ void TDBGridRowPanelViewEh::ExpandCellWidth(int ColumnIndex) {
   if (ColumnIndex < 0 || ColumnIndex >= FGrid.Columns()->Count()) return;
   TColumnEh* column = FGrid.Column(ColumnIndex);
   const TColumnEhInRowPanelPlacement& pl = column->RowPlacement();
-  const int right = pl.Left + pl.Width + (FGrid.FOptions.Contains(dgColLines) ? FGrid.GridLineWidth() : 0);
+  const int right = pl.Left + pl.Width + (FGrid.Options().Contains(dgColLines) ? FGrid.GridLineWidth() : 0);
   int limit = FGridMasterCellWidth;
   for (int line = column->InRowLinePos(); line < column->InRowLinePos() + column->InRowLineHeight(); ++line)
     for (int i = 0; i < FGrid.Columns()->Count(); ++i) {
@@ -474,7 +474,7 @@ void TDBGridRowPanelViewEh::ShowSizingLine(int X, int Y) {
   const bool vert = FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::ColSizing;
   int start = 0;
   int stop =
-      vert ? FGrid.ClientHeight() : std::min(FGrid.ClientWidth(), FGrid.CellRect(FGrid.FIndicatorOffset, 0).Right);
+      vert ? FGrid.ClientHeight() : std::min(FGrid.ClientWidth(), FGrid.CellRect(FGrid.IndicatorOffset(), 0).Right);
   if (FGrid.MouseState()->StartShiftState().Contains(ssShift)) FGrid.GetDrawSizingLineBound(start, stop);
   const TPoint at = vert ? TPoint(X, start) : TPoint(start, Y);
   const int size = std::max(1, stop - start);
@@ -490,7 +490,7 @@ void TDBGridRowPanelViewEh::DrawMoveLine(bool IsDrawLine) {
   const TDBGridRowPanelMouseEh& m = FRowPanelMouse;
   const TPoint o = MasterOrigin(&FGrid, 0);
   const int L = FGrid.GridLineWidth();
-  const int H = FGrid.InRowPanelLineHeight() + (FGrid.FOptions.Contains(dgColLines) ? L : 0);
+  const int H = FGrid.InRowPanelLineHeight() + (FGrid.Options().Contains(dgColLines) ? L : 0);
   int x = o.X - 1;
   if (m.ToMoveColumnIndex >= 0 && m.ToMoveColumnIndex < FGrid.Columns()->Count()) {
     const TColumnEhInRowPanelPlacement& pl = FGrid.Column(m.ToMoveColumnIndex)->RowPlacement();
