@@ -51,7 +51,7 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
       FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this, static_cast<IDBGridFiltersHostEh&>(*this))),
       FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this)),
       FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)),
-      FMouseState(std::make_unique<TDBGridMouseStateEh>(*this)),
+      FMouseState(std::make_unique<TDBGridMouseStateEh>(*this, static_cast<IDBGridMouseStateHostEh&>(*this))),
       FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(this, static_cast<IDBGridSelectionHostEh&>(*this))),
       FMultiTitle(std::make_unique<TDBGridMultiTitleEh>(*this, static_cast<IDBGridMultiTitleHostEh&>(*this))),
       FPaintState(std::make_unique<TDBGridPaintStateEh>(*this)) {

@@ -145,6 +145,7 @@
 #include "grid/DBGridEhHints.h"
 #include "grid/DBGridEhLayoutStore.h"
 #include "grid/DBGridEhMenus.h"
+#include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhMultiTitle.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelection.h"
@@ -277,6 +278,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
                         private IDBGridToolTipsHostEh,
                         private IDBGridMultiTitleHostEh,
                         private IDBGridFiltersHostEh,
+                        private IDBGridMouseStateHostEh,
                         private IDBGridSelectionHostEh {
   RTL_CLASS(TCustomDBGridEh, TCustomDBAxisGridEh)
  public:
@@ -1638,6 +1640,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
   // ---- the feature parts (each in its own header), made first and freed
   // last ----
+  // What several parts ask of the grid through their host interfaces: the
+  // dataset shown and the canvas of the paint pass.
+  TDataSet* ShownDataSet() const override { return LinkDataSet(); }
+  TCanvas* DrawingCanvas() const override { return PaintCanvas(); }
   TOwnedPtr<TDBGridGroupRowsEh> FGroupRows;
   friend class TDBGridGroupRowsEh;
   TOwnedPtr<TDBGridRowPanelViewEh> FRowPanelView;
@@ -1659,7 +1665,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   friend class TDBGridRowDetailEh;
   TOwnedPtr<TDBGridFiltersViewEh> FFiltersView;
   // What the filter part asks of the grid.
-  TDataSet* FilteredDataSet() const override { return LinkDataSet(); }
   TInplaceFilterEditEh* NewFilterEditor() override { return CreateFilterEditor(); }
   void FitFilterEditor(int DataCol) override { UpdateFilterEditProps(DataCol); }
   void InheritedDeferLayout(TMessage& Message) override { TCustomDBAxisGridEh::CMDeferLayout(Message); }
@@ -1668,14 +1673,22 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
   friend class TDBGridIncSearchEh;
   TOwnedPtr<TDBGridMouseStateEh> FMouseState;
-  friend class TDBGridMouseStateEh;
+  // What the mouse operation asks of the grid (DBGridEhMouse.cpp).
+  void BackToNormalState() override { FDBGridEhState = dgsNormal; }
+  void SetSortMarking(bool Value) override { FSortMarking = Value; }
+  TPoint DownMousePoint() const override { return DownMousePos(); }
+  void NoteDownMousePoint(TPoint Pos) override;
+  int SizedColumn() const override { return SizingIndex(); }
+  int SizingBorder() const override { return SizingPos(); }
+  void InheritedMouseMove(TShiftState Shift, int X, int Y) override { TCustomDBAxisGridEh::MouseMove(Shift, X, Y); }
+  void StartColumnDrag(int ACol, TPoint Down) override;
+  void TitleClicked(TColumnEh* Column) override;
+  void ToggleSizingLine(int HorzLen, int VertLen) override { DrawSizingLineEx(HorzLen, VertLen); }
   TOwnedPtr<TDBGridSelectionModelEh> FSelectionModel;
   // What the selection model asks of the grid.
   void SelectionLookChanged() override { Invalidate(); }
   void SelectRecordsBy(int Delta) override { DoSelection(true, Delta, false, true); }
   TOwnedPtr<TDBGridMultiTitleEh> FMultiTitle;
-  // What the multi-level titles' part asks of the grid.
-  TCanvas* TitleCanvas() const override { return PaintCanvas(); }
   TOwnedPtr<TDBGridPaintStateEh> FPaintState;
   friend class TDBGridPaintStateEh;
   // ---- end of the feature parts ----

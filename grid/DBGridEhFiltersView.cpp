@@ -187,7 +187,7 @@ void TDBGridFiltersViewEh::EditorKeyDown(TControl* Control, Word& Key, TShiftSta
 
 bool TDBGridFiltersViewEh::EnterFromRecords(Word Key, TShiftState Shift) {
   TAxisGridDataLinkEh* link = FGrid.DataLink();
-  TDataSet* ds = FHost.FilteredDataSet();
+  TDataSet* ds = FHost.ShownDataSet();
   if (Key != VK_UP || !FSTFilter->Visible() || FSTFilter->Location() != stflUnderTitleFilterEh || !link->Active() ||
       !ds || !(ds->Bof() || (ds->IsSequenced() && ds->RecNo() == 1) || Shift.Contains(ssCtrl)))
     return false;
@@ -264,7 +264,7 @@ void TDBGridFiltersViewEh::SetEditMode(bool Value) {
 
 void TDBGridFiltersViewEh::StartEdit(int DataCol) {
   if (!FSTFilter->Visible() || !FGrid.CanFilterCol(DataCol) || FSTFilter->Location() != stflUnderTitleFilterEh) return;
-  if (FGrid.DataLink()->Active()) FHost.FilteredDataSet()->CheckBrowseMode();
+  if (FGrid.DataLink()->Active()) FHost.ShownDataSet()->CheckBrowseMode();
   if (!FFilterEdit) {
     FFilterEdit = FHost.NewFilterEditor();
     FFilterEdit->SetVisible(false);

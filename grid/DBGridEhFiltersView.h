@@ -45,7 +45,7 @@ class TDataSet;
 class IDBGridFiltersHostEh {
  public:
   // The dataset the grid shows (nullptr without one).
-  virtual TDataSet* FilteredDataSet() const = 0;
+  virtual TDataSet* ShownDataSet() const = 0;
   // The grid's CreateFilterEditor and UpdateFilterEditProps: a new filter
   // row editor, and the editor fitted to the column DataCol.
   virtual TInplaceFilterEditEh* NewFilterEditor() = 0;

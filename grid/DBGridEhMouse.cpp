@@ -308,6 +308,20 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
   TCustomControlEh::MouseDown(Button, Shift, X, Y);
 }
 
+// ---- what the mouse operation asks of the grid ---------------------------------------------
+
+void TCustomDBGridEh::NoteDownMousePoint(TPoint Pos) { SetDownMouseInfo(Pos, DWORD(GetMessageTime())); }
+
+void TCustomDBGridEh::StartColumnDrag(int ACol, TPoint Down) {
+  int origin = ACol, dest = ACol;
+  if (CheckBeginColumnDrag(origin, dest, Down)) StartColMoving(origin, Down.X, Down.Y);
+}
+
+void TCustomDBGridEh::TitleClicked(TColumnEh* Column) {
+  TitleClick(Column);
+  if (Column->Title()->TitleButton()) DoTitleClick(Column->Index(), Column);
+}
+
 // ---- moving -------------------------------------------------------------------------------
 
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {

@@ -12,7 +12,6 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
-#include "platform/ui/WinApi.h"
 
 #include <QPainter>
 
@@ -102,8 +101,7 @@ void TDBGridMouseStateEh::FollowTitle(int X, int Y) {
     g.SetMouseCapture(true);
     g.Canvas()->Pen()->SetColor(clSilver);
     const TValueRestorer allowed(FColDragAllowed, true);
-    int origin = pressed, dest = pressed;
-    if (g.CheckBeginColumnDrag(origin, dest, down)) g.StartColMoving(origin, down.X, down.Y);
+    FHost.StartColumnDrag(pressed, down);
   } else {
     TrackButton(X, Y);
   }
@@ -119,7 +117,7 @@ void TDBGridMouseStateEh::FollowData(TShiftState Shift, int X, int Y) {
     const TGridCoord c = g.MouseCoord(cx, cy);
     const bool rect = g.DBGridEhState() == dgsRectSelecting;
     if (Y >= data.Top && Y < data.Bottom && c.Y >= g.TopDataOffset() && c.Y - g.TopDataOffset() != g.CurrentDataRowNum()) {
-      const bool select = Shift.Contains(ssLeft) && !(TPoint(X, Y) == g.DownMousePos());
+      const bool select = Shift.Contains(ssLeft) && !(TPoint(X, Y) == FHost.DownMousePoint());
       g.DoSelection(select, c.Y - g.TopDataOffset() - g.CurrentDataRowNum(), false, !rect);
     }
     if (FDataTracking && X >= data.Left && X < data.Right && c.X >= g.IndicatorOffset() && c.X != g.Col()) {
@@ -127,12 +125,12 @@ void TDBGridMouseStateEh::FollowData(TShiftState Shift, int X, int Y) {
       if (column) {
         g.MoveCol(column->Index(), c.X > g.Col() ? 1 : -1, g.CanSelectType(gstRectangle));
         if (rect) {
-          if (TDataSet* ds = g.LinkDataSet()) g.SelectionModel()->DragRectTo(column->Index(), ds->Bookmark());
+          if (TDataSet* ds = FHost.ShownDataSet()) g.SelectionModel()->DragRectTo(column->Index(), ds->Bookmark());
         }
       }
     }
   }
-  g.SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
+  FHost.NoteDownMousePoint(TPoint(X, Y));
   FMouseShift = Shift;
   if (!data.Contains(TPoint(X, Y)))
     g.TimerScroll();
@@ -147,7 +145,7 @@ void TDBGridMouseStateEh::FollowColumns(int X, int Y) {
   if (X >= data.Left && X < data.Right && c.X >= g.IndicatorOffset()) {
     if (TColumnEh* column = g.VisibleColumn(g.RawToDataColumn(c.X))) g.SelectionModel()->DragColumnsTo(column);
   } else {
-    g.SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
+    FHost.NoteDownMousePoint(TPoint(X, Y));
     g.TimerScroll();
   }
 }
@@ -157,14 +155,14 @@ bool TDBGridMouseStateEh::FollowLiveSizing(TShiftState Shift, int X, int Y) {
   if (!FLiveColSizing || g.GridState() != gsColSizingEh) return false;
   // The base grid follows the border (its line stays away); the column
   // takes the width at once.
-  g.TCustomDBAxisGridEh::MouseMove(Shift, X, Y);
-  const int index = g.SizingIndex();
-  const int width = WidthFromBorder(g.HorzAxis(), index, g.SizingPos());
+  FHost.InheritedMouseMove(Shift, X, Y);
+  const int index = FHost.SizedColumn();
+  const int width = WidthFromBorder(g.HorzAxis(), index, FHost.SizingBorder());
   TColumnEh* column = index >= g.IndicatorOffset() ? g.VisibleColumn(g.RawToDataColumn(index)) : nullptr;
   if (!column) return true;
   const bool fitted = g.AutoFitColWidths() && !g.ComponentState().Contains(csDesigning);
   // Every column right of it keeps at least one pixel.
-  if (fitted && !(g.SizingPos() < g.HorzAxis()->RolInClientBoundary() + index - g.ColCount())) return true;
+  if (fitted && !(FHost.SizingBorder() < g.HorzAxis()->RolInClientBoundary() + index - g.ColCount())) return true;
   const int previous = g.ColWidths(index);
   g.SetColWidths(index, std::max(1, width));
   if (fitted) {
@@ -183,7 +181,7 @@ void TDBGridMouseStateEh::StopTracking() {
   FTracking = false;
   if (g.DBGridEhState() != dgsTitleDown) return;
   const int col = FPressedCol;
-  g.FDBGridEhState = dgsNormal;
+  FHost.BackToNormalState();
   FPressed = false;
   FPressedCol = -1;
   FPressedDataCol = -1;
@@ -202,7 +200,7 @@ void TDBGridMouseStateEh::StopMouseTracking() {
     StopTracking();
   }
   if (timer || g.TimerActive()) g.StopTimer();
-  if (DBGridEhSelectingState(g.DBGridEhState())) g.FDBGridEhState = dgsNormal;
+  if (DBGridEhSelectingState(g.DBGridEhState())) FHost.BackToNormalState();
   g.SetMouseCapture(false);
 }
 
@@ -210,12 +208,11 @@ void TDBGridMouseStateEh::TitleButtonReleased(int ACol, TShiftState Shift) {
   TCustomDBGridEh& g = FGrid;
   TColumnEh* col = g.VisibleColumn(g.RawToDataColumn(ACol));
   if (!col) return;
-  g.TitleClick(col);
-  if (col->Title()->TitleButton()) g.DoTitleClick(col->Index(), col);
+  FHost.TitleClicked(col);
   if (!g.OptionsEh().Contains(dghAutoSortMarking)) return;
   const bool ctrl = Shift.Contains(ssCtrl) && g.OptionsEh().Contains(dghMultiSortMarking);
   if (!g.Center()->ColumnValueTypeIsComparable(&g, col)) RaiseMsg<Exception>(SSortingNotPossible);
-  g.FSortMarking = ctrl;
+  FHost.SetSortMarking(ctrl);
   col->Title()->SetNextSortMarkerValue(ctrl);
   g.InvalidateTitle();
   if (!ctrl) g.DoSortMarkingChanged();
@@ -239,7 +236,7 @@ void TDBGridMouseStateEh::StartFrozenSizing(int Index, int Pos, int Ofs, bool Li
   FFrozenSizing.Pos = Pos;
   FFrozenSizing.Ofs = Ofs;
   FLiveColSizing = Live;
-  if (!FLiveColSizing) FGrid.DrawSizingLineEx(0, FGrid.DataRect().Bottom);
+  if (!FLiveColSizing) FHost.ToggleSizingLine(0, FGrid.DataRect().Bottom);
 }
 
 void TDBGridMouseStateEh::MoveFrozenSizing(int X) {
@@ -249,16 +246,16 @@ void TDBGridMouseStateEh::MoveFrozenSizing(int X) {
     g.SetColWidths(FFrozenSizing.Index,
                    std::max(1, WidthFromBorder(g.HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos)));
   } else {
-    g.DrawSizingLineEx(0, g.DataRect().Bottom);
+    FHost.ToggleSizingLine(0, g.DataRect().Bottom);
     FFrozenSizing.Pos = FFrozenSizing.Ofs + (g.UseRightToLeftAlignment() ? g.ClientWidth() - X : X);
-    g.DrawSizingLineEx(0, g.DataRect().Bottom);
+    FHost.ToggleSizingLine(0, g.DataRect().Bottom);
   }
 }
 
 void TDBGridMouseStateEh::EndFrozenSizing() {
   TCustomDBGridEh& g = FGrid;
   if (!FLiveColSizing) {
-    g.DrawSizingLineEx(0, g.DataRect().Bottom);
+    FHost.ToggleSizingLine(0, g.DataRect().Bottom);
     const int width = WidthFromBorder(g.HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos);
     if (FFrozenSizing.Index >= g.IndicatorOffset() && width > 1) g.SetColWidths(FFrozenSizing.Index, width);
   }
@@ -288,7 +285,7 @@ void TDBGridMouseStateEh::PaintFrozenSizingLine() {
   TCustomDBGridEh& g = FGrid;
   const int at = g.UseRightToLeftAlignment() ? g.ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
   const TRect r(at, 0, at + 1, FFrozenSizing.LineLen);
-  TCanvasPainter painter(g.PaintCanvas());
+  TCanvasPainter painter(FHost.DrawingCanvas());
   if (!painter) return;
   painter->save();
   painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -297,7 +294,7 @@ void TDBGridMouseStateEh::PaintFrozenSizingLine() {
 }
 
 void TDBGridMouseStateEh::Cancel() {
-  if (FGrid.DBGridEhState() == dgsColSizing && !FLiveColSizing && FFrozenSizing.LineShown) FGrid.DrawSizingLineEx(0, 0);
+  if (FGrid.DBGridEhState() == dgsColSizing && !FLiveColSizing && FFrozenSizing.LineShown) FHost.ToggleSizingLine(0, 0);
   FLiveColSizing = false;
   FSelectedCellPressed = false;
 }

@@ -141,7 +141,7 @@ void TDBGridMultiTitleEh::DrawTitleLeafLine(TColumnEh* Column, TRect& CellRect) 
   while (dataCol < FGrid.VisibleColumnCount() && FGrid.VisibleColumn(dataCol) != Column) ++dataCol;
   if (!TitleVertLineByTree(FGrid.DataToRawColumn(dataCol))) return;
   const TRect leafRect = TitleLeafRect(Column, CellRect);
-  TCanvas* C = FHost.TitleCanvas();
+  TCanvas* C = FHost.DrawingCanvas();
   C->Brush()->SetStyle(bsSolid);
   C->Brush()->SetColor(FGrid.TitleParams()->GetVertLineColor());
   C->FillRect(TRect(CellRect.Right - 1, leafRect.Top, CellRect.Right, CellRect.Bottom));
@@ -180,7 +180,7 @@ void TDBGridMultiTitleEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRec
     area.Left = contraStart;
     area.Right = std::max(LeafRect.Right, FGrid.ClientWidth());
   }
-  const TClipRectangleEh clip(FHost.TitleCanvas(), area);
+  const TClipRectangleEh clip(FHost.DrawingCanvas(), area);
   TRect rect = LeafRect;
   // Upwards from the leaf; a strip already drawn in this paint has its
   // whole chain above it drawn too. A frozen column's strip that reaches
@@ -196,7 +196,7 @@ void TDBGridMultiTitleEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRec
 }
 
 void TDBGridMultiTitleEh::DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState) {
-  TCanvas* C = FHost.TitleCanvas();
+  TCanvas* C = FHost.DrawingCanvas();
   TDBGridTitleParamsEh* tp = FGrid.TitleParams();
   const bool vertLine = tp->VertLines() && !tp->BorderInFillStyle();
   const bool horzLine = tp->HorzLines() && !tp->BorderInFillStyle();

@@ -27,7 +27,7 @@ class TCustomDBGridEh;
 class IDBGridMultiTitleHostEh {
  public:
   // The canvas of the paint pass running.
-  virtual TCanvas* TitleCanvas() const = 0;
+  virtual TCanvas* DrawingCanvas() const = 0;
 
  protected:
   ~IDBGridMultiTitleHostEh() = default;
