@@ -43,7 +43,7 @@ TRect OverturnUpRect(const TRect& ARect) {
 TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
     : TCustomDBAxisGridEh(AOwner),
       FGroupRows(std::make_unique<TDBGridGroupRowsEh>(*this)),
-      FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this)),
+      FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this, static_cast<IDBGridRowPanelHostEh&>(*this))),
       FSearchState(std::make_unique<TDBGridSearchStateEh>(*this)),
       FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this)),
       FToolTips(std::make_unique<TDBGridToolTipsEh>(*this, static_cast<IDBGridToolTipsHostEh&>(*this))),

@@ -139,20 +139,21 @@
 
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEhCenter.h"
-#include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhDrawState.h"
+#include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhHints.h"
 #include "grid/DBGridEhLayoutStore.h"
 #include "grid/DBGridEhMenus.h"
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhMultiTitle.h"
+#include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelection.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhStyle.h"
-#include "grid/DBGridEhToolTips.h"
 #include "grid/DBGridEhSumList.h"
+#include "grid/DBGridEhToolTips.h"
 #include "grid/DBGridParams.h"
 #include "grid/HeadTree.h"
 #include "grid/STFilter.h"
@@ -279,6 +280,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
                         private IDBGridMultiTitleHostEh,
                         private IDBGridFiltersHostEh,
                         private IDBGridMouseStateHostEh,
+                        private IDBGridRowPanelHostEh,
                         private IDBGridSelectionHostEh {
   RTL_CLASS(TCustomDBGridEh, TCustomDBAxisGridEh)
  public:
@@ -1647,7 +1649,48 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TOwnedPtr<TDBGridGroupRowsEh> FGroupRows;
   friend class TDBGridGroupRowsEh;
   TOwnedPtr<TDBGridRowPanelViewEh> FRowPanelView;
-  friend class TDBGridRowPanelViewEh;
+  // What the row panel asks of the grid.
+  void PanelMouseDownInTitle(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+    MouseDownInTitleRowPanel(Button, Shift, X, Y);
+  }
+  void PanelMouseDownInData(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+    MouseDownInDataRowPanel(Button, Shift, X, Y);
+  }
+  void PanelMouseUpInTitle(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+    MouseUpInTitleRowPanel(Button, Shift, X, Y);
+  }
+  void PanelStartTitleDrag(TShiftState Shift, int X, int Y, int ColumnIndex) override {
+    StartRowPanelTitleCellDrag(Shift, X, Y, ColumnIndex);
+  }
+  void PanelStartTitleDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) override {
+    StartRowPanelTitleCellDragBox(X, Y, ColumnIndex, TitleRect);
+  }
+  void PanelGoTitleDrag(TShiftState Shift, int X, int Y) override { GoRowPanelTitleCellDrag(Shift, X, Y); }
+  void PanelStopTitleDrag(TShiftState Shift, int X, int Y, bool IsAccept) override {
+    StopRowPanelTitleCellDrag(Shift, X, Y, IsAccept);
+  }
+  void SizingLineBounds(int& StartPos, int& StopPos) override { GetDrawSizingLineBound(StartPos, StopPos); }
+  void InheritedSizingLineBounds(int& StartPos, int& StopPos) override {
+    TCustomDBAxisGridEh::GetDrawSizingLineBound(StartPos, StopPos);
+  }
+  void TitleClickEvent(int ACol, TColumnEh* Column) override { DoTitleClick(ACol, Column); }
+  void StepNextRow(bool Select, TShiftState Shift) override { NextRow(Select, Shift); }
+  void StepPriorRow(bool Select, TShiftState Shift) override { PriorRow(Select, Shift); }
+  void UpdateEditorText() override { UpdateEdit(); }
+  void SizeForPanel(int MasterWidth, int MasterHeight) override { SizeForRowPanel(MasterWidth, MasterHeight); }
+  void SyncRowToRecord() override { SyncCurrentRow(); }
+  void DrawPanelTitleCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                          TCellAreaTypeEh CellAreaType) override {
+    DrawTitleCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  }
+  void DrawPanelDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                         TCellAreaTypeEh CellAreaType) override {
+    DrawDataCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  }
+  void DrawPanelFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                           TCellAreaTypeEh CellAreaType) override {
+    DrawFooterCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  }
   TOwnedPtr<TDBGridSearchStateEh> FSearchState;
   friend class TDBGridSearchStateEh;
   TOwnedPtr<TDBGridMemTableModeEh> FMemTableMode;

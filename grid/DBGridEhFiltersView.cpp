@@ -231,7 +231,9 @@ bool TDBGridFiltersViewEh::CanFilterCol(int DataCol) {
   return column && column->STFilter()->Visible() && UnderTitles();
 }
 
-bool TDBGridFiltersViewEh::IsFilterRow(int ARow) const { return SubTitleRows() > 0 && ARow == FGrid.TopDataOffset() - 1; }
+bool TDBGridFiltersViewEh::IsFilterRow(int ARow) const {
+  return SubTitleRows() > 0 && ARow == FGrid.TopDataOffset() - 1;
+}
 
 String TDBGridFiltersViewEh::FilterValue(int DataCol) {
   TColumnEh* column = FGrid.VisibleColumn(DataCol);
@@ -315,7 +317,8 @@ void TDBGridFiltersViewEh::StopEdit() {
   HideEditor(!destroying);
   if (FFilterEditMode) {
     FFilterEditMode = false;
-    if (FGrid.TopDataOffset() > 0 && FGrid.TopDataOffset() <= FGrid.RowCount()) FGrid.InvalidateRow(FGrid.TopDataOffset() - 1);
+    if (FGrid.TopDataOffset() > 0 && FGrid.TopDataOffset() <= FGrid.RowCount())
+      FGrid.InvalidateRow(FGrid.TopDataOffset() - 1);
     if (FGrid.Row() < FGrid.RowCount()) FGrid.InvalidateRow(FGrid.Row());
   }
   if (!FGrid.ComponentState().Contains(csDestroying)) FGrid.UpdateEditorMode();
@@ -341,7 +344,8 @@ void TDBGridFiltersViewEh::HideEditor(bool StoreText) {
     column->STFilter()->KeepUnreadExpressionStr(text);
     ReportError(E);
   }
-  if (FGrid.TopDataOffset() > 0 && FGrid.TopDataOffset() <= FGrid.RowCount()) FGrid.InvalidateRow(FGrid.TopDataOffset() - 1);
+  if (FGrid.TopDataOffset() > 0 && FGrid.TopDataOffset() <= FGrid.RowCount())
+    FGrid.InvalidateRow(FGrid.TopDataOffset() - 1);
 }
 
 void TDBGridFiltersViewEh::ReportError(const Exception& E) {

@@ -21,6 +21,7 @@
 #include "controls/BaseGrid.h"
 #include "platform/rtl/OwnedPtr.h"
 
+#include <utility>
 #include <vector>
 
 class TColumnEh;
@@ -36,9 +37,7 @@ class Variant;
 struct TCellAreaTypeEh;
 
 class TDBGridGroupRowsEh {
-  // The row panel's title drag takes over a group level dragged back from
-  // the group panel; the in-memory mode's instant reads stack the nodes read.
-  friend class TDBGridRowPanelViewEh;
+  // The in-memory mode's instant reads stack the nodes read.
   friend class TDBGridMemTableModeEh;
 
  public:
@@ -54,6 +53,10 @@ class TDBGridGroupRowsEh {
   bool ListEof() const { return FCurGroupDataListEof; }
   int PressedLevelIdx() const { return FPressedDataGroupLevelIdx; }
   int ExtraFirstColumnWidth() const { return FExtraFirstColumnWidth; }
+  // The group level dragged out of the group panel (-1: none); the row
+  // panel's title drag takes it over.
+  int MovingLevel() const { return FGroupDataMovingIndex; }
+  int TakeMovingLevel() { return std::exchange(FGroupDataMovingIndex, -1); }
 
   // The grid's steps of the same names (DBGridEhGroupRows.cpp): the rows of
   // the flat list, the current node and the dataset following it.

@@ -116,7 +116,8 @@ void TDBGridMouseStateEh::FollowData(TShiftState Shift, int X, int Y) {
     const int cy = std::clamp(Y, data.Top, data.Bottom - 1);
     const TGridCoord c = g.MouseCoord(cx, cy);
     const bool rect = g.DBGridEhState() == dgsRectSelecting;
-    if (Y >= data.Top && Y < data.Bottom && c.Y >= g.TopDataOffset() && c.Y - g.TopDataOffset() != g.CurrentDataRowNum()) {
+    if (Y >= data.Top && Y < data.Bottom && c.Y >= g.TopDataOffset() &&
+        c.Y - g.TopDataOffset() != g.CurrentDataRowNum()) {
       const bool select = Shift.Contains(ssLeft) && !(TPoint(X, Y) == FHost.DownMousePoint());
       g.DoSelection(select, c.Y - g.TopDataOffset() - g.CurrentDataRowNum(), false, !rect);
     }

@@ -16,7 +16,8 @@
 
 #include <algorithm>
 
-TDBGridToolTipsEh::TDBGridToolTipsEh(TCustomDBGridEh& AGrid, IDBGridToolTipsHostEh& AHost) : FGrid(AGrid), FHost(AHost) {}
+TDBGridToolTipsEh::TDBGridToolTipsEh(TCustomDBGridEh& AGrid, IDBGridToolTipsHostEh& AHost)
+    : FGrid(AGrid), FHost(AHost) {}
 
 TDBGridToolTipsEh::~TDBGridToolTipsEh() = default;
 
