@@ -47,7 +47,7 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
       FSearchState(std::make_unique<TDBGridSearchStateEh>(*this)),
       FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this)),
       FToolTips(std::make_unique<TDBGridToolTipsEh>(*this, static_cast<IDBGridToolTipsHostEh&>(*this))),
-      FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this)),
+      FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this, static_cast<IDBGridRowDetailHostEh&>(*this))),
       FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this, static_cast<IDBGridFiltersHostEh&>(*this))),
       FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this)),
       FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)),
@@ -69,13 +69,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
   FEmptyDataInfo = std::make_unique<TGridEmptyDataInfoEh>(this);
   FPopupMenuParams = std::make_unique<TDBGridEhPopupMenuParams>(this);
   FIndicatorTitle = std::make_unique<TDBGridEhIndicatorTitle>(this);
-  FRowDetail->FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(this);
   FKeptPosition = std::make_unique<TDBGridKeptPositionEh>();
-  FRowDetail->FRowDetailPanelControl = new TRowDetailPanelControlEh(this);
-  FRowDetail->FRowDetailPanelControl->SetName(QStringLiteral("RowDetailData"));
-  FRowDetail->FRowDetailPanelControl->SetSettings(FRowDetail->FRowDetailPanel.get());
-  FRowDetail->FRowDetailPanelControl->SetVisible(false);
-  FRowDetail->FRowDetailPanelControl->SetParent(this);
+  FRowDetail->MakePanel();
   // The line parameters and the background of the data grid's kind.
   RecreateLookObjects();
   ResetOptions(FOptions);
@@ -578,7 +573,7 @@ void TCustomDBGridEh::Resize() {
 }
 
 void TCustomDBGridEh::GetChildren(const TGetChildProc& Proc, TComponent*) {
-  if (FRowDetail->FRowDetailPanelControl) Proc(FRowDetail->FRowDetailPanelControl);
+  if (TRowDetailPanelControlEh* panel = FRowDetail->Control()) Proc(panel);
 }
 
 void TCustomDBGridEh::ReadState(TReader* Reader) {
@@ -595,8 +590,8 @@ void TCustomDBGridEh::ReadState(TReader* Reader) {
   };
   Reader->OnCreateComponent = [&](TReader* R, TClass ComponentClass, TComponent*& Component) {
     if (ComponentClass && ComponentClass->InheritsFrom(TRowDetailPanelControlEh::StaticClass()) &&
-        FRowDetail->FRowDetailPanelControl) {
-      Component = FRowDetail->FRowDetailPanelControl;
+        FRowDetail->Control()) {
+      Component = FRowDetail->Control();
       return;
     }
     if (create) create(R, ComponentClass, Component);

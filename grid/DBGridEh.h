@@ -147,6 +147,7 @@
 #include "grid/DBGridEhMenus.h"
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhMultiTitle.h"
+#include "grid/DBGridEhRowDetail.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelection.h"
@@ -281,6 +282,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
                         private IDBGridFiltersHostEh,
                         private IDBGridMouseStateHostEh,
                         private IDBGridRowPanelHostEh,
+                        private IDBGridRowDetailHostEh,
                         private IDBGridSelectionHostEh {
   RTL_CLASS(TCustomDBGridEh, TCustomDBAxisGridEh)
  public:
@@ -1705,7 +1707,11 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
     return RowPanelHintCell(CursorPos, IsTitle, AColumn, ARect);
   }
   TOwnedPtr<TDBGridRowDetailEh> FRowDetail;
-  friend class TDBGridRowDetailEh;
+  // What the row detail part asks of the grid.
+  TColor GridBackground() const override { return InternalColor(); }
+  void MaxScrollPositions(Int64& MaxLeft, Int64& MaxTop) override { CalcMaxRolTopLeft(MaxLeft, MaxTop, false, false); }
+  void ClampRowScroll() override { AdjustMaxTopLeft(false, true, false, false); }
+  void DrawDetailSign(TCanvas* Canvas, const TRect& ARect, bool Open, bool BackDot) override;
   TOwnedPtr<TDBGridFiltersViewEh> FFiltersView;
   // What the filter part asks of the grid.
   TInplaceFilterEditEh* NewFilterEditor() override { return CreateFilterEditor(); }

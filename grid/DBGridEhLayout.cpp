@@ -313,9 +313,7 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
   FFiltersView->Forget(AComponent);
   if (FTitleParams) FTitleParams->Forget(AComponent);
   if (FIndicatorTitle) FIndicatorTitle->Forget(AComponent);
-  if (FRowDetail->FRowDetailPanel) FRowDetail->FRowDetailPanel->Forget(AComponent);
-  if (static_cast<TComponent*>(FRowDetail->FRowDetailPanelControl) == AComponent)
-    FRowDetail->FRowDetailPanelControl = nullptr;
+  FRowDetail->Forget(AComponent);
   if (static_cast<TComponent*>(FGroupRows->FGroupFooterPopupMenu) == AComponent)
     FGroupRows->FGroupFooterPopupMenu = nullptr;
   FToolTips->Forget(AComponent);

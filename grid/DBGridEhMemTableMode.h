@@ -43,6 +43,8 @@ class TDBGridMemTableModeEh {
   void SetTryUse(bool Value);
   int FilterHandle() const { return FFilterObj; }
   void SetFilterHandle(int Value) { FFilterObj = Value; }
+  // The whole view is changing: the row heights wait for its end.
+  bool WholeGridChanging() const { return FWholeGridChanged; }
 
   // The grid's CheckIMemTable and LeaveIMemTable.
   void CheckTable();
@@ -74,9 +76,6 @@ class TDBGridMemTableModeEh {
 
  private:
   friend class TCustomDBGridEh;
-  // The row detail part leaves the row heights alone while the whole view
-  // is changing.
-  friend class TDBGridRowDetailEh;
   TCustomDBGridEh& FGrid;
   // TryUseMemTableInt: false keeps the grid in the dataset mode.
   bool FTryUseMemTableInt = true;
