@@ -62,18 +62,23 @@
 // mouse operation (DBGridEhMouseState.h), the selection model
 // (DBGridEhSelectionModel.h), the multi-level titles (DBGridEhMultiTitle.h),
 // the drawing's state (DBGridEhPaintState.h) and the kept position
-// (DBGridEhKeptPosition.h). This header only names them; a file that works
-// on a part includes its header. Each part runs its feature: the loading
+// (DBGridEhKeptPosition.h). This header includes the headers of the parts
+// whose host interfaces the grid implements and only names the others; a
+// file that works on a part includes its header. Each part runs its feature: the loading
 // status, the incremental search, the search filter, the grouped rows and
 // group panel, the row detail panel, the multi-level titles, the filter row
 // and in-title filter, the hints, the row panel, the in-memory mode and its
 // tree area, the drawing's state, the selection model (what the mouse and
 // the keys select) and the mouse operation. The selection model, the row
-// panel, the filter row, the mouse operation, the incremental search, the
-// search filter and the kept position keep their fields private: the grid
-// reads and changes them through their own steps. The selection model asks
-// the grid through IDBGridSelectionHostEh (implemented privately); the
-// other parts still reach the grid's state as its friends. The grid's
+// panel, the row detail panel, the filter row, the hints, the multi-level
+// titles, the mouse operation, the incremental search, the search filter and
+// the kept position keep their fields private: the grid reads and changes
+// them through their own steps. The selection model, the row panel, the row
+// detail panel, the filter row, the hints, the multi-level titles and the
+// mouse operation ask the grid through host interfaces of their own
+// (IDBGridSelectionHostEh, IDBGridRowPanelHostEh, ...), which the grid
+// implements privately; the other parts still reach the grid's state as its
+// friends. The grid's
 // public and virtual steps hand over to a part in one line, the part calls
 // the grid's virtual steps through the grid, and a descendant still
 // overrides those steps on the grid. The grid's paint and mouse handlers
