@@ -19,14 +19,13 @@
 class QTimer;
 class TAxisBarEh;
 class TColumnEh;
+class TComponent;
 class TCustomDBGridEh;
 class TDBAxisGridDataHintParamsEh;
 class TDBGridEhDataHintParams;
 class TFont;
 class TGridToolTipsWindowEh;
 struct TMessage;
-
-class TComponent;
 
 // What the hints' part asks of its grid.
 class IDBGridToolTipsHostEh {
