@@ -43,17 +43,17 @@ TRect OverturnUpRect(const TRect& ARect) {
 TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
     : TCustomDBAxisGridEh(AOwner),
       FGroupRows(std::make_unique<TDBGridGroupRowsEh>(*this, static_cast<IDBGridGroupRowsHostEh&>(*this))),
-      FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this)),
+      FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this, static_cast<IDBGridRowPanelHostEh&>(*this))),
       FSearchState(std::make_unique<TDBGridSearchStateEh>(*this)),
       FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this, static_cast<IDBGridMemTableModeHostEh&>(*this))),
-      FToolTips(std::make_unique<TDBGridToolTipsEh>(*this)),
-      FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this)),
-      FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this)),
+      FToolTips(std::make_unique<TDBGridToolTipsEh>(*this, static_cast<IDBGridToolTipsHostEh&>(*this))),
+      FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this, static_cast<IDBGridRowDetailHostEh&>(*this))),
+      FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this, static_cast<IDBGridFiltersHostEh&>(*this))),
       FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this, static_cast<IDBGridLoadingModeHostEh&>(*this))),
       FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)),
-      FMouseState(std::make_unique<TDBGridMouseStateEh>(*this)),
+      FMouseState(std::make_unique<TDBGridMouseStateEh>(*this, static_cast<IDBGridMouseStateHostEh&>(*this))),
       FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(this, static_cast<IDBGridSelectionHostEh&>(*this))),
-      FMultiTitle(std::make_unique<TDBGridMultiTitleEh>(*this)),
+      FMultiTitle(std::make_unique<TDBGridMultiTitleEh>(*this, static_cast<IDBGridMultiTitleHostEh&>(*this))),
       FPaintState(std::make_unique<TDBGridPaintStateEh>(*this)) {
   FSumList = std::make_unique<TDBGridEhSumList>(this);
   FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
@@ -69,13 +69,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
   FEmptyDataInfo = std::make_unique<TGridEmptyDataInfoEh>(this);
   FPopupMenuParams = std::make_unique<TDBGridEhPopupMenuParams>(this);
   FIndicatorTitle = std::make_unique<TDBGridEhIndicatorTitle>(this);
-  FRowDetail->FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(this);
   FKeptPosition = std::make_unique<TDBGridKeptPositionEh>();
-  FRowDetail->FRowDetailPanelControl = new TRowDetailPanelControlEh(this);
-  FRowDetail->FRowDetailPanelControl->SetName(QStringLiteral("RowDetailData"));
-  FRowDetail->FRowDetailPanelControl->SetSettings(FRowDetail->FRowDetailPanel.get());
-  FRowDetail->FRowDetailPanelControl->SetVisible(false);
-  FRowDetail->FRowDetailPanelControl->SetParent(this);
+  FRowDetail->MakePanel();
   // The line parameters and the background of the data grid's kind.
   RecreateLookObjects();
   ResetOptions(FOptions);
@@ -583,7 +578,7 @@ void TCustomDBGridEh::Resize() {
 }
 
 void TCustomDBGridEh::GetChildren(const TGetChildProc& Proc, TComponent*) {
-  if (FRowDetail->FRowDetailPanelControl) Proc(FRowDetail->FRowDetailPanelControl);
+  if (TRowDetailPanelControlEh* panel = FRowDetail->Control()) Proc(panel);
 }
 
 void TCustomDBGridEh::ReadState(TReader* Reader) {
@@ -600,8 +595,8 @@ void TCustomDBGridEh::ReadState(TReader* Reader) {
   };
   Reader->OnCreateComponent = [&](TReader* R, TClass ComponentClass, TComponent*& Component) {
     if (ComponentClass && ComponentClass->InheritsFrom(TRowDetailPanelControlEh::StaticClass()) &&
-        FRowDetail->FRowDetailPanelControl) {
-      Component = FRowDetail->FRowDetailPanelControl;
+        FRowDetail->Control()) {
+      Component = FRowDetail->Control();
       return;
     }
     if (create) create(R, ComponentClass, Component);

@@ -62,23 +62,25 @@
 // mouse operation (DBGridEhMouseState.h), the selection model
 // (DBGridEhSelectionModel.h), the multi-level titles (DBGridEhMultiTitle.h),
 // the drawing's state (DBGridEhPaintState.h) and the kept position
-// (DBGridEhKeptPosition.h). This header names them, and includes the
-// headers of the parts whose host interfaces the grid implements; a file
-// that works on a part includes its header. Each part runs its feature: the loading
+// (DBGridEhKeptPosition.h). This header includes the headers of the parts
+// whose host interfaces the grid implements and only names the others; a
+// file that works on a part includes its header. Each part runs its feature: the loading
 // status, the incremental search, the search filter, the grouped rows and
 // group panel, the row detail panel, the multi-level titles, the filter row
 // and in-title filter, the hints, the row panel, the in-memory mode and its
 // tree area, the drawing's state, the selection model (what the mouse and
 // the keys select) and the mouse operation. The selection model, the row
-// panel, the filter row, the mouse operation, the incremental search, the
-// search filter, the grouped rows, the in-memory mode, the loading status,
-// the drawing's state and the kept position keep their fields private: the
-// grid reads and changes them through their own steps. The selection model,
-// the grouped rows, the in-memory mode and the loading status ask the grid
-// through their host interfaces (IDBGridSelectionHostEh,
-// IDBGridGroupRowsHostEh, IDBGridMemTableModeHostEh,
-// IDBGridLoadingModeHostEh, implemented privately); the other parts still
-// reach the grid's state as its friends. The grid's
+// panel, the row detail panel, the filter row, the hints, the multi-level
+// titles, the mouse operation, the incremental search, the search filter,
+// the grouped rows, the in-memory mode, the loading status, the drawing's
+// state and the kept position keep their fields private: the grid reads and
+// changes them through their own steps. The selection model, the row panel,
+// the row detail panel, the filter row, the hints, the multi-level titles,
+// the mouse operation, the grouped rows, the in-memory mode and the loading
+// status ask the grid through host interfaces of their own
+// (IDBGridSelectionHostEh, IDBGridRowPanelHostEh, IDBGridGroupRowsHostEh,
+// ...), which the grid implements privately; the other parts still reach
+// the grid's state as its friends. The grid's
 // public and virtual steps hand over to a part in one line, the part calls
 // the grid's virtual steps through the grid, and a descendant still
 // overrides those steps on the grid. The grid's paint and mouse handlers
@@ -148,6 +150,7 @@
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhDrawState.h"
+#include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhHints.h"
@@ -155,11 +158,16 @@
 #include "grid/DBGridEhLoadingMode.h"
 #include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhMenus.h"
+#include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhMultiTitle.h"
+#include "grid/DBGridEhRowDetail.h"
+#include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelection.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhStyle.h"
 #include "grid/DBGridEhSumList.h"
+#include "grid/DBGridEhToolTips.h"
 #include "grid/DBGridParams.h"
 #include "grid/HeadTree.h"
 #include "grid/STFilter.h"
@@ -282,6 +290,12 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
                         public ISTFilterGridEh,
                         public IDBGridFeaturesSourceEh,
                         public IMemTableViewReceiverEh,
+                        private IDBGridToolTipsHostEh,
+                        private IDBGridMultiTitleHostEh,
+                        private IDBGridFiltersHostEh,
+                        private IDBGridMouseStateHostEh,
+                        private IDBGridRowPanelHostEh,
+                        private IDBGridRowDetailHostEh,
                         private IDBGridSelectionHostEh,
                         private IDBGridLoadingModeHostEh,
                         private IDBGridGroupRowsHostEh,
@@ -1647,9 +1661,54 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
   // ---- the feature parts (each in its own header), made first and freed
   // last ----
+  // What several parts ask of the grid through their host interfaces: the
+  // dataset shown and the canvas of the paint pass.
+  TDataSet* ShownDataSet() const override { return LinkDataSet(); }
+  TCanvas* DrawingCanvas() const override { return PaintCanvas(); }
   TOwnedPtr<TDBGridGroupRowsEh> FGroupRows;
   TOwnedPtr<TDBGridRowPanelViewEh> FRowPanelView;
-  friend class TDBGridRowPanelViewEh;
+  // What the row panel asks of the grid.
+  void PanelMouseDownInTitle(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+    MouseDownInTitleRowPanel(Button, Shift, X, Y);
+  }
+  void PanelMouseDownInData(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+    MouseDownInDataRowPanel(Button, Shift, X, Y);
+  }
+  void PanelMouseUpInTitle(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+    MouseUpInTitleRowPanel(Button, Shift, X, Y);
+  }
+  void PanelStartTitleDrag(TShiftState Shift, int X, int Y, int ColumnIndex) override {
+    StartRowPanelTitleCellDrag(Shift, X, Y, ColumnIndex);
+  }
+  void PanelStartTitleDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) override {
+    StartRowPanelTitleCellDragBox(X, Y, ColumnIndex, TitleRect);
+  }
+  void PanelGoTitleDrag(TShiftState Shift, int X, int Y) override { GoRowPanelTitleCellDrag(Shift, X, Y); }
+  void PanelStopTitleDrag(TShiftState Shift, int X, int Y, bool IsAccept) override {
+    StopRowPanelTitleCellDrag(Shift, X, Y, IsAccept);
+  }
+  void SizingLineBounds(int& StartPos, int& StopPos) override { GetDrawSizingLineBound(StartPos, StopPos); }
+  void InheritedSizingLineBounds(int& StartPos, int& StopPos) override {
+    TCustomDBAxisGridEh::GetDrawSizingLineBound(StartPos, StopPos);
+  }
+  void TitleClickEvent(int ACol, TColumnEh* Column) override { DoTitleClick(ACol, Column); }
+  void StepNextRow(bool Select, TShiftState Shift) override { NextRow(Select, Shift); }
+  void StepPriorRow(bool Select, TShiftState Shift) override { PriorRow(Select, Shift); }
+  void UpdateEditorText() override { UpdateEdit(); }
+  void SizeForPanel(int MasterWidth, int MasterHeight) override { SizeForRowPanel(MasterWidth, MasterHeight); }
+  void SyncRowToRecord() override { SyncCurrentRow(); }
+  void DrawPanelTitleCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                          TCellAreaTypeEh CellAreaType) override {
+    DrawTitleCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  }
+  void DrawPanelDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                         TCellAreaTypeEh CellAreaType) override {
+    DrawDataCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  }
+  void DrawPanelFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                           TCellAreaTypeEh CellAreaType) override {
+    DrawFooterCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  }
   TOwnedPtr<TDBGridSearchStateEh> FSearchState;
   friend class TDBGridSearchStateEh;
   TOwnedPtr<TDBGridMemTableModeEh> FMemTableMode;
@@ -1675,22 +1734,45 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void AxisCancelMode() override { TCustomDBAxisGridEh::CancelMode(); }
   void SetIntMemTable(IMemTableEh* Value) override { FIntMemTable = Value; }
   TOwnedPtr<TDBGridToolTipsEh> FToolTips;
-  friend class TDBGridToolTipsEh;
+  // What the hints' part asks of the grid.
+  void InheritedHintShow(TMessage& Message) override { TCustomDBAxisGridEh::CMHintShow(Message); }
+  void InheritedMouseLeave(TMessage& Message) override { TCustomDBAxisGridEh::CMMouseLeave(Message); }
+  TPoint LastHitPoint() const override { return HitTest(); }
+  bool EditButtonsInCell(TColumnEh* Column, int ARow) override { return IsDrawEditButtonInCell(Column, ARow); }
+  bool PanelHintCell(TPoint CursorPos, bool IsTitle, TColumnEh*& AColumn, TRect& ARect) override {
+    return RowPanelHintCell(CursorPos, IsTitle, AColumn, ARect);
+  }
   TOwnedPtr<TDBGridRowDetailEh> FRowDetail;
-  friend class TDBGridRowDetailEh;
+  // What the row detail part asks of the grid.
+  TColor GridBackground() const override { return InternalColor(); }
+  void MaxScrollPositions(Int64& MaxLeft, Int64& MaxTop) override { CalcMaxRolTopLeft(MaxLeft, MaxTop, false, false); }
+  void ClampRowScroll() override { AdjustMaxTopLeft(false, true, false, false); }
+  void DrawDetailSign(TCanvas* Canvas, const TRect& ARect, bool Open, bool BackDot) override;
   TOwnedPtr<TDBGridFiltersViewEh> FFiltersView;
-  friend class TDBGridFiltersViewEh;
+  // What the filter part asks of the grid.
+  TInplaceFilterEditEh* NewFilterEditor() override { return CreateFilterEditor(); }
+  void FitFilterEditor(int DataCol) override { UpdateFilterEditProps(DataCol); }
+  void InheritedDeferLayout(TMessage& Message) override { TCustomDBAxisGridEh::CMDeferLayout(Message); }
   TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
   TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
   friend class TDBGridIncSearchEh;
   TOwnedPtr<TDBGridMouseStateEh> FMouseState;
-  friend class TDBGridMouseStateEh;
+  // What the mouse operation asks of the grid (DBGridEhMouse.cpp).
+  void BackToNormalState() override { FDBGridEhState = dgsNormal; }
+  void SetSortMarking(bool Value) override { FSortMarking = Value; }
+  TPoint DownMousePoint() const override { return DownMousePos(); }
+  void NoteDownMousePoint(TPoint Pos) override;
+  int SizedColumn() const override { return SizingIndex(); }
+  int SizingBorder() const override { return SizingPos(); }
+  void InheritedMouseMove(TShiftState Shift, int X, int Y) override { TCustomDBAxisGridEh::MouseMove(Shift, X, Y); }
+  void StartColumnDrag(int ACol, TPoint Down) override;
+  void TitleClicked(TColumnEh* Column) override;
+  void ToggleSizingLine(int HorzLen, int VertLen) override { DrawSizingLineEx(HorzLen, VertLen); }
   TOwnedPtr<TDBGridSelectionModelEh> FSelectionModel;
   // What the selection model asks of the grid.
   void SelectionLookChanged() override { Invalidate(); }
   void SelectRecordsBy(int Delta) override { DoSelection(true, Delta, false, true); }
   TOwnedPtr<TDBGridMultiTitleEh> FMultiTitle;
-  friend class TDBGridMultiTitleEh;
   TOwnedPtr<TDBGridPaintStateEh> FPaintState;
   // ---- end of the feature parts ----
   TDBGridOptions FOptions = DefaultDBGridOptions();

@@ -95,8 +95,8 @@ void TCustomDBGridEh::SetSTFilter(TSTDBGridEhFilter* Value) { FFiltersView->Sett
 
 // ---- the part ----
 
-TDBGridFiltersViewEh::TDBGridFiltersViewEh(TCustomDBGridEh& AGrid)
-    : FGrid(AGrid), FSTFilter(std::make_unique<TSTDBGridEhFilter>(&AGrid)) {}
+TDBGridFiltersViewEh::TDBGridFiltersViewEh(TCustomDBGridEh& AGrid, IDBGridFiltersHostEh& AHost)
+    : FGrid(AGrid), FHost(AHost), FSTFilter(std::make_unique<TSTDBGridEhFilter>(&AGrid)) {}
 
 TDBGridFiltersViewEh::~TDBGridFiltersViewEh() {
   // The editor is the grid's component and goes after the part: its events
@@ -187,7 +187,7 @@ void TDBGridFiltersViewEh::EditorKeyDown(TControl* Control, Word& Key, TShiftSta
 
 bool TDBGridFiltersViewEh::EnterFromRecords(Word Key, TShiftState Shift) {
   TAxisGridDataLinkEh* link = FGrid.DataLink();
-  TDataSet* ds = FGrid.LinkDataSet();
+  TDataSet* ds = FHost.ShownDataSet();
   if (Key != VK_UP || !FSTFilter->Visible() || FSTFilter->Location() != stflUnderTitleFilterEh || !link->Active() ||
       !ds || !(ds->Bof() || (ds->IsSequenced() && ds->RecNo() == 1) || Shift.Contains(ssCtrl)))
     return false;
@@ -231,7 +231,9 @@ bool TDBGridFiltersViewEh::CanFilterCol(int DataCol) {
   return column && column->STFilter()->Visible() && UnderTitles();
 }
 
-bool TDBGridFiltersViewEh::IsFilterRow(int ARow) const { return SubTitleRows() > 0 && ARow == FGrid.FTitleOffset - 1; }
+bool TDBGridFiltersViewEh::IsFilterRow(int ARow) const {
+  return SubTitleRows() > 0 && ARow == FGrid.TopDataOffset() - 1;
+}
 
 String TDBGridFiltersViewEh::FilterValue(int DataCol) {
   TColumnEh* column = FGrid.VisibleColumn(DataCol);
@@ -251,7 +253,7 @@ bool TDBGridFiltersViewEh::EditVisible() const { return FFilterEdit && FFilterEd
 
 bool TDBGridFiltersViewEh::CanEditShow() const {
   return FFilterEditMode &&
-         !(FGrid.FOptionsEh.Contains(dghClearSelection) && FGrid.Selection()->SelectionType() != gstNon);
+         !(FGrid.OptionsEh().Contains(dghClearSelection) && FGrid.Selection()->SelectionType() != gstNon);
 }
 
 void TDBGridFiltersViewEh::SetEditMode(bool Value) {
@@ -264,9 +266,9 @@ void TDBGridFiltersViewEh::SetEditMode(bool Value) {
 
 void TDBGridFiltersViewEh::StartEdit(int DataCol) {
   if (!FSTFilter->Visible() || !FGrid.CanFilterCol(DataCol) || FSTFilter->Location() != stflUnderTitleFilterEh) return;
-  if (FGrid.DataLink()->Active()) FGrid.LinkDataSet()->CheckBrowseMode();
+  if (FGrid.DataLink()->Active()) FHost.ShownDataSet()->CheckBrowseMode();
   if (!FFilterEdit) {
-    FFilterEdit = FGrid.CreateFilterEditor();
+    FFilterEdit = FHost.NewFilterEditor();
     FFilterEdit->SetVisible(false);
     FFilterEdit->SetInplaceEditHolder(&FGrid);
     FFilterEdit->SetParent(&FGrid);
@@ -291,19 +293,19 @@ void TDBGridFiltersViewEh::StartEdit(int DataCol) {
     TColumnEh* column = FGrid.VisibleColumn(DataCol);
     if (column && column->STFilter()->Visible()) {
       const int col = FGrid.DataToRawColumn(DataCol);
-      if (FGrid.FOptions.Contains(dgRowSelect)) {
+      if (FGrid.Options().Contains(dgRowSelect)) {
         // The current cell stays: only the view scrolls to the column.
         if (col > FGrid.LastFullVisibleCol()) {
           FGrid.ClampInView(GridCoord(col, FGrid.Row()), true, false);
         } else if (col < FGrid.LeftCol()) {
-          FGrid.SetLeftCol(std::max(col, FGrid.FIndicatorOffset));
+          FGrid.SetLeftCol(std::max(col, FGrid.IndicatorOffset()));
         }
       } else if (col != FGrid.Col()) {
         const TValueRestorer keep(FFilterCol);
         FGrid.MoveColRow(col, FGrid.Row(), true, false);
       }
     }
-    FGrid.InvalidateRow(FGrid.FTitleOffset - 1);
+    FGrid.InvalidateRow(FGrid.TopDataOffset() - 1);
     FGrid.InvalidateRow(FGrid.Row());
   }
   FGrid.UpdateFilterEdit(true);
@@ -315,7 +317,8 @@ void TDBGridFiltersViewEh::StopEdit() {
   HideEditor(!destroying);
   if (FFilterEditMode) {
     FFilterEditMode = false;
-    if (FGrid.FTitleOffset > 0 && FGrid.FTitleOffset <= FGrid.RowCount()) FGrid.InvalidateRow(FGrid.FTitleOffset - 1);
+    if (FGrid.TopDataOffset() > 0 && FGrid.TopDataOffset() <= FGrid.RowCount())
+      FGrid.InvalidateRow(FGrid.TopDataOffset() - 1);
     if (FGrid.Row() < FGrid.RowCount()) FGrid.InvalidateRow(FGrid.Row());
   }
   if (!FGrid.ComponentState().Contains(csDestroying)) FGrid.UpdateEditorMode();
@@ -341,7 +344,8 @@ void TDBGridFiltersViewEh::HideEditor(bool StoreText) {
     column->STFilter()->KeepUnreadExpressionStr(text);
     ReportError(E);
   }
-  if (FGrid.FTitleOffset > 0 && FGrid.FTitleOffset <= FGrid.RowCount()) FGrid.InvalidateRow(FGrid.FTitleOffset - 1);
+  if (FGrid.TopDataOffset() > 0 && FGrid.TopDataOffset() <= FGrid.RowCount())
+    FGrid.InvalidateRow(FGrid.TopDataOffset() - 1);
 }
 
 void TDBGridFiltersViewEh::ReportError(const Exception& E) {
@@ -364,7 +368,7 @@ void TDBGridFiltersViewEh::UpdateEdit(bool UpdateData) {
   }
   if (!FFilterEdit) return;
   TColumnEh* column = FGrid.VisibleColumn(FFilterCol);
-  TRect r = FGrid.CellEditRect(FGrid.DataToRawColumn(FFilterCol), FGrid.FTitleOffset - 1);
+  TRect r = FGrid.CellEditRect(FGrid.DataToRawColumn(FFilterCol), FGrid.TopDataOffset() - 1);
   // The first column's filter cell spans the group levels' indent and the
   // detail sign's strip.
   if (FFilterCol == 0 && FGrid.DataGroupsActive() && FGrid.InstantReadRecordCount() > 0)
@@ -389,7 +393,7 @@ void TDBGridFiltersViewEh::UpdateEdit(bool UpdateData) {
     if (FGrid.Showing() && FFilterEdit->CanFocus() && !FFilterEdit->Focused()) FFilterEdit->SetFocus();
   }
   if (UpdateData) {
-    FGrid.UpdateFilterEditProps(FFilterCol);
+    FHost.FitFilterEditor(FFilterCol);
     if (FGrid.HandleAllocated()) FFilterEdit->SelectAll();
   }
   if (FGrid.HandleAllocated()) {
@@ -407,14 +411,14 @@ TComponent* TDBGridFiltersViewEh::RestoreStateControl() const {
 void TDBGridFiltersViewEh::DeferLayout(TMessage& Message) {
   TColumnEh* column = FFilterEdit && FFilterEditMode ? FFilterEdit->Column() : nullptr;
   if (Message.WParam == 0 || !column) {
-    FGrid.TCustomDBAxisGridEh::CMDeferLayout(Message);
+    FHost.InheritedDeferLayout(Message);
     return;
   }
   TSTColumnFilterEh* filter = column->STFilter();
   const bool was = filter->InFilterListBox();
   filter->SetInFilterListBox(true);
   const auto back = ScopeExit([filter, was] { filter->SetInFilterListBox(was); });
-  FGrid.TCustomDBAxisGridEh::CMDeferLayout(Message);
+  FHost.InheritedDeferLayout(Message);
 }
 
 void TDBGridFiltersViewEh::UpdateEditProps(int DataCol) {
@@ -556,7 +560,7 @@ void TDBGridFiltersViewEh::SetDataFilter() {
     if (FGrid.ColCount() > FGrid.FixedColCount())
       FGrid.SetLeftCol(std::clamp(leftCol, FGrid.FixedColCount(), FGrid.ColCount() - 1));
     FGrid.UpdateFilterEdit(true);
-    if (FGrid.FSumList->Active()) FGrid.FSumList->RecalcAll();
+    if (FGrid.SumList()->Active()) FGrid.SumList()->RecalcAll();
     FGrid.Invalidate();
   });
   {

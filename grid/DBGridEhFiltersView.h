@@ -9,8 +9,9 @@
 // the grid's filter steps hand over to it in one line, and the part calls
 // the grid's virtual steps (CanFilterCol, StartEditFilter, CreateFilterEditor,
 // UpdateFilterEditProps, the DefaultFillSTFilterList... steps, ApplyFilter,
-// ...) through the grid, so a descendant's override still runs. Its state is
-// its own: the grid reads and changes it through the steps below. The code
+// ...) through the grid, so a descendant's override still runs, asking what
+// the grid keeps to itself through IDBGridFiltersHostEh. Its state is its
+// own: the grid reads and changes it through the steps below. The code
 // is in DBGridEhFiltersView.cpp (the filter row and its keys) and
 // DBGridEhFiltersViewInTitle.cpp (the in-title filter).
 #include "platform/rtl/OwnedPtr.h"
@@ -38,9 +39,29 @@ class TStrings;
 struct TMessage;
 struct TRect;
 
+class TDataSet;
+
+// What the filter part asks of its grid.
+class IDBGridFiltersHostEh {
+ public:
+  // The dataset the grid shows (nullptr without one).
+  virtual TDataSet* ShownDataSet() const = 0;
+  // The grid's CreateFilterEditor and UpdateFilterEditProps: a new filter
+  // row editor, and the editor fitted to the column DataCol.
+  virtual TInplaceFilterEditEh* NewFilterEditor() = 0;
+  virtual void FitFilterEditor(int DataCol) = 0;
+  // The deferred layout the grid inherits.
+  virtual void InheritedDeferLayout(TMessage& Message) = 0;
+
+ protected:
+  ~IDBGridFiltersHostEh() = default;
+};
+
 class TDBGridFiltersViewEh {
  public:
-  explicit TDBGridFiltersViewEh(TCustomDBGridEh& AGrid);
+  // AGrid: the grid whose columns are filtered; AHost: the same grid's
+  // answers to the part.
+  TDBGridFiltersViewEh(TCustomDBGridEh& AGrid, IDBGridFiltersHostEh& AHost);
   ~TDBGridFiltersViewEh();
   TDBGridFiltersViewEh(const TDBGridFiltersViewEh&) = delete;
   TDBGridFiltersViewEh& operator=(const TDBGridFiltersViewEh&) = delete;
@@ -131,6 +152,7 @@ class TDBGridFiltersViewEh {
   void ReportError(const Exception& E);
 
   TCustomDBGridEh& FGrid;
+  IDBGridFiltersHostEh& FHost;
   TOwnedPtr<TSTDBGridEhFilter> FSTFilter;
   // The filter row: editing and the visible column edited.
   bool FFilterEditMode = false;

@@ -313,11 +313,9 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
   FFiltersView->Forget(AComponent);
   if (FTitleParams) FTitleParams->Forget(AComponent);
   if (FIndicatorTitle) FIndicatorTitle->Forget(AComponent);
-  if (FRowDetail->FRowDetailPanel) FRowDetail->FRowDetailPanel->Forget(AComponent);
-  if (static_cast<TComponent*>(FRowDetail->FRowDetailPanelControl) == AComponent)
-    FRowDetail->FRowDetailPanelControl = nullptr;
+  FRowDetail->Forget(AComponent);
   FGroupRows->Forget(AComponent);
-  if (static_cast<TComponent*>(FToolTips->FToolTipsWindow) == AComponent) FToolTips->FToolTipsWindow = nullptr;
+  FToolTips->Forget(AComponent);
   // The dataset goes with the grid's record filter: nothing to give back.
   FSearchState->Forget(AComponent);
   if (FSumList && static_cast<TComponent*>(FSumList->DataSet()) == AComponent) LayoutChanged();

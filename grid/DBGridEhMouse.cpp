@@ -308,29 +308,21 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
   TCustomControlEh::MouseDown(Button, Shift, X, Y);
 }
 
-// ---- moving -------------------------------------------------------------------------------
+// ---- what the mouse operation asks of the grid ---------------------------------------------
 
-namespace {
+void TCustomDBGridEh::NoteDownMousePoint(TPoint Pos) { SetDownMouseInfo(Pos, DWORD(GetMessageTime())); }
 
-// The width a column gets when its right border is at Pos: the border less
-// the start of the column on its axis.
-int WidthFromBorder(TGridAxisDataEh* A, int Index, int Pos) {
-  if (Index < A->FixedCelCount()) {
-    int start = A->GridClientStartRaw();
-    for (int k = 0; k < Index; ++k) start += A->FixedCelLensArray()[size_t(k)];
-    return Pos - start;
-  }
-  if (Index < A->CelCount()) {
-    Int64 start = Int64(A->FixedBoundary()) - A->RolStartVisCelOfst();
-    for (int k = A->RolStartVisCel(); k < Index - A->FixedCelCount(); ++k) start += A->RolCelLensArray()[size_t(k)];
-    return int(Pos - start);
-  }
-  int end = A->ContraStart();
-  for (int k = 0; k <= Index - A->CelCount(); ++k) end += A->ContraCelLensArray()[size_t(k)];
-  return end - Pos;
+void TCustomDBGridEh::StartColumnDrag(int ACol, TPoint Down) {
+  int origin = ACol, dest = ACol;
+  if (CheckBeginColumnDrag(origin, dest, Down)) StartColMoving(origin, Down.X, Down.Y);
 }
 
-}  // namespace
+void TCustomDBGridEh::TitleClicked(TColumnEh* Column) {
+  TitleClick(Column);
+  if (Column->Title()->TitleButton()) DoTitleClick(Column->Index(), Column);
+}
+
+// ---- moving -------------------------------------------------------------------------------
 
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
   FMouseState->NoteMove(X, Y);

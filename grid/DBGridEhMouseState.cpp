@@ -12,7 +12,6 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
-#include "platform/ui/WinApi.h"
 
 #include <QPainter>
 
@@ -24,6 +23,24 @@ namespace {
 // How far the mouse must travel from a pressed title before it drags the
 // column instead of clicking it.
 constexpr int TitleDragThreshold = 3;
+
+// The width a column gets when its right border is at Pos: the border less
+// the start of the column on its axis.
+int WidthFromBorder(TGridAxisDataEh* A, int Index, int Pos) {
+  if (Index < A->FixedCelCount()) {
+    int start = A->GridClientStartRaw();
+    for (int k = 0; k < Index; ++k) start += A->FixedCelLensArray()[size_t(k)];
+    return Pos - start;
+  }
+  if (Index < A->CelCount()) {
+    Int64 start = Int64(A->FixedBoundary()) - A->RolStartVisCelOfst();
+    for (int k = A->RolStartVisCel(); k < Index - A->FixedCelCount(); ++k) start += A->RolCelLensArray()[size_t(k)];
+    return int(Pos - start);
+  }
+  int end = A->ContraStart();
+  for (int k = 0; k <= Index - A->CelCount(); ++k) end += A->ContraCelLensArray()[size_t(k)];
+  return end - Pos;
+}
 
 }  // namespace
 
@@ -55,7 +72,7 @@ void TDBGridMouseStateEh::TrackButton(int X, int Y) {
   const TGridCoord c = g.MouseCoord(X, Y);
   const bool inClient = X >= 0 && Y >= 0 && X < g.ClientWidth() && Y < g.ClientHeight();
   bool over = false;
-  if (FPressedCol >= 0 && FPressedCol < g.FIndicatorOffset) {
+  if (FPressedCol >= 0 && FPressedCol < g.IndicatorOffset()) {
     // The indicator's title cell.
     over = inClient && c.X == FPressedCol && c.Y == 0;
   } else {
@@ -65,18 +82,18 @@ void TDBGridMouseStateEh::TrackButton(int X, int Y) {
   }
   if (over == FPressed) return;
   FPressed = over;
-  for (int r = 0; r < g.FTitleOffset; ++r) g.InvalidateRow(r);
+  for (int r = 0; r < g.TopDataOffset(); ++r) g.InvalidateRow(r);
 }
 
 void TDBGridMouseStateEh::FollowTitle(int X, int Y) {
   TCustomDBGridEh& g = FGrid;
-  if (FPressedCol < g.FIndicatorOffset) {
+  if (FPressedCol < g.IndicatorOffset()) {
     // The indicator's title cell, pressed as a button.
     TrackButton(X, Y);
     return;
   }
   const TPoint down = FPressedPos;
-  if (g.TCustomGridEh::Options().Contains(goColMovingEh) && g.FOptionsEh.Contains(dghColumnMove) &&
+  if (g.TCustomGridEh::Options().Contains(goColMovingEh) && g.OptionsEh().Contains(dghColumnMove) &&
       (std::abs(X - down.X) > TitleDragThreshold || std::abs(Y - down.Y) > TitleDragThreshold)) {
     // The press becomes a column drag.
     const int pressed = FPressedCol;
@@ -84,8 +101,7 @@ void TDBGridMouseStateEh::FollowTitle(int X, int Y) {
     g.SetMouseCapture(true);
     g.Canvas()->Pen()->SetColor(clSilver);
     const TValueRestorer allowed(FColDragAllowed, true);
-    int origin = pressed, dest = pressed;
-    if (g.CheckBeginColumnDrag(origin, dest, down)) g.StartColMoving(origin, down.X, down.Y);
+    FHost.StartColumnDrag(pressed, down);
   } else {
     TrackButton(X, Y);
   }
@@ -99,22 +115,23 @@ void TDBGridMouseStateEh::FollowData(TShiftState Shift, int X, int Y) {
     const int cx = std::clamp(X, data.Left, data.Right - 1);
     const int cy = std::clamp(Y, data.Top, data.Bottom - 1);
     const TGridCoord c = g.MouseCoord(cx, cy);
-    const bool rect = g.FDBGridEhState == dgsRectSelecting;
-    if (Y >= data.Top && Y < data.Bottom && c.Y >= g.FTitleOffset && c.Y - g.FTitleOffset != g.CurrentDataRowNum()) {
-      const bool select = Shift.Contains(ssLeft) && !(TPoint(X, Y) == g.DownMousePos());
-      g.DoSelection(select, c.Y - g.FTitleOffset - g.CurrentDataRowNum(), false, !rect);
+    const bool rect = g.DBGridEhState() == dgsRectSelecting;
+    if (Y >= data.Top && Y < data.Bottom && c.Y >= g.TopDataOffset() &&
+        c.Y - g.TopDataOffset() != g.CurrentDataRowNum()) {
+      const bool select = Shift.Contains(ssLeft) && !(TPoint(X, Y) == FHost.DownMousePoint());
+      g.DoSelection(select, c.Y - g.TopDataOffset() - g.CurrentDataRowNum(), false, !rect);
     }
-    if (FDataTracking && X >= data.Left && X < data.Right && c.X >= g.FIndicatorOffset && c.X != g.Col()) {
+    if (FDataTracking && X >= data.Left && X < data.Right && c.X >= g.IndicatorOffset() && c.X != g.Col()) {
       TColumnEh* column = g.VisibleColumn(g.RawToDataColumn(c.X));
       if (column) {
         g.MoveCol(column->Index(), c.X > g.Col() ? 1 : -1, g.CanSelectType(gstRectangle));
         if (rect) {
-          if (TDataSet* ds = g.LinkDataSet()) g.SelectionModel()->DragRectTo(column->Index(), ds->Bookmark());
+          if (TDataSet* ds = FHost.ShownDataSet()) g.SelectionModel()->DragRectTo(column->Index(), ds->Bookmark());
         }
       }
     }
   }
-  g.SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
+  FHost.NoteDownMousePoint(TPoint(X, Y));
   FMouseShift = Shift;
   if (!data.Contains(TPoint(X, Y)))
     g.TimerScroll();
@@ -126,10 +143,10 @@ void TDBGridMouseStateEh::FollowColumns(int X, int Y) {
   TCustomDBGridEh& g = FGrid;
   const TRect data = g.DataRect();
   const TGridCoord c = g.MouseCoord(X, Y);
-  if (X >= data.Left && X < data.Right && c.X >= g.FIndicatorOffset) {
+  if (X >= data.Left && X < data.Right && c.X >= g.IndicatorOffset()) {
     if (TColumnEh* column = g.VisibleColumn(g.RawToDataColumn(c.X))) g.SelectionModel()->DragColumnsTo(column);
   } else {
-    g.SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
+    FHost.NoteDownMousePoint(TPoint(X, Y));
     g.TimerScroll();
   }
 }
@@ -139,14 +156,14 @@ bool TDBGridMouseStateEh::FollowLiveSizing(TShiftState Shift, int X, int Y) {
   if (!FLiveColSizing || g.GridState() != gsColSizingEh) return false;
   // The base grid follows the border (its line stays away); the column
   // takes the width at once.
-  g.TCustomDBAxisGridEh::MouseMove(Shift, X, Y);
-  const int index = g.SizingIndex();
-  const int width = WidthFromBorder(g.HorzAxis(), index, g.SizingPos());
-  TColumnEh* column = index >= g.FIndicatorOffset ? g.VisibleColumn(g.RawToDataColumn(index)) : nullptr;
+  FHost.InheritedMouseMove(Shift, X, Y);
+  const int index = FHost.SizedColumn();
+  const int width = WidthFromBorder(g.HorzAxis(), index, FHost.SizingBorder());
+  TColumnEh* column = index >= g.IndicatorOffset() ? g.VisibleColumn(g.RawToDataColumn(index)) : nullptr;
   if (!column) return true;
-  const bool fitted = g.FAutoFitColWidths && !g.ComponentState().Contains(csDesigning);
+  const bool fitted = g.AutoFitColWidths() && !g.ComponentState().Contains(csDesigning);
   // Every column right of it keeps at least one pixel.
-  if (fitted && !(g.SizingPos() < g.HorzAxis()->RolInClientBoundary() + index - g.ColCount())) return true;
+  if (fitted && !(FHost.SizingBorder() < g.HorzAxis()->RolInClientBoundary() + index - g.ColCount())) return true;
   const int previous = g.ColWidths(index);
   g.SetColWidths(index, std::max(1, width));
   if (fitted) {
@@ -163,28 +180,28 @@ bool TDBGridMouseStateEh::FollowLiveSizing(TShiftState Shift, int X, int Y) {
 void TDBGridMouseStateEh::StopTracking() {
   TCustomDBGridEh& g = FGrid;
   FTracking = false;
-  if (g.FDBGridEhState != dgsTitleDown) return;
+  if (g.DBGridEhState() != dgsTitleDown) return;
   const int col = FPressedCol;
-  g.FDBGridEhState = dgsNormal;
+  FHost.BackToNormalState();
   FPressed = false;
   FPressedCol = -1;
   FPressedDataCol = -1;
   if (col >= 0 && col < g.ColCount())
-    for (int r = 0; r < g.FTitleOffset; ++r) g.InvalidateCell(col, r);
+    for (int r = 0; r < g.TopDataOffset(); ++r) g.InvalidateCell(col, r);
 }
 
 void TDBGridMouseStateEh::StopMouseTracking() {
   TCustomDBGridEh& g = FGrid;
-  const bool timer = FIndicatorPressed || FDataTracking || DBGridEhSelectingState(g.FDBGridEhState);
+  const bool timer = FIndicatorPressed || FDataTracking || DBGridEhSelectingState(g.DBGridEhState());
   FIndicatorPressed = false;
   FDataTracking = false;
   FTracking = false;
-  if (g.FDBGridEhState == dgsTitleDown) {
+  if (g.DBGridEhState() == dgsTitleDown) {
     TrackButton(-1, -1);
     StopTracking();
   }
   if (timer || g.TimerActive()) g.StopTimer();
-  if (DBGridEhSelectingState(g.FDBGridEhState)) g.FDBGridEhState = dgsNormal;
+  if (DBGridEhSelectingState(g.DBGridEhState())) FHost.BackToNormalState();
   g.SetMouseCapture(false);
 }
 
@@ -192,12 +209,11 @@ void TDBGridMouseStateEh::TitleButtonReleased(int ACol, TShiftState Shift) {
   TCustomDBGridEh& g = FGrid;
   TColumnEh* col = g.VisibleColumn(g.RawToDataColumn(ACol));
   if (!col) return;
-  g.TitleClick(col);
-  if (col->Title()->TitleButton()) g.DoTitleClick(col->Index(), col);
-  if (!g.FOptionsEh.Contains(dghAutoSortMarking)) return;
-  const bool ctrl = Shift.Contains(ssCtrl) && g.FOptionsEh.Contains(dghMultiSortMarking);
+  FHost.TitleClicked(col);
+  if (!g.OptionsEh().Contains(dghAutoSortMarking)) return;
+  const bool ctrl = Shift.Contains(ssCtrl) && g.OptionsEh().Contains(dghMultiSortMarking);
   if (!g.Center()->ColumnValueTypeIsComparable(&g, col)) RaiseMsg<Exception>(SSortingNotPossible);
-  g.FSortMarking = ctrl;
+  FHost.SetSortMarking(ctrl);
   col->Title()->SetNextSortMarkerValue(ctrl);
   g.InvalidateTitle();
   if (!ctrl) g.DoSortMarkingChanged();
@@ -221,7 +237,7 @@ void TDBGridMouseStateEh::StartFrozenSizing(int Index, int Pos, int Ofs, bool Li
   FFrozenSizing.Pos = Pos;
   FFrozenSizing.Ofs = Ofs;
   FLiveColSizing = Live;
-  if (!FLiveColSizing) FGrid.DrawSizingLineEx(0, FGrid.DataRect().Bottom);
+  if (!FLiveColSizing) FHost.ToggleSizingLine(0, FGrid.DataRect().Bottom);
 }
 
 void TDBGridMouseStateEh::MoveFrozenSizing(int X) {
@@ -231,18 +247,18 @@ void TDBGridMouseStateEh::MoveFrozenSizing(int X) {
     g.SetColWidths(FFrozenSizing.Index,
                    std::max(1, WidthFromBorder(g.HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos)));
   } else {
-    g.DrawSizingLineEx(0, g.DataRect().Bottom);
+    FHost.ToggleSizingLine(0, g.DataRect().Bottom);
     FFrozenSizing.Pos = FFrozenSizing.Ofs + (g.UseRightToLeftAlignment() ? g.ClientWidth() - X : X);
-    g.DrawSizingLineEx(0, g.DataRect().Bottom);
+    FHost.ToggleSizingLine(0, g.DataRect().Bottom);
   }
 }
 
 void TDBGridMouseStateEh::EndFrozenSizing() {
   TCustomDBGridEh& g = FGrid;
   if (!FLiveColSizing) {
-    g.DrawSizingLineEx(0, g.DataRect().Bottom);
+    FHost.ToggleSizingLine(0, g.DataRect().Bottom);
     const int width = WidthFromBorder(g.HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos);
-    if (FFrozenSizing.Index >= g.FIndicatorOffset && width > 1) g.SetColWidths(FFrozenSizing.Index, width);
+    if (FFrozenSizing.Index >= g.IndicatorOffset() && width > 1) g.SetColWidths(FFrozenSizing.Index, width);
   }
   FLiveColSizing = false;
   FFrozenSizing.Index = -1;
@@ -270,7 +286,7 @@ void TDBGridMouseStateEh::PaintFrozenSizingLine() {
   TCustomDBGridEh& g = FGrid;
   const int at = g.UseRightToLeftAlignment() ? g.ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
   const TRect r(at, 0, at + 1, FFrozenSizing.LineLen);
-  TCanvasPainter painter(g.PaintCanvas());
+  TCanvasPainter painter(FHost.DrawingCanvas());
   if (!painter) return;
   painter->save();
   painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -279,7 +295,7 @@ void TDBGridMouseStateEh::PaintFrozenSizingLine() {
 }
 
 void TDBGridMouseStateEh::Cancel() {
-  if (FGrid.FDBGridEhState == dgsColSizing && !FLiveColSizing && FFrozenSizing.LineShown) FGrid.DrawSizingLineEx(0, 0);
+  if (FGrid.DBGridEhState() == dgsColSizing && !FLiveColSizing && FFrozenSizing.LineShown) FHost.ToggleSizingLine(0, 0);
   FLiveColSizing = false;
   FSelectedCellPressed = false;
 }

@@ -13,11 +13,50 @@
 // feature it belongs to (group panel, row panel, filter row, record moving,
 // sizing, selection, titles) and call these steps (the part's code is in
 // DBGridEhMouseState.cpp). Its state is its own: the grid and the other
-// parts read and change it through the steps below.
+// parts read and change it through the steps below; what it needs of the
+// grid beyond the grid's public steps it asks through
+// IDBGridMouseStateHostEh.
 #include "platform/rtl/ShortCut.h"
 #include "platform/ui/Geometry.h"
 
+class TCanvas;
+class TColumnEh;
 class TCustomDBGridEh;
+class TDataSet;
+
+// What the mouse operation asks of its grid.
+class IDBGridMouseStateHostEh {
+ public:
+  // The title press or the selection the mouse extended is over: the grid
+  // is back in its normal state.
+  virtual void BackToNormalState() = 0;
+  // A sort marker stepped with Ctrl (the sorting waits for Ctrl's release)
+  // or without.
+  virtual void SetSortMarking(bool Value) = 0;
+  // The dataset the grid shows (nullptr without one).
+  virtual TDataSet* ShownDataSet() const = 0;
+  // The canvas of the paint pass running.
+  virtual TCanvas* DrawingCanvas() const = 0;
+  // The point of the last press or move that the scrolling timer follows,
+  // and noting a new one.
+  virtual TPoint DownMousePoint() const = 0;
+  virtual void NoteDownMousePoint(TPoint Pos) = 0;
+  // The base grid's column sizing: the column and its border's position.
+  virtual int SizedColumn() const = 0;
+  virtual int SizingBorder() const = 0;
+  // The base grid's share of a mouse move.
+  virtual void InheritedMouseMove(TShiftState Shift, int X, int Y) = 0;
+  // A pressed title becomes a drag of the raw column ACol started at Down
+  // (when the grid allows it).
+  virtual void StartColumnDrag(int ACol, TPoint Down) = 0;
+  // A title was clicked: the grid's title click events.
+  virtual void TitleClicked(TColumnEh* Column) = 0;
+  // The grid's DrawSizingLineEx.
+  virtual void ToggleSizingLine(int HorzLen, int VertLen) = 0;
+
+ protected:
+  ~IDBGridMouseStateHostEh() = default;
+};
 
 // A frozen column sized by the mouse: the border's position, its distance
 // from the mouse, the column; the sizing line as the paint pass draws it.
@@ -32,7 +71,9 @@ struct TDBGridFrozenSizingEh {
 
 class TDBGridMouseStateEh {
  public:
-  explicit TDBGridMouseStateEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+  // AGrid: the grid the mouse works on; AHost: the same grid's answers to
+  // the part.
+  TDBGridMouseStateEh(TCustomDBGridEh& AGrid, IDBGridMouseStateHostEh& AHost) : FGrid(AGrid), FHost(AHost) {}
   TDBGridMouseStateEh(const TDBGridMouseStateEh&) = delete;
   TDBGridMouseStateEh& operator=(const TDBGridMouseStateEh&) = delete;
 
@@ -123,6 +164,7 @@ class TDBGridMouseStateEh {
 
  private:
   TCustomDBGridEh& FGrid;
+  IDBGridMouseStateHostEh& FHost;
   // The press follows the titles or the data cells.
   bool FTracking = false;
   bool FDataTracking = false;

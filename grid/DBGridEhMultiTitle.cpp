@@ -49,11 +49,11 @@ int TDBGridMultiTitleEh::LayoutMultiTitle() {
   TDBGridColumnsEh* cols = FGrid.Columns();
   FLeafFieldArr.assign(size_t(cols->Count()), LeafCol{});
   for (int i = 0; i < cols->Count(); ++i) FLeafFieldArr[size_t(i)].FColumn = FGrid.Column(i);
-  FHeadTree->CreateFieldTree(&FGrid);
-  if (cols->Count() == 0) return FGrid.FTitleRowHeight;
+  FHeadTree->CreateFieldTree(&FGrid, FLeafFieldArr);
+  if (cols->Count() == 0) return FGrid.TitleRowHeight();
   // The tree's height counts the title's bottom line; the row takes it when
   // a line is drawn there.
-  const bool rowLines = FGrid.FOptions.Contains(dgRowLines);
+  const bool rowLines = FGrid.Options().Contains(dgRowLines);
   const bool horzLines = FGrid.TitleParams()->HorzLines();
   int height = SetChildTreeHeight(FHeadTree.get()) - 1;
   if (!rowLines && horzLines) ++height;
@@ -128,9 +128,9 @@ String TDBGridMultiTitleEh::TitleLeafCaption(TColumnEh* Column) {
 }
 
 bool TDBGridMultiTitleEh::TitleVertLineByTree(int ACol) {
-  if (!FGrid.IsUseMultiTitle() || ACol < FGrid.FIndicatorOffset) return false;
+  if (!FGrid.IsUseMultiTitle() || ACol < FGrid.IndicatorOffset()) return false;
   // The last visible column keeps the grid's own line along its right edge.
-  const int last = FGrid.FIndicatorOffset + FGrid.VisibleColumnCount() - 1;
+  const int last = FGrid.IndicatorOffset() + FGrid.VisibleColumnCount() - 1;
   return ACol < last;
 }
 
@@ -141,7 +141,7 @@ void TDBGridMultiTitleEh::DrawTitleLeafLine(TColumnEh* Column, TRect& CellRect) 
   while (dataCol < FGrid.VisibleColumnCount() && FGrid.VisibleColumn(dataCol) != Column) ++dataCol;
   if (!TitleVertLineByTree(FGrid.DataToRawColumn(dataCol))) return;
   const TRect leafRect = TitleLeafRect(Column, CellRect);
-  TCanvas* C = FGrid.PaintCanvas();
+  TCanvas* C = FHost.DrawingCanvas();
   C->Brush()->SetStyle(bsSolid);
   C->Brush()->SetColor(FGrid.TitleParams()->GetVertLineColor());
   C->FillRect(TRect(CellRect.Right - 1, leafRect.Top, CellRect.Right, CellRect.Bottom));
@@ -180,7 +180,7 @@ void TDBGridMultiTitleEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRec
     area.Left = contraStart;
     area.Right = std::max(LeafRect.Right, FGrid.ClientWidth());
   }
-  const TClipRectangleEh clip(FGrid.PaintCanvas(), area);
+  const TClipRectangleEh clip(FHost.DrawingCanvas(), area);
   TRect rect = LeafRect;
   // Upwards from the leaf; a strip already drawn in this paint has its
   // whole chain above it drawn too. A frozen column's strip that reaches
@@ -196,7 +196,7 @@ void TDBGridMultiTitleEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRec
 }
 
 void TDBGridMultiTitleEh::DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState) {
-  TCanvas* C = FGrid.PaintCanvas();
+  TCanvas* C = FHost.DrawingCanvas();
   TDBGridTitleParamsEh* tp = FGrid.TitleParams();
   const bool vertLine = tp->VertLines() && !tp->BorderInFillStyle();
   const bool horzLine = tp->HorzLines() && !tp->BorderInFillStyle();
@@ -207,7 +207,7 @@ void TDBGridMultiTitleEh::DrawHost(THeadTreeNode* Host, const TRect& HostRect, T
   if (area.Right > area.Left && area.Bottom > area.Top) {
     C->Brush()->SetStyle(bsSolid);
     C->Brush()->SetColor(FGrid.ColumnDefValues()->Title()->Color());
-    const bool the3D = FGrid.FOptionsEh.Contains(dghFixed3D);
+    const bool the3D = FGrid.OptionsEh().Contains(dghFixed3D);
     FGrid.FillCellRect(tp->GetActualFillStyle(), area, false, false, EmptyRect(), the3D, false, tp->SecondColor());
     C->Font()->Assign(FGrid.TitleFont());
     C->Brush()->SetStyle(bsClear);

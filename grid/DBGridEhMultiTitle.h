@@ -5,26 +5,39 @@
 // the part of a title cell that belongs to the column itself and its
 // caption, and draws the strips of the upper levels (each once per paint)
 // and the vertical lines of the column's own part. It holds the tree and
-// the list of its leaves, one per column; THeadTreeNode::CreateFieldTree
-// fills the leaves.
+// the list of its leaves, one per column, which THeadTreeNode::CreateFieldTree
+// fills.
 //
 // The grid owns it (TCustomDBGridEh::MultiTitle); the grid's multi-level
 // title steps hand over to it in one line, and the part calls the grid's
 // virtual steps (DrawTitleLeafLine, DrawTitleHosts, LayoutMultiTitle) through
-// the grid, so that a descendant's override still runs. The code is in
-// DBGridEhMultiTitle.cpp.
+// the grid, so that a descendant's override still runs, and asks the rest
+// through IDBGridMultiTitleHostEh.
 #include "controls/BaseGrid.h"
 #include "grid/HeadTree.h"
 #include "platform/rtl/OwnedPtr.h"
 
 #include <vector>
 
+class TCanvas;
 class TColumnEh;
 class TCustomDBGridEh;
 
+// What the multi-level titles' part asks of its grid.
+class IDBGridMultiTitleHostEh {
+ public:
+  // The canvas of the paint pass running.
+  virtual TCanvas* DrawingCanvas() const = 0;
+
+ protected:
+  ~IDBGridMultiTitleHostEh() = default;
+};
+
 class TDBGridMultiTitleEh {
  public:
-  explicit TDBGridMultiTitleEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+  // AGrid: the grid whose titles the part lays out and draws; AHost: the
+  // same grid's answers to the part.
+  TDBGridMultiTitleEh(TCustomDBGridEh& AGrid, IDBGridMultiTitleHostEh& AHost) : FGrid(AGrid), FHost(AHost) {}
   TDBGridMultiTitleEh(const TDBGridMultiTitleEh&) = delete;
   TDBGridMultiTitleEh& operator=(const TDBGridMultiTitleEh&) = delete;
 
@@ -47,9 +60,8 @@ class TDBGridMultiTitleEh {
   // One strip of an upper level: its fill, caption and lines.
   void DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState State);
 
-  friend class TCustomDBGridEh;
-  friend class THeadTreeNode;
   TCustomDBGridEh& FGrid;
+  IDBGridMultiTitleHostEh& FHost;
   TOwnedPtr<THeadTreeNode> FHeadTree = std::make_unique<THeadTreeNode>(QStringLiteral("Root"), 10, 0);
   std::vector<LeafCol> FLeafFieldArr;
 };

@@ -75,6 +75,10 @@ bool TCustomDBGridEh::CheckDataCellMouseDownInRowDetailSign(TMouseButton Button,
 void TCustomDBGridEh::SetRowDetailPanel(TRowDetailPanelEh* Value) { FRowDetail->Settings()->Assign(Value); }
 TRowDetailPanelEh* TCustomDBGridEh::RowDetailPanel() const { return FRowDetail->Settings(); }
 TRowDetailPanelControlEh* TCustomDBGridEh::RowDetailPanelControl() const { return FRowDetail->Control(); }
+void TCustomDBGridEh::DrawDetailSign(TCanvas* Canvas, const TRect& ARect, bool Open, bool BackDot) {
+  DrawGridTreeElement(Canvas, ARect, Open ? int(tehMinus) : int(tehPlus), BackDot, 1, 1, UseRightToLeftAlignment(),
+                      true, TreeViewParams()->GetActualGlyphStyle());
+}
 
 void TCustomDBGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
   TCustomDBAxisGridEh::RolPosChanged(OldRowPosX, OldRowPosY);
@@ -88,23 +92,38 @@ void TCustomDBGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
 
 // ---- the part ----
 
-TDBGridRowDetailEh::TDBGridRowDetailEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
+TDBGridRowDetailEh::TDBGridRowDetailEh(TCustomDBGridEh& AGrid, IDBGridRowDetailHostEh& AHost)
+    : FGrid(AGrid), FHost(AHost) {}
+
+void TDBGridRowDetailEh::MakePanel() {
+  FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(&FGrid);
+  FRowDetailPanelControl = new TRowDetailPanelControlEh(&FGrid);
+  FRowDetailPanelControl->SetName(QStringLiteral("RowDetailData"));
+  FRowDetailPanelControl->SetSettings(FRowDetailPanel.get());
+  FRowDetailPanelControl->SetVisible(false);
+  FRowDetailPanelControl->SetParent(&FGrid);
+}
+
+void TDBGridRowDetailEh::Forget(TComponent* AComponent) {
+  if (FRowDetailPanel) FRowDetailPanel->Forget(AComponent);
+  if (static_cast<TComponent*>(FRowDetailPanelControl) == AComponent) FRowDetailPanelControl = nullptr;
+}
 
 TDBGridRowDetailEh::~TDBGridRowDetailEh() = default;
 
 bool TDBGridRowDetailEh::RowDetailPanelActive() { return FRowDetailPanel && FRowDetailPanel->Active(); }
 
-bool TDBGridRowDetailEh::RowDetailPanelVisible() { return FRowDetailPanel && FRowDetailPanel->FVisible; }
+bool TDBGridRowDetailEh::RowDetailPanelVisible() { return FRowDetailPanel && FRowDetailPanel->Visible(); }
 
 void TDBGridRowDetailEh::SetRowDetailPanelVisible(bool Value) {
   TRowDetailPanelEh* panel = FRowDetailPanel.get();
-  if (!panel || panel->FVisible == Value) return;
+  if (!panel || panel->Visible() == Value) return;
   const bool destroying = FGrid.ComponentState().Contains(csDestroying);
   TAxisGridDataLinkEh* link = FGrid.DataLink();
-  TDataSet* ds = FGrid.LinkDataSet();
+  TDataSet* ds = FHost.ShownDataSet();
   bool canProceed = true;
   if (Value) {
-    canProceed = link->Active() && ds && !ds->IsEmpty() && panel->FActive;
+    canProceed = link->Active() && ds && !ds->IsEmpty() && panel->Active();
     if (canProceed && FGrid.OnCheckRowHaveDetailPanel) FGrid.OnCheckRowHaveDetailPanel(&FGrid, canProceed);
   }
   if (canProceed && !destroying) {
@@ -117,8 +136,7 @@ void TDBGridRowDetailEh::SetRowDetailPanelVisible(bool Value) {
     }
   }
   if (!canProceed) return;
-  panel->FVisible = Value;
-  panel->FRowExtent = 0;
+  panel->MarkVisible(Value);
   FRowDetailPanelBookmark = Value && ds ? ds->Bookmark() : TBookmark();
   if (!Value && PanelHoldsFocus(&FGrid, FRowDetailPanelControl) && FGrid.CanFocus()) FGrid.SetFocus();
   UpdateRowDetailPanel();
@@ -133,13 +151,13 @@ void TDBGridRowDetailEh::SetRowDetailPanelVisible(bool Value) {
       const Int64 rowPos = v->RolLocCelPosArr(rol);
       Int64 maxLeft = FGrid.HorzAxis()->RolLen();
       Int64 maxTop = rowPos + FGrid.RowHeights(row);
-      FGrid.CalcMaxRolTopLeft(maxLeft, maxTop, false, false);
+      FHost.MaxScrollPositions(maxLeft, maxTop);
       const Int64 target = std::min(maxTop, rowPos);
       if (v->RolStartVisPos() < target) FGrid.SetRolStartVisPosY(v->CheckRolStartVisPos(target));
     }
   } else {
     // The rows shrank: a scroll position past the end comes back.
-    FGrid.AdjustMaxTopLeft(false, true, false, false);
+    FHost.ClampRowScroll();
   }
   FGrid.Invalidate();
   FGrid.UpdateScrollBars();
@@ -147,7 +165,7 @@ void TDBGridRowDetailEh::SetRowDetailPanelVisible(bool Value) {
 
 void TDBGridRowDetailEh::CheckRowDetailPanelRecord() {
   if (!FGrid.RowDetailPanelVisible()) return;
-  TDataSet* ds = FGrid.LinkDataSet();
+  TDataSet* ds = FHost.ShownDataSet();
   const bool same = FGrid.DataLink()->Active() && ds && !ds->IsEmpty() && ds->State() != dsInsert &&
                     ds->CompareBookmarks(ds->Bookmark(), FRowDetailPanelBookmark) == 0;
   if (!same) FGrid.SetRowDetailPanelVisible(false);
@@ -170,12 +188,12 @@ void TDBGridRowDetailEh::FocusRowDetailPanel() {
 int TDBGridRowDetailEh::RowDetailPanelRowExtent(int DataRowNum) {
   if (!FGrid.RowDetailPanelActive() || !FGrid.RowDetailPanelVisible() || !FRowDetailPanelControl) return 0;
   if (!FRowDetailPanelControl->Visible() || !FGrid.IsCurrentRow(DataRowNum)) return 0;
-  return FRowDetailPanel->FRowExtent;
+  return FRowDetailPanel->RowExtent();
 }
 
 void TDBGridRowDetailEh::RowDetailPanelCellRect(int ARow, TRect& ARect) {
-  if (!FGrid.RowDetailPanelVisible() || ARow != FGrid.Row() || ARow < FGrid.FTitleOffset) return;
-  const int dataRow = ARow - FGrid.FTitleOffset;
+  if (!FGrid.RowDetailPanelVisible() || ARow != FGrid.Row() || ARow < FGrid.TopDataOffset()) return;
+  const int dataRow = ARow - FGrid.TopDataOffset();
   if (RowDetailPanelRowExtent(dataRow) <= 0) return;
   ARect.Bottom = std::min(ARect.Bottom, ARect.Top + FGrid.CalcRowDataRowHeight(dataRow));
 }
@@ -190,14 +208,14 @@ void TDBGridRowDetailEh::UpdateRowDetailPanel() {
   TGridAxisDataEh* v = FGrid.VertAxis();
   TGridAxisDataEh* h = FGrid.HorzAxis();
   const int row = FGrid.Row();
-  const int dataRow = row - FGrid.FTitleOffset;
+  const int dataRow = row - FGrid.TopDataOffset();
 
   // The reference cell: the first scrolling column in the current row, with
   // the row's data height.
-  const int refCol = FGrid.ActualFrozenCols() == 0 ? FGrid.LeftCol() : FGrid.FIndicatorOffset;
+  const int refCol = FGrid.ActualFrozenCols() == 0 ? FGrid.LeftCol() : FGrid.IndicatorOffset();
   const bool rowIsData = row >= v->FixedCelCount() && row < FGrid.RowCount() && refCol < FGrid.ColCount();
   // The data part is as high as any data row, its line included.
-  const int rowLine = FGrid.FOptions.Contains(dgRowLines) ? FGrid.GridLineWidth() : 0;
+  const int rowLine = FGrid.Options().Contains(dgRowLines) ? FGrid.GridLineWidth() : 0;
   int top = 0, dataBottom = 0;
   if (rowIsData) {
     top = RowTop(&FGrid, row);
@@ -205,15 +223,15 @@ void TDBGridRowDetailEh::UpdateRowDetailPanel() {
   }
   // Shown only under a row whose data is wholly in view.
   const bool inView = rowIsData && top >= v->FixedBoundary() && dataBottom <= v->ContraStart();
-  const bool show = panel->FActive && (panel->FVisible || state.Contains(csDesigning)) && inView &&
-                    FGrid.DataLink()->Active() && FGrid.LinkDataSet() && !FGrid.LinkDataSet()->IsEmpty();
+  const bool show = panel->Active() && (panel->Visible() || state.Contains(csDesigning)) && inView &&
+                    FGrid.DataLink()->Active() && FHost.ShownDataSet() && !FHost.ShownDataSet()->IsEmpty();
 
-  w->SetVertSizing(panel->FVertSizing);
-  w->SetSizingBarHeight(panel->FSizingBarHeight);
-  w->SetSizingBarBeveled(panel->FSizingBarBeveled);
+  w->SetVertSizing(panel->VertSizing());
+  w->SetSizingBarHeight(panel->SizingBarHeight());
+  w->SetSizingBarBeveled(panel->SizingBarBeveled());
   TSizeConstraints limits;
-  limits.MinHeight = std::max(0, panel->FMinHeight);
-  limits.MaxHeight = std::max(0, panel->FMaxHeight);
+  limits.MinHeight = std::max(0, panel->MinHeight());
+  limits.MaxHeight = std::max(0, panel->MaxHeight());
   w->SetConstraints(limits);
 
   if (show) {
@@ -224,52 +242,51 @@ void TDBGridRowDetailEh::UpdateRowDetailPanel() {
     const int right = h->RolInClientBoundary();
     const int roomX = std::max(0, right - left);
     int width;
-    if (panel->FWidth > 0)
-      width = panel->FWidth <= roomX ? panel->FWidth : roomX;
+    if (panel->Width() > 0)
+      width = panel->Width() <= roomX ? panel->Width() : roomX;
     else
       width = std::max(0, roomX - FGrid.GridLineWidth());
     // Down to the footer area; a wanted height larger than the room the row
     // would have at the top of the data area is cut to that room.
     const int room = std::max(0, v->ContraStart() - dataBottom);
     const int maxRoom = std::max(0, v->ContraStart() - v->FixedBoundary() - (dataBottom - top));
-    int extent = panel->FHeight <= 0 ? room : std::min(panel->FHeight, maxRoom);
-    panel->FRowExtent = extent;
+    int extent = panel->Height() <= 0 ? room : std::min(panel->Height(), maxRoom);
+    panel->SetRowExtent(extent);
     const int height = std::min(extent, room);
     const int winLeft = rtl ? FGrid.ClientWidth() - left - width : left;
-    w->SetBorderStyle(panel->FBorderStyle);
+    w->SetBorderStyle(panel->BorderStyle());
     w->SetBevelEdges(panel->BevelEdges());
     w->SetBevelInner(panel->BevelInner());
     w->SetBevelOuter(panel->BevelOuter());
     w->SetBevelKind(panel->BevelKind());
     w->SetBevelWidth(panel->BevelWidth());
-    w->SetParentColor(panel->FParentColor);
-    if (!panel->FParentColor) w->SetColor(panel->FColor);
+    w->SetParentColor(panel->ParentColor());
+    if (!panel->ParentColor()) w->SetColor(panel->Color());
     w->SetBounds(winLeft, dataBottom, width, height);
     w->SetVisible(height > 0 && width > 0);
   } else {
     w->SetVisible(false);
-    if (state.Contains(csDesigning) && !panel->FActive) w->SetBounds(0, 0, 0, 0);
+    if (state.Contains(csDesigning) && !panel->Active()) w->SetBounds(0, 0, 0, 0);
   }
-  if (!FGrid.FMemTableMode->WholeViewChanging() && rowIsData) FGrid.UpdateDataRowHeight(dataRow);
+  if (!FGrid.MemTableMode()->WholeViewChanging() && rowIsData) FGrid.UpdateDataRowHeight(dataRow);
 }
 
 int TDBGridRowDetailEh::DrawDetailPanelSign(int DataCol, int DataRow, const TRect& ARect, TGridDrawState AState,
                                             bool Draw3D) {
   if (!FGrid.RowDetailPanelActive() || DataCol != 0) return 0;
-  TCanvas* C = FGrid.PaintCanvas();
+  TCanvas* C = FHost.DrawingCanvas();
   TRect sign(ARect.Left, ARect.Top, std::min(ARect.Right, ARect.Left + DetailSignWidth), ARect.Bottom);
   bool hasPanel = true;
   if (FGrid.OnCheckRowHaveDetailPanel) FGrid.OnCheckRowHaveDetailPanel(&FGrid, hasPanel);
   C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(AState.Contains(gdSelected) && !Draw3D ? clHighlight : FGrid.InternalColor());
+  C->Brush()->SetColor(AState.Contains(gdSelected) && !Draw3D ? clHighlight : FHost.GridBackground());
   C->FillRect(sign);
   if (hasPanel) {
     const bool open = FGrid.RowDetailPanelVisible() && FGrid.IsCurrentRow(DataRow);
-    const bool backDot = FGrid.FStdDefaultRowHeight % 2 == 1 && FGrid.TopRow() % 2 == 1;
+    const bool backDot = FGrid.StdDefaultRowHeight() % 2 == 1 && FGrid.TopRow() % 2 == 1;
     TRect glyph(sign.Left, sign.Top, sign.Left + DetailSignWidth,
-                sign.Top + std::min(sign.Height(), FGrid.FStdDefaultRowHeight));
-    FGrid.DrawGridTreeElement(C, glyph, open ? int(tehMinus) : int(tehPlus), backDot, 1, 1,
-                              FGrid.UseRightToLeftAlignment(), true, FGrid.TreeViewParams()->GetActualGlyphStyle());
+                sign.Top + std::min(sign.Height(), FGrid.StdDefaultRowHeight()));
+    FHost.DrawDetailSign(C, glyph, open, backDot);
   }
   return DetailSignWidth;
 }
@@ -277,7 +294,7 @@ int TDBGridRowDetailEh::DrawDetailPanelSign(int DataCol, int DataRow, const TRec
 bool TDBGridRowDetailEh::CheckMouseDownInRowDetailSign(TMouseButton Button, TShiftState, int X, int Y) {
   if (!FGrid.RowDetailPanelActive()) return false;
   const TGridCoord cell = FGrid.MouseCoord(X, Y);
-  if (cell.X < FGrid.FIndicatorOffset || cell.Y < FGrid.FTitleOffset || cell.Y >= FGrid.RowCount()) return false;
+  if (cell.X < FGrid.IndicatorOffset() || cell.Y < FGrid.TopDataOffset() || cell.Y >= FGrid.RowCount()) return false;
   TColumnEh* column = FGrid.VisibleColumn(FGrid.RawToDataColumn(cell.X));
   if (!column) return false;
   const int left = ColLeft(&FGrid, cell.X);
@@ -296,7 +313,7 @@ bool TDBGridRowDetailEh::CheckDataCellMouseDownInRowDetailSign(TMouseButton, int
   if (!hasPanel) return false;
   if (!Column || FGrid.VisibleColumn(0) != Column) return false;
   // Only the data part of the current row carries the sign.
-  if (InCellY >= FGrid.CalcRowDataRowHeight(Cell.Y - FGrid.FTitleOffset)) return false;
+  if (InCellY >= FGrid.CalcRowDataRowHeight(Cell.Y - FGrid.TopDataOffset())) return false;
   const int start = FGrid.GetCellTreeElmentsAreaWidth() + FGrid.ExtraFirstColumnWidth();
   return InCellX >= start && InCellX < start + DetailSignWidth && InCellX < CellRect.Width();
 }

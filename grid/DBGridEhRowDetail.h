@@ -10,20 +10,46 @@
 // The grid owns it (TCustomDBGridEh::RowDetail); the grid's row detail steps
 // hand over to it in one line, and the part calls the grid's virtual steps
 // (RowDetailPanelActive, RowDetailPanelVisible, SetRowDetailPanelVisible, the
-// row heights) through the grid, so that a descendant's override still runs.
-// The code is in DBGridEhRowDetail.cpp.
+// row heights) through the grid, so that a descendant's override still runs,
+// and asks what the grid keeps to itself through IDBGridRowDetailHostEh.
 #include "controls/BaseGrid.h"
 #include "platform/data/DBTypes.h"
 #include "platform/rtl/OwnedPtr.h"
 
+class TCanvas;
 class TColumnEh;
+class TComponent;
 class TCustomDBGridEh;
+class TDataSet;
 class TRowDetailPanelControlEh;
 class TRowDetailPanelEh;
 
+// What the row detail part asks of its grid.
+class IDBGridRowDetailHostEh {
+ public:
+  // The dataset the grid shows (nullptr without one), the canvas of the
+  // paint pass running and the grid's own background.
+  virtual TDataSet* ShownDataSet() const = 0;
+  virtual TCanvas* DrawingCanvas() const = 0;
+  virtual TColor GridBackground() const = 0;
+  // The farthest scroll positions (pixels) that still fill the client area
+  // up to MaxLeft and MaxTop; they come back as the positions allowed.
+  virtual void MaxScrollPositions(Int64& MaxLeft, Int64& MaxTop) = 0;
+  // The rows shrank: a vertical scroll position past the end comes back.
+  virtual void ClampRowScroll() = 0;
+  // The tree's + (closed) or - (Open) sign in ARect, in the grid's glyph
+  // style.
+  virtual void DrawDetailSign(TCanvas* Canvas, const TRect& ARect, bool Open, bool BackDot) = 0;
+
+ protected:
+  ~IDBGridRowDetailHostEh() = default;
+};
+
 class TDBGridRowDetailEh {
  public:
-  explicit TDBGridRowDetailEh(TCustomDBGridEh& AGrid);
+  // AGrid: the grid whose rows open the panel; AHost: the same grid's
+  // answers to the part.
+  TDBGridRowDetailEh(TCustomDBGridEh& AGrid, IDBGridRowDetailHostEh& AHost);
   ~TDBGridRowDetailEh();
   TDBGridRowDetailEh(const TDBGridRowDetailEh&) = delete;
   TDBGridRowDetailEh& operator=(const TDBGridRowDetailEh&) = delete;
@@ -31,6 +57,11 @@ class TDBGridRowDetailEh {
   TCustomDBGridEh& Grid() const { return FGrid; }
   TRowDetailPanelEh* Settings() const { return FRowDetailPanel.get(); }
   TRowDetailPanelControlEh* Control() const { return FRowDetailPanelControl; }
+  // Makes the settings and the window "RowDetailData" (a hidden child of
+  // the grid, owned by it), once, as the grid is made.
+  void MakePanel();
+  // A component is going: the window, or the control the settings name.
+  void Forget(TComponent* AComponent);
 
   // The grid's steps of the same names.
   bool RowDetailPanelActive();
@@ -47,8 +78,8 @@ class TDBGridRowDetailEh {
                                              const TRect& CellRect, int InCellX, int InCellY);
 
  private:
-  friend class TCustomDBGridEh;
   TCustomDBGridEh& FGrid;
+  IDBGridRowDetailHostEh& FHost;
   TOwnedPtr<TRowDetailPanelEh> FRowDetailPanel;
   // Owned by the grid as a child component.
   TRowDetailPanelControlEh* FRowDetailPanelControl = nullptr;

@@ -46,8 +46,8 @@ void MirrorInCell(TRect& R, const TRect& Cell) {
 
 }  // namespace
 
-TDBGridRowPanelViewEh::TDBGridRowPanelViewEh(TCustomDBGridEh& AGrid)
-    : FGrid(AGrid), FGridRowPanel(std::make_unique<TGridRowPanelEh>(&AGrid)) {}
+TDBGridRowPanelViewEh::TDBGridRowPanelViewEh(TCustomDBGridEh& AGrid, IDBGridRowPanelHostEh& AHost)
+    : FGrid(AGrid), FHost(AHost), FGridRowPanel(std::make_unique<TGridRowPanelEh>(&AGrid)) {}
 
 TDBGridRowPanelViewEh::~TDBGridRowPanelViewEh() = default;
 
@@ -175,7 +175,7 @@ void TDBGridRowPanelViewEh::Layout() {
       ScaleWidths(FGridMasterCellWidth + L, room);
   }
   OrderColumnsByPlace();
-  FGrid.SizeForRowPanel(FGridMasterCellWidth, FGridMasterCellHeight);
+  FHost.SizeForPanel(FGridMasterCellWidth, FGridMasterCellHeight);
   if (FInRowPanelCol >= FGrid.Columns()->Count()) FInRowPanelCol = 0;
   FGrid.InvalidateGrid();
 }
@@ -201,7 +201,7 @@ void TDBGridRowPanelViewEh::SetCurrentColumn(TColumnEh* Column) {
   if (!Column || Column->Index() == FInRowPanelCol) return;
   ScrollToCell(Column);
   FInRowPanelCol = Column->Index();
-  FGrid.UpdateEdit();
+  FHost.UpdateEditorText();
   FGrid.InvalidateRow(FGrid.Row());
 }
 
@@ -263,12 +263,12 @@ bool TDBGridRowPanelViewEh::VertStep(int Direction, TShiftState Shift) {
     FGrid.MoveCol(next->Index(), 0, false);
   } else {
     // Off the panel's edge: the neighbouring record, at its line's far end.
-    TDataSet* ds = FGrid.LinkDataSet();
+    TDataSet* ds = FHost.ShownDataSet();
     if (!ds || (Direction > 0 ? FGrid.GetEof() : FGrid.GetBof())) return true;
     if (Direction > 0)
-      FGrid.NextRow(true, Shift);
+      FHost.StepNextRow(true, Shift);
     else
-      FGrid.PriorRow(true, Shift);
+      FHost.StepPriorRow(true, Shift);
     // The column of that record nearest the edge under the base column.
     TColumnEh* c = base;
     for (TColumnEh* step = cols->GetNextVertColumn(c, Direction < 0, base); step != c;

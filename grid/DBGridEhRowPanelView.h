@@ -13,9 +13,9 @@
 // (DBGridEhRowPanelView.cpp). The grid's steps of these hand over to it in
 // one line, and the part calls the grid's virtual steps
 // (MouseDownInTitleRowPanel, GoRowPanelTitleCellDrag, DrawTitleAsRowPanel,
-// DrawTitleCell, ...) through the grid, so a descendant's override still
-// runs. Its state is its own: the grid reads and changes it through the
-// steps below.
+// DrawTitleCell, ...) through the grid's host interface
+// (IDBGridRowPanelHostEh), so a descendant's override still runs. Its state
+// is its own: the grid reads and changes it through the steps below.
 //
 // The grid's base header gives the mouse, sizing and drawing state types the
 // part's steps take (every file that includes this one has it already
@@ -24,10 +24,64 @@
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Geometry.h"
 
+class TCanvas;
 class TColumnEh;
 class TCustomDBGridEh;
+class TDataSet;
 class TGridRowPanelEh;
 struct TCellAreaTypeEh;
+
+// What the row panel asks of its grid: the grid's steps that a descendant
+// may override and those the grid keeps to itself.
+class IDBGridRowPanelHostEh {
+ public:
+  // The dataset the grid shows (nullptr without one) and the canvas of the
+  // paint pass running.
+  virtual TDataSet* ShownDataSet() const = 0;
+  virtual TCanvas* DrawingCanvas() const = 0;
+  // The grid's MouseDownInTitleRowPanel, MouseDownInDataRowPanel and
+  // MouseUpInTitleRowPanel.
+  virtual void PanelMouseDownInTitle(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
+  virtual void PanelMouseDownInData(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
+  virtual void PanelMouseUpInTitle(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
+  // The grid's title drag: StartRowPanelTitleCellDrag,
+  // StartRowPanelTitleCellDragBox, GoRowPanelTitleCellDrag and
+  // StopRowPanelTitleCellDrag.
+  virtual void PanelStartTitleDrag(TShiftState Shift, int X, int Y, int ColumnIndex) = 0;
+  virtual void PanelStartTitleDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) = 0;
+  virtual void PanelGoTitleDrag(TShiftState Shift, int X, int Y) = 0;
+  virtual void PanelStopTitleDrag(TShiftState Shift, int X, int Y, bool IsAccept) = 0;
+  // The grid's GetDrawSizingLineBound, and the base grid's bounds that it
+  // narrows.
+  virtual void SizingLineBounds(int& StartPos, int& StopPos) = 0;
+  virtual void InheritedSizingLineBounds(int& StartPos, int& StopPos) = 0;
+  // The column the base grid is sizing.
+  virtual int SizedColumn() const = 0;
+  // The grid's DoTitleClick for the title of Column in raw column ACol.
+  virtual void TitleClickEvent(int ACol, TColumnEh* Column) = 0;
+  // A sort marker stepped with Ctrl (the sorting waits for Ctrl's release)
+  // or without.
+  virtual void SetSortMarking(bool Value) = 0;
+  // The grid's NextRow and PriorRow.
+  virtual void StepNextRow(bool Select, TShiftState Shift) = 0;
+  virtual void StepPriorRow(bool Select, TShiftState Shift) = 0;
+  // The editor takes the current cell's text.
+  virtual void UpdateEditorText() = 0;
+  // The grid sized to one master column of the panel's size.
+  virtual void SizeForPanel(int MasterWidth, int MasterHeight) = 0;
+  // The grid's row follows the dataset's current record.
+  virtual void SyncRowToRecord() = 0;
+  // The grid's DrawTitleCell, DrawDataCell and DrawFooterCell.
+  virtual void DrawPanelTitleCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                  TGridDrawState AState, TCellAreaTypeEh CellAreaType) = 0;
+  virtual void DrawPanelDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                 TGridDrawState AState, TCellAreaTypeEh CellAreaType) = 0;
+  virtual void DrawPanelFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                   TGridDrawState AState, TCellAreaTypeEh CellAreaType) = 0;
+
+ protected:
+  ~IDBGridRowPanelHostEh() = default;
+};
 
 // The state of one mouse operation in the panel.
 struct TDBGridRowPanelMouseEh {
@@ -44,7 +98,9 @@ struct TDBGridRowPanelMouseEh {
 
 class TDBGridRowPanelViewEh {
  public:
-  explicit TDBGridRowPanelViewEh(TCustomDBGridEh& AGrid);
+  // AGrid: the grid shown as panels; AHost: the same grid's answers to the
+  // part.
+  TDBGridRowPanelViewEh(TCustomDBGridEh& AGrid, IDBGridRowPanelHostEh& AHost);
   ~TDBGridRowPanelViewEh();
   TDBGridRowPanelViewEh(const TDBGridRowPanelViewEh&) = delete;
   TDBGridRowPanelViewEh& operator=(const TDBGridRowPanelViewEh&) = delete;
@@ -156,6 +212,7 @@ class TDBGridRowPanelViewEh {
 
  private:
   TCustomDBGridEh& FGrid;
+  IDBGridRowPanelHostEh& FHost;
   TOwnedPtr<TGridRowPanelEh> FGridRowPanel;
   // The current column inside the panel (an index in Columns).
   int FInRowPanelCol = 0;

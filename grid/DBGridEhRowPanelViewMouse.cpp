@@ -112,11 +112,11 @@ bool TDBGridRowPanelViewEh::MouseDown(TMouseButton Button, TShiftState Shift, in
   TGridStateEh state = gsNormalEh;
   int index = -1, pos = 0, ofs = 0;
   if (Y < FGrid.VertAxis()->FixedBoundary()) CalcSizingState(X, Y, state, index, pos, ofs);
-  if (state == gsNormalEh && (cell.X < FGrid.FIndicatorOffset || cell.Y < 0)) return false;
-  if (state != gsNormalEh || (cell.Y == 0 && FGrid.FOptions.Contains(dgTitles)))
-    FGrid.MouseDownInTitleRowPanel(Button, Shift, X, Y);
-  else if (cell.Y >= FGrid.FTitleOffset && cell.Y < FGrid.RowCount())
-    FGrid.MouseDownInDataRowPanel(Button, Shift, X, Y);
+  if (state == gsNormalEh && (cell.X < FGrid.IndicatorOffset() || cell.Y < 0)) return false;
+  if (state != gsNormalEh || (cell.Y == 0 && FGrid.Options().Contains(dgTitles)))
+    FHost.PanelMouseDownInTitle(Button, Shift, X, Y);
+  else if (cell.Y >= FGrid.TopDataOffset() && cell.Y < FGrid.RowCount())
+    FHost.PanelMouseDownInData(Button, Shift, X, Y);
   else
     return false;
   return true;
@@ -160,10 +160,10 @@ void TDBGridRowPanelViewEh::MouseDownInData(TMouseButton Button, TShiftState Shi
     const auto done = ScopeExit([this] { FGrid.EndUpdate(); });
     link->UpdateRecord();
     FGrid.HideEditor();
-    const int delta = cell.Y - FGrid.FTitleOffset - link->ActiveRecord();
+    const int delta = cell.Y - FGrid.TopDataOffset() - link->ActiveRecord();
     if (delta != 0 && link->Active()) FGrid.MoveBy(delta);
   }
-  FGrid.SyncCurrentRow();
+  FHost.SyncRowToRecord();
   if (Button == mbLeft && FGrid.CheckMouseDownInRowDetailSign(Button, Shift, X, Y)) {
     FGrid.SetRowDetailPanelVisible(!FGrid.RowDetailPanelVisible());
     return;
@@ -179,12 +179,12 @@ bool TDBGridRowPanelViewEh::MouseMove(TShiftState Shift, int X, int Y) {
   if (!FGrid.RowPanelActive() || FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::None) return false;
   switch (FRowPanelMouse.Mode) {
     case TDBGridRowPanelMouseEh::TitlePressed:
-      if (FGrid.FOptionsEh.Contains(dghColumnMove) && FGrid.MouseCapture() &&
+      if (FGrid.OptionsEh().Contains(dghColumnMove) && FGrid.MouseCapture() &&
           (std::abs(X - FRowPanelMouse.Down.X) > DragThreshold || std::abs(Y - FRowPanelMouse.Down.Y) > DragThreshold))
-        FGrid.StartRowPanelTitleCellDrag(Shift, FRowPanelMouse.Down.X, FRowPanelMouse.Down.Y, FRowPanelMouse.Column);
-      if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::TitleDragging) FGrid.GoRowPanelTitleCellDrag(Shift, X, Y);
+        FHost.PanelStartTitleDrag(Shift, FRowPanelMouse.Down.X, FRowPanelMouse.Down.Y, FRowPanelMouse.Column);
+      if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::TitleDragging) FHost.PanelGoTitleDrag(Shift, X, Y);
       return true;
-    case TDBGridRowPanelMouseEh::TitleDragging: FGrid.GoRowPanelTitleCellDrag(Shift, X, Y); return true;
+    case TDBGridRowPanelMouseEh::TitleDragging: FHost.PanelGoTitleDrag(Shift, X, Y); return true;
     case TDBGridRowPanelMouseEh::ColSizing:
     case TDBGridRowPanelMouseEh::LineSizing: ShowSizingLine(X, Y); return true;
     default: return true;
@@ -201,9 +201,9 @@ bool TDBGridRowPanelViewEh::MouseUp(TMouseButton Button, TShiftState Shift, int 
       FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::LineSizing)
     GetMoveLineEh()->Hide();
   if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::TitleDragging)
-    FGrid.StopRowPanelTitleCellDrag(Shift, X, Y, true);
+    FHost.PanelStopTitleDrag(Shift, X, Y, true);
   else
-    FGrid.MouseUpInTitleRowPanel(Button, Shift, X, Y);
+    FHost.PanelMouseUpInTitle(Button, Shift, X, Y);
   return true;
 }
 
@@ -240,7 +240,7 @@ void TDBGridRowPanelViewEh::MouseUpInTitle(TMouseButton, TShiftState Shift, int 
       // The edge meets a neighbour's edge that the mouse is near.
       const TPoint o = MasterOrigin(&FGrid, 0);
       const int px = rtl ? FGridMasterCellWidth - (X - o.X) : X - o.X;
-      const int line = FGrid.FOptions.Contains(dgColLines) ? L : 0;
+      const int line = FGrid.Options().Contains(dgColLines) ? L : 0;
       for (int i = 0; i < cols->Count(); ++i) {
         TColumnEh* c = FGrid.Column(i);
         if (c == column || !c->Visible()) continue;
@@ -267,15 +267,15 @@ void TDBGridRowPanelViewEh::MouseUpInTitle(TMouseButton, TShiftState Shift, int 
   }
   // A plain click on a title.
   const TGridCoord cell = FGrid.MouseCoord(X, Y);
-  if (cell.Y == 0 && cell.X >= FGrid.FIndicatorOffset) {
+  if (cell.Y == 0 && cell.X >= FGrid.IndicatorOffset()) {
     const TPoint o = MasterOrigin(&FGrid, 0);
     if (FGrid.GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true) != column) return;
-    FGrid.DoTitleClick(cell.X, column);
+    FHost.TitleClickEvent(cell.X, column);
     // The sort marker steps; without Ctrl the sorting applies at once,
     // with it at the release of Ctrl.
-    if (FGrid.FOptionsEh.Contains(dghAutoSortMarking)) {
-      const bool ctrl = Shift.Contains(ssCtrl) && FGrid.FOptionsEh.Contains(dghMultiSortMarking);
-      FGrid.FSortMarking = ctrl;
+    if (FGrid.OptionsEh().Contains(dghAutoSortMarking)) {
+      const bool ctrl = Shift.Contains(ssCtrl) && FGrid.OptionsEh().Contains(dghMultiSortMarking);
+      FHost.SetSortMarking(ctrl);
       column->Title()->SetNextSortMarkerValue(ctrl);
       FGrid.InvalidateTitle();
       if (!ctrl) FGrid.DoSortMarkingChanged();
@@ -286,10 +286,10 @@ void TDBGridRowPanelViewEh::MouseUpInTitle(TMouseButton, TShiftState Shift, int 
 void TDBGridRowPanelViewEh::CalcSizingState(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos,
                                             int& SizingOfs) {
   const TGridOptionsEh opts = FGrid.TCustomGridEh::Options();
-  const bool colSizing = opts.Contains(goColSizingEh) || FGrid.FOptionsEh.Contains(dghColumnResize);
+  const bool colSizing = opts.Contains(goColSizingEh) || FGrid.OptionsEh().Contains(dghColumnResize);
   const bool rowSizing = opts.Contains(goRowSizingEh) || FGrid.RowSizingAllowed();
-  if (!FGrid.FOptions.Contains(dgTitles) || FGrid.ColCount() <= FGrid.FIndicatorOffset) return;
-  TRect r = FGrid.CellRect(FGrid.FIndicatorOffset, 0);
+  if (!FGrid.Options().Contains(dgTitles) || FGrid.ColCount() <= FGrid.IndicatorOffset()) return;
+  TRect r = FGrid.CellRect(FGrid.IndicatorOffset(), 0);
   // The right border of the panel lies a few pixels past the master cell.
   if (Y < r.Top || Y >= r.Bottom || X < r.Left || X > r.Right + BorderZone) return;
   if (FGrid.UseRightToLeftAlignment()) {
@@ -301,20 +301,20 @@ void TDBGridRowPanelViewEh::CalcSizingState(int X, int Y, TGridStateEh& State, i
     if (!c->Visible()) continue;
     TRect p = TitleRect(c->RowPlacement());
     p.Offset(r.Left, r.Top);
-    if (colSizing && p.Top <= Y && Y <= p.Bottom && p.Right - BorderZone <= X && X <= p.Right + BorderZone) {
-      State = gsColSizingEh;
-      SizingPos = p.Right;
-      SizingOfs = p.Right - X;
+    // The zone around an edge of the title (At: the mouse across it; Along:
+    // the mouse beside the title along it) sizes the column by the edge.
+    const auto sizesAt = [&](bool Allowed, bool Along, int Edge, int At, TGridStateEh Sizing) {
+      if (!Allowed || !Along || At < Edge - BorderZone || At > Edge + BorderZone) return false;
+      State = Sizing;
+      SizingPos = Edge;
+      SizingOfs = Edge - At;
       Index = i;
+      return true;
+    };
+    // The right edge sizes the width, the bottom edge the line's height.
+    if (sizesAt(colSizing, p.Top <= Y && Y <= p.Bottom, p.Right, X, gsColSizingEh) ||
+        sizesAt(rowSizing, p.Left <= X && X <= p.Right, p.Bottom, Y, gsRowSizingEh))
       return;
-    }
-    if (rowSizing && p.Left <= X && X <= p.Right && p.Bottom - BorderZone <= Y && Y <= p.Bottom + BorderZone) {
-      State = gsRowSizingEh;
-      SizingPos = p.Bottom;
-      SizingOfs = p.Bottom - Y;
-      Index = i;
-      return;
-    }
   }
 }
 
@@ -322,7 +322,7 @@ void TDBGridRowPanelViewEh::ExpandCellWidth(int ColumnIndex) {
   if (ColumnIndex < 0 || ColumnIndex >= FGrid.Columns()->Count()) return;
   TColumnEh* column = FGrid.Column(ColumnIndex);
   const TColumnEhInRowPanelPlacement& pl = column->RowPlacement();
-  const int right = pl.Left + pl.Width + (FGrid.FOptions.Contains(dgColLines) ? FGrid.GridLineWidth() : 0);
+  const int right = pl.Left + pl.Width + (FGrid.Options().Contains(dgColLines) ? FGrid.GridLineWidth() : 0);
   int limit = FGridMasterCellWidth;
   for (int line = column->InRowLinePos(); line < column->InRowLinePos() + column->InRowLineHeight(); ++line)
     for (int i = 0; i < FGrid.Columns()->Count(); ++i) {
@@ -342,7 +342,7 @@ void TDBGridRowPanelViewEh::StartTitleDrag(TShiftState, int X, int Y, int Column
   const TPoint o = MasterOrigin(&FGrid, 0);
   TRect title = TitleRect(FGrid.Column(ColumnIndex)->RowPlacement());
   title.Offset(o.X, o.Y);
-  FGrid.StartRowPanelTitleCellDragBox(X, Y, ColumnIndex, title);
+  FHost.PanelStartTitleDragBox(X, Y, ColumnIndex, title);
 }
 
 void TDBGridRowPanelViewEh::StartTitleDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) {
@@ -373,7 +373,7 @@ void TDBGridRowPanelViewEh::GoTitleDrag(TShiftState Shift, int X, int Y) {
     GetMoveLineEh()->Hide();
     GetDragBoxEh()->Hide();
     FRowPanelMouse = TDBGridRowPanelMouseEh();
-    if (FGrid.FGroupRows->MovingLevelIdx() >= 0)
+    if (FGrid.GroupRows()->MovingLevelIdx() >= 0)
       FGrid.StartGroupPanelTitleMovingMode(Shift, X, Y);
     else
       FGrid.StartGroupPanelColumnMoving(dragged, Shift, X, Y);
@@ -443,16 +443,16 @@ void TDBGridRowPanelViewEh::DragScroll(const TRect& Box, int X) {
 
 bool TDBGridRowPanelViewEh::DragTimer() {
   if (FRowPanelMouse.Mode != TDBGridRowPanelMouseEh::TitleDragging) return false;
-  FGrid.GoRowPanelTitleCellDrag(KeyboardStateToShiftState(), FRowPanelMouse.LastMouse.X, FRowPanelMouse.LastMouse.Y);
+  FHost.PanelGoTitleDrag(KeyboardStateToShiftState(), FRowPanelMouse.LastMouse.X, FRowPanelMouse.LastMouse.Y);
   return true;
 }
 
 void TDBGridRowPanelViewEh::SizingLineBound(int& StartPos, int& StopPos) {
-  FGrid.TCustomDBAxisGridEh::GetDrawSizingLineBound(StartPos, StopPos);
+  FHost.InheritedSizingLineBounds(StartPos, StopPos);
   if (!FGrid.RowPanelActive() || !FGrid.MouseState()->StartShiftState().Contains(ssShift)) return;
   const bool panelSizing = FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::ColSizing ||
                            FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::LineSizing;
-  const int index = panelSizing ? FRowPanelMouse.Column : FGrid.SizingIndex();
+  const int index = panelSizing ? FRowPanelMouse.Column : FHost.SizedColumn();
   if (index < 0 || index >= FGrid.Columns()->Count()) return;
   const bool lineSizing =
       panelSizing ? FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::LineSizing : FGrid.GridState() == gsRowSizingEh;
@@ -474,8 +474,8 @@ void TDBGridRowPanelViewEh::ShowSizingLine(int X, int Y) {
   const bool vert = FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::ColSizing;
   int start = 0;
   int stop =
-      vert ? FGrid.ClientHeight() : std::min(FGrid.ClientWidth(), FGrid.CellRect(FGrid.FIndicatorOffset, 0).Right);
-  if (FGrid.MouseState()->StartShiftState().Contains(ssShift)) FGrid.GetDrawSizingLineBound(start, stop);
+      vert ? FGrid.ClientHeight() : std::min(FGrid.ClientWidth(), FGrid.CellRect(FGrid.IndicatorOffset(), 0).Right);
+  if (FGrid.MouseState()->StartShiftState().Contains(ssShift)) FHost.SizingLineBounds(start, stop);
   const TPoint at = vert ? TPoint(X, start) : TPoint(start, Y);
   const int size = std::max(1, stop - start);
   TGridMoveLineEh* ml = GetMoveLineEh();
@@ -490,7 +490,7 @@ void TDBGridRowPanelViewEh::DrawMoveLine(bool IsDrawLine) {
   const TDBGridRowPanelMouseEh& m = FRowPanelMouse;
   const TPoint o = MasterOrigin(&FGrid, 0);
   const int L = FGrid.GridLineWidth();
-  const int H = FGrid.InRowPanelLineHeight() + (FGrid.FOptions.Contains(dgColLines) ? L : 0);
+  const int H = FGrid.InRowPanelLineHeight() + (FGrid.Options().Contains(dgColLines) ? L : 0);
   int x = o.X - 1;
   if (m.ToMoveColumnIndex >= 0 && m.ToMoveColumnIndex < FGrid.Columns()->Count()) {
     const TColumnEhInRowPanelPlacement& pl = FGrid.Column(m.ToMoveColumnIndex)->RowPlacement();
@@ -512,7 +512,7 @@ void TDBGridRowPanelViewEh::StopTitleDrag(TShiftState, int, int, bool IsAccept) 
   GetDragBoxEh()->Hide();
   const TDBGridRowPanelMouseEh m = FRowPanelMouse;
   FRowPanelMouse.Mode = TDBGridRowPanelMouseEh::None;
-  const int groupLevel = FGrid.FGroupRows->TakeMovingLevelIdx();
+  const int groupLevel = FGrid.GroupRows()->TakeMovingLevelIdx();
   if (!IsAccept || m.Column < 0 || m.Column >= FGrid.Columns()->Count()) return;
   TDBGridColumnsEh* cols = FGrid.Columns();
   TColumnEh* dragged = FGrid.Column(m.Column);

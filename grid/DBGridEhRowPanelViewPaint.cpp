@@ -28,7 +28,8 @@ void DrawPanelCellLines(TCanvas* C, const TRect& Cell, const TRect& Row, TColor 
 // The part of the panel a row draws.
 enum class TRowPanelPartEh { Title, Data, Footer };
 
-// Walks the visible columns' cells of one panel row: each cell's rectangle
+// Fills the panel row ARect in Fill and walks the visible columns' cells of
+// it: each cell's rectangle
 // (titles and footers take the column's whole place, data cells leave out
 // the extra first-column width), its lines in LineColor, and the state it is
 // drawn with, handed to Draw(visible index, cell, state). Titles and data
@@ -37,7 +38,10 @@ enum class TRowPanelPartEh { Title, Data, Footer };
 // one); footers keep the row's state.
 template <class DrawF>
 void ForEachRowPanelCell(TCustomDBGridEh* G, TCanvas* C, TRowPanelPartEh Part, int ARow, const TRect& ARect,
-                         TGridDrawState AState, TColor LineColor, DrawF&& Draw) {
+                         TGridDrawState AState, TColor Fill, TColor LineColor, DrawF&& Draw) {
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(Fill);
+  C->FillRect(ARect);
   const bool rtl = G->UseRightToLeftAlignment();
   const bool current = ARow == G->Row();
   TColumnEh* selected = Part == TRowPanelPartEh::Footer ? nullptr : G->InRowPanelColumn();
@@ -106,41 +110,30 @@ bool TDBGridRowPanelViewEh::DrawCell(int ACol, int ARow, const TRect& ARect, TGr
 
 void TDBGridRowPanelViewEh::DrawTitle(int ACol, int ARow, int, int AreaRow, const TRect& ARect, TGridDrawState AState,
                                       TCellAreaTypeEh CellAreaType) {
-  TCanvas* C = FGrid.PaintCanvas();
-  C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(FGrid.DefaultTitleColor());
-  C->FillRect(ARect);
-  ForEachRowPanelCell(&FGrid, C, TRowPanelPartEh::Title, ARow, ARect, AState, FGrid.GridLineParams()->GetDarkColor(),
+  ForEachRowPanelCell(&FGrid, FHost.DrawingCanvas(), TRowPanelPartEh::Title, ARow, ARect, AState,
+                      FGrid.DefaultTitleColor(), FGrid.GridLineParams()->GetDarkColor(),
                       [&](int V, const TRect& Cell, TGridDrawState State) {
-                        FGrid.DrawTitleCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+                        FHost.DrawPanelTitleCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
                       });
 }
 
 void TDBGridRowPanelViewEh::DrawData(int ACol, int ARow, int, int AreaRow, const TRect& ARect, TGridDrawState AState,
                                      TCellAreaTypeEh CellAreaType) {
-  TCanvas* C = FGrid.PaintCanvas();
-  C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(FGrid.Color());
-  C->FillRect(ARect);
   // The lines of other rows than the current one are paler when the panel
   // has several lines.
   const int H = std::max(1, FGrid.InRowPanelLineHeight());
   TColor lineColor = FGrid.GridLineParams()->GetBrightColor();
   if (ARow != FGrid.Row() && FGridMasterCellHeight / H > 1) lineColor = ApproachToColorEh(lineColor, clWindow, 66);
-  ForEachRowPanelCell(&FGrid, C, TRowPanelPartEh::Data, ARow, ARect, AState, lineColor,
-                      [&](int V, const TRect& Cell, TGridDrawState State) {
-                        FGrid.DrawDataCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+  ForEachRowPanelCell(&FGrid, FHost.DrawingCanvas(), TRowPanelPartEh::Data, ARow, ARect, AState, FGrid.Color(),
+                      lineColor, [&](int V, const TRect& Cell, TGridDrawState State) {
+                        FHost.DrawPanelDataCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
                       });
 }
 
 void TDBGridRowPanelViewEh::DrawFooter(int ACol, int ARow, int, int AreaRow, const TRect& ARect, TGridDrawState AState,
                                        TCellAreaTypeEh CellAreaType) {
-  TCanvas* C = FGrid.PaintCanvas();
-  C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(FGrid.Color());
-  C->FillRect(ARect);
-  ForEachRowPanelCell(&FGrid, C, TRowPanelPartEh::Footer, ARow, ARect, AState, FGrid.GridLineParams()->GetBrightColor(),
-                      [&](int V, const TRect& Cell, TGridDrawState State) {
-                        FGrid.DrawFooterCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+  ForEachRowPanelCell(&FGrid, FHost.DrawingCanvas(), TRowPanelPartEh::Footer, ARow, ARect, AState, FGrid.Color(),
+                      FGrid.GridLineParams()->GetBrightColor(), [&](int V, const TRect& Cell, TGridDrawState State) {
+                        FHost.DrawPanelFooterCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
                       });
 }

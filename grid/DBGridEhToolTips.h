@@ -10,14 +10,16 @@
 // for. The grid owns it (TCustomDBGridEh::ToolTips): the grid's hint steps
 // hand over to it in one line, and the part calls the grid's virtual steps
 // (HintShowPause, GetCellHintInfo, DefaultFillDataHintShowInfo, ...) through
-// the grid, so a descendant's override still runs. The code is in
-// DBGridEhHints.cpp.
+// the grid, so a descendant's override still runs; what the grid does not
+// show to everyone the part asks through IDBGridToolTipsHostEh.
 #include "controls/GridAxis.h"
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Geometry.h"
 
 class QTimer;
 class TAxisBarEh;
+class TColumnEh;
+class TComponent;
 class TCustomDBGridEh;
 class TDBAxisGridDataHintParamsEh;
 class TDBGridEhDataHintParams;
@@ -25,9 +27,31 @@ class TFont;
 class TGridToolTipsWindowEh;
 struct TMessage;
 
+// What the hints' part asks of its grid.
+class IDBGridToolTipsHostEh {
+ public:
+  // The handling of a hint request and of the mouse leaving that the grid
+  // inherits, for where the part leaves them to it.
+  virtual void InheritedHintShow(TMessage& Message) = 0;
+  virtual void InheritedMouseLeave(TMessage& Message) = 0;
+  // The client point of the last hit test.
+  virtual TPoint LastHitPoint() const = 0;
+  // The in-cell edit buttons show in Column's cell of row ARow.
+  virtual bool EditButtonsInCell(TColumnEh* Column, int ARow) = 0;
+  // With the row panel: ARect (the master cell) becomes the title or data
+  // cell of the column under CursorPos, which AColumn gets; false when
+  // there is none.
+  virtual bool PanelHintCell(TPoint CursorPos, bool IsTitle, TColumnEh*& AColumn, TRect& ARect) = 0;
+
+ protected:
+  ~IDBGridToolTipsHostEh() = default;
+};
+
 class TDBGridToolTipsEh {
  public:
-  explicit TDBGridToolTipsEh(TCustomDBGridEh& AGrid);
+  // AGrid: the grid whose cells show hints; AHost: the same grid's answers
+  // to the part.
+  TDBGridToolTipsEh(TCustomDBGridEh& AGrid, IDBGridToolTipsHostEh& AHost);
   ~TDBGridToolTipsEh();
   TDBGridToolTipsEh(const TDBGridToolTipsEh&) = delete;
   TDBGridToolTipsEh& operator=(const TDBGridToolTipsEh&) = delete;
@@ -54,14 +78,16 @@ class TDBGridToolTipsEh {
   // The grid's CMMouseLeave: the tip goes unless the pointer is still over
   // the grid.
   void MouseLeave(TMessage& Message);
+  // A component is going: the tool-tip window the part keeps may be it.
+  void Forget(TComponent* AComponent);
 
  private:
   // Shows the hint of the cell under the mouse if it is still the cell
   // waited for.
   void ShowCellHint();
 
-  friend class TCustomDBGridEh;
   TCustomDBGridEh& FGrid;
+  IDBGridToolTipsHostEh& FHost;
   TOwnedPtr<TFont> FHintFont;
   // Owned by the grid as a component.
   TGridToolTipsWindowEh* FToolTipsWindow = nullptr;

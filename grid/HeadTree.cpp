@@ -172,9 +172,8 @@ int TitleFilterButtonAreaWidth(TCustomDBGridEh* AGrid, TColumnEh* Column) {
 }
 }  // namespace
 
-void THeadTreeNode::CreateFieldTree(TCustomDBGridEh* AGrid) {
+void THeadTreeNode::CreateFieldTree(TCustomDBGridEh* AGrid, std::vector<LeafCol>& leaves) {
   FreeAllChild();
-  std::vector<LeafCol>& leaves = AGrid->MultiTitle()->FLeafFieldArr;
   const bool vertLines = AGrid->TitleParams()->VertLines();
   const int rowHeight = AGrid->RowCount() > 0 ? AGrid->RowHeights(0) : AGrid->DefaultRowHeight();
   for (size_t i = 0; i < leaves.size(); ++i) {

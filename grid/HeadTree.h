@@ -5,7 +5,7 @@
 // and rebuilds the tree from the captions at every layout while multi-level
 // titles are in use:
 //
-//   root->CreateFieldTree(grid);   // captions "Заказ|Номер", "Заказ|Дата", "Клиент"
+//   root->CreateFieldTree(grid, leaves);   // captions "Заказ|Номер", "Заказ|Дата", "Клиент"
 //   // root: [Заказ: [Номер, Дата], Клиент]
 //
 // The children of a node form a ring through Next (the last child points
@@ -28,9 +28,11 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 class TColumnEh;
 class TCustomDBGridEh;
+struct LeafCol;
 
 // ---- word functions ------------------------------------------------------------------------
 
@@ -78,8 +80,9 @@ class THeadTreeNode : public TObject {
   // unchanged.
   void Union(THeadTreeNode* AFrom, THeadTreeNode* ATo, const String& AText, int AHeight);
   // Builds the tree under this root from the grid's columns (every column,
-  // visible or not, in collection order) and fills the grid's leaf array.
-  void CreateFieldTree(TCustomDBGridEh* AGrid);
+  // visible or not, in collection order) and fills the leaf array: Leaves
+  // holds one entry per column with its column, and gets each one's leaf.
+  void CreateFieldTree(TCustomDBGridEh* AGrid, std::vector<LeafCol>& Leaves);
   // Proc for every descendant, a node before its children, siblings in ring
   // order from Child.
   void DoForAllNode(const std::function<void(THeadTreeNode*)>& Proc);

@@ -91,10 +91,17 @@ class TRowDetailPanelEh : public TPersistent {
     if (AComponent == FActiveControl) FActiveControl = nullptr;
   }
 
+  // The grid's row detail part opened or closed the panel (Visible follows
+  // without asking the grid again) and placed it: the height the current
+  // row grows by while it is open.
+  void MarkVisible(bool Value) {
+    FVisible = Value;
+    FRowExtent = 0;
+  }
+  int RowExtent() const { return FRowExtent; }
+  void SetRowExtent(int Value) { FRowExtent = Value; }
+
  private:
-  friend class TCustomDBGridEh;
-  // The grid's row detail part opens, closes and places the panel.
-  friend class TDBGridRowDetailEh;
   void Changed();
   TCustomDBGridEh* FGrid;
   bool FActive = false;
