@@ -368,12 +368,9 @@ String TDBGridEhExport::GetFooterValue(int FooterNo, int Index) {
   const String format = !footer->DisplayFormat().isEmpty() ? footer->DisplayFormat()
                         : numeric                          ? numeric->DisplayFormat()
                                                            : String();
+  // Whole numbers: the grid's own footer text for the number types it sums.
+  if (IsIntegerFieldType(field->DataType())) return FormatFooterAggregate(field, footer->DisplayFormat(), value);
   switch (field->DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-      return format.isEmpty() ? QString::number(value.Raw / Currency::Scale) : FormatFloat(format, value.ToDouble());
     case ftFloat:
     case ftCurrency: {
       if (!format.isEmpty()) return FormatFloat(format, value.ToDouble());
@@ -387,10 +384,6 @@ String TDBGridEhExport::GetFooterValue(int FooterNo, int Index) {
     case ftFMTBcd:
       if (!format.isEmpty()) return FormatCurr(format, value);
       return FormatFooterAggregate(field, String(), value);
-    case ftLargeint:
-    case ftLongWord:
-    case ftShortint:
-    case ftByte:
     case ftExtended:
     case ftSingle:
       // The grid's own footer text for the number types it also sums.
