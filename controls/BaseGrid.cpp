@@ -18,24 +18,16 @@
 
 #include <algorithm>
 
-namespace {
-
-int SystemScrollBarSize() {
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-    return app->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  return 16;
-}
-
-}  // namespace
-
 TCustomGridEh::TCustomGridEh(TComponent* AOwner) : TCustomControlEh(AOwner) {
+  // The parts first: every step after may ask them.
+  FScrollBarPanels = std::make_unique<TGridScrollBarPanelsEh>(*this, static_cast<IGridScrollBarPanelsHostEh&>(*this));
+  FEditorPlace = std::make_unique<TGridEditorPlaceEh>(static_cast<IGridEditorPlaceHostEh&>(*this));
   SetControlStyle(TControlStyle{csCaptureMouse, csOpaque, csDoubleClicks, csGestures, csNeedsBorderPaint});
   RegetDefaultStyle();
   FHorzAxis = std::make_unique<TGridAxisDataEh>(this);
   FVertAxis = std::make_unique<TGridAxisDataEh>(this);
   FHorzScrollBar = CreateScrollBar(sbHorizontal);
   FVertScrollBar = CreateScrollBar(sbVertical);
-  FScrollBarSize = SystemScrollBarSize();
   BeginUpdateBoundaries();
   SetDefaultColWidth(50);
   SetDefaultRowHeight(20);
@@ -48,7 +40,7 @@ TCustomGridEh::TCustomGridEh(TComponent* AOwner) : TCustomControlEh(AOwner) {
   FOldHotTrackSpot = CreateHotTrackSpot();
   FNewHotTrackSpot = CreateHotTrackSpot();
   FBackgroundData = CreateBackgroundData();
-  CreateScrollBarPanels();
+  FScrollBarPanels->Create();
   SetRolColCount(5);
   SetRolRowCount(5);
   SetFixedColCount(1);
@@ -65,9 +57,8 @@ TCustomGridEh::~TCustomGridEh() {
   KillGridTimer();
   if (FGridState == gsRowMovingEh || FGridState == gsColMovingEh) HideMove();
   // The editor and the panels are children: they go while the grid is whole.
-  delete FInplaceEdit;
-  FInplaceEdit = nullptr;
-  FreeScrollBarPanels();
+  FEditorPlace->Free();
+  FScrollBarPanels->Free();
   delete FGestureFilter;
   FHorzAxis.reset();
   FVertAxis.reset();
@@ -84,8 +75,8 @@ void TCustomGridEh::RecreateLookObjects() {
   vert->Assign(FVertScrollBar.get());
   FHorzScrollBar = std::move(horz);
   FVertScrollBar = std::move(vert);
-  FreeScrollBarPanels();
-  CreateScrollBarPanels();
+  FScrollBarPanels->Free();
+  FScrollBarPanels->Create();
   UpdateBoundaries();
   InvalidateGrid();
 }
@@ -104,32 +95,12 @@ TGridScrollBarPanelControlEh* TCustomGridEh::CreateVertScrollBarPanelControl() {
 
 TSizeGripPanelEh* TCustomGridEh::CreateSizeGripPanel() { return new TSizeGripPanelEh(this); }
 
-void TCustomGridEh::CreateScrollBarPanels() {
-  auto place = [this](TWinControl* Panel, const char* Name) {
-    Panel->SetName(QString::fromLatin1(Name));
-    Panel->SetVisible(false);
-    Panel->SetBounds(0, 0, 0, 0);
-    Panel->SetParentBackground(false);
-    Panel->SetParent(this);
-  };
-  FHorzScrollBarPanelControl = CreateHorzScrollBarPanelControl();
-  place(FHorzScrollBarPanelControl, "HorzScrollBarPanelControl");
-  FVertScrollBarPanelControl = CreateVertScrollBarPanelControl();
-  place(FVertScrollBarPanelControl, "VertScrollBarPanelControl");
-  FCornerScrollBarPanelControl = CreateSizeGripPanel();
-  place(FCornerScrollBarPanelControl, "CornerScrollBarPanelControl");
-  FExtraSizeGripControl = CreateSizeGripPanel();
-  place(FExtraSizeGripControl, "ExtraSizeGripControl");
-  FExtraSizeGripControl->SetGripActiveStatus(gasNeverEh);
-  FVertScrollBarIsShowing = FHorzScrollBarIsShowing = false;
+TGridScrollBarPanelControlEh* TCustomGridEh::NewScrollBarPanel(TScrollBarKind Kind) {
+  return Kind == sbHorizontal ? CreateHorzScrollBarPanelControl() : CreateVertScrollBarPanelControl();
 }
 
-void TCustomGridEh::FreeScrollBarPanels() {
-  for (TWinControl* p : std::initializer_list<TWinControl*>{FHorzScrollBarPanelControl, FVertScrollBarPanelControl,
-                                                            FCornerScrollBarPanelControl, FExtraSizeGripControl})
-    delete p;
-  FHorzScrollBarPanelControl = FVertScrollBarPanelControl = nullptr;
-  FCornerScrollBarPanelControl = FExtraSizeGripControl = nullptr;
+bool TCustomGridEh::ScrollBarShows(TScrollBarKind Kind) {
+  return Kind == sbHorizontal ? HorzScrollBarShowing() : VertScrollBarShowing();
 }
 
 std::unique_ptr<TGridLineColorsEh> TCustomGridEh::CreateGridLineColors() {
@@ -372,7 +343,7 @@ bool TCustomGridEh::DefaultDrawFocusFrame() { return FDrawStyle ? FDrawStyle->Dr
 void TCustomGridEh::CMStyleChanged(TMessage& Message) {
   ClearButtonsBitmapCache();
   SetInternalColors();
-  FScrollBarSize = SystemScrollBarSize();
+  FScrollBarPanels->TakeSystemSize();
   TCustomControlEh::CMStyleChanged(Message);
   UpdateBoundaries();
 }
@@ -392,7 +363,7 @@ void TCustomGridEh::Dispatch(TMessage& Message) {
 }
 
 void TCustomGridEh::CMFontChanged(TMessage& Message) {
-  if (FInplaceEdit) FInplaceEdit->SetFont(Font());
+  if (TInplaceEdit* editor = FEditorPlace->Editor()) editor->SetFont(Font());
   TCustomControlEh::CMFontChanged(Message);
 }
 

@@ -21,6 +21,8 @@
 // editor.
 
 #include "controls/BaseControl.h"
+#include "controls/BaseGridEditorPlace.h"
+#include "controls/BaseGridScrollBarPanels.h"
 #include "controls/GridAxis.h"
 #include "controls/GridLook.h"
 #include "controls/GridScrollBar.h"
@@ -168,7 +170,10 @@ class TCustomGridEh;
 using TGridEhCellMouseEvent = std::function<void(TCustomGridEh* Grid, TGridCoord Cell, TMouseButton Button,
                                                  TShiftState Shift, int X, int Y, bool& Processed)>;
 
-class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
+class TCustomGridEh : public TCustomControlEh,
+                      public IGridAxisHostEh,
+                      private IGridScrollBarPanelsHostEh,
+                      private IGridEditorPlaceHostEh {
   RTL_CLASS(TCustomGridEh, TCustomControlEh)
  public:
   explicit TCustomGridEh(TComponent* AOwner);
@@ -281,7 +286,7 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   bool TabStops(int Index) const { return GetTabStops(Index); }
   bool BufferedPaint() const { return FBufferedPaint; }
   bool CanvasRightToLeftReflected() const { return FCanvasRightToLeftReflected; }
-  int ScrollBarSize() const { return FScrollBarSize; }
+  int ScrollBarSize() const { return FScrollBarPanels->SystemSize(); }
   TGridStateEh GridState() const { return FGridState; }
   // The cell hot tracking shows (-1, -1 when none).
   TGridCoord HotTrackCell() const { return FHotTrackCell; }
@@ -290,13 +295,13 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   TGridAxisDataEh* HorzAxis() const { return FHorzAxis.get(); }
   TGridAxisDataEh* VertAxis() const { return FVertAxis.get(); }
   // The in-place editor (nullptr until the first time it may show).
-  TInplaceEdit* InplaceEditor() const { return FInplaceEdit; }
+  TInplaceEdit* InplaceEditor() const { return FEditorPlace->Editor(); }
   // The panels of the scroll bars, the square between them and the size grip
   // for the corners other than the bottom right one.
-  TGridScrollBarPanelControlEh* HorzScrollBarPanelControl() const { return FHorzScrollBarPanelControl; }
-  TGridScrollBarPanelControlEh* VertScrollBarPanelControl() const { return FVertScrollBarPanelControl; }
-  TSizeGripPanelEh* CornerScrollBarPanelControl() const { return FCornerScrollBarPanelControl; }
-  TSizeGripPanelEh* ExtraSizeGripControl() const { return FExtraSizeGripControl; }
+  TGridScrollBarPanelControlEh* HorzScrollBarPanelControl() const { return FScrollBarPanels->Horz(); }
+  TGridScrollBarPanelControlEh* VertScrollBarPanelControl() const { return FScrollBarPanels->Vert(); }
+  TSizeGripPanelEh* CornerScrollBarPanelControl() const { return FScrollBarPanels->Corner(); }
+  TSizeGripPanelEh* ExtraSizeGripControl() const { return FScrollBarPanels->ExtraGrip(); }
 
   // ---- points, cells, rectangles ----
   TGridCoord CalcCoordFromPoint(int X, int Y);
@@ -421,7 +426,9 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   void SetGridState(TGridStateEh Value) { FGridState = Value; }
   // The editor mode without showing or hiding the editor.
   void SetEditorModeState(bool Value) { FEditorMode = Value; }
-  void SetCanEditModify(bool Value) { FCanEditModify = Value; }
+  void SetCanEditModify(bool Value) { FEditorPlace->SetCanModify(Value); }
+  // Where the in-place editor stands.
+  TGridEditorPlaceEh* EditorPlace() const { return FEditorPlace.get(); }
   TPoint HotTrackInCellPos() const { return FHotTrackInCellPos; }
   void SetHotTrackInCellPos(TPoint Value) { FHotTrackInCellPos = Value; }
   // The cell the mouse went down in ((-1, -1) when none).
@@ -485,7 +492,7 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
 
   // ---- editor steps ----
   virtual bool CanEditAcceptKey(QChar Key) { return true; }
-  virtual bool CanEditModify() { return FCanEditModify; }
+  virtual bool CanEditModify() { return FEditorPlace->CanModify(); }
   virtual bool CanEditShow();
   virtual String GetEditText(int ACol, int ARow) { return String(); }
   virtual String GetEditMask(int ACol, int ARow) { return String(); }
@@ -656,8 +663,12 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   void DrawContraLine(bool Vert, int First, int Start, int Stop);
   void PaintSizingLine();
   TRect SizingLineRect(int Pos) const;
-  void CreateScrollBarPanels();
-  void FreeScrollBarPanels();
+  // ---- IGridScrollBarPanelsHostEh ----
+  TGridScrollBarPanelControlEh* NewScrollBarPanel(TScrollBarKind Kind) override;
+  TSizeGripPanelEh* NewSizeGripPanel() override { return CreateSizeGripPanel(); }
+  bool ScrollBarShows(TScrollBarKind Kind) override;
+  // ---- IGridEditorPlaceHostEh ----
+  TInplaceEdit* NewEditor() override;
   void CellPressMessage(TMessage& Message, TMouseButton Button);
   void CellReleaseMessage(TMessage& Message, TMouseButton Button, bool Double);
   void InstallGestureFilter();
@@ -675,24 +686,11 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   TPoint FHotTrackInCellPos{-1, -1};
   TGridCoord FMouseDownCell{-1, -1};
   bool FEditorMode = false;
-  bool FCanEditModify = true;
   TRect FWinClientBoundary;
   TOwnedPtr<TGridAxisDataEh> FHorzAxis;
   TOwnedPtr<TGridAxisDataEh> FVertAxis;
-  TGridScrollBarPanelControlEh* FVertScrollBarPanelControl = nullptr;
-  TGridScrollBarPanelControlEh* FHorzScrollBarPanelControl = nullptr;
-  TSizeGripPanelEh* FCornerScrollBarPanelControl = nullptr;
-  TSizeGripPanelEh* FExtraSizeGripControl = nullptr;
-  bool FVertScrollBarIsShowing = false;
-  bool FHorzScrollBarIsShowing = false;
-  int FScrollBarSize = 16;
-  TInplaceEdit* FInplaceEdit = nullptr;
-  int FInplaceCol = -1;
-  int FInplaceRow = -1;
-  // The text the editor was loaded with (Esc puts it back).
-  String FInplaceLoadedText;
-  // The editor's window gave the focus to the grid (its kill-focus said so).
-  bool FFocusFromEditor = false;
+  TOwnedPtr<TGridScrollBarPanelsEh> FScrollBarPanels;
+  TOwnedPtr<TGridEditorPlaceEh> FEditorPlace;
   TPoint FPanPoint;
   bool FBufferedPaint = false;
   TGridDrawStyleEh* FDrawStyle = nullptr;

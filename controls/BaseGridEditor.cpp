@@ -11,6 +11,43 @@
 
 TInplaceEdit* TCustomGridEh::CreateEditor() { return new TInplaceEdit(this); }
 
+TInplaceEdit* TCustomGridEh::NewEditor() {
+  TInplaceEdit* editor = CreateEditor();
+  editor->SetGrid(this);
+  editor->SetParent(this);
+  return editor;
+}
+
+// ---- the editor's place ---------------------------------------------------------
+
+bool TGridEditorPlaceEh::Make() {
+  if (FEditor) return false;
+  FEditor = FHost.NewEditor();
+  return true;
+}
+
+void TGridEditorPlaceEh::Free() {
+  delete FEditor;
+  FEditor = nullptr;
+}
+
+void TGridEditorPlaceEh::Load(int ACol, int ARow) {
+  FCol = ACol;
+  FRow = ARow;
+  FEditor->UpdateContents();
+  FLoadedText = FEditor->Text();
+  FCanModify = FEditor->EditLimit() != -1;
+  FEditor->SelectAll();
+}
+
+bool TGridEditorPlaceEh::TakeFocusFromEditor() {
+  const bool fromEditor = FFocusFromEditor;
+  FFocusFromEditor = false;
+  return fromEditor;
+}
+
+// ---- the grid's side --------------------------------------------------------------
+
 bool TCustomGridEh::CanEditShow() {
   return FOptions.Contains(goEditingEh) && !FOptions.Contains(goRowSelectEh) && FEditorMode &&
          !ComponentState().Contains(csDesigning) && HandleAllocated() &&
@@ -36,7 +73,7 @@ TRect TCustomGridEh::CellEditRect(int ACol, int ARow) {
 void TCustomGridEh::SetEditorMode(bool Value) {
   if (Value) {
     ShowEditor();
-    if (FInplaceEdit) FInplaceEdit->Deselect();
+    if (TInplaceEdit* editor = FEditorPlace->Editor()) editor->Deselect();
   } else {
     HideEditor();
   }
@@ -53,36 +90,20 @@ void TCustomGridEh::HideEditor() {
 }
 
 void TCustomGridEh::InvalidateEditor() {
-  FInplaceCol = -1;
-  FInplaceRow = -1;
+  FEditorPlace->Unplace();
   UpdateEdit();
 }
 
 void TCustomGridEh::UpdateEdit() {
   if (CanEditShow()) {
-    auto load = [this] {
-      FInplaceCol = FCurCell.X;
-      FInplaceRow = FCurCell.Y;
-      FInplaceEdit->UpdateContents();
-      FInplaceLoadedText = FInplaceEdit->Text();
-      FCanEditModify = FInplaceEdit->EditLimit() != -1;
-      FInplaceEdit->SelectAll();
-    };
-    bool created = false;
-    if (!FInplaceEdit) {
-      FInplaceEdit = CreateEditor();
-      FInplaceEdit->SetGrid(this);
-      FInplaceEdit->SetParent(this);
-      created = true;
-    }
-    if (created) {
-      load();
-    } else if (FCurCell.X != FInplaceCol || FCurCell.Y != FInplaceRow) {
+    if (FEditorPlace->Make()) {
+      FEditorPlace->Load(FCurCell.X, FCurCell.Y);
+    } else if (!FEditorPlace->StandsOn(FCurCell.X, FCurCell.Y)) {
       HideEdit();
-      load();
+      FEditorPlace->Load(FCurCell.X, FCurCell.Y);
     }
     if (CanEditShow()) {
-      FInplaceEdit->Move(CellEditRect(FCurCell.X, FCurCell.Y));
+      FEditorPlace->Editor()->Move(CellEditRect(FCurCell.X, FCurCell.Y));
       return;
     }
   }
@@ -90,35 +111,39 @@ void TCustomGridEh::UpdateEdit() {
 }
 
 void TCustomGridEh::HideEdit() {
-  if (!FInplaceEdit) return;
+  TInplaceEdit* editor = FEditorPlace->Editor();
+  if (!editor) return;
   UpdateText();
-  FInplaceCol = -1;
-  FInplaceRow = -1;
-  FInplaceEdit->Hide();
+  FEditorPlace->Unplace();
+  editor->Hide();
 }
 
 void TCustomGridEh::UpdateText() {
-  if (FInplaceEdit && FInplaceCol >= 0 && FInplaceRow >= 0) SetEditText(FInplaceCol, FInplaceRow, FInplaceEdit->Text());
+  if (FEditorPlace->Editor() && FEditorPlace->Placed())
+    SetEditText(FEditorPlace->Col(), FEditorPlace->Row(), FEditorPlace->Editor()->Text());
 }
 
 void TCustomGridEh::ShowEditorChar(QChar Ch) {
   ShowEditor();
-  if (!FInplaceEdit || !FInplaceEdit->Visible()) return;
+  TInplaceEdit* editor = FEditorPlace->Editor();
+  if (!editor || !editor->Visible()) return;
   // The character is typed into the editor now, as a key of its own
   // (Backspace as the key). Handing it over later would put it behind the
   // keys the user typed meanwhile, which already wait in the window
   // system's queue and reach the editor as soon as it has the focus.
-  QWidget* target = FInplaceEdit->NativeNeeded();
+  QWidget* target = editor->NativeNeeded();
   const bool back = Ch.unicode() == 8;
   QKeyEvent press(QEvent::KeyPress, back ? int(Qt::Key_Backspace) : 0, Qt::NoModifier, QString(Ch));
   QCoreApplication::sendEvent(target, &press);
-  if (!FInplaceEdit || !FInplaceEdit->HandleAllocated()) return;
+  editor = FEditorPlace->Editor();
+  if (!editor || !editor->HandleAllocated()) return;
   QKeyEvent release(QEvent::KeyRelease, back ? int(Qt::Key_Backspace) : 0, Qt::NoModifier, QString(Ch));
-  QCoreApplication::sendEvent(FInplaceEdit->NativeNeeded(), &release);
+  QCoreApplication::sendEvent(editor->NativeNeeded(), &release);
 }
 
 bool TCustomGridEh::WantInplaceEditorKey(Word Key, TShiftState Shift) {
   const bool forward = FOptions.Contains(goAlwaysShowEditorEh);
+  TInplaceEdit* editor = FEditorPlace->Editor();
   const bool ctrl = Shift.Contains(ssCtrl);
   switch (Key) {
     case VK_TAB: return !Shift.Contains(ssAlt);
@@ -128,9 +153,9 @@ bool TCustomGridEh::WantInplaceEditorKey(Word Key, TShiftState Shift) {
     case VK_UP:
     case VK_DOWN: return true;
     case VK_END:
-    case VK_RIGHT: return forward && (ctrl || (FInplaceEdit && FInplaceEdit->CaretAtRightSide()));
+    case VK_RIGHT: return forward && (ctrl || (editor && editor->CaretAtRightSide()));
     case VK_HOME:
-    case VK_LEFT: return forward && (ctrl || (FInplaceEdit && FInplaceEdit->CaretAtLeftSide()));
+    case VK_LEFT: return forward && (ctrl || (editor && editor->CaretAtLeftSide()));
     case VK_INSERT: return (Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty();
     case VK_DELETE: return ctrl;
     default: return false;
@@ -141,9 +166,7 @@ bool TCustomGridEh::WantInplaceEditorKey(Word Key, TShiftState Shift) {
 
 void TCustomGridEh::WMSetFocus(TMessage& Message) {
   TCustomControlEh::WMSetFocus(Message);
-  const bool fromEditor = FFocusFromEditor;
-  FFocusFromEditor = false;
-  if (fromEditor) return;
+  if (FEditorPlace->TakeFocusFromEditor()) return;
   InvalidateGrid();
   UpdateEdit();
 }
@@ -151,9 +174,10 @@ void TCustomGridEh::WMSetFocus(TMessage& Message) {
 void TCustomGridEh::WMKillFocus(TMessage& Message) {
   TCustomControlEh::WMKillFocus(Message);
   InvalidateGrid();
-  if (!FInplaceEdit) return;
+  TInplaceEdit* inplace = FEditorPlace->Editor();
+  if (!inplace) return;
   auto* to = reinterpret_cast<QWidget*>(Message.WParam);
-  QWidget* editor = FInplaceEdit->HandleAllocated() ? FInplaceEdit->Handle() : nullptr;
+  QWidget* editor = inplace->HandleAllocated() ? inplace->Handle() : nullptr;
   const bool toEditor = to && editor && (to == editor || editor->isAncestorOf(to));
   if (!toEditor) HideEdit();
 }

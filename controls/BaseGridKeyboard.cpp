@@ -111,7 +111,8 @@ void TCustomGridEh::CMWantSpecialKey(TMessage& Message) {
   TCustomControlEh::CMWantSpecialKey(Message);
   if (FOptions.Contains(goEditingEh) && Message.CharCode() == VK_RETURN) Message.Result = 1;
   // Esc ends the editing before a dialog's cancel button sees it.
-  if (Message.CharCode() == VK_ESCAPE && FEditorMode && FInplaceEdit && FInplaceEdit->Visible()) Message.Result = 1;
+  if (Message.CharCode() == VK_ESCAPE && FEditorMode && FEditorPlace->Editor() && FEditorPlace->Editor()->Visible())
+    Message.Result = 1;
 }
 
 // ---- page extents -------------------------------------------------------------------------
@@ -168,9 +169,9 @@ void TCustomGridEh::KeyDown(Word& Key, TShiftState Shift) {
   if (Key == 0 || !CanGridAcceptKey(Key, Shift)) return;
 
   // Esc while editing: the cell gets its text back and the editor goes.
-  if (Key == VK_ESCAPE && FEditorMode && FInplaceEdit && FInplaceEdit->Visible() &&
-      !FOptions.Contains(goAlwaysShowEditorEh)) {
-    if (FInplaceCol >= 0 && FInplaceRow >= 0) FInplaceEdit->SetText(FInplaceLoadedText);
+  TInplaceEdit* editor = FEditorPlace->Editor();
+  if (Key == VK_ESCAPE && FEditorMode && editor && editor->Visible() && !FOptions.Contains(goAlwaysShowEditorEh)) {
+    if (FEditorPlace->Placed()) editor->SetText(FEditorPlace->LoadedText());
     HideEditor();
     Key = 0;
     return;

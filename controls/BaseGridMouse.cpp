@@ -427,7 +427,7 @@ void TCustomGridEh::WMCancelMode(TMessage& Message) {
 }
 
 void TCustomGridEh::CMCancelMode(TMessage& Message) {
-  if (FInplaceEdit) FInplaceEdit->Perform(Message.Msg, Message.WParam, Message.LParam);
+  if (TInplaceEdit* editor = FEditorPlace->Editor()) editor->Perform(Message.Msg, Message.WParam, Message.LParam);
   TCustomControlEh::CMCancelMode(Message);
   CancelMode();
 }
@@ -730,7 +730,7 @@ bool TCustomGridEh::CheckCellMouseClick(const TMessage& Message) {
 }
 
 void TCustomGridEh::CellPressMessage(TMessage& Message, TMouseButton Button) {
-  if (FInplaceEdit) FInplaceEdit->SetClickTime(GetMessageTime());
+  if (TInplaceEdit* editor = FEditorPlace->Editor()) editor->SetClickTime(GetMessageTime());
   const TPoint p = Message.Pos();
   const TGridCoord c = CalcCoordFromPoint(p.X, p.Y);
   FMouseDownCell = c;

@@ -10,12 +10,15 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/WinApi.h"
 
+#include <QApplication>
 #include <QGestureEvent>
 #include <QPanGesture>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 
 namespace {
 
@@ -125,9 +128,13 @@ bool TCustomGridEh::HorzScrollBarShowing() { return FHorzScrollBar && FHorzScrol
 
 bool TCustomGridEh::VertScrollBarShowing() { return FVertScrollBar && FVertScrollBar->IsScrollBarShowing(); }
 
-int TCustomGridEh::ActualHorzScrollBarSize() { return FHorzScrollBar ? FHorzScrollBar->ActualSize() : FScrollBarSize; }
+int TCustomGridEh::ActualHorzScrollBarSize() {
+  return FHorzScrollBar ? FHorzScrollBar->ActualSize() : FScrollBarPanels->SystemSize();
+}
 
-int TCustomGridEh::ActualVertScrollBarSize() { return FVertScrollBar ? FVertScrollBar->ActualSize() : FScrollBarSize; }
+int TCustomGridEh::ActualVertScrollBarSize() {
+  return FVertScrollBar ? FVertScrollBar->ActualSize() : FScrollBarPanels->SystemSize();
+}
 
 void TCustomGridEh::ScrollBarSizeChanged(TGridScrollBarEh*) { UpdateBoundaries(); }
 
@@ -285,29 +292,77 @@ void TCustomGridEh::UpdateScrollBars() {
 }
 
 void TCustomGridEh::UpdateScrollBarPanels() {
-  if (!HandleAllocated() || !FHorzScrollBarPanelControl || !FVertScrollBarPanelControl ||
-      !FCornerScrollBarPanelControl || !FExtraSizeGripControl)
-    return;
-  const bool vertShows = VertScrollBarShowing();
-  const bool horzShows = HorzScrollBarShowing();
-  const int sw = vertShows ? FVertScrollBar->ActualSize() : 0;
-  const int sh = horzShows ? FHorzScrollBar->ActualSize() : 0;
-  const int vSize = FVertScrollBar->ActualSize();
-  const int hSize = FHorzScrollBar->ActualSize();
-  const bool rtl = UseRightToLeftAlignment();
-  const int cw = ClientWidth(), ch = ClientHeight();
-  TSizeGripPanelEh* corner = FCornerScrollBarPanelControl;
-  TSizeGripPanelEh* extra = FExtraSizeGripControl;
+  if (FScrollBarPanels->Layout()) ScrollBarShowingChanged();
+}
+
+// ---- the scroll-bar panels ------------------------------------------------------------
+
+namespace {
+
+int SystemScrollBarSize() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return app->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  return 16;
+}
+
+}  // namespace
+
+TGridScrollBarPanelsEh::TGridScrollBarPanelsEh(TCustomGridEh& AGrid, IGridScrollBarPanelsHostEh& AHost)
+    : FGrid(AGrid), FHost(AHost), FSystemSize(SystemScrollBarSize()) {}
+
+void TGridScrollBarPanelsEh::TakeSystemSize() { FSystemSize = SystemScrollBarSize(); }
+
+void TGridScrollBarPanelsEh::Create() {
+  auto place = [this](TWinControl* Panel, const char* Name) {
+    Panel->SetName(QString::fromLatin1(Name));
+    Panel->SetVisible(false);
+    Panel->SetBounds(0, 0, 0, 0);
+    Panel->SetParentBackground(false);
+    Panel->SetParent(&FGrid);
+  };
+  FHorz = FHost.NewScrollBarPanel(sbHorizontal);
+  place(FHorz, "HorzScrollBarPanelControl");
+  FVert = FHost.NewScrollBarPanel(sbVertical);
+  place(FVert, "VertScrollBarPanelControl");
+  FCorner = FHost.NewSizeGripPanel();
+  place(FCorner, "CornerScrollBarPanelControl");
+  FExtraGrip = FHost.NewSizeGripPanel();
+  place(FExtraGrip, "ExtraSizeGripControl");
+  FExtraGrip->SetGripActiveStatus(gasNeverEh);
+  FVertShowing = FHorzShowing = false;
+}
+
+void TGridScrollBarPanelsEh::Free() {
+  for (TWinControl* p : std::initializer_list<TWinControl*>{FHorz, FVert, FCorner, FExtraGrip}) delete p;
+  FHorz = FVert = nullptr;
+  FCorner = FExtraGrip = nullptr;
+}
+
+bool TGridScrollBarPanelsEh::Layout() {
+  if (!FGrid.HandleAllocated() || !FHorz || !FVert || !FCorner || !FExtraGrip) return false;
+  TGridScrollBarEh* vertBar = FGrid.VertScrollBar();
+  TGridScrollBarEh* horzBar = FGrid.HorzScrollBar();
+  const bool vertShows = FHost.ScrollBarShows(sbVertical);
+  const bool horzShows = FHost.ScrollBarShows(sbHorizontal);
+  const int sw = vertShows ? vertBar->ActualSize() : 0;
+  const int sh = horzShows ? horzBar->ActualSize() : 0;
+  const int vSize = vertBar->ActualSize();
+  const int hSize = horzBar->ActualSize();
+  const bool rtl = FGrid.UseRightToLeftAlignment();
+  const int cw = FGrid.ClientWidth(), ch = FGrid.ClientHeight();
+  const bool alwaysGrip = FGrid.SizeGripAlwaysShow();
+  TSizeGripPanelEh* corner = FCorner;
+  TSizeGripPanelEh* extra = FExtraGrip;
 
   // The square between the bars, at the bottom of the bar side (the right,
   // or the left in right-to-left mode), when both bars show or the grip
   // always shows.
-  const bool square = (vertShows && horzShows) || FSizeGripAlwaysShow;
+  const bool square = (vertShows && horzShows) || alwaysGrip;
   const int gw = square ? vSize : 0;
-  const int gh = square ? FHorzScrollBar->ActualScrollBarBoxSize() : 0;
+  const int gh = square ? horzBar->ActualScrollBarBoxSize() : 0;
 
   // A grip in another corner: the bars keep clear of it.
-  const TSizeGripPostionEh pos = FSizeGripPostion;
+  const TSizeGripPostionEh pos = FGrid.SizeGripPostion();
   const bool extraGrip = pos != sgpBottomRight;
   const bool top = pos == sgpTopLeft || pos == sgpTopRight;
   const bool left = pos == sgpTopLeft || pos == sgpBottomLeft;
@@ -317,7 +372,7 @@ void TCustomGridEh::UpdateScrollBarPanels() {
   const bool gripBeforeBar = extraGrip && !top && !barSide;  // at the start of the horizontal bar
   const bool gripInSquare = extraGrip && !top && barSide;    // where the square would be
 
-  corner->SetGripActiveStatus(extraGrip ? gasNeverEh : (FSizeGripAlwaysShow ? gasAlwaysEh : gasAutoEh));
+  corner->SetGripActiveStatus(extraGrip ? gasNeverEh : (alwaysGrip ? gasAlwaysEh : gasAutoEh));
   corner->SetPosition(rtl ? sgpBottomLeft : sgpBottomRight);
   if (extraGrip) {
     bool triangle = true;
@@ -349,21 +404,20 @@ void TCustomGridEh::UpdateScrollBarPanels() {
   const int sq = gripInSquare ? 0 : 1;
   const TRect cornerR = Bounds(rtl ? 0 : cw - gw * sq, ch - gh * sq, gw * sq, gh * sq);
 
-  FVertScrollBarPanelControl->SetBounds(vert.Left, vert.Top, vert.Width(), vert.Height());
-  FHorzScrollBarPanelControl->SetBounds(horz.Left, horz.Top, horz.Width(), horz.Height());
-  FVertScrollBarPanelControl->SetKeepMaxSizeInDefault(FVertScrollBar->IsKeepMaxSizeInDefault());
-  FHorzScrollBarPanelControl->SetKeepMaxSizeInDefault(FHorzScrollBar->IsKeepMaxSizeInDefault());
-  FVertScrollBarPanelControl->SetVisible(true);
-  FHorzScrollBarPanelControl->SetVisible(true);
+  FVert->SetBounds(vert.Left, vert.Top, vert.Width(), vert.Height());
+  FHorz->SetBounds(horz.Left, horz.Top, horz.Width(), horz.Height());
+  FVert->SetKeepMaxSizeInDefault(vertBar->IsKeepMaxSizeInDefault());
+  FHorz->SetKeepMaxSizeInDefault(horzBar->IsKeepMaxSizeInDefault());
+  FVert->SetVisible(true);
+  FHorz->SetVisible(true);
   corner->SetBounds(cornerR.Left, cornerR.Top, cornerR.Width(), cornerR.Height());
-  corner->SetTriangleWindow(!vertShows && !horzShows && FSizeGripAlwaysShow);
+  corner->SetTriangleWindow(!vertShows && !horzShows && alwaysGrip);
   corner->SetVisible(true);
 
-  if (vertShows != FVertScrollBarIsShowing || horzShows != FHorzScrollBarIsShowing) {
-    FVertScrollBarIsShowing = vertShows;
-    FHorzScrollBarIsShowing = horzShows;
-    ScrollBarShowingChanged();
-  }
+  if (vertShows == FVertShowing && horzShows == FHorzShowing) return false;
+  FVertShowing = vertShows;
+  FHorzShowing = horzShows;
+  return true;
 }
 
 // ---- the screen follows the scroll position ------------------------------------------
@@ -378,7 +432,8 @@ void TCustomGridEh::RolPosAxisChanged(TGridAxisDataEh* Axis, Int64 OldRolPos) {
 void TCustomGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
   UpdateScrollBars();
   if (!HandleAllocated()) return;
-  if (FEditorMode && FInplaceEdit && CanEditShow()) FInplaceEdit->UpdateLoc(CellEditRect(Col(), Row()));
+  if (FEditorMode && FEditorPlace->Editor() && CanEditShow())
+    FEditorPlace->Editor()->UpdateLoc(CellEditRect(Col(), Row()));
   if (FMouseInControl) {
     TPoint p;
     GetCursorPos(p);

@@ -1,6 +1,9 @@
 #include "controls/EditButtons.h"
 
+#include "controls/ColorFunctions.h"
 #include "controls/EditButtonControl.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/std/PopupMenu.h"
 
 #include <algorithm>
 
@@ -309,3 +312,12 @@ RTL_CLASS_IMPL(TEditButtonEh)
 RTL_CLASS_IMPL(TDropDownEditButtonEh)
 RTL_CLASS_IMPL(TVisibleEditButtonEh)
 RTL_CLASS_IMPL(TEditButtonsEh)
+
+void DropDownEditButtonMenu(TPopupMenu* Menu, TEditButtonControlEh* Control, TComponent* PopupComponent) {
+  const TPoint p =
+      Control->ClientToScreen(TPoint(Menu->Alignment() == paRight ? Control->Width() : 0, Control->Height()));
+  Menu->SetPopupComponent(PopupComponent);
+  Menu->Popup(p.X, p.Y);
+  KillMouseUp(Control);
+  Control->Perform(WM_LBUTTONUP, 0, MAKELPARAM(-1, -1));
+}

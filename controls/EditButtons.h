@@ -34,6 +34,7 @@
 
 class TEditButtonEh;
 class TEditButtonControlEh;
+class TPopupMenu;
 
 enum TEditButtonStyleEh {
   ebsDropDownEh,
@@ -289,3 +290,9 @@ class TEditButtonsEh : public TCollection {
  private:
   TPersistent* FOwner;
 };
+
+// Drops Menu down from the button control Control that was pressed: under
+// it, at its left edge (its right edge for a right-aligned menu), as the
+// menu of PopupComponent. The press ends with the menu: the control's
+// pending release is dropped and the control is told the button is up.
+void DropDownEditButtonMenu(TPopupMenu* Menu, TEditButtonControlEh* Control, TComponent* PopupComponent);

@@ -111,7 +111,7 @@ void TInplaceEdit::Hide() {
   const bool hadFocus = focus && (focus == Handle() || Handle()->isAncestorOf(focus));
   SetVisible(false);
   if (hadFocus && FGrid && FGrid->HandleAllocated()) {
-    FGrid->FFocusFromEditor = true;
+    FGrid->EditorPlace()->NoteFocusFromEditor();
     FGrid->Handle()->setFocus(Qt::OtherFocusReason);
   }
 }
@@ -264,7 +264,7 @@ void TInplaceEdit::WndProc(TMessage& Message) {
 void TInplaceEdit::WMKillFocus(TMessage& Message) {
   if (FGrid && FGrid->HandleAllocated()) {
     auto* to = reinterpret_cast<QWidget*>(Message.WParam);
-    if (to && (to == FGrid->Handle())) FGrid->FFocusFromEditor = true;
+    if (to && (to == FGrid->Handle())) FGrid->EditorPlace()->NoteFocusFromEditor();
   }
   TCustomMaskEdit::WMKillFocus(Message);
 }

@@ -194,14 +194,7 @@ void TCustomDBEditEh::EditButtonDown(TObject* Sender, bool TopButton, bool& Auto
   }
   if (!Handled) CheckEditButtonDownForDropDownForm(button, control, Handled);
   if (!Handled && button->DropdownMenu()) {
-    TPopupMenu* menu = button->DropdownMenu();
-    const TPoint p =
-        control->ClientToScreen(TPoint(menu->Alignment() == paRight ? control->Width() : 0, control->Height()));
-    menu->SetPopupComponent(this);
-    menu->Popup(p.X, p.Y);
-    // The press ends with the menu: the button must not wait for its release.
-    KillMouseUp(control);
-    control->Perform(WM_LBUTTONUP, 0, MAKELPARAM(-1, -1));
+    DropDownEditButtonMenu(button->DropdownMenu(), control, this);
     Handled = true;
   }
   if (Handled) return;

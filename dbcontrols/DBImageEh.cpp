@@ -64,12 +64,7 @@ void DefaultDBImageEhEditButtonDefaultAction(TControl* EditControl, TEditButtonE
     TPopupMenu* menu = EditButton->DropdownMenu();
     if (!menu && !EditButton->Action()) menu = image->GetPopupMenu();
     if (!menu) return;
-    const TPoint p = EditButtonControl->ClientToScreen(
-        TPoint(menu->Alignment() == paRight ? EditButtonControl->Width() : 0, EditButtonControl->Height()));
-    menu->SetPopupComponent(image);
-    menu->Popup(p.X, p.Y);
-    KillMouseUp(EditButtonControl);
-    EditButtonControl->Perform(WM_LBUTTONUP, 0, MAKELPARAM(-1, -1));
+    DropDownEditButtonMenu(menu, EditButtonControl, image);
     Handled = true;
   } else if (style == ebsEllipsisEh && !IsMouseDown) {
     image->EditPictureInDialog(Handled);

@@ -433,15 +433,7 @@ void TCustomDBRichEditEh::EditButtonDown(TObject* Sender, bool TopButton, bool& 
   auto* control = static_cast<TEditButtonControlEh*>(Sender);
   if (button->OnDown) button->OnDown(Sender, TopButton, AutoRepeat, Handled);
   if (!Handled) CheckShowDropDownForm(button, control, Handled);
-  if (!Handled && button->DropdownMenu()) {
-    TPopupMenu* menu = button->DropdownMenu();
-    const TPoint p =
-        control->ClientToScreen(TPoint(menu->Alignment() == paRight ? control->Width() : 0, control->Height()));
-    menu->SetPopupComponent(this);
-    menu->Popup(p.X, p.Y);
-    KillMouseUp(control);
-    control->Perform(WM_LBUTTONUP, 0, MAKELPARAM(-1, -1));
-  }
+  if (!Handled && button->DropdownMenu()) DropDownEditButtonMenu(button->DropdownMenu(), control, this);
   if (!Handled && button->DefaultAction() && DBRichEditEhEditButtonDefaultActionProc)
     DBRichEditEhEditButtonDefaultActionProc(this, button, control, true, Handled);
 }

@@ -162,14 +162,7 @@ void TAxisBarEh::EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepea
   TEditButtonEh* button = box->Entry(entry).EditButton;
   if (!button) return;
   if (button->OnDown) button->OnDown(Sender, TopButton, AutoRepeat, Handled);
-  if (!Handled && button->DropdownMenu()) {
-    TPopupMenu* menu = button->DropdownMenu();
-    const TPoint p =
-        control->ClientToScreen(TPoint(menu->Alignment() == paRight ? control->Width() : 0, control->Height()));
-    menu->Popup(p.X, p.Y);
-    KillMouseUp(control);
-    control->Perform(WM_LBUTTONUP, 0, MAKELPARAM(-1, -1));
-  }
+  if (!Handled && button->DropdownMenu()) DropDownEditButtonMenu(button->DropdownMenu(), control, FGrid);
   if (!Handled && button->DefaultAction() && FGrid)
     FGrid->EditButtonDefaultAction(this, nullptr, button, control, true, Handled);
 }

@@ -133,11 +133,7 @@ void TDBAxisGridInplaceEdit::EditButtonDown(TObject* Sender, bool TopButton, boo
   if (!Handled) CheckEditButtonDownForDropDownForm(button, control, Handled);
   if (Handled) return;
   if (TPopupMenu* menu = button->DropdownMenu()) {
-    const TPoint p =
-        control->ClientToScreen(TPoint(menu->Alignment() == paRight ? control->Width() : 0, control->Height()));
-    menu->Popup(p.X, p.Y);
-    KillMouseUp(control);
-    control->Perform(WM_LBUTTONUP, 0, MAKELPARAM(-1, -1));
+    DropDownEditButtonMenu(menu, control, this);
   } else if (FirstVisibleButtonIndex() == entry) {
     ButtonDown(!TopButton, Handled);
   }

@@ -343,18 +343,12 @@ String FormatFooterAggregate(TField* Field, const String& FooterFormat, Currency
   if (!Field) return QStringLiteral("0");
   auto* numeric = dynamic_cast<TNumericField*>(Field);
   const String fieldFormat = numeric ? numeric->DisplayFormat() : String();
+  if (IsIntegerFieldType(Field->DataType())) {
+    if (!FooterFormat.isEmpty()) return FormatFloat(FooterFormat, Value.ToDouble());
+    if (!fieldFormat.isEmpty()) return FormatFloat(fieldFormat, Value.ToDouble());
+    return QString::number(Value.Raw / Currency::Scale);
+  }
   switch (Field->DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftLongWord:
-    case ftShortint:
-    case ftByte:
-      if (!FooterFormat.isEmpty()) return FormatFloat(FooterFormat, Value.ToDouble());
-      if (!fieldFormat.isEmpty()) return FormatFloat(fieldFormat, Value.ToDouble());
-      return QString::number(Value.Raw / Currency::Scale);
     case ftFloat:
     case ftCurrency:
     case ftExtended:

@@ -129,11 +129,9 @@ void TDBGridEhCenter::ExecuteFindDialog(TCustomDBGridEh* Grid, const String& Tex
 
 namespace {
 bool FieldTypeComparable(TFieldType T) {
+  if (IsIntegerFieldType(T)) return true;
   switch (T) {
     case ftString:
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
     case ftBoolean:
     case ftFloat:
     case ftCurrency:
@@ -141,12 +139,10 @@ bool FieldTypeComparable(TFieldType T) {
     case ftDate:
     case ftTime:
     case ftDateTime:
-    case ftAutoInc:
     case ftMemo:
     case ftFmtMemo:
     case ftFixedChar:
     case ftWideString:
-    case ftLargeint:
     case ftADT:
     case ftVariant:
     case ftGuid:
@@ -156,9 +152,6 @@ bool FieldTypeComparable(TFieldType T) {
     case ftWideMemo:
     case ftOraTimeStamp:
     case ftOraInterval:
-    case ftLongWord:
-    case ftShortint:
-    case ftByte:
     case ftExtended: return true;
     default: return false;
   }

@@ -50,19 +50,12 @@ bool ReadsBackAsItself(const String& S, TSTFilterOperatorEh Operator) {
 }  // namespace
 
 TSTOperandTypeEh STFldTypeMapEh(TFieldType DataType) {
+  if (IsIntegerFieldType(DataType)) return botNumber;
   switch (DataType) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
     case ftFloat:
     case ftCurrency:
     case ftBCD:
-    case ftAutoInc:
-    case ftLargeint:
     case ftFMTBcd:
-    case ftLongWord:
-    case ftShortint:
-    case ftByte:
     case ftExtended: return botNumber;
     case ftDate:
     case ftTime:

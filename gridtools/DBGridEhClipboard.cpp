@@ -6,6 +6,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhSelection.h"
+#include "gridtools/DBGridEhExport.h"
 #include "gridtools/DBGridEhExportRTF.h"
 #include "gridtools/DBGridEhExportText.h"
 #include "gridtools/DBGridEhVCLDBIF.h"
@@ -206,10 +207,7 @@ void DBGridEh_DoDeleteAction(TCustomDBGridEh* DBGridEh, bool ForWholeGrid) {
       break;
     }
     case gstRectangle: {
-      std::vector<TColumnEh*> list;
-      for (int i = std::max(sel->Rect()->LeftCol(), 0);
-           i <= sel->Rect()->RightCol() && i < DBGridEh->Columns()->Count(); ++i)
-        if (DBGridEh->Column(i)->Visible()) list.push_back(DBGridEh->Column(i));
+      const TColumnsEhList list = GridVisibleColumnsBetween(DBGridEh, sel->Rect()->LeftCol(), sel->Rect()->RightCol());
       const TBookmark bottom = sel->Rect()->BottomRow();
       ds->GotoBookmark(sel->Rect()->TopRow());
       while (!ds->Eof()) {

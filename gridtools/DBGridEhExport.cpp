@@ -13,21 +13,20 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Font.h"
 
-namespace {
-
-TColumnsEhList VisibleColumnsOf(TCustomDBGridEh* Grid) {
+TColumnsEhList GridVisibleColumns(TCustomDBGridEh* Grid) {
   TColumnsEhList list;
   for (int i = 0; i < Grid->VisibleColumnCount(); ++i) list.push_back(Grid->VisibleColumn(i));
   return list;
 }
 
-// The visible columns from index Left to Right of the grid's Columns.
-TColumnsEhList RectColumnsOf(TCustomDBGridEh* Grid, int Left, int Right) {
+TColumnsEhList GridVisibleColumnsBetween(TCustomDBGridEh* Grid, int From, int To) {
   TColumnsEhList list;
-  for (int i = std::max(Left, 0); i <= Right && i < Grid->Columns()->Count(); ++i)
+  for (int i = std::max(From, 0); i <= To && i < Grid->Columns()->Count(); ++i)
     if (Grid->Column(i)->Visible()) list.push_back(Grid->Column(i));
   return list;
 }
+
+namespace {
 
 // The field a footer sums or counts: the footer's own field, else the
 // column's; nullptr when the dataset has none of that name.
@@ -139,7 +138,7 @@ bool TDBGridEhExport::Walk(const std::vector<TDBGridEhExport*>& Writers, bool Is
     };
     switch (kind) {
       case gstRecordBookmarks: {
-        const TColumnsEhList list = VisibleColumnsOf(grid);
+        const TColumnsEhList list = GridVisibleColumns(grid);
         start(list);
         TBookmarkListEh* rows = grid->Selection()->Rows();
         for (int i = 0; i < rows->Count(); ++i) {
@@ -155,7 +154,7 @@ bool TDBGridEhExport::Walk(const std::vector<TDBGridEhExport*>& Writers, bool Is
       }
       case gstRectangle: {
         TDBGridEhSelectionRect* rect = grid->Selection()->Rect();
-        const TColumnsEhList list = RectColumnsOf(grid, rect->LeftCol(), rect->RightCol());
+        const TColumnsEhList list = GridVisibleColumnsBetween(grid, rect->LeftCol(), rect->RightCol());
         const TBookmark bottom = rect->BottomRow();
         start(list);
         ds->GotoBookmark(rect->TopRow());
@@ -173,7 +172,8 @@ bool TDBGridEhExport::Walk(const std::vector<TDBGridEhExport*>& Writers, bool Is
       }
       case gstColumns:
       case gstAll: {
-        const TColumnsEhList list = kind == gstColumns ? grid->Selection()->Columns()->List() : VisibleColumnsOf(grid);
+        const TColumnsEhList list =
+            kind == gstColumns ? grid->Selection()->Columns()->List() : GridVisibleColumns(grid);
         start(list);
         const int count = ds->RecordCount();
         ds->First();
@@ -368,12 +368,9 @@ String TDBGridEhExport::GetFooterValue(int FooterNo, int Index) {
   const String format = !footer->DisplayFormat().isEmpty() ? footer->DisplayFormat()
                         : numeric                          ? numeric->DisplayFormat()
                                                            : String();
+  // Whole numbers: the grid's own footer text for the number types it sums.
+  if (IsIntegerFieldType(field->DataType())) return FormatFooterAggregate(field, footer->DisplayFormat(), value);
   switch (field->DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-      return format.isEmpty() ? QString::number(value.Raw / Currency::Scale) : FormatFloat(format, value.ToDouble());
     case ftFloat:
     case ftCurrency: {
       if (!format.isEmpty()) return FormatFloat(format, value.ToDouble());
@@ -387,10 +384,6 @@ String TDBGridEhExport::GetFooterValue(int FooterNo, int Index) {
     case ftFMTBcd:
       if (!format.isEmpty()) return FormatCurr(format, value);
       return FormatFooterAggregate(field, String(), value);
-    case ftLargeint:
-    case ftLongWord:
-    case ftShortint:
-    case ftByte:
     case ftExtended:
     case ftSingle:
       // The grid's own footer text for the number types it also sums.

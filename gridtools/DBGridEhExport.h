@@ -27,6 +27,10 @@ class TStream;
 
 // A list of columns that does not own them.
 using TColumnsEhList = std::vector<TColumnEh*>;
+// The grid's visible columns in their order on the screen.
+TColumnsEhList GridVisibleColumns(TCustomDBGridEh* Grid);
+// The visible columns from index From to To of the grid's Columns.
+TColumnsEhList GridVisibleColumnsBetween(TCustomDBGridEh* Grid, int From, int To);
 // Footer sums, one per footer row and exported column: column position +
 // footer row * column count.
 using TFooterValues = std::vector<Currency>;

@@ -17,19 +17,6 @@
 
 namespace {
 
-TColumnsEhList ImportVisibleColumns(TCustomDBGridEh* Grid) {
-  TColumnsEhList list;
-  for (int i = 0; i < Grid->VisibleColumnCount(); ++i) list.push_back(Grid->VisibleColumn(i));
-  return list;
-}
-
-TColumnsEhList VisibleRangeOf(TCustomDBGridEh* Grid, int From, int To) {
-  TColumnsEhList list;
-  for (int i = std::max(From, 0); i <= To && i < Grid->Columns()->Count(); ++i)
-    if (Grid->Column(i)->Visible()) list.push_back(Grid->Column(i));
-  return list;
-}
-
 bool Editing(TDataSet* DataSet) { return DataSet->State() == dsEdit || DataSet->State() == dsInsert; }
 
 bool IsTextField(TField* Field) {
@@ -101,7 +88,7 @@ void TDBGridEhImport::ImportFromStream(TStream* AStream, bool IsImportAll) {
     TDBGridEhSelection* sel = grid->Selection();
     switch (sel->SelectionType()) {
       case gstRecordBookmarks: {
-        FImpCols = ImportVisibleColumns(grid);
+        FImpCols = GridVisibleColumns(grid);
         if (inserting) {
           DoInserting(appending);
           break;
@@ -114,7 +101,7 @@ void TDBGridEhImport::ImportFromStream(TStream* AStream, bool IsImportAll) {
         break;
       }
       case gstRectangle: {
-        FImpCols = VisibleRangeOf(grid, sel->Rect()->LeftCol(), sel->Rect()->RightCol());
+        FImpCols = GridVisibleColumnsBetween(grid, sel->Rect()->LeftCol(), sel->Rect()->RightCol());
         if (inserting) {
           DoInserting(appending);
           break;
@@ -130,7 +117,7 @@ void TDBGridEhImport::ImportFromStream(TStream* AStream, bool IsImportAll) {
       }
       case gstColumns:
       case gstAll: {
-        FImpCols = sel->SelectionType() == gstColumns ? sel->Columns()->List() : ImportVisibleColumns(grid);
+        FImpCols = sel->SelectionType() == gstColumns ? sel->Columns()->List() : GridVisibleColumns(grid);
         if (inserting) {
           DoInserting(appending);
           break;
@@ -143,7 +130,7 @@ void TDBGridEhImport::ImportFromStream(TStream* AStream, bool IsImportAll) {
         break;
       }
       case gstNon: {
-        FImpCols = VisibleRangeOf(grid, grid->SelectedIndex(), grid->Columns()->Count() - 1);
+        FImpCols = GridVisibleColumnsBetween(grid, grid->SelectedIndex(), grid->Columns()->Count() - 1);
         if (inserting) {
           DoInserting(appending);
           break;

@@ -9,6 +9,8 @@
 #include "grid/DropDownBoxFilter.h"
 #include "grid/GridAxisBars.h"
 #include "grid/PopupDataGridEh.h"
+#include "gridtools/DBLookupComboboxEhKey.h"
+#include "gridtools/DBLookupComboboxEhText.h"
 #include "platform/data/DBConsts.h"
 #include "platform/data/VariantValues.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -128,6 +130,11 @@ void TLookupComboboxDropDownBoxEh::Assign(TPersistent* Source) {
 // ---- construction -----------------------------------------------------------------------
 
 TCustomDBLookupComboboxEh::TCustomDBLookupComboboxEh(TComponent* AOwner) : TCustomDBEditEh(AOwner) {
+  // The parts first: every step after may ask them (the list's grid is
+  // made below, in its place among the box's components).
+  FKey = std::make_unique<TDBLookupComboboxKeyEh>();
+  FText = std::make_unique<TDBLookupComboboxTextEh>();
+  FListBox = std::make_unique<TDBLookupComboboxListBoxEh>(*this, static_cast<IDBLookupComboboxListBoxHostEh&>(*this));
   // The main button of the edit box was made before this class was
   // complete: make it again as the lookup's own. The link carries the
   // master fields as one value.
@@ -135,12 +142,7 @@ TCustomDBLookupComboboxEh::TCustomDBLookupComboboxEh(TComponent* AOwner) : TCust
   DataLink()->SetMultiFields(true);
   FLookupSource = new TDataSource(this);
   FListLink = std::make_unique<TListSourceLinkEh>(this);
-  FDataList = new TPopupDataGridEh(this);
-  FDataList->SetVisible(false);
-  FDataList->SetCtl3D(true);
-  FDataList->FreeNotification(this);
-  FDataList->OnMouseCloseUp = [this](TObject* Sender, bool Accept) { ListMouseCloseUp(Sender, Accept); };
-  FDataList->OnUserKeyValueChange = [](TObject*) {};
+  FListBox->MakeGrid();
   FDropDownBox = std::make_unique<TLookupComboboxDropDownBoxEh>(this);
   FDropDownBox->SpecRow()->OnChanged = [this](TObject* Sender) { SpecRowChanged(Sender); };
   UpdateControlReadOnly();
@@ -151,10 +153,6 @@ TCustomDBLookupComboboxEh::~TCustomDBLookupComboboxEh() {
   FListLink->Detach();
   FListLink->SetDataSource(nullptr);
   FDropDownBox->SpecRow()->OnChanged = nullptr;
-  if (FDataList) {
-    FDataList->OnMouseCloseUp = nullptr;
-    FDataList->OnColumnMoved = nullptr;
-  }
 }
 
 TEditButtonEh* TCustomDBLookupComboboxEh::CreateEditButton() { return new TVisibleEditButtonEh(this); }
@@ -163,10 +161,7 @@ void TCustomDBLookupComboboxEh::Notification(TComponent* AComponent, TOperation 
   TCustomDBEditEh::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == FListSource) SetListSource(nullptr);
-  if (AComponent == FDataList) {
-    FDataList = nullptr;
-    FListVisible = false;
-  }
+  FListBox->Forget(AComponent);
   if (FDropDownBox && AComponent == FDropDownBox->ListSource()) {
     FDropDownBox->ForgetListSource();
     UpdateListLinkDataSource();
@@ -182,14 +177,15 @@ void TCustomDBLookupComboboxEh::SetDataField(const String& Value) {
   UpdateDataFields();
 }
 
-String TCustomDBLookupComboboxEh::KeyField() const { return FLookupMode ? String() : FKeyFieldName; }
+String TCustomDBLookupComboboxEh::KeyField() const { return FLookupMode ? String() : FKey->FieldNames(); }
 
 void TCustomDBLookupComboboxEh::SetKeyField(const String& Value) {
   CheckNotLookup();
-  if (FKeyFieldName == Value) return;
-  FKeyFieldName = Value;
+  if (!FKey->SetFieldNames(Value)) return;
   UpdateListFields();
 }
+
+String TCustomDBLookupComboboxEh::ListBoxKeyFieldNames() const { return FKey->FieldNames(); }
 
 void TCustomDBLookupComboboxEh::SetListField(const String& Value) {
   if (FListFieldName == Value) return;
@@ -235,8 +231,8 @@ void TCustomDBLookupComboboxEh::ClearDataProps() {
 
 void TCustomDBLookupComboboxEh::UpdateKeyTextIndependent() {
   if (FLockUpdateKeyTextIndependent) return;
-  FKeyTextIndependent =
-      !DataSource() && FDataFieldName.isEmpty() && !FListSource && FListFieldName.isEmpty() && FKeyFieldName.isEmpty();
+  FKeyTextIndependent = !DataSource() && FDataFieldName.isEmpty() && !FListSource && FListFieldName.isEmpty() &&
+                        FKey->FieldNames().isEmpty();
 }
 
 void TCustomDBLookupComboboxEh::CheckNotLookup() {
@@ -289,12 +285,12 @@ void TCustomDBLookupComboboxEh::SetLookupMode(bool Value) {
     TField* lookup = FDataFields.front();
     FMasterFields = GetFieldsProperty(lookup->DataSet(), this, lookup->KeyFields());
     FLookupSource->SetDataSet(lookup->LookupDataSet());
-    FKeyFieldName = lookup->LookupKeyFields();
+    FKey->SetFieldNames(lookup->LookupKeyFields());
     FLookupMode = true;
     UpdateListLinkDataSource();
   } else {
     FLookupMode = false;
-    FKeyFieldName.clear();
+    FKey->SetFieldNames(String());
     FLookupSource->SetDataSet(nullptr);
     FMasterFields = FDataFields;
     UpdateListLinkDataSource();
@@ -336,16 +332,16 @@ void TCustomDBLookupComboboxEh::SetFocused(bool Value) {
 }
 
 void TCustomDBLookupComboboxEh::UpdateListFields() {
-  if (FListVisible) return;
+  if (FListBox->Visible()) return;
   FListActive = false;
   UpdateEditButtonControlsState();
   FListField = nullptr;
   FListFields.clear();
-  FKeyFields.clear();
+  FKey->ClearFields();
   TDataSet* ds = ListDataSet();
-  if (FListLink->Active() && ds && !FKeyFieldName.isEmpty()) {
+  if (FListLink->Active() && ds && !FKey->FieldNames().isEmpty()) {
     CheckNotCircular();
-    GetFieldsProperty(&FKeyFields, ds, this, FKeyFieldName);
+    FKey->BindFields(ds, this);
     GetFieldsProperty(&FListFields, ds, this, FListFieldName);
     if (FLookupMode) {
       TField* result = GetFieldsProperty(ds, this, FDataFields.front()->LookupResultField()).front();
@@ -353,7 +349,7 @@ void TCustomDBLookupComboboxEh::UpdateListFields() {
         FListFields.insert(FListFields.begin(), result);
       FListField = result;
     } else {
-      if (FListFields.empty()) FListFields = FKeyFields;
+      if (FListFields.empty()) FListFields = FKey->Fields();
       const int i = FListFieldIndex >= 0 && FListFieldIndex < int(FListFields.size()) ? FListFieldIndex : 0;
       FListField = FListFields.empty() ? nullptr : FListFields[size_t(i)];
     }
@@ -389,10 +385,10 @@ int TCustomDBLookupComboboxEh::GetListFieldsWidth() {
 
 // ---- the key ----------------------------------------------------------------------------
 
+const Variant& TCustomDBLookupComboboxEh::KeyValue() const { return FKey->Value(); }
+
 void TCustomDBLookupComboboxEh::SetKeyValue(const Variant& Value) {
-  if (VarEquals(FKeyValue, Value)) return;
-  FKeyValue = Value;
-  KeyValueChanged();
+  if (FKey->SetValue(Value)) KeyValueChanged();
 }
 
 bool TCustomDBLookupComboboxEh::CompatibleVarValue(const std::vector<TField*>& AFieldsArr, const Variant& AValue) {
@@ -404,32 +400,30 @@ bool TCustomDBLookupComboboxEh::CompatibleVarValue(const std::vector<TField*>& A
 bool TCustomDBLookupComboboxEh::LocateKey() {
   TInrenalListDataChangingLock lock(this);
   TDataSet* ds = ListDataSet();
-  if (VarIsNull(FKeyValue) || VarIsEmpty(FKeyValue) || !ds || !ds->Active() || FKeyFields.empty() ||
-      !CompatibleVarValue(FKeyFields, FKeyValue))
+  if (FKey->Empty() || !ds || !ds->Active() || FKey->Fields().empty() ||
+      !CompatibleVarValue(FKey->Fields(), FKey->Value()))
     return false;
   // A failure of the search (a lost connection) is not "not found": it goes
   // on to the caller.
   // The list standing on the key already (a match just located) needs no
   // search.
-  if (!ds->IsEmpty() && VarEquals(CurrentListKey(), FKeyValue)) return true;
-  const Variant key = FKeyValue;
-  const bool found = ds->Locate(JoinFieldNames(FKeyFields), FKeyValue, TLocateOptions());
-  FKeyValue = key;
+  if (!ds->IsEmpty() && VarEquals(CurrentListKey(), FKey->Value())) return true;
+  // The key stays what it was whatever the move made of it.
+  const Variant key = FKey->Value();
+  const bool found = FKey->Locate(ds);
+  FKey->SetValue(key);
   return found;
 }
 
 bool TCustomDBLookupComboboxEh::LocateDataSourceKey(TDataSource* DataSource) {
   TDataSet* ds = DataSource ? DataSource->DataSet() : nullptr;
-  if (!ds || !ds->Active() || VarIsNull(FKeyValue) || FKeyFields.empty() || !CompatibleVarValue(FKeyFields, FKeyValue))
+  if (!ds || !ds->Active() || VarIsNull(FKey->Value()) || FKey->Fields().empty() ||
+      !CompatibleVarValue(FKey->Fields(), FKey->Value()))
     return false;
-  return ds->Locate(JoinFieldNames(FKeyFields), FKeyValue, TLocateOptions());
+  return FKey->Locate(ds);
 }
 
-Variant TCustomDBLookupComboboxEh::CurrentListKey() const {
-  Variant v;
-  DataSetGetFieldValues(ListDataSet(), FKeyFields, v);
-  return v;
-}
+Variant TCustomDBLookupComboboxEh::CurrentListKey() const { return FKey->KeyOf(ListDataSet()); }
 
 bool TCustomDBLookupComboboxEh::SpecRowCovers(const Variant& Key, bool Found) const {
   TSpecRowEh* spec = FDropDownBox->SpecRow();
@@ -444,22 +438,22 @@ void TCustomDBLookupComboboxEh::KeyValueChanged() {
   SetModified(true);
   // Without data the box keeps its key itself: a reload (focus comes or
   // goes) shows the key set, not the one last written.
-  if (DataIndepended() && !FDataIndependentValueAsText) DataLink()->SetDataIndependentValue(FKeyValue);
+  if (DataIndepended() && !FText->ValueIsText()) DataLink()->SetDataIndependentValue(FKey->Value());
   if (!FKeyTextIndependent) {
     if (FListActive) {
       const bool found = LocateKey();
-      if (found && !FDropDownBox->SpecRow()->LocateKey(FKeyValue))
+      if (found && !FDropDownBox->SpecRow()->LocateKey(FKey->Value()))
         SetDisplayText(FListField->DisplayText());
-      else if (SpecRowCovers(FKeyValue, found))
+      else if (SpecRowCovers(FKey->Value(), found))
         SetDisplayText(SpecRowText());
-      else if (!FTextMatching)
+      else if (!FText->IsMatching())
         // A key the list lacks shows nothing rather than the former name.
         SetDisplayText(String());
     } else if (ComponentState().Contains(csDesigning)) {
       SetDisplayText(Name());
     }
   }
-  if (FListVisible && FDataList) FDataList->SetKeyValue(FKeyValue);
+  FListBox->FollowKey(FKey->Value());
   if (FStyle == csDropDownListEh && HandleAllocated()) SelectAll();
   if (OnKeyValueChanged) OnKeyValueChanged(this);
 }
@@ -471,9 +465,9 @@ void TCustomDBLookupComboboxEh::ResetDisplayText() {
     return;
   }
   const bool found = LocateKey();
-  if (found && !FDropDownBox->SpecRow()->LocateKey(FKeyValue))
+  if (found && !FDropDownBox->SpecRow()->LocateKey(FKey->Value()))
     SetDisplayText(FListField->DisplayText());
-  else if (SpecRowCovers(FKeyValue, found))
+  else if (SpecRowCovers(FKey->Value(), found))
     SetDisplayText(SpecRowText());
   else
     SetDisplayText(String());
@@ -483,7 +477,7 @@ void TCustomDBLookupComboboxEh::SetDisplayText(const String& AText) {
   const bool linkModified = DataLink()->IsModified();
   const bool modified = Modified();
   {
-    TValueRestorer setting(FInternalTextSetting, true);
+    auto setting = FText->SettingText();
     SetEditTextDirect(AText);
   }
   DataLink()->SetModified(linkModified);
@@ -491,10 +485,7 @@ void TCustomDBLookupComboboxEh::SetDisplayText(const String& AText) {
 }
 
 void TCustomDBLookupComboboxEh::Change() {
-  if (FChangeHeld) {
-    FTextBeenChanged = true;
-    return;
-  }
+  if (FText->HoldBack()) return;
   TCustomDBEditEh::Change();
 }
 
@@ -502,7 +493,7 @@ void TCustomDBLookupComboboxEh::Change() {
 
 Variant TCustomDBLookupComboboxEh::GetVariantValue() const {
   if (FKeyTextIndependent) return TCustomDBEditEh::GetVariantValue();
-  return FKeyValue;
+  return FKey->Value();
 }
 
 void TCustomDBLookupComboboxEh::InternalSetValue(const Variant& AValue) {
@@ -556,10 +547,10 @@ void TCustomDBLookupComboboxEh::DataChanged() {
     TCustomDBEditEh::DataChanged();
     return;
   }
-  if (DataIndepended() && FDataIndependentValueAsText) {
+  if (DataIndepended() && FText->ValueIsText()) {
     const String text = VarToStrEh(DataLink()->DataIndependentValue());
     SetDisplayText(text);
-    TValueRestorer matching(FTextMatching, true);
+    auto matching = FText->Matching();
     LocateStr(text, false);
   } else {
     Variant key = Null();
@@ -574,7 +565,7 @@ void TCustomDBLookupComboboxEh::DataChanged() {
     if (IsFocused() && SpecListMode() && LocateDataSourceKey(full)) {
       TField* f = full->DataSet()->FindField(FListField->FieldName());
       SetDisplayText(f ? f->DisplayText() : String());
-    } else if (!(FDataIndependentValueAsText && DataIndepended())) {
+    } else if (!(FText->ValueIsText() && DataIndepended())) {
       ResetDisplayText();
     }
   }
@@ -625,11 +616,11 @@ void TCustomDBLookupComboboxEh::UpdateData() {
   if (!handled) {
     if (DataIndepended() && FListActive && !GetText().isEmpty() && FStyle == csDropDownEh &&
         !FDropDownBox->SpecRow()->Visible() && !LocateKey()) {
-      FDataIndependentValueAsText = true;
+      FText->SetValueIsText(true);
       DataLink()->SetValue(GetText());
     } else {
-      FDataIndependentValueAsText = false;
-      DataLink()->SetValue(FKeyValue);
+      FText->SetValueIsText(false);
+      DataLink()->SetValue(FKey->Value());
     }
   }
   SetModified(false);
@@ -648,7 +639,7 @@ void TCustomDBLookupComboboxEh::SelectKeyValue(const Variant& Value) {
   }
   if (FListActive) {
     const bool found = LocateKey();
-    if (!found && !SpecRowCovers(FKeyValue, found)) SetDisplayText(String());
+    if (!found && !SpecRowCovers(FKey->Value(), found)) SetDisplayText(String());
   }
 }
 
@@ -656,7 +647,7 @@ void TCustomDBLookupComboboxEh::SpecRowChanged(TObject*) {
   if (ComponentState().Contains(csLoading)) return;
   DataLink()->Reset();
   UpdateListFields();
-  if (FDataList) FDataList->SetSpecRow(FDropDownBox->SpecRow());
+  if (TPopupDataGridEh* grid = FListBox->Grid()) grid->SetSpecRow(FDropDownBox->SpecRow());
 }
 
 // ---- ILookupGridOwner -------------------------------------------------------------------
@@ -666,14 +657,44 @@ void TCustomDBLookupComboboxEh::SetDropDownBoxListSource(TDataSource* AListSourc
   UpdateListLinkDataSource();
 }
 
-TDBLookupGridEh* TCustomDBLookupComboboxEh::GetLookupGrid() { return FDataList; }
+TDBLookupGridEh* TCustomDBLookupComboboxEh::GetLookupGrid() { return FListBox->Grid(); }
 
 TDBLookupGridEhOptions TCustomDBLookupComboboxEh::GetOptions() {
-  return FDataList ? FDataList->Options() : TDBLookupGridEhOptions();
+  return FListBox->Grid() ? FListBox->Grid()->Options() : TDBLookupGridEhOptions();
 }
 
 void TCustomDBLookupComboboxEh::SetOptions(TDBLookupGridEhOptions Value) {
-  if (FDataList) FDataList->SetOptions(Value);
+  if (TPopupDataGridEh* grid = FListBox->Grid()) grid->SetOptions(Value);
+}
+
+// ---- the key part ------------------------------------------------------------------------
+
+bool TDBLookupComboboxKeyEh::SetValue(const Variant& Value) {
+  if (VarEquals(FValue, Value)) return false;
+  FValue = Value;
+  return true;
+}
+
+bool TDBLookupComboboxKeyEh::Empty() const { return VarIsNull(FValue) || VarIsEmpty(FValue); }
+
+bool TDBLookupComboboxKeyEh::SetFieldNames(const String& Value) {
+  if (FFieldNames == Value) return false;
+  FFieldNames = Value;
+  return true;
+}
+
+void TDBLookupComboboxKeyEh::BindFields(TDataSet* DataSet, TComponent* Component) {
+  GetFieldsProperty(&FFields, DataSet, Component, FFieldNames);
+}
+
+bool TDBLookupComboboxKeyEh::Locate(TDataSet* DataSet) {
+  return DataSet->Locate(JoinFieldNames(FFields), FValue, TLocateOptions());
+}
+
+Variant TDBLookupComboboxKeyEh::KeyOf(TDataSet* DataSet) const {
+  Variant v;
+  DataSetGetFieldValues(DataSet, FFields, v);
+  return v;
 }
 
 RTL_CLASS_IMPL(TLookupComboboxDropDownBoxEh)

@@ -39,11 +39,15 @@
 // DBLookupComboboxEh.cpp holds the binding, the key and the data cycle;
 // DBLookupComboboxEhInput.cpp the text matching, keys, stepping and mouse;
 // DBLookupComboboxEhDropDown.cpp the drop-down grid and the list filter.
+// The box is a front over parts that keep their state to themselves: the
+// key (DBLookupComboboxEhKey.h), the drop-down list (DBLookupComboboxEhListBox.h)
+// and what it keeps of its text while matching it (DBLookupComboboxEhText.h).
 
 #include "dbcontrols/DBEditEh.h"
 #include "grid/AxisBarEditButtons.h"
 #include "grid/DBLookupGridEh.h"
 #include "grid/LookupGridOwner.h"
+#include "gridtools/DBLookupComboboxEhListBox.h"
 #include "platform/data/VariantValues.h"
 #include "platform/rtl/OwnedPtr.h"
 
@@ -51,6 +55,8 @@
 #include <vector>
 
 class TDataSet;
+class TDBLookupComboboxKeyEh;
+class TDBLookupComboboxTextEh;
 class TPopupDataGridEh;
 class QEvent;
 class QObject;
@@ -116,7 +122,9 @@ class TLookupComboboxDropDownBoxEh : public TColumnDropDownBoxEh {
   TDBLookupGridEh* LookupGrid() const;
 };
 
-class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwner {
+class TCustomDBLookupComboboxEh : public TCustomDBEditEh,
+                                  public ILookupGridOwner,
+                                  private IDBLookupComboboxListBoxHostEh {
   RTL_CLASS(TCustomDBLookupComboboxEh, TCustomDBEditEh)
  public:
   explicit TCustomDBLookupComboboxEh(TComponent* AOwner);
@@ -153,7 +161,7 @@ class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwne
   void ClearDataProps();
 
   // ---- the key ----
-  const Variant& KeyValue() const { return FKeyValue; }
+  const Variant& KeyValue() const;
   // Runs KeyValueChanged only for a different value (VarEquals).
   void SetKeyValue(const Variant& Value);
   // Sets the key and writes it at once (Null: nothing chosen).
@@ -174,8 +182,8 @@ class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwne
   void EndInrenalListDataChanging() { --FInrenalListDataChanging; }
 
   // ---- the drop-down (DBLookupComboboxEhDropDown.cpp) ----
-  bool ListVisible() const { return FListVisible; }
-  TPopupDataGridEh* DataList() const { return FDataList; }
+  bool ListVisible() const { return FListBox->Visible(); }
+  TPopupDataGridEh* DataList() const { return FListBox->Grid(); }
   virtual void DropDown(TEditButtonEh* AEditButton = nullptr);
   void CloseUp(bool Accept) override;
   // Filters the drop-down box's list dataset ('' removes the filter).
@@ -214,7 +222,6 @@ class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwne
 
  protected:
   class TListSourceLinkEh;
-  friend class TListSourceLinkEh;
 
   // ---- steps ----
   virtual bool CompatibleVarValue(const std::vector<TField*>& AFieldsArr, const Variant& AValue);
@@ -233,7 +240,6 @@ class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwne
   void StartDropDownBoxListSourceFilter();
   void StopDropDownBoxListSourceFilter();
   void ListMouseCloseUp(TObject* Sender, bool Accept);
-  void ListColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
   // The list source in use: the drop-down box's while focused, else the
   // full one (the lookup field's list in lookup mode, else ListSource).
   TDataSource* UsedListSource() const;
@@ -294,12 +300,17 @@ class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwne
   String SpecRowText() const;
 
  private:
+  // ---- IDBLookupComboboxListBoxHostEh ----
+  TDataSet* ListBoxDataSet() const override { return ListDataSet(); }
+  TDataSource* ListBoxSource() const override { return ListLinkSource(); }
+  String ListBoxKeyFieldNames() const override;
+  void ListBoxMouseCloseUp(bool Accept) override { ListMouseCloseUp(nullptr, Accept); }
+
   void SetLookupMode(bool Value);
   void CheckNotCircular();
   void CheckNotLookup();
   bool DeleteKeyClears();
   void TypeFreeText(QChar Key);
-  friend class TLookupComboMouseFilterEh;
   bool ListStyleMouse(QObject* Watched, QEvent* E);
   void UpdateCursor();
   void MatchWholeText(int Caret);
@@ -307,38 +318,25 @@ class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwne
   bool FDataFieldsUpdating = false;
   String FDataFieldName;
   std::vector<TField*> FDataFields;
-  TPopupDataGridEh* FDataList = nullptr;
   TOwnedPtr<TLookupComboboxDropDownBoxEh> FDropDownBox;
   int FInrenalListDataChanging = 0;
-  String FKeyFieldName;
-  std::vector<TField*> FKeyFields;
+  TOwnedPtr<TDBLookupComboboxKeyEh> FKey;
   bool FKeyTextIndependent = true;
-  Variant FKeyValue = Null();
   bool FListActive = false;
-  bool FListColumnMothed = false;
+  TOwnedPtr<TDBLookupComboboxListBoxEh> FListBox;
   TField* FListField = nullptr;
   int FListFieldIndex = 0;
   String FListFieldName;
   std::vector<TField*> FListFields;
   TOwnedPtr<TListSourceLinkEh> FListLink;
   TDataSource* FListSource = nullptr;
-  bool FListVisible = false;
   bool FLockUpdateKeyTextIndependent = false;
   bool FLookupMode = false;
   TDataSource* FLookupSource = nullptr;
   String FMasterFieldNames;
   std::vector<TField*> FMasterFields;
   TDBLookupComboboxEhStyle FStyle = csDropDownListEh;
-  bool FTextBeenChanged = false;
-  // OnChange is held back (LocateStr).
-  bool FChangeHeld = false;
-  // The key changes because of typed text: a key not found keeps the text.
-  bool FTextMatching = false;
-  bool FInternalTextSetting = false;
-  // Watches the edit window's mouse (freed with the window).
-  QObject* FMouseFilter = nullptr;
-  // The data-independent value is a free text, not a key.
-  bool FDataIndependentValueAsText = false;
+  TOwnedPtr<TDBLookupComboboxTextEh> FText;
 };
 
 // The lookup combo box with its settings published.

@@ -4,6 +4,7 @@
 
 #include "controls/SpecRow.h"
 #include "grid/PopupDataGridEh.h"
+#include "gridtools/DBLookupComboboxEhText.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Clipboard.h"
@@ -16,16 +17,19 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <utility>
 
-// Hands the edit window's mouse to the box first (ListStyleMouse).
+// Hands the edit window's mouse to the box first (the box's ListStyleMouse).
 class TLookupComboMouseFilterEh : public QObject {
  public:
-  TLookupComboMouseFilterEh(QObject* AParent, TCustomDBLookupComboboxEh* AControl)
-      : QObject(AParent), FControl(AControl) {}
+  using TMouseStep = std::function<bool(QObject* Watched, QEvent* E)>;
+  TLookupComboMouseFilterEh(QObject* AParent, TCustomDBLookupComboboxEh* AControl, TMouseStep AStep)
+      : QObject(AParent), FControl(AControl), FStep(std::move(AStep)) {}
   bool eventFilter(QObject* Watched, QEvent* E) override {
     try {
-      return FControl->ListStyleMouse(Watched, E);
+      return FStep(Watched, E);
     } catch (...) {
       if (Application) Application->HandleException(FControl);
       return true;
@@ -34,6 +38,7 @@ class TLookupComboMouseFilterEh : public QObject {
 
  private:
   TCustomDBLookupComboboxEh* FControl;
+  TMouseStep FStep;
 };
 
 namespace {
@@ -47,7 +52,7 @@ bool SearchableField(TField* F) { return F && (F->FieldKind() == fkData || F->Fi
 bool TCustomDBLookupComboboxEh::LocateStr(const String& Str, bool PartialKey) {
   if (!FListActive || !CanModify(true)) return false;
   TInrenalListDataChangingLock lock(this);
-  TValueRestorer matching(FTextMatching, true);
+  auto matching = FText->Matching();
   TDataSet* ds = ListDataSet();
   if (!PartialKey && LocateKey() && FListField->DisplayText() == Str && GetText() == Str) return true;
   bool found = false;
@@ -78,30 +83,26 @@ bool TCustomDBLookupComboboxEh::LocateStr(const String& Str, bool PartialKey) {
     if (FStyle == csDropDownEh) SetKeyValue(Null());
     return false;
   }
-  FTextBeenChanged = false;
   {
-    TValueRestorer held(FChangeHeld, true);
+    auto held = FText->HoldChanges();
     SetKeyValue(CurrentListKey());
     const String text = FListField->DisplayText();
     if (GetText() != text) {
-      TValueRestorer setting(FInternalTextSetting, true);
+      auto setting = FText->SettingText();
       SetEditTextDirect(text);
     }
     // The completed tail selected, the caret after the typed part.
     SetSelStart(int(text.size()));
     SetSelLength(int(Str.size()) - int(text.size()));
   }
-  if (FTextBeenChanged) {
-    FTextBeenChanged = false;
-    Change();
-  }
+  if (FText->TakeHeldChange()) Change();
   return true;
 }
 
 void TCustomDBLookupComboboxEh::ProcessSearchStr(const String& Str) {
   if (!SearchableField(FListField) || !CanModify(true)) return;
   TDataSet* filtered = nullptr;
-  if (FListVisible && FDropDownBox->ListSourceAutoFilter() && FDropDownBox->ListSource())
+  if (FListBox->Visible() && FDropDownBox->ListSourceAutoFilter() && FDropDownBox->ListSource())
     filtered = FDropDownBox->ListSource()->DataSet();
   std::optional<TControlsDisabled<TDataSet>> quiet;
   if (filtered) {
@@ -139,9 +140,9 @@ void TCustomDBLookupComboboxEh::TypeFreeText(QChar Key) {
   if (!TEditPlumbingEh::TypeCharIntoText(this, Key)) return;
   const int caret = SelStart();
   const bool atEnd = caret == GetText().size() && SelLength() == 0;
-  TValueRestorer matching(FTextMatching, true);
+  auto matching = FText->Matching();
   if (!atEnd || Key == QChar(8)) {
-    if (FListVisible && FDropDownBox->ListSourceAutoFilter()) RefilterDropDownBoxListSource(GetText());
+    if (FListBox->Visible() && FDropDownBox->ListSourceAutoFilter()) RefilterDropDownBoxListSource(GetText());
     MatchWholeText(caret);
   } else {
     ProcessSearchStr(String());
@@ -168,11 +169,8 @@ void TCustomDBLookupComboboxEh::SelectNextValue(bool IsPrior) {
 }
 
 bool TCustomDBLookupComboboxEh::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-  if (FListVisible && FDataList) {
-    Word key = VK_DOWN;
-    FDataList->KeyDown(key, TShiftState());
-    return true;
-  }
+  Word down = VK_DOWN;
+  if (FListBox->KeyDown(down, TShiftState())) return true;
   if (TCustomDBEditEh::DoMouseWheelDown(Shift, MousePos)) return true;
   if (FKeyTextIndependent || !Shift.Empty() || ReadOnly() || !DataLink()->Edit()) return false;
   SelectNextValue(false);
@@ -180,11 +178,8 @@ bool TCustomDBLookupComboboxEh::DoMouseWheelDown(TShiftState Shift, TPoint Mouse
 }
 
 bool TCustomDBLookupComboboxEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-  if (FListVisible && FDataList) {
-    Word key = VK_UP;
-    FDataList->KeyDown(key, TShiftState());
-    return true;
-  }
+  Word up = VK_UP;
+  if (FListBox->KeyDown(up, TShiftState())) return true;
   if (TCustomDBEditEh::DoMouseWheelUp(Shift, MousePos)) return true;
   if (FKeyTextIndependent || !Shift.Empty() || ReadOnly() || !DataLink()->Edit()) return false;
   SelectNextValue(true);
@@ -205,21 +200,20 @@ void TCustomDBLookupComboboxEh::KeyDown(Word& Key, TShiftState Shift) {
   // Enter with the list closed keeps the box's choice (a free text matched
   // against the list first) and moves on to the next field (with the list
   // open, KeyPress takes the list's choice first).
-  if (Key == VK_RETURN && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && !FListVisible && EnterMovesOn() &&
+  if (Key == VK_RETURN && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && !FListBox->Visible() && EnterMovesOn() &&
       !FKeyTextIndependent) {
     if (FStyle == csDropDownEh && CanModify(false)) {
-      TValueRestorer matching(FTextMatching, true);
+      auto matching = FText->Matching();
       LocateStr(GetText(), false);
     }
     Key = 0;
     SelectNextByEnter();
     return;
   }
-  if (FListVisible && FDataList && !Shift.Contains(ssAlt)) {
+  if (!Shift.Contains(ssAlt)) {
     const bool listKey = Key == VK_CONTROL || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN ||
                          ((Key == VK_HOME || Key == VK_END) && Shift.Contains(ssCtrl));
-    if (listKey) {
-      FDataList->KeyDown(Key, Shift);
+    if (listKey && FListBox->KeyDown(Key, Shift)) {
       Key = 0;
       return;
     }
@@ -236,7 +230,7 @@ void TCustomDBLookupComboboxEh::KeyDown(Word& Key, TShiftState Shift) {
     Key = 0;
     return;
   }
-  if ((Key == VK_UP || Key == VK_DOWN) && !FListVisible && FListActive && Shift.Empty()) {
+  if ((Key == VK_UP || Key == VK_DOWN) && !FListBox->Visible() && FListActive && Shift.Empty()) {
     if (CanModify(true)) {
       SelectNextValue(Key == VK_UP);
       Key = 0;
@@ -249,7 +243,7 @@ void TCustomDBLookupComboboxEh::KeyDown(Word& Key, TShiftState Shift) {
     if (CanModify(true) && DeleteKeyClears()) {
       SetKeyValue(Null());
       SetDisplayText(String());
-      if (FListVisible && FDropDownBox->ListSourceAutoFilter()) RefilterDropDownBoxListSource(String());
+      if (FListBox->Visible() && FDropDownBox->ListSourceAutoFilter()) RefilterDropDownBoxListSource(String());
     }
   } else if (CanModify(true)) {
     const int n = int(GetText().size());
@@ -261,7 +255,7 @@ void TCustomDBLookupComboboxEh::KeyDown(Word& Key, TShiftState Shift) {
       SetSelLength(1);
     }
     SetSelText(String());
-    TValueRestorer matching(FTextMatching, true);
+    auto matching = FText->Matching();
     MatchWholeText(SelStart());
   }
   Key = 0;
@@ -269,7 +263,7 @@ void TCustomDBLookupComboboxEh::KeyDown(Word& Key, TShiftState Shift) {
 
 void TCustomDBLookupComboboxEh::KeyPress(QChar& Key) {
   // Enter takes the choice of the list and moves on, as with the list closed.
-  if (TEditPlumbingEh::KeyClosesPopup(this, Key, FListVisible, EnterMovesOn() && !FKeyTextIndependent)) return;
+  if (TEditPlumbingEh::KeyClosesPopup(this, Key, FListBox->Visible(), EnterMovesOn() && !FKeyTextIndependent)) return;
   const char16_t c = Key.unicode();
   if (FKeyTextIndependent) {
     TCustomDBEditEh::KeyPress(Key);
@@ -277,7 +271,7 @@ void TCustomDBLookupComboboxEh::KeyPress(QChar& Key) {
   }
   // DEL (the Delete key's character on X11) is no text: KeyDown took the key.
   const bool typed = TEditPlumbingEh::IsTextChar(Key);
-  if (typed && FDropDownBox->AutoDrop() && !FListVisible && FListActive) DropDown();
+  if (typed && FDropDownBox->AutoDrop() && !FListBox->Visible() && FListActive) DropDown();
   if (FStyle == csDropDownListEh) {
     if (typed || c == 8) {
       ProcessSearchStr(c == 8 ? QStringLiteral("\b") : String(Key));
@@ -298,13 +292,13 @@ void TCustomDBLookupComboboxEh::KeyPress(QChar& Key) {
 
 void TCustomDBLookupComboboxEh::KeyUp(Word& Key, TShiftState Shift) {
   // Releasing Ctrl ends the grid's sort marking.
-  if (FListVisible && FDataList && Key == VK_CONTROL) FDataList->KeyUp(Key, Shift);
+  if (Key == VK_CONTROL) FListBox->KeyUp(Key, Shift);
   TCustomDBEditEh::KeyUp(Key, Shift);
 }
 
 void TCustomDBLookupComboboxEh::CMWantSpecialKey(TMessage& Message) {
   const Word key = Message.CharCode();
-  if (FListVisible && (key == VK_RETURN || key == VK_ESCAPE)) {
+  if (FListBox->Visible() && (key == VK_RETURN || key == VK_ESCAPE)) {
     Message.Result = 1;
     return;
   }
@@ -330,7 +324,7 @@ void TCustomDBLookupComboboxEh::WndProc(TMessage& Message) {
         DataLink()->Edit();
         TCustomDBEditEh::WndProc(Message);
         {
-          TValueRestorer matching(FTextMatching, true);
+          auto matching = FText->Matching();
           LocateStr(GetText(), false);
         }
         return;
@@ -338,7 +332,7 @@ void TCustomDBLookupComboboxEh::WndProc(TMessage& Message) {
         DataLink()->Edit();
         TCustomDBEditEh::WndProc(Message);
         if (FStyle == csDropDownEh) {
-          TValueRestorer matching(FTextMatching, true);
+          auto matching = FText->Matching();
           LocateStr(GetText(), false);
         }
         return;
@@ -351,14 +345,13 @@ void TCustomDBLookupComboboxEh::WndProc(TMessage& Message) {
 // ---- focus and outside activity ---------------------------------------------------------
 
 void TCustomDBLookupComboboxEh::WMKillFocus(TMessage& Message) {
-  if (FListVisible) CloseUp(false);
+  if (FListBox->Visible()) CloseUp(false);
   TCustomDBEditEh::WMKillFocus(Message);
 }
 
 void TCustomDBLookupComboboxEh::CMCancelMode(TMessage& Message) {
   auto* sender = reinterpret_cast<TControl*>(Message.LParam);
-  if (FListVisible && sender && sender != this && sender != FDataList && !ContainsControl(sender) &&
-      sender->Parent() != FDataList)
+  if (FListBox->Visible() && sender && sender != this && !ContainsControl(sender) && !FListBox->Holds(sender))
     CloseUp(false);
   TCustomDBEditEh::CMCancelMode(Message);
 }
@@ -367,20 +360,20 @@ void TCustomDBLookupComboboxEh::CMCancelMode(TMessage& Message) {
 
 void TCustomDBLookupComboboxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   // A press on a box that keeps to its list drops the list down.
-  if (FStyle == csDropDownListEh && !FKeyTextIndependent && ButtonEnabled() && !FListVisible &&
+  if (FStyle == csDropDownListEh && !FKeyTextIndependent && ButtonEnabled() && !FListBox->Visible() &&
       TEditPlumbingEh::PressDropsDown(this, Button, Shift, X, Y))
     DropDown();
   TCustomDBEditEh::MouseDown(Button, Shift, X, Y);
 }
 
 void TCustomDBLookupComboboxEh::Click() {
-  if (FStyle == csDropDownListEh && FListVisible && !NoClickCloseUp()) CloseUp(false);
+  if (FStyle == csDropDownListEh && FListBox->Visible() && !NoClickCloseUp()) CloseUp(false);
   SetNoClickCloseUp(false);
   TCustomDBEditEh::Click();
 }
 
 void TCustomDBLookupComboboxEh::MouseMove(TShiftState Shift, int X, int Y) {
-  if (FListVisible && MouseCapture() && TraceMouseMoveForPopupListbox(this, X, Y)) return;
+  if (FListBox->Visible() && MouseCapture() && TraceMouseMoveForPopupListbox(this, X, Y)) return;
   TCustomDBEditEh::MouseMove(Shift, X, Y);
 }
 
@@ -390,24 +383,31 @@ void TCustomDBLookupComboboxEh::EditButtonMouseMove(TObject* Sender, TShiftState
 }
 
 bool TCustomDBLookupComboboxEh::TraceMouseMoveForPopupListbox(TObject* Sender, int X, int Y) {
-  auto* c = dynamic_cast<TControl*>(Sender);
-  if (!FListVisible || !FDataList || !c) return false;
-  const TPoint p = FDataList->ScreenToClient(c->ClientToScreen(TPoint(X, Y)));
-  if (!PtInRect(FDataList->DataRect(), p)) return false;
-  // The press goes on as the grid's: it takes the mouse and tracks it.
-  c->Perform(WM_CANCELMODE, 0, 0);
-  FDataList->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
-  return true;
+  return FListBox->TakePress(dynamic_cast<TControl*>(Sender), X, Y);
 }
+
+// ---- the text part ------------------------------------------------------------------------
+
+TValueRestorer<bool> TDBLookupComboboxTextEh::HoldChanges() {
+  FChangedWhileHeld = false;
+  return TValueRestorer<bool>(FChangeHeld, true);
+}
+
+bool TDBLookupComboboxTextEh::HoldBack() {
+  if (FChangeHeld) FChangedWhileHeld = true;
+  return FChangeHeld;
+}
+
+bool TDBLookupComboboxTextEh::TakeHeldChange() { return std::exchange(FChangedWhileHeld, false); }
 
 // ---- the edit window's mouse --------------------------------------------------------------
 
 void TCustomDBLookupComboboxEh::NativeCreated() {
   TCustomDBEditEh::NativeCreated();
-  if (QWidget* w = NativeWidget()) {
-    FMouseFilter = new TLookupComboMouseFilterEh(w, this);
-    w->installEventFilter(FMouseFilter);
-  }
+  // The filter goes with the window.
+  if (QWidget* w = NativeWidget())
+    w->installEventFilter(new TLookupComboMouseFilterEh(
+        w, this, [this](QObject* Watched, QEvent* E) { return ListStyleMouse(Watched, E); }));
   UpdateCursor();
 }
 

@@ -995,10 +995,9 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
   // The size of a run's glyphs: its size in points at the layout's
   // resolution, on the device.
   auto runPixels = [&](int Size) { return std::max(1.0, double(Round(Size * double(FDefPPI) / 72)) * ky); };
-
-  if (Collect) {
-    // The same runs as drawn below, placed on the device at (X, Y).
-    double pos = 0;
+  // The runs of characters of one formatting, in order: Body(tag, first,
+  // past the last, pixel size, rise, face) answers false to stop.
+  auto eachRun = [&](auto&& Body) {
     int i = 0;
     while (i < n) {
       const TfrxHTMLTag t = tagAt(i);
@@ -1010,7 +1009,16 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
       }
       const double runPx = runPixels(t.Size > 0 ? t.Size : FFontSize);
       const int dy = int(Round(t.AddY * t.Size * FScaleY));
-      const TfrxFontFace& face = Face(t.Style);
+      if (!Body(t, i, j, runPx, dy, Face(t.Style))) return false;
+      i = j;
+    }
+    return true;
+  };
+
+  if (Collect) {
+    // The same runs as drawn below, placed on the device at (X, Y).
+    double pos = 0;
+    return eachRun([&](const TfrxHTMLTag& t, int i, int j, double runPx, int dy, const TfrxFontFace& face) {
       const double baseline = Y + dy + face.RawFont(runPx).ascent();
       std::vector<TGlyphSegment>& segments = GlyphSegments();
       const double x = PlaceGlyphs(segments, S, i, j, face, runPx, X + pos, baseline, adv);
@@ -1039,9 +1047,8 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
         if (underline || strike) FInkKnown = false;
       }
       pos = x - X;
-      i = j;
-    }
-    return true;
+      return true;
+    });
   }
 
   Painter.save();
@@ -1074,18 +1081,7 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
 
   // Runs of characters of one formatting, each glyph at its own position.
   double pos = 0;
-  int i = 0;
-  while (i < n) {
-    const TfrxHTMLTag t = tagAt(i);
-    int j = oneRun ? n : i + 1;
-    while (j < n) {
-      const TfrxHTMLTag u = tagAt(j);
-      if (u.Style != t.Style || u.Size != t.Size || u.Color != t.Color || u.AddY != t.AddY) break;
-      ++j;
-    }
-    const double runPx = runPixels(t.Size > 0 ? t.Size : FFontSize);
-    const int dy = int(Round(t.AddY * t.Size * FScaleY));
-    const TfrxFontFace& face = Face(t.Style);
+  eachRun([&](const TfrxHTMLTag& t, int i, int j, double runPx, int dy, const TfrxFontFace& face) {
     const double baseline = dy + face.RawFont(runPx).ascent();
     Painter.setPen(frxColor(t.Color));
     std::vector<TGlyphSegment>& segments = GlyphSegments();
@@ -1109,8 +1105,8 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
       TfrxDrawnGlyphRun drawn(run);
       Painter.drawGlyphRun(QPointF(0, 0), run);
     }
-    i = j;
-  }
+    return true;
+  });
   return true;
 }
 

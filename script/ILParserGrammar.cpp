@@ -19,6 +19,7 @@
 #include "script/XMLDocument.h"
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -217,12 +218,6 @@ struct TfsCompiledGrammar {
 TfsXMLItem* fsGrammarTypes(const TfsCompiledGrammar* Grammar) { return Grammar ? Grammar->Types : nullptr; }
 
 namespace {
-
-bool IsAsciiText(QStringView s) {
-  for (QChar c : s)
-    if (c.unicode() >= 128) return false;
-  return true;
-}
 
 ushort AsciiLower(ushort c) { return c >= 'A' && c <= 'Z' ? ushort(c + 32) : c; }
 

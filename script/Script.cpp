@@ -13,6 +13,7 @@
 
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/TypInfo.h"
 
 #include <algorithm>
@@ -50,12 +51,6 @@ TfsScript::~TfsScript() {
 }
 
 namespace {
-
-bool IsAsciiName(QStringView s) {
-  for (QChar c : s)
-    if (c.unicode() >= 128) return false;
-  return true;
-}
 
 ushort AsciiUpperChar(ushort c) { return c >= 'a' && c <= 'z' ? ushort(c - 32) : c; }
 
@@ -137,7 +132,7 @@ void TfsScript::AddEntry(const String& Name, TObject* Item, std::unique_ptr<TObj
 
 int TfsScript::FindEntry(QStringView Name) const {
   if (FSlots.empty()) return -1;
-  const bool ascii = IsAsciiName(Name);
+  const bool ascii = IsAsciiText(Name);
   // A name that is not ASCII is compared by its upper case, made once.
   const String upper = ascii ? String() : Name.toString().toUpper();
   const uint hash = ascii ? AsciiNameHash(Name) : UpperNameHash(upper);

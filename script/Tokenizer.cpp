@@ -1,5 +1,7 @@
 #include "script/Tokenizer.h"
 
+#include "platform/rtl/StrUtils.h"
+
 #include <algorithm>
 
 namespace {
@@ -70,12 +72,6 @@ void TfsParser::SplitBlock(const String& v, String (&pair)[2]) {
 
 namespace {
 
-bool IsAscii(QStringView s) {
-  for (QChar c : s)
-    if (c.unicode() >= 128) return false;
-  return true;
-}
-
 ushort AsciiUpper(ushort c) { return c >= 'a' && c <= 'z' ? ushort(c - 32) : c; }
 
 // ASCII texts compared as if both were in upper case.
@@ -132,7 +128,7 @@ std::shared_ptr<const TfsKeywordTable> TfsKeywordTable::Make(const QStringList& 
                    [](const String& a, const String& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   for (const String& w : Words) t->Upper.insert(w.toUpper());
   for (const String& k : t->Upper)
-    if (IsAscii(k)) t->Ascii.push_back(k);
+    if (IsAsciiText(k)) t->Ascii.push_back(k);
   for (const String& w : Words)
     if (std::find(t->Exact.begin(), t->Exact.end(), w) == t->Exact.end()) t->Exact.push_back(w);
   IndexKeywords<true>(t->Ascii, t->AsciiSlots);
@@ -172,7 +168,7 @@ bool TfsParser::IsKeyWordView(QStringView Word) const {
   // An ASCII word is a keyword when it equals an ASCII keyword in upper case
   // (what IsKeyWord's upper-case lookup finds); any other word is looked up
   // as IsKeyWord does.
-  if (!IsAscii(Word)) return IsKeyWord(Word.toString());
+  if (!IsAsciiText(Word)) return IsKeyWord(Word.toString());
   return t.HasAsciiUpper(Word);
 }
 

@@ -52,15 +52,8 @@ String TCustomADODataSet::UpdateTableSQL() const {
 
 TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
   if (v.IsNull() || v.IsEmpty()) return TOdbcParam::FromNull();
+  if (IsIntegerFieldType(FTypes[size_t(def)])) return TOdbcParam::FromInt(v.AsInt64());
   switch (FTypes[size_t(def)]) {
-    case ftSmallint:
-    case ftInteger:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftWord:
-    case ftByte:
-    case ftShortint:
-    case ftLongWord: return TOdbcParam::FromInt(v.AsInt64());
     case ftBoolean: return TOdbcParam::FromBool(v.AsBoolean());
     case ftFloat:
     case ftCurrency:

@@ -8,6 +8,20 @@ bool IsBlobFieldType(TFieldType t) {
   return (t >= ftBlob && t <= ftTypedBinary) || t == ftOraBlob || t == ftOraClob || t == ftWideMemo;
 }
 
+bool IsIntegerFieldType(TFieldType t) {
+  switch (t) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte: return true;
+    default: return false;
+  }
+}
+
 void DatabaseError(const String& message, const TComponent* component) {
   if (component && !component->Name().isEmpty())
     throw EDatabaseError(component->Name() + QStringLiteral(": ") + message);

@@ -80,6 +80,9 @@ RTL_ENUM_INFO(TFieldType, "ftUnknown", "ftString", "ftSmallint", "ftInteger", "f
 String FieldTypeName(TFieldType t);
 // Blob kinds: ftBlob .. ftTypedBinary, ftOraBlob, ftOraClob, ftWideMemo.
 bool IsBlobFieldType(TFieldType t);
+// Whole-number kinds: ftSmallint, ftInteger, ftWord, ftAutoInc, ftLargeint,
+// ftLongWord, ftShortint, ftByte.
+bool IsIntegerFieldType(TFieldType t);
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 RTL_ENUM_INFO(TFieldKind, "fkData", "fkCalculated", "fkLookup", "fkInternalCalc", "fkAggregate")

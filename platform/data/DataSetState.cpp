@@ -144,20 +144,13 @@ namespace {
 // Families of types that can back one another (a declared field of one type
 // bound to a column of another type of the same family).
 int TypeFamily(TFieldType t) {
+  if (IsIntegerFieldType(t)) return 2;
   switch (t) {
     case ftString:
     case ftWideString:
     case ftFixedChar:
     case ftFixedWideChar:
     case ftGuid: return 1;
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftLongWord:
-    case ftShortint:
-    case ftByte: return 2;
     case ftFloat:
     case ftCurrency:
     case ftBCD:

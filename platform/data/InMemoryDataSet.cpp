@@ -21,15 +21,8 @@ namespace {
 constexpr size_t kTrimAfterRows = 16384;
 
 TRecordStore::TCellKind CellKindOf(TFieldType t) {
+  if (IsIntegerFieldType(t)) return t == ftLargeint || t == ftLongWord ? TRecordStore::ckInt64 : TRecordStore::ckInt32;
   switch (t) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftShortint:
-    case ftByte: return TRecordStore::ckInt32;
-    case ftLargeint:
-    case ftLongWord: return TRecordStore::ckInt64;
     case ftFloat:
     case ftCurrency:  // a float field shown as money
     case ftExtended:

@@ -10,15 +10,6 @@
 
 #include <QPrinterInfo>
 
-namespace {
-
-String DialogText(const char* Key, const char* English) {
-  const String key = QLatin1StringView(Key), english = QLatin1StringView(English);
-  return frxPrinterText ? frxPrinterText(key, english) : english;
-}
-
-}  // namespace
-
 void TfrxPrinter::PropertiesDlg() {
   Init();
   TForm form(nullptr);
@@ -27,7 +18,7 @@ void TfrxPrinter::PropertiesDlg() {
   form.Font()->SetName(QStringLiteral("Tahoma"));
   form.Font()->SetHeight(-11);
   form.SetClientSize(300, 118);
-  form.SetCaption(FName + QStringLiteral(" - ") + DialogText("prProperties", "Properties"));
+  form.SetCaption(FName + QStringLiteral(" - ") + frxPrinterTextOf("prProperties", "Properties"));
 
   auto label = [&form](int Y, const String& Caption) {
     auto* l = new TLabel(&form);
@@ -43,25 +34,25 @@ void TfrxPrinter::PropertiesDlg() {
     c->SetBounds(110, Y, 178, 23);
     return c;
   };
-  label(16, DialogText("prSource", "Paper source:"));
+  label(16, frxPrinterTextOf("prSource", "Paper source:"));
   TComboBox* bins = list(12);
   bins->Items()->Assign(FBins.get());
   const int bin = BinIndex(FBin != -1 ? FBin : FDefBin);
   bins->SetItemIndex(bin < 0 ? 0 : bin);
 
-  label(48, DialogText("prDuplex", "Two-sided:"));
+  label(48, frxPrinterTextOf("prDuplex", "Two-sided:"));
   TComboBox* duplex = list(44);
   // Driver numbering of each entry.
   std::vector<int> codes{1};
-  duplex->Items()->Add(DialogText("prSimplex", "One-sided"));
+  duplex->Items()->Add(frxPrinterTextOf("prSimplex", "One-sided"));
   QList<QPrinter::DuplexMode> modes;
   if (!IsPdf()) modes = QPrinterInfo::printerInfo(FName).supportedDuplexModes();
   if (modes.contains(QPrinter::DuplexLongSide)) {
-    duplex->Items()->Add(DialogText("prLongEdge", "Long edge"));
+    duplex->Items()->Add(frxPrinterTextOf("prLongEdge", "Long edge"));
     codes.push_back(2);
   }
   if (modes.contains(QPrinter::DuplexShortSide)) {
-    duplex->Items()->Add(DialogText("prShortEdge", "Short edge"));
+    duplex->Items()->Add(frxPrinterTextOf("prShortEdge", "Short edge"));
     codes.push_back(3);
   }
   const int current = FDuplex != -1 ? FDuplex : FDefDuplex;
@@ -78,8 +69,8 @@ void TfrxPrinter::PropertiesDlg() {
     b->SetModalResult(Result);
     return b;
   };
-  button(132, DialogText("1", "OK"), mrOk)->SetDefault(true);
-  button(213, DialogText("2", "Cancel"), mrCancel)->SetCancel(true);
+  button(132, frxPrinterTextOf("1", "OK"), mrOk)->SetDefault(true);
+  button(213, frxPrinterTextOf("2", "Cancel"), mrCancel)->SetCancel(true);
 
   if (form.ShowModal() != mrOk) {
     FBin = -1;

@@ -20,12 +20,12 @@
 std::function<String(const String& Key, const String& English)> frxPrinterText;
 bool frxPdfThroughQt = false;
 
-namespace {
-
-String Text(const char* Key, const char* English) {
+String frxPrinterTextOf(const char* Key, const char* English) {
   const String key = QLatin1StringView(Key), english = QLatin1StringView(English);
   return frxPrinterText ? frxPrinterText(key, english) : english;
 }
+
+namespace {
 
 TObject* Code(int N) { return reinterpret_cast<TObject*>(intptr_t(N)); }
 int CodeOf(TObject* O) { return int(reinterpret_cast<intptr_t>(O)); }
@@ -33,7 +33,9 @@ int CodeOf(TObject* O) { return int(reinterpret_cast<intptr_t>(O)); }
 // Rounded to whole millimetres, ties to even.
 double Mm(double V) { return std::nearbyint(V); }
 
-void ErrorBox(const String& Message) { MessageBox(nullptr, Message, Text("mbError", "Error"), MB_ICONERROR); }
+void ErrorBox(const String& Message) {
+  MessageBox(nullptr, Message, frxPrinterTextOf("mbError", "Error"), MB_ICONERROR);
+}
 
 // A paper source of a print queue: the job option that chooses it (name and
 // value) and the name the user reads.
@@ -130,8 +132,8 @@ TfrxCustomPrinter::TfrxCustomPrinter(const String& AName, const String& APort)
       FName(AName),
       FPapers(std::make_unique<TStringList>()),
       FPort(APort) {
-  FBins->AddObject(Text("prDefault", "Default"), Code(DMBIN_AUTO));
-  FPapers->AddObject(Text("prCustom", "Custom"), Code(DMPAPER_USER));
+  FBins->AddObject(frxPrinterTextOf("prDefault", "Default"), Code(DMBIN_AUTO));
+  FPapers->AddObject(frxPrinterTextOf("prCustom", "Custom"), Code(DMPAPER_USER));
   FCanvas->SetPrinter(this);
 }
 
@@ -392,8 +394,9 @@ void TfrxPrinter::EndDoc() {
     if (!written)
       ErrorBox(QStringLiteral("The file %1 could not be written: %2").arg(FFileName, error));
     else if (!warnings.isEmpty())
-      MessageBox(nullptr, QStringLiteral("The file %1 was written, but:\n%2").arg(FFileName, warnings.join(QLatin1Char('\n'))),
-                 Text("mbWarning", "Warning"), MB_ICONWARNING);
+      MessageBox(nullptr,
+                 QStringLiteral("The file %1 was written, but:\n%2").arg(FFileName, warnings.join(QLatin1Char('\n'))),
+                 frxPrinterTextOf("mbWarning", "Warning"), MB_ICONWARNING);
   }
 }
 
@@ -434,7 +437,7 @@ void TfrxPrinters::Setup() {
     FPrinterIndex = IndexOf(GetDefaultPrinter());
     if (FPrinterIndex == -1) FPrinterIndex = 0;
   } else {
-    FPrinterList->Add(new TfrxVirtualPrinter(Text("prVirtual", "Virtual"), String()));
+    FPrinterList->Add(new TfrxVirtualPrinter(frxPrinterTextOf("prVirtual", "Virtual"), String()));
     FHasPhysicalPrinters = false;
     FPrinterIndex = 0;
   }

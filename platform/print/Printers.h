@@ -36,6 +36,8 @@ class TfrxPdfDevice;
 // A text of the printer layer by its resource key; the report engine's
 // resource table installs itself here, the default gives the English text.
 extern std::function<String(const String& Key, const String& English)> frxPrinterText;
+// The text of Key through frxPrinterText, English while none is installed.
+String frxPrinterTextOf(const char* Key, const char* English);
 
 // The PDF printer and "Print to file" write their file with the PDF writer
 // of this library (PdfDevice.h); set, they go through Qt's own PDF engine

@@ -69,12 +69,6 @@ String DecodeShort(const QByteArray& bytes) {
   return utf8.hasError() ? AnsiToUnicode(bytes) : s;
 }
 
-bool IsAscii(const String& s) {
-  for (QChar c : s)
-    if (c.unicode() >= 128) return false;
-  return true;
-}
-
 String InstanceName(TPersistent* Instance) {
   if (auto* c = dynamic_cast<TComponent*>(Instance)) return c->Name();
   return Instance ? Instance->GetNamePath() : String();
@@ -140,7 +134,7 @@ void TWriter::WriteBoolean(bool Value) { WriteValue(Value ? vaTrue : vaFalse); }
 void TWriter::WriteChar(QChar Value) { WriteString(String(Value)); }
 
 void TWriter::WriteString(const String& Value) {
-  if (!IsAscii(Value)) {
+  if (!IsAsciiText(Value)) {
     WriteUTF8Str(Value);
     return;
   }

@@ -74,6 +74,12 @@ String UpperCase(const String& S) {
   return r;
 }
 
+bool IsAsciiText(QStringView S) {
+  for (QChar c : S)
+    if (c.unicode() >= 128) return false;
+  return true;
+}
+
 String LowerCase(const String& S) {
   String r = S;
   for (QChar& c : r)

@@ -16,6 +16,7 @@
 #include "platform/rtl/Types.h"
 
 #include <QChar>
+#include <QStringView>
 
 // ---- positions ------------------------------------------------------------
 
@@ -50,6 +51,8 @@ String UpperCase(const String& S);
 String LowerCase(const String& S);
 String AnsiUpperCase(const String& S);
 String AnsiLowerCase(const String& S);
+// Whether every character of S is 7-bit ASCII (an empty text is).
+bool IsAsciiText(QStringView S);
 
 // ---- comparison -----------------------------------------------------------
 

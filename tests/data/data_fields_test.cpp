@@ -1,6 +1,7 @@
 // Field kinds: texts, conversions, ranges and the type enumeration.
 
 #include "data_fixture.h"
+#include "platform/data/NumericFields.h"
 #include "platform/data/Params.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Streams.h"
@@ -53,6 +54,20 @@ TEST(DataFieldTypes, OrdinalsKeepTheirPlaces) {
   EXPECT_EQ("", Str(FieldTypeName(TFieldType(int(ftSingle) + 1))));
   EXPECT_TRUE(IsBlobFieldType(ftWideMemo));
   EXPECT_FALSE(IsBlobFieldType(ftWideString));
+}
+
+// The whole-number kinds are the kinds whose fields hold an integer: the
+// question every switch over the types asks agrees with the fields made.
+TEST(DataFieldTypes, WholeNumberKindsAreTheIntegerFields) {
+  int whole = 0;
+  for (int t = int(ftUnknown); t <= int(ftSingle); ++t) {
+    const auto type = TFieldType(t);
+    std::unique_ptr<TField> field(CreateFieldForType(type, nullptr));
+    const bool integerField = field && dynamic_cast<TIntegerField*>(field.get());
+    EXPECT_EQ(IsIntegerFieldType(type), integerField) << Str(FieldTypeName(type));
+    if (IsIntegerFieldType(type)) ++whole;
+  }
+  EXPECT_EQ(whole, 8) << "ftSmallint, ftInteger, ftWord, ftAutoInc, ftLargeint, ftLongWord, ftShortint, ftByte";
 }
 
 TEST_F(DataFields, TextsOfEachKind) {

@@ -13,6 +13,7 @@
 #include "dbcontrols/DBEditEh.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/std/Memo.h"
+#include "platform/ui/std/PopupMenu.h"
 #include "platform/ui/std/SpeedButton.h"
 #include "platform/ui/std/StdCtrls.h"
 #include "tests/dbcontrols/edit_form_fixture.h"
@@ -20,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QMenu>
 #include <QTimer>
 #include <QWindow>
 
@@ -603,4 +605,63 @@ TEST_F(DBEditPopupsTest, AnEditFreedWhileItsDropDownFormShowsTakesTheFormAlong) 
   UiTest::Click(w->sbOk, 5, 5);
   EXPECT_FALSE(Shows(w));
   EXPECT_EQ(F("model")->AsString(), QStringLiteral("iPhone 11 Pro"));
+}
+
+TEST_F(DBEditPopupsTest, AButtonsMenuDropsUnderItAndASecondPressClosesIt) {
+  // The main button and a further one, each with a menu of its own: a left
+  // aligned menu hangs from the button's lower left corner, a right aligned
+  // one from its lower right corner.
+  struct Case {
+    bool Main;
+    TPopupAlignment Alignment;
+  } const cases[] = {{true, paLeft}, {false, paRight}, {false, paLeft}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Main ? "the main button" : "a further button");
+    SCOPED_TRACE(int(c.Alignment));
+    MakeForm(480, 320);
+    auto* e = Put<TDBEditEh>(20, 20);
+    Bind(e, "model");
+    auto* menu = new TPopupMenu(Form);
+    menu->SetAlignment(c.Alignment);
+    auto* item = new TMenuItem(Form);
+    item->SetCaption(QStringLiteral("Из справочника"));
+    menu->Items()->Add(item);
+    int popups = 0;
+    menu->OnPopup = [&](TObject*) { ++popups; };
+    TEditButtonEh* button = e->EditButton();
+    if (c.Main) {
+      button->SetVisible(true);
+    } else {
+      button = e->EditButtons()->Add();
+      button->SetStyle(ebsDropDownEh);
+    }
+    button->SetDropdownMenu(menu);
+    ShowForm();
+    Focus(e);
+    TEditButtonControlEh* control = e->ButtonsBox()->Entry(c.Main ? 0 : 1).EditButtonControl;
+    ASSERT_NE(control, nullptr);
+
+    Press(control);
+    ASSERT_TRUE(UiTest::WaitFor([&] { return menu->Handle() != nullptr && menu->Handle()->isVisible(); }));
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(menu->PopupComponent(), e);
+    const QRect shown = menu->Handle()->geometry();
+    const TPoint corner =
+        control->ClientToScreen(TPoint(c.Alignment == paRight ? control->Width() : 0, control->Height()));
+    EXPECT_EQ(shown.top(), corner.Y) << "right under the button";
+    if (c.Alignment == paRight)
+      EXPECT_EQ(shown.left() + shown.width(), corner.X) << "its right edge at the button's";
+    else
+      EXPECT_EQ(shown.left(), corner.X) << "its left edge at the button's";
+    EXPECT_FALSE(control->AlwaysDown()) << "the button does not stay pressed under its menu";
+
+    // The press on the button is outside the menu: it closes the menu and
+    // does not open it again.
+    Press(control);
+    EXPECT_TRUE(UiTest::WaitFor([&] { return menu->Handle() == nullptr; }));
+    UiTest::ProcessEvents();
+    EXPECT_EQ(menu->Handle(), nullptr);
+    EXPECT_EQ(popups, 1);
+    ExpectFocusIn(e);
+  }
 }
