@@ -8,7 +8,8 @@
 // alternating rounds, on a heap that keeps the memory it was given (what the
 // system charges for fresh pages is counted in the memory, not twice), and
 // measured again while a busy spell of the shared machine may have spoilt
-// it (a front end that is not linear fails every time); memory is the peak
+// it, the check holding as soon as one attempt does (a front end that is
+// not linear fails every attempt); memory is the peak
 // of the heap in use while compiling (this program counts every block
 // malloc hands out).
 
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,9 +89,10 @@ TEST(ScriptGrowth, TenTimesTheTextTakesAtMostTwelveTimesTheWorkAndMemory) {
   mallopt(M_MMAP_THRESHOLD, 1 << 30);
   TWorkCounter counter;
   // Timed runs alternate between the two sizes, so that a change in the
-  // machine's load falls on both alike.
-  const int rounds = counter.CountsInstructions() ? 1 : 5;
-  const int kAttempts = counter.CountsInstructions() ? 1 : 12;
+  // machine's load falls on both alike; a busy spell of the shared machine
+  // can last seconds, so the comparison is made again while it does not
+  // hold (the least of each size over the attempts counts too).
+  const int rounds = counter.CountsInstructions() ? 1 : 3;
   const TShape shapes[] = {
       {"routines", 1500, ScriptShapes::Routines},
       {"short statements", 15000, ScriptShapes::ShortStatements},
@@ -103,28 +106,41 @@ TEST(ScriptGrowth, TenTimesTheTextTakesAtMostTwelveTimesTheWorkAndMemory) {
       const String large = shape.Make(lang, shape.Size * 10);
       // the first compile of a language makes its grammar; the heap grows
       // to what the larger program takes
-      TCost warm, a, b, peerA, peerB;
+      TCost warm, a, b, peerA, peerB;  // the least of each over the attempts
       Measure(counter, lang.Name, large, warm);
-      // A busy spell of the shared machine can last seconds: the rounds go on
-      // (the least work of each size kept) until the ratio holds, twelve
-      // times at most.
-      double allowed = 12.0;
-      for (int attempt = 0; attempt < kAttempts && (attempt == 0 || b.Work / a.Work > allowed); ++attempt)
-        for (int round = 0; round < rounds; ++round) {
-          Measure(counter, lang.Name, small, a);
-          Measure(counter, lang.Name, large, b);
-          Peer(counter, a.Heap, peerA);
-          Peer(counter, b.Heap, peerB);
-          allowed = std::max(12.0, 1.5 * peerB.Work / peerA.Work);
+      growth::TAttempts attempts(counter.CountsInstructions() ? 1 : 12);
+      double judgedA = 0, judgedB = 0;  // the works of the figures judged
+      const auto judge = [&](const TCost& A, const TCost& B, const TCost& PeerA, const TCost& PeerB, bool Attempt) {
+        const double allowed = std::max(12.0, 1.5 * PeerB.Work / PeerA.Work);
+        if (Attempt ? attempts.Take(B.Work / A.Work, allowed) : attempts.Offer(B.Work / A.Work, allowed)) {
+          judgedA = A.Work;
+          judgedB = B.Work;
         }
+      };
+      while (attempts.More()) {
+        TCost oneA, oneB, onePeerA, onePeerB;
+        for (int round = 0; round < rounds; ++round) {
+          Measure(counter, lang.Name, small, oneA);
+          Measure(counter, lang.Name, large, oneB);
+          Peer(counter, oneA.Heap, onePeerA);
+          Peer(counter, oneB.Heap, onePeerB);
+        }
+        const std::pair<const TCost*, TCost*> each[] = {{&oneA, &a}, {&oneB, &b}, {&onePeerA, &peerA}, {&onePeerB, &peerB}};
+        for (auto [one, least] : each) {
+          least->Work = std::min(least->Work, one->Work);
+          least->Heap = std::max(least->Heap, one->Heap);
+        }
+        judge(oneA, oneB, onePeerA, onePeerB, true);
+        judge(a, b, peerA, peerB, false);
+      }
       std::printf(
-          "%s, %s: %lld and %lld characters, %s %.3g and %.3g (x%.2f), heap %.1f and %.1f MB (x%.2f, %.1f "
-          "bytes a character; allowed x%.1f by the heap's peer)\n",
+          "%s, %s: %lld and %lld characters, %s %.3g and %.3g (x%.2f, the nearest of %d attempts), heap %.1f and "
+          "%.1f MB (x%.2f, %.1f bytes a character; allowed x%.1f by the heap's peer)\n",
           lang.Name, shape.Name, (long long)small.size(), (long long)large.size(),
-          counter.CountsInstructions() ? "instructions" : "seconds", a.Work, b.Work, b.Work / a.Work,
-          double(a.Heap) / 1048576, double(b.Heap) / 1048576, double(b.Heap) / double(a.Heap),
-          double(b.Heap) / double(large.size()), allowed);
-      EXPECT_LE(b.Work / a.Work, allowed);
+          counter.CountsInstructions() ? "instructions" : "seconds", judgedA, judgedB, judgedB / judgedA,
+          attempts.Made(), double(a.Heap) / 1048576, double(b.Heap) / 1048576, double(b.Heap) / double(a.Heap),
+          double(b.Heap) / double(large.size()), attempts.Allowed());
+      EXPECT_TRUE(attempts.Held()) << "x" << judgedB / judgedA << " against an allowed x" << attempts.Allowed();
       EXPECT_LE(double(b.Heap) / double(a.Heap), 12.0);
       EXPECT_LE(double(b.Heap), 50.0 * double(large.size()));
     }

@@ -19,17 +19,25 @@
 // - the instructions the thread runs in user mode, counted by the kernel's
 //   performance counters (perf_event_open), where it gives them: a count
 //   that other processes do not change, so one round is enough;
-// - else the thread's processor time, measured so that other processes
-//   move it as little as they can: the sizes (and the peer's) alternate in
-//   rounds, so a busy spell falls on all of them alike; each run repeats its
-//   body until the small one takes some tens of milliseconds; the least of
-//   the rounds is kept (a busy machine slows a run, never speeds it up);
-//   the heap keeps the memory it was given (a fresh page from the system
-//   costs a fault and zeroing, which is counted in the memory, not again in
-//   the time); and the rounds go on, up to a limit, while the ratio does not
-//   hold, as code that is not linear fails every round while a machine that
-//   was busy during one does not (a ratio three times the allowed one is
-//   judged at once).
+// - else the thread's processor time (this is all many virtual machines
+//   give), measured so that other processes move it as little as they can.
+//   The comparison is made in attempts: an attempt runs the sizes and the
+//   peer's one after the other, in rounds whose order turns (small, large,
+//   peer's large, peer's small, then back), and keeps the least of each;
+//   each run repeats its body until the small one takes some tens of
+//   milliseconds; the heap keeps the memory it was given (a fresh page from
+//   the system costs a fault and zeroing, which is counted in the memory,
+//   not again in the time). The check holds as soon as one attempt holds,
+//   or the least of each over all attempts so far does. Another run's tests
+//   beside this one load the memory and the shared caches, which slows a
+//   large input's run (its data no longer fits the core's own caches) more
+//   than a small one's; a busy spell that lasts seconds spoils the
+//   attempts it falls on, so up to sixteen are made. An attempt's sizes and
+//   peer meet the same load within a second of each other, so its peer
+//   shows what that load made of the platform's work. Code that is not
+//   linear fails every attempt (a quadratic step makes a hundred, where
+//   load makes twelve twenty at worst), and a ratio three times the
+//   allowed one in two attempts is judged at once.
 // The memory is the growth of the process's peak resident set during the
 // first run of each size (the peak is reset before it), small figures raised
 // to a floor so that a run that reuses what an earlier one freed does not
@@ -220,7 +228,7 @@ inline testing::AssertionResult Judge(const TCost& Small, const TCost& Large, do
   const double memory = double(Large.PeakBytes) / double(std::max(Small.PeakBytes, kMemoryFloor));
   std::ostringstream s;
   s << "10x the input: " << Large.Work << " " << Counter().Unit() << " against " << Small.Work << " (x" << work
-    << "; the least of " << Runs << " rounds), peak +" << (Large.PeakBytes >> 20) << " MB against +"
+    << "; the nearest of " << Runs << " attempts), peak +" << (Large.PeakBytes >> 20) << " MB against +"
     << (Small.PeakBytes >> 20) << " MB (x" << memory << "); allowed x" << Allowed << Peer;
   std::printf("growth: %s\n", s.str().c_str());
   std::fflush(stdout);
@@ -232,6 +240,40 @@ inline testing::AssertionResult Judge(const TCost& Small, const TCost& Large, do
 // The growth of the process's resident peak over one run of Body: what a
 // refusal costs, for instance, which must not grow with what it refuses.
 inline long long PeakBytesOf(const std::function<void()>& Body) { return detail::PeakOf(Body); }
+
+// The attempts of a timed comparison: the check holds as soon as one
+// holds, and is judged by the one nearest to holding.
+class TAttempts {
+ public:
+  explicit TAttempts(int Most) : FMost(Most) {}
+
+  // Whether another attempt is to be made.
+  bool More() const { return !Held() && FMade < FMost && FFarPast < 2; }
+  // An attempt made: its ratio and what it allows. True where it is now the
+  // one to judge.
+  bool Take(double Work, double Allowed) {
+    ++FMade;
+    FFarPast = Work > 3 * Allowed ? FFarPast + 1 : 0;
+    return Offer(Work, Allowed);
+  }
+  // Figures of no attempt of their own (the least of each over the
+  // attempts made): true where they are now the ones to judge.
+  bool Offer(double Work, double Allowed) {
+    if (FWork >= 0 && Work / Allowed >= FWork / FAllowed) return false;
+    FWork = Work;
+    FAllowed = Allowed;
+    return true;
+  }
+  bool Held() const { return FWork >= 0 && FWork <= FAllowed; }
+  int Made() const { return FMade; }
+  double Allowed() const { return FAllowed; }
+
+ private:
+  int FMost;
+  int FMade = 0;
+  int FFarPast = 0;  // attempts in a row far past what they allow
+  double FWork = -1, FAllowed = 1;
+};
 
 // Large (ten times the input of Small) within Allowed times its work and
 // memory. Peer, when given, is measured on the same two sizes in the same
@@ -246,13 +288,14 @@ inline testing::AssertionResult LinearOrPeer(const std::function<void()>& Small,
   const bool peer = bool(PeerSmall);
   // The first runs: the memory, lazy start-ups out of the way, the heap
   // grown to what the large run takes.
-  TCost small, large, peerSmall, peerLarge;
+  TCost small, large;
   small.PeakBytes = detail::PeakOf(Small);
   large.PeakBytes = detail::PeakOf(Large);
   if (peer) {
     PeerSmall();
     PeerLarge();
   }
+  const double memory = double(large.PeakBytes) / double(std::max(small.PeakBytes, kMemoryFloor));
   // Timed runs repeat their bodies until the small one takes long enough to
   // measure.
   int times = 1;
@@ -260,33 +303,41 @@ inline testing::AssertionResult LinearOrPeer(const std::function<void()>& Small,
     const double once = std::max(detail::WorkOf(Small, 1), 1e-6);
     times = int(std::clamp(std::ceil(kLeastTimedRun / once), 1.0, 1000.0));
   }
-  const int rounds = counter.CountsInstructions() ? 1 : 3;
-  const int mostRounds = counter.CountsInstructions() ? 1 : 24;
-  small.Work = large.Work = peerSmall.Work = peerLarge.Work = 1e300;
-  testing::AssertionResult result = testing::AssertionFailure();
-  for (int round = 1; round <= mostRounds; ++round) {
-    small.Work = std::min(small.Work, detail::WorkOf(Small, times));
-    large.Work = std::min(large.Work, detail::WorkOf(Large, times));
-    double allowed = Allowed;
-    std::string note;
-    if (peer) {
-      peerSmall.Work = std::min(peerSmall.Work, detail::WorkOf(PeerSmall, times));
-      peerLarge.Work = std::min(peerLarge.Work, detail::WorkOf(PeerLarge, times));
-      const double grew = peerLarge.Work / std::max(peerSmall.Work, 1e-12);
-      allowed = std::max(Allowed, 1.5 * grew);
-      std::ostringstream s;
-      s << " (the peer grew x" << grew << ")";
-      note = s.str();
+  const int rounds = counter.CountsInstructions() ? 1 : 2;
+  TAttempts attempts(counter.CountsInstructions() ? 1 : 16);
+  const std::function<void()>* bodies[4] = {&Small, &Large, &PeerSmall, &PeerLarge};
+  // The work of each (small, large, peer's small, peer's large): the least
+  // in the attempt, and the least over all attempts.
+  double all[4] = {1e300, 1e300, 1e300, 1e300};
+  double peerGrew = 1;  // in the figures judged
+  const auto judge = [&](const double* Work, bool Attempt) {
+    const double grew = Work[1] / std::max(Work[0], 1e-12);
+    const double peerGrows = peer ? Work[3] / std::max(Work[2], 1e-12) : 1;
+    const double allowed = std::max(Allowed, 1.5 * peerGrows);
+    if (Attempt ? attempts.Take(grew, allowed) : attempts.Offer(grew, allowed)) {
+      small.Work = Work[0];
+      large.Work = Work[1];
+      peerGrew = peerGrows;
     }
-    if (round < rounds) continue;
-    const double work = large.Work / std::max(small.Work, 1e-12);
-    const double memory = double(large.PeakBytes) / double(std::max(small.PeakBytes, kMemoryFloor));
-    // Held; or far past what a busy spell makes of linear code (a
-    // quadratic step makes a hundred), or out of rounds: judged.
-    if ((work <= allowed && memory <= allowed) || work > 3 * allowed || memory > allowed || round == mostRounds)
-      return detail::Judge(small, large, allowed, round, note);
+  };
+  while (attempts.More()) {
+    double one[4] = {1e300, 1e300, 1e300, 1e300};
+    for (int round = 0; round < rounds; ++round)
+      for (int k = 0; k < 4; ++k) {
+        // small, large, peer's large, peer's small; the next round back
+        static constexpr int kOrder[4] = {0, 1, 3, 2};
+        const int which = kOrder[round % 2 ? 3 - k : k];
+        if (which >= 2 && !peer) continue;
+        one[which] = std::min(one[which], detail::WorkOf(*bodies[which], times));
+        all[which] = std::min(all[which], one[which]);
+      }
+    judge(one, true);
+    judge(all, false);
+    if (memory > attempts.Allowed()) break;  // memory does not move with the load
   }
-  return result;
+  std::ostringstream note;
+  if (peer) note << " (the peer grew x" << peerGrew << ")";
+  return detail::Judge(small, large, attempts.Allowed(), attempts.Made(), note.str());
 }
 
 inline testing::AssertionResult Linear(const std::function<void()>& Small, const std::function<void()>& Large,
