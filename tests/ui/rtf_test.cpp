@@ -334,3 +334,100 @@ TEST_F(RtfTest, TheWriterNamesEachFontAndColourOnce) {
   RtfToDocument(rtf, &back);
   EXPECT_EQ(back.toPlainText(), QString(300, QLatin1Char('x')));
 }
+
+// Everything the reader sets on a document, one line a paragraph: the
+// paragraph's properties and list (numbered in order of appearance, with the
+// item's number), the format of its mark, then each run's text and format.
+String DescribeFormat(const QTextCharFormat& F) {
+  String s = F.fontFamilies().toStringList().join(QLatin1Char('/'));
+  if (F.hasProperty(QTextFormat::FontPointSize)) s += QStringLiteral(" %1pt").arg(F.fontPointSize());
+  if (F.fontWeight() >= QFont::DemiBold) s += QStringLiteral(" b");
+  if (F.fontItalic()) s += QStringLiteral(" i");
+  if (F.fontUnderline()) s += QStringLiteral(" u");
+  if (F.fontStrikeOut()) s += QStringLiteral(" s");
+  if (F.hasProperty(QTextFormat::ForegroundBrush)) s += QStringLiteral(" fg") + F.foreground().color().name();
+  if (F.hasProperty(QTextFormat::BackgroundBrush)) s += QStringLiteral(" bg") + F.background().color().name();
+  return s;
+}
+
+String DescribeDocument(const QTextDocument& Doc) {
+  String out;
+  std::vector<const QTextList*> lists;
+  for (QTextBlock b = Doc.begin(); b.isValid(); b = b.next()) {
+    const QTextBlockFormat bf = b.blockFormat();
+    out += QStringLiteral("%1 fi%2 li%3 ri%4")
+               .arg(int(bf.alignment() & Qt::AlignHorizontal_Mask))
+               .arg(bf.textIndent())
+               .arg(bf.leftMargin())
+               .arg(bf.rightMargin());
+    if (const QTextList* l = b.textList()) {
+      auto it = std::find(lists.begin(), lists.end(), l);
+      if (it == lists.end()) it = lists.insert(lists.end(), l);
+      out += QStringLiteral(" list%1/%2 %3").arg(it - lists.begin()).arg(int(l->format().style())).arg(l->itemText(b));
+    }
+    out += QStringLiteral(" [") + DescribeFormat(b.charFormat()) + QStringLiteral("]");
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      String text = it.fragment().text();
+      text.replace(QChar::LineSeparator, QStringLiteral("<line>"));
+      out += QStringLiteral(" '") + text + QStringLiteral("' ") + DescribeFormat(it.fragment().charFormat());
+    }
+    out += QLatin1Char('\n');
+  }
+  return out;
+}
+
+// Paragraphs as word processors write them, read into the same blocks, lists
+// and formats however the reader batches its work: runs of plain, bulleted
+// and numbered paragraphs past the length of one list, empty paragraphs,
+// formats changed at a paragraph's end or inside a group across paragraphs,
+// properties changed within a run, characters that end a line or paragraph.
+TEST_F(RtfTest, ParagraphsReadIntoTheSameBlocksListsAndFormats) {
+  QByteArray rtf =
+      "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+      "{\\colortbl;\\red200\\green0\\blue0;\\red0\\green0\\blue250;}\\pard\\f0\\fs20 ";
+  rtf += "one\\par two\\par\\par three\\par";
+  rtf += "\\fs40\\par\\fs20 {\\b bold\\par still bold}\\par after\\par";
+  rtf += "\\pard\\qc\\li720 centred\\par\\cf1 red\\par\\pard\\ri360\\fi-240 right\\cf0\\par";
+  rtf += "\\pard{\\*\\pn\\pnlvlblt}\\f1 ";
+  for (int i = 0; i < 34; ++i) rtf += "bullet " + QByteArray::number(i) + "\\par ";
+  rtf += "\\pard\\ls1\\qj dot\\par\\f0\\i dot italic\\par\\pard{\\*\\pn\\pnlvlbody\\pndec}\\li360 ";
+  for (int i = 0; i < 6; ++i) rtf += "n" + QByteArray::number(i) + (i == 3 ? "\\par\\par " : "\\par ");
+  rtf += "\\pard plain \\line line\\par\\highlight2 hl\\par mid\\u10?word\\par\\pard\\ls1 last";
+  rtf += "\\par}";
+  QTextDocument doc;
+  RtfToDocument(rtf, &doc);
+  std::string expected = R"(1 fi0 li0 ri0 [] 'one' Arial 10pt
+1 fi0 li0 ri0 [Arial 10pt] 'two' Arial 10pt
+1 fi0 li0 ri0 [Arial 10pt]
+1 fi0 li0 ri0 [Arial 10pt] 'three' Arial 10pt
+1 fi0 li0 ri0 [Arial 10pt]
+1 fi0 li0 ri0 [Arial 10pt] 'bold' Arial 10pt b
+1 fi0 li0 ri0 [Arial 10pt b] 'still bold' Arial 10pt b
+1 fi0 li0 ri0 [Arial 10pt b] 'after' Arial 10pt
+4 fi0 li48 ri0 [Arial 10pt] 'centred' Arial 10pt
+4 fi0 li48 ri0 [Arial 10pt] 'red' Arial 10pt fg#c80000
+1 fi-16 li0 ri24 [Arial 10pt fg#c80000] 'right' Arial 10pt fg#c80000
+1 fi0 li0 ri0 list0/-1 . [Arial 10pt fg#c80000] 'bullet 0' Courier New 10pt
+)";
+  // Bullets in lists of 32.
+  for (int i = 1; i < 34; ++i)
+    expected += "1 fi0 li0 ri0 list" + std::to_string(i / 32) + "/-1 . [Courier New 10pt] 'bullet " + std::to_string(i) +
+                "' Courier New 10pt\n";
+  expected += R"(8 fi0 li0 ri0 list1/-1 . [Courier New 10pt] 'dot' Courier New 10pt
+8 fi0 li0 ri0 list1/-1 . [Courier New 10pt] 'dot italic' Arial 10pt i
+1 fi0 li24 ri0 list2/-4 1. [Arial 10pt i] 'n0' Arial 10pt i
+1 fi0 li24 ri0 list2/-4 2. [Arial 10pt i] 'n1' Arial 10pt i
+1 fi0 li24 ri0 list2/-4 3. [Arial 10pt i] 'n2' Arial 10pt i
+1 fi0 li24 ri0 list2/-4 4. [Arial 10pt i] 'n3' Arial 10pt i
+1 fi0 li24 ri0 list2/-4 5. [Arial 10pt i]
+1 fi0 li24 ri0 list2/-4 6. [Arial 10pt i] 'n4' Arial 10pt i
+1 fi0 li24 ri0 list2/-4 7. [Arial 10pt i] 'n5' Arial 10pt i
+1 fi0 li0 ri0 [Arial 10pt i] 'plain <line>line' Arial 10pt i
+1 fi0 li0 ri0 [Arial 10pt i] 'hl' Arial 10pt i bg#0000fa
+1 fi0 li0 ri0 [Arial 10pt i bg#0000fa] 'mid' Arial 10pt i bg#0000fa
+1 fi0 li0 ri0 [Arial 10pt i bg#0000fa] 'word' Arial 10pt i bg#0000fa
+1 fi0 li0 ri0 list3/-1 . [Arial 10pt i bg#0000fa] 'last' Arial 10pt i bg#0000fa
+1 fi0 li0 ri0 list3/-1 . [Arial 10pt i bg#0000fa]
+)";
+  EXPECT_EQ(DescribeDocument(doc).toStdString(), expected);
+}
