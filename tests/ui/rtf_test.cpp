@@ -430,4 +430,8 @@ TEST_F(RtfTest, ParagraphsReadIntoTheSameBlocksListsAndFormats) {
 1 fi0 li0 ri0 list3/-1 . [Arial 10pt i bg#0000fa]
 )";
   EXPECT_EQ(DescribeDocument(doc).toStdString(), expected);
+  // Written and read again, the same.
+  QTextDocument again;
+  RtfToDocument(DocumentToRtf(&doc), &again);
+  EXPECT_EQ(DescribeDocument(again).toStdString(), expected);
 }
