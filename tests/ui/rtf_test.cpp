@@ -435,3 +435,105 @@ TEST_F(RtfTest, ParagraphsReadIntoTheSameBlocksListsAndFormats) {
   RtfToDocument(DocumentToRtf(&doc), &again);
   EXPECT_EQ(DescribeDocument(again).toStdString(), expected);
 }
+
+// What the reader costs beyond the document it makes: the work of reading a
+// shape against the work of making the same document through a cursor in the
+// fewest insertions the text document allows (undo off, one edit), the two
+// taking turns in the same rounds and the least of each kept. The reader
+// tokenises, resolves formats and decides lists; a step that costs more than
+// the document's own work per paragraph or run (an insertion of each
+// paragraph apart, a table of every format seen) shows as a larger ratio.
+TEST_F(RtfTest, ReadingCostsLittleMoreThanTheDocumentItMakes) {
+  constexpr int kCount = 20000;
+  const auto paragraphs = [](const QByteArray& Head) { return RtfParagraphs(Head, kCount); };
+  // Paragraphs "x" in lists of Run items (0: no list).
+  const auto paragraphsPeer = [](int Run, QTextListFormat::Style Style) {
+    return [Run, Style](QTextCursor& C) {
+      const String run = QStringLiteral("x\u2029").repeated(Run ? Run : kCount);
+      QTextListFormat lf;
+      lf.setStyle(Style);
+      lf.setIndent(1);
+      for (int done = 0; done < kCount; done += Run ? Run : kCount) {
+        if (Run) C.createList(lf);
+        C.insertText(run);
+      }
+    };
+  };
+  // Runs of fonts beyond the formats' bound: their emphasis turns at each
+  // run, their fonts and sizes merge into four formats.
+  QByteArray turning = "{\\rtf1\\ansi{\\fonttbl";
+  for (int i = 0; i < kCount; ++i) turning += "{\\f" + QByteArray::number(i) + " F" + QByteArray::number(i) + ";}";
+  turning += "}\\pard ";
+  for (int i = 0; i < kCount; ++i)
+    turning += "\\f" + QByteArray::number(i) + (i % 2 ? "\\b" : "\\b0") + (i % 3 ? "\\i" : "\\i0") + " x";
+  turning += "\\par}";
+  const auto turningPeer = [](QTextCursor& C) {
+    QTextCharFormat f[4];
+    for (int m = 0; m < 4; ++m) {
+      f[m].setFontFamilies({QStringLiteral("F%1").arg(m)});
+      f[m].setFontPointSize(12);
+      f[m].setFontWeight(m & 1 ? QFont::Bold : QFont::Normal);
+      f[m].setFontItalic(m & 2);
+    }
+    for (int i = 0; i < kCount; ++i) C.insertText(QStringLiteral("x"), f[(i % 2) | (i % 3 ? 2 : 0)]);
+  };
+  // The paragraphs' reading is the document's work and little else; runs
+  // also make the font table and the 1,024 formats first.
+  struct TShape {
+    const char* Name;
+    QByteArray Rtf;
+    std::function<void(QTextCursor&)> Peer;
+    double Allowed;
+  };
+  const TShape shapes[] = {
+      {"plain paragraphs", paragraphs("\\pard "), paragraphsPeer(0, QTextListFormat::ListStyleUndefined), 1.6},
+      {"bullets", paragraphs("\\ls1 "), paragraphsPeer(32, QTextListFormat::ListDisc), 1.6},
+      {"numbered paragraphs", paragraphs("{\\*\\pn\\pnlvlbody\\pndec}"), paragraphsPeer(256, QTextListFormat::ListDecimal),
+       1.6},
+      {"runs turning emphasis", turning, turningPeer, 3.6},
+  };
+  const growth::TMachineLock machine;
+  for (const TShape& shape : shapes) {
+    const auto read = [&] {
+      QTextDocument doc;
+      RtfToDocument(shape.Rtf, &doc);
+    };
+    const auto peer = [&] {
+      QTextDocument doc;
+      doc.setUndoRedoEnabled(false);
+      QTextCursor c(&doc);
+      c.beginEditBlock();
+      shape.Peer(c);
+      c.endEditBlock();
+    };
+    read();
+    peer();
+    double reader = 1e300, made = 1e300, ratio = 0;
+    for (int round = 1; round <= 12; ++round) {
+      reader = std::min(reader, growth::detail::WorkOf(read, 1));
+      made = std::min(made, growth::detail::WorkOf(peer, 1));
+      ratio = reader / made;
+      if (round >= 3 && ratio <= shape.Allowed) break;
+    }
+    std::printf("%s: read %g, made %g %s (x%.2f)\n", shape.Name, reader, made, growth::Counter().Unit(), ratio);
+    EXPECT_LE(ratio, shape.Allowed) << shape.Name;
+  }
+}
+
+// A document read is where the editing starts: undo does not take it back to
+// the text before it (nor to nothing), and edits after it undo as usual.
+TEST_F(RtfTest, ReadingLeavesNothingToUndo) {
+  QTextDocument doc;
+  QTextCursor(&doc).insertText(QStringLiteral("before"));
+  ASSERT_TRUE(doc.isUndoAvailable());
+  RtfToDocument("{\\rtf1\\ansi\\pard {\\b read}\\par next\\par}", &doc);
+  EXPECT_FALSE(doc.isUndoAvailable());
+  EXPECT_TRUE(doc.isUndoRedoEnabled());
+  QTextCursor c(&doc);
+  c.movePosition(QTextCursor::End);
+  c.insertText(QStringLiteral("typed"));
+  ASSERT_TRUE(doc.isUndoAvailable());
+  doc.undo();
+  EXPECT_EQ(doc.toPlainText(), QStringLiteral("read\nnext\n"));
+  EXPECT_FALSE(doc.isUndoAvailable());
+}

@@ -74,6 +74,7 @@ struct TGroup {
 struct TFontEntry {
   String Name;
   int CodePage = 0;
+  size_t NameHash = 0;  // of Name, hashed once for the formats' keys
 };
 
 // The font table by the fonts' numbers. Documents number their fonts from 0
@@ -138,6 +139,7 @@ constexpr int kMaxRtfCharFormats = 1024;
 // to through the font and colour tables.
 struct TRtfFormatKey {
   String Family;
+  size_t FamilyHash = 0;  // the font entry's
   int HalfPoints = 24;
   int Marks = 0;  // bold 1, italic 2, underline 4, strike-out 8
   QRgb Color = 0, Highlight = 0;
@@ -146,7 +148,7 @@ struct TRtfFormatKey {
 };
 
 size_t qHash(const TRtfFormatKey& K, size_t Seed = 0) {
-  return qHashMulti(Seed, K.Family, K.HalfPoints, K.Marks, K.Color, K.Highlight, K.HasColor, K.HasHighlight);
+  return qHashMulti(Seed, K.FamilyHash, K.HalfPoints, K.Marks, K.Color, K.Highlight, K.HasColor, K.HasHighlight);
 }
 
 // The control words the reader acts on.
@@ -310,7 +312,7 @@ class TRtfReader {
 
   void EndFontEntry() {
     String name = AnsiToUnicode(FFontBytes, FFontCodePage ? FFontCodePage : FDocCodePage).trimmed();
-    if (!name.isEmpty() || FFontNumber >= 0) FFonts.Set(FFontNumber, TFontEntry{name, FFontCodePage});
+    if (!name.isEmpty() || FFontNumber >= 0) FFonts.Set(FFontNumber, TFontEntry{name, FFontCodePage, qHash(name)});
     TablesChanged();
     FFontBytes.resize(0);  // its buffer kept for the next entry
     FFontName.clear();
@@ -319,7 +321,10 @@ class TRtfReader {
 
   TRtfFormatKey KeyOf(const TCharState& s) const {
     TRtfFormatKey k;
-    if (const TFontEntry* font = FFonts.Find(s.Font < 0 ? FDefaultFont : s.Font)) k.Family = font->Name;
+    if (const TFontEntry* font = FFonts.Find(s.Font < 0 ? FDefaultFont : s.Font)) {
+      k.Family = font->Name;
+      k.FamilyHash = font->NameHash;
+    }
     k.HalfPoints = s.HalfPoints;
     k.Marks = (s.Bold ? 1 : 0) | (s.Italic ? 2 : 0) | (s.Underline ? 4 : 0) | (s.Strike ? 8 : 0);
     if (s.Color > 0 && s.Color < int(FColors.size()) && FColors[size_t(s.Color)].isValid()) {
@@ -353,7 +358,7 @@ class TRtfReader {
     k.Highlight = 0;
     if (Level >= 1) k.HasColor = false, k.Color = 0;
     if (Level >= 2) k.HalfPoints = 0;
-    if (Level >= 3) k.Family.clear();
+    if (Level >= 3) k.Family.clear(), k.FamilyHash = 0;
     return k;
   }
 
@@ -389,7 +394,7 @@ class TRtfReader {
   void Flush() {
     if (FPending.isEmpty()) return;
     FCursor.insertText(FPending, PendingFormat());
-    FPending.clear();
+    FPending.resize(0);  // its buffer kept for the next run
     FPendingParagraphs = 0;
   }
 
