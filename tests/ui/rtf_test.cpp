@@ -334,3 +334,206 @@ TEST_F(RtfTest, TheWriterNamesEachFontAndColourOnce) {
   RtfToDocument(rtf, &back);
   EXPECT_EQ(back.toPlainText(), QString(300, QLatin1Char('x')));
 }
+
+// Everything the reader sets on a document, one line a paragraph: the
+// paragraph's properties and list (numbered in order of appearance, with the
+// item's number), the format of its mark, then each run's text and format.
+String DescribeFormat(const QTextCharFormat& F) {
+  String s = F.fontFamilies().toStringList().join(QLatin1Char('/'));
+  if (F.hasProperty(QTextFormat::FontPointSize)) s += QStringLiteral(" %1pt").arg(F.fontPointSize());
+  if (F.fontWeight() >= QFont::DemiBold) s += QStringLiteral(" b");
+  if (F.fontItalic()) s += QStringLiteral(" i");
+  if (F.fontUnderline()) s += QStringLiteral(" u");
+  if (F.fontStrikeOut()) s += QStringLiteral(" s");
+  if (F.hasProperty(QTextFormat::ForegroundBrush)) s += QStringLiteral(" fg") + F.foreground().color().name();
+  if (F.hasProperty(QTextFormat::BackgroundBrush)) s += QStringLiteral(" bg") + F.background().color().name();
+  return s;
+}
+
+String DescribeDocument(const QTextDocument& Doc) {
+  String out;
+  std::vector<const QTextList*> lists;
+  for (QTextBlock b = Doc.begin(); b.isValid(); b = b.next()) {
+    const QTextBlockFormat bf = b.blockFormat();
+    out += QStringLiteral("%1 fi%2 li%3 ri%4")
+               .arg(int(bf.alignment() & Qt::AlignHorizontal_Mask))
+               .arg(bf.textIndent())
+               .arg(bf.leftMargin())
+               .arg(bf.rightMargin());
+    if (const QTextList* l = b.textList()) {
+      auto it = std::find(lists.begin(), lists.end(), l);
+      if (it == lists.end()) it = lists.insert(lists.end(), l);
+      out += QStringLiteral(" list%1/%2 %3").arg(it - lists.begin()).arg(int(l->format().style())).arg(l->itemText(b));
+    }
+    out += QStringLiteral(" [") + DescribeFormat(b.charFormat()) + QStringLiteral("]");
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      String text = it.fragment().text();
+      text.replace(QChar::LineSeparator, QStringLiteral("<line>"));
+      out += QStringLiteral(" '") + text + QStringLiteral("' ") + DescribeFormat(it.fragment().charFormat());
+    }
+    out += QLatin1Char('\n');
+  }
+  return out;
+}
+
+// Paragraphs as word processors write them, read into the same blocks, lists
+// and formats however the reader batches its work: runs of plain, bulleted
+// and numbered paragraphs past the length of one list, empty paragraphs,
+// formats changed at a paragraph's end or inside a group across paragraphs,
+// properties changed within a run, characters that end a line or paragraph.
+TEST_F(RtfTest, ParagraphsReadIntoTheSameBlocksListsAndFormats) {
+  QByteArray rtf =
+      "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+      "{\\colortbl;\\red200\\green0\\blue0;\\red0\\green0\\blue250;}\\pard\\f0\\fs20 ";
+  rtf += "one\\par two\\par\\par three\\par";
+  rtf += "\\fs40\\par\\fs20 {\\b bold\\par still bold}\\par after\\par";
+  rtf += "\\pard\\qc\\li720 centred\\par\\cf1 red\\par\\pard\\ri360\\fi-240 right\\cf0\\par";
+  rtf += "\\pard{\\*\\pn\\pnlvlblt}\\f1 ";
+  for (int i = 0; i < 34; ++i) rtf += "bullet " + QByteArray::number(i) + "\\par ";
+  rtf += "\\pard\\ls1\\qj dot\\par\\f0\\i dot italic\\par\\pard{\\*\\pn\\pnlvlbody\\pndec}\\li360 ";
+  for (int i = 0; i < 6; ++i) rtf += "n" + QByteArray::number(i) + (i == 3 ? "\\par\\par " : "\\par ");
+  rtf += "\\pard plain \\line line\\par\\highlight2 hl\\par mid\\u10?word\\par\\pard\\ls1 last";
+  rtf += "\\par}";
+  QTextDocument doc;
+  RtfToDocument(rtf, &doc);
+  std::string expected = R"(1 fi0 li0 ri0 [] 'one' Arial 10pt
+1 fi0 li0 ri0 [Arial 10pt] 'two' Arial 10pt
+1 fi0 li0 ri0 [Arial 10pt]
+1 fi0 li0 ri0 [Arial 10pt] 'three' Arial 10pt
+1 fi0 li0 ri0 [Arial 10pt]
+1 fi0 li0 ri0 [Arial 10pt] 'bold' Arial 10pt b
+1 fi0 li0 ri0 [Arial 10pt b] 'still bold' Arial 10pt b
+1 fi0 li0 ri0 [Arial 10pt b] 'after' Arial 10pt
+4 fi0 li48 ri0 [Arial 10pt] 'centred' Arial 10pt
+4 fi0 li48 ri0 [Arial 10pt] 'red' Arial 10pt fg#c80000
+1 fi-16 li0 ri24 [Arial 10pt fg#c80000] 'right' Arial 10pt fg#c80000
+1 fi0 li0 ri0 list0/-1 . [Arial 10pt fg#c80000] 'bullet 0' Courier New 10pt
+)";
+  // Bullets in lists of 32.
+  for (int i = 1; i < 34; ++i)
+    expected += "1 fi0 li0 ri0 list" + std::to_string(i / 32) + "/-1 . [Courier New 10pt] 'bullet " + std::to_string(i) +
+                "' Courier New 10pt\n";
+  expected += R"(8 fi0 li0 ri0 list1/-1 . [Courier New 10pt] 'dot' Courier New 10pt
+8 fi0 li0 ri0 list1/-1 . [Courier New 10pt] 'dot italic' Arial 10pt i
+1 fi0 li24 ri0 list2/-4 1. [Arial 10pt i] 'n0' Arial 10pt i
+1 fi0 li24 ri0 list2/-4 2. [Arial 10pt i] 'n1' Arial 10pt i
+1 fi0 li24 ri0 list2/-4 3. [Arial 10pt i] 'n2' Arial 10pt i
+1 fi0 li24 ri0 list2/-4 4. [Arial 10pt i] 'n3' Arial 10pt i
+1 fi0 li24 ri0 list2/-4 5. [Arial 10pt i]
+1 fi0 li24 ri0 list2/-4 6. [Arial 10pt i] 'n4' Arial 10pt i
+1 fi0 li24 ri0 list2/-4 7. [Arial 10pt i] 'n5' Arial 10pt i
+1 fi0 li0 ri0 [Arial 10pt i] 'plain <line>line' Arial 10pt i
+1 fi0 li0 ri0 [Arial 10pt i] 'hl' Arial 10pt i bg#0000fa
+1 fi0 li0 ri0 [Arial 10pt i bg#0000fa] 'mid' Arial 10pt i bg#0000fa
+1 fi0 li0 ri0 [Arial 10pt i bg#0000fa] 'word' Arial 10pt i bg#0000fa
+1 fi0 li0 ri0 list3/-1 . [Arial 10pt i bg#0000fa] 'last' Arial 10pt i bg#0000fa
+1 fi0 li0 ri0 list3/-1 . [Arial 10pt i bg#0000fa]
+)";
+  EXPECT_EQ(DescribeDocument(doc).toStdString(), expected);
+  // Written and read again, the same.
+  QTextDocument again;
+  RtfToDocument(DocumentToRtf(&doc), &again);
+  EXPECT_EQ(DescribeDocument(again).toStdString(), expected);
+}
+
+// What the reader costs beyond the document it makes: the work of reading a
+// shape against the work of making the same document through a cursor in the
+// fewest insertions the text document allows (undo off, one edit), the two
+// taking turns in the same rounds and the least of each kept. The reader
+// tokenises, resolves formats and decides lists; a step that costs more than
+// the document's own work per paragraph or run (an insertion of each
+// paragraph apart, a table of every format seen) shows as a larger ratio.
+TEST_F(RtfTest, ReadingCostsLittleMoreThanTheDocumentItMakes) {
+  constexpr int kCount = 20000;
+  const auto paragraphs = [](const QByteArray& Head) { return RtfParagraphs(Head, kCount); };
+  // Paragraphs "x" in lists of Run items (0: no list).
+  const auto paragraphsPeer = [](int Run, QTextListFormat::Style Style) {
+    return [Run, Style](QTextCursor& C) {
+      const String run = QStringLiteral("x\u2029").repeated(Run ? Run : kCount);
+      QTextListFormat lf;
+      lf.setStyle(Style);
+      lf.setIndent(1);
+      for (int done = 0; done < kCount; done += Run ? Run : kCount) {
+        if (Run) C.createList(lf);
+        C.insertText(run);
+      }
+    };
+  };
+  // Runs of fonts beyond the formats' bound: their emphasis turns at each
+  // run, their fonts and sizes merge into four formats.
+  QByteArray turning = "{\\rtf1\\ansi{\\fonttbl";
+  for (int i = 0; i < kCount; ++i) turning += "{\\f" + QByteArray::number(i) + " F" + QByteArray::number(i) + ";}";
+  turning += "}\\pard ";
+  for (int i = 0; i < kCount; ++i)
+    turning += "\\f" + QByteArray::number(i) + (i % 2 ? "\\b" : "\\b0") + (i % 3 ? "\\i" : "\\i0") + " x";
+  turning += "\\par}";
+  const auto turningPeer = [](QTextCursor& C) {
+    QTextCharFormat f[4];
+    for (int m = 0; m < 4; ++m) {
+      f[m].setFontFamilies({QStringLiteral("F%1").arg(m)});
+      f[m].setFontPointSize(12);
+      f[m].setFontWeight(m & 1 ? QFont::Bold : QFont::Normal);
+      f[m].setFontItalic(m & 2);
+    }
+    for (int i = 0; i < kCount; ++i) C.insertText(QStringLiteral("x"), f[(i % 2) | (i % 3 ? 2 : 0)]);
+  };
+  // The paragraphs' reading is the document's work and little else; runs
+  // also make the font table and the 1,024 formats first.
+  struct TShape {
+    const char* Name;
+    QByteArray Rtf;
+    std::function<void(QTextCursor&)> Peer;
+    double Allowed;
+  };
+  const TShape shapes[] = {
+      {"plain paragraphs", paragraphs("\\pard "), paragraphsPeer(0, QTextListFormat::ListStyleUndefined), 1.6},
+      {"bullets", paragraphs("\\ls1 "), paragraphsPeer(32, QTextListFormat::ListDisc), 1.6},
+      {"numbered paragraphs", paragraphs("{\\*\\pn\\pnlvlbody\\pndec}"), paragraphsPeer(256, QTextListFormat::ListDecimal),
+       1.6},
+      {"runs turning emphasis", turning, turningPeer, 3.6},
+  };
+  const growth::TMachineLock machine;
+  for (const TShape& shape : shapes) {
+    const auto read = [&] {
+      QTextDocument doc;
+      RtfToDocument(shape.Rtf, &doc);
+    };
+    const auto peer = [&] {
+      QTextDocument doc;
+      doc.setUndoRedoEnabled(false);
+      QTextCursor c(&doc);
+      c.beginEditBlock();
+      shape.Peer(c);
+      c.endEditBlock();
+    };
+    read();
+    peer();
+    double reader = 1e300, made = 1e300, ratio = 0;
+    for (int round = 1; round <= 12; ++round) {
+      reader = std::min(reader, growth::detail::WorkOf(read, 1));
+      made = std::min(made, growth::detail::WorkOf(peer, 1));
+      ratio = reader / made;
+      if (round >= 3 && ratio <= shape.Allowed) break;
+    }
+    std::printf("%s: read %g, made %g %s (x%.2f)\n", shape.Name, reader, made, growth::Counter().Unit(), ratio);
+    EXPECT_LE(ratio, shape.Allowed) << shape.Name;
+  }
+}
+
+// A document read is where the editing starts: undo does not take it back to
+// the text before it (nor to nothing), and edits after it undo as usual.
+TEST_F(RtfTest, ReadingLeavesNothingToUndo) {
+  QTextDocument doc;
+  QTextCursor(&doc).insertText(QStringLiteral("before"));
+  ASSERT_TRUE(doc.isUndoAvailable());
+  RtfToDocument("{\\rtf1\\ansi\\pard {\\b read}\\par next\\par}", &doc);
+  EXPECT_FALSE(doc.isUndoAvailable());
+  EXPECT_TRUE(doc.isUndoRedoEnabled());
+  QTextCursor c(&doc);
+  c.movePosition(QTextCursor::End);
+  c.insertText(QStringLiteral("typed"));
+  ASSERT_TRUE(doc.isUndoAvailable());
+  doc.undo();
+  EXPECT_EQ(doc.toPlainText(), QStringLiteral("read\nnext\n"));
+  EXPECT_FALSE(doc.isUndoAvailable());
+}

@@ -1,6 +1,7 @@
 #include "platform/ui/std/Rtf.h"
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,7 +12,7 @@
 #include <QTextList>
 
 #include <cmath>
-#include <map>
+#include <cstdio>
 #include <vector>
 
 int PixelsToTwips(double Pixels) { return int(std::lround(Pixels * 15.0)); }
@@ -73,6 +74,41 @@ struct TGroup {
 struct TFontEntry {
   String Name;
   int CodePage = 0;
+  size_t NameHash = 0;  // of Name, hashed once for the formats' keys
+};
+
+// The font table by the fonts' numbers. Documents number their fonts from 0
+// on, so that the numbers up to a few times the entries index a vector;
+// others (a font numbered 2^31-1) go to a hash table.
+class TRtfFontTable {
+ public:
+  const TFontEntry* Find(int Number) const {
+    if (Number >= 0 && Number < int(FByNumber.size()) && FByNumber[size_t(Number)] > 0)
+      return &FEntries[size_t(FByNumber[size_t(Number)] - 1)];
+    if (FSparse.isEmpty()) return nullptr;
+    const auto it = FSparse.constFind(Number);
+    return it == FSparse.constEnd() ? nullptr : &FEntries[size_t(it.value())];
+  }
+
+  void Set(int Number, TFontEntry Entry) {
+    if (const TFontEntry* old = Find(Number)) {
+      FEntries[size_t(old - FEntries.data())] = std::move(Entry);
+      return;
+    }
+    FEntries.push_back(std::move(Entry));
+    const int index = int(FEntries.size()) - 1;
+    if (Number >= 0 && size_t(Number) < 4 * FEntries.size() + 256) {
+      if (size_t(Number) >= FByNumber.size()) FByNumber.resize(size_t(Number) + 1);
+      FByNumber[size_t(Number)] = index + 1;
+    } else {
+      FSparse.insert(Number, index);
+    }
+  }
+
+ private:
+  std::vector<TFontEntry> FEntries;  // in the order the table defines them
+  std::vector<int> FByNumber;        // the entry + 1 of each number; 0: none
+  QHash<int, int> FSparse;           // the entries of the other numbers
 };
 
 // Groups nested deeper than this are refused: no word processor writes
@@ -103,6 +139,7 @@ constexpr int kMaxRtfCharFormats = 1024;
 // to through the font and colour tables.
 struct TRtfFormatKey {
   String Family;
+  size_t FamilyHash = 0;  // the font entry's
   int HalfPoints = 24;
   int Marks = 0;  // bold 1, italic 2, underline 4, strike-out 8
   QRgb Color = 0, Highlight = 0;
@@ -111,7 +148,7 @@ struct TRtfFormatKey {
 };
 
 size_t qHash(const TRtfFormatKey& K, size_t Seed = 0) {
-  return qHashMulti(Seed, K.Family, K.HalfPoints, K.Marks, K.Color, K.Highlight, K.HasColor, K.HasHighlight);
+  return qHashMulti(Seed, K.FamilyHash, K.HalfPoints, K.Marks, K.Color, K.Highlight, K.HasColor, K.HasHighlight);
 }
 
 // The control words the reader acts on.
@@ -165,6 +202,11 @@ class TRtfReader {
   TRtfReader(const QByteArray& Data, QTextDocument* Doc) : FData(Data), FDoc(Doc), FCursor(Doc) {}
 
   void Run() {
+    // What was read is the document's start, not a change the user can
+    // undo (and the undo steps of every insertion cost their memory).
+    const bool undo = FDoc->isUndoRedoEnabled();
+    FDoc->setUndoRedoEnabled(false);
+    const auto restoreUndo = ScopeExit([&] { FDoc->setUndoRedoEnabled(undo); });
     FDoc->clear();
     FCursor = QTextCursor(FDoc);
     // One change for the document's layout (an editor showing the document
@@ -218,9 +260,8 @@ class TRtfReader {
   }
 
   int CodePageForText() {
-    auto it = FFonts.find(Top().Char.Font < 0 ? FDefaultFont : Top().Char.Font);
-    if (it != FFonts.end() && it->second.CodePage != 0 && IsCodePageSupported(it->second.CodePage))
-      return it->second.CodePage;
+    const TFontEntry* font = FFonts.Find(Top().Char.Font < 0 ? FDefaultFont : Top().Char.Font);
+    if (font && font->CodePage != 0 && IsCodePageSupported(font->CodePage)) return font->CodePage;
     return FDocCodePage;
   }
 
@@ -241,7 +282,7 @@ class TRtfReader {
       case dColorTable:
         if (b == ';') {
           FColors.push_back(FColorSet ? QColor(FRed, FGreen, FBlue) : QColor());
-          FPendingFormatMade = false;
+          TablesChanged();
           FRed = FGreen = FBlue = 0;
           FColorSet = false;
         }
@@ -271,17 +312,19 @@ class TRtfReader {
 
   void EndFontEntry() {
     String name = AnsiToUnicode(FFontBytes, FFontCodePage ? FFontCodePage : FDocCodePage).trimmed();
-    if (!name.isEmpty() || FFontNumber >= 0) FFonts[FFontNumber] = TFontEntry{name, FFontCodePage};
-    FPendingFormatMade = false;
-    FFontBytes.clear();
+    if (!name.isEmpty() || FFontNumber >= 0) FFonts.Set(FFontNumber, TFontEntry{name, FFontCodePage, qHash(name)});
+    TablesChanged();
+    FFontBytes.resize(0);  // its buffer kept for the next entry
     FFontName.clear();
     FFontCodePage = 0;
   }
 
   TRtfFormatKey KeyOf(const TCharState& s) const {
     TRtfFormatKey k;
-    auto it = FFonts.find(s.Font < 0 ? FDefaultFont : s.Font);
-    if (it != FFonts.end()) k.Family = it->second.Name;
+    if (const TFontEntry* font = FFonts.Find(s.Font < 0 ? FDefaultFont : s.Font)) {
+      k.Family = font->Name;
+      k.FamilyHash = font->NameHash;
+    }
     k.HalfPoints = s.HalfPoints;
     k.Marks = (s.Bold ? 1 : 0) | (s.Italic ? 2 : 0) | (s.Underline ? 4 : 0) | (s.Strike ? 8 : 0);
     if (s.Color > 0 && s.Color < int(FColors.size()) && FColors[size_t(s.Color)].isValid()) {
@@ -315,40 +358,69 @@ class TRtfReader {
     k.Highlight = 0;
     if (Level >= 1) k.HasColor = false, k.Color = 0;
     if (Level >= 2) k.HalfPoints = 0;
-    if (Level >= 3) k.Family.clear();
+    if (Level >= 3) k.Family.clear(), k.FamilyHash = 0;
     return k;
   }
 
   // The format of the document for the state's key: one of those already
-  // used, or a new one while there are fewer than the bound.
+  // used, or a new one while there are fewer than the bound. Beyond it the
+  // nearest is looked up again for every run (the coarse keys no longer
+  // change): a table of every key seen would grow with the document.
   int FormatIndex(const TRtfFormatKey& k) {
     if (const auto it = FFormatIndex.constFind(k); it != FFormatIndex.constEnd()) return it.value();
-    int index = 0;
     if (int(FFormats.size()) < kMaxRtfCharFormats) {
-      index = int(FFormats.size());
+      const int index = int(FFormats.size());
       FFormats.push_back(FormatOf(k));
       for (int level = 0; level < kCoarseKeys; ++level) FCoarseIndex[level].insert(Coarse(k, level), index);
-    } else {
-      for (int level = 0; level < kCoarseKeys; ++level)
-        if (const auto it = FCoarseIndex[level].constFind(Coarse(k, level)); it != FCoarseIndex[level].constEnd()) {
-          index = it.value();
-          break;
-        }
+      FFormatIndex.insert(k, index);
+      return index;
     }
-    FFormatIndex.insert(k, index);
-    return index;
+    for (int level = 0; level < kCoarseKeys; ++level)
+      if (const auto it = FCoarseIndex[level].constFind(Coarse(k, level)); it != FCoarseIndex[level].constEnd())
+        return it.value();
+    return 0;
   }
 
-  void Flush() {
-    if (FPending.isEmpty()) return;
-    // The format is made once for each change of the character state (and
-    // of the tables it reads).
+  // The format of the pending text. It is made once for each change of the
+  // character state (and of the tables it reads).
+  const QTextCharFormat& PendingFormat() {
     if (!FPendingFormatMade) {
       FPendingFormat = FormatIndex(KeyOf(FPendingState));
       FPendingFormatMade = true;
     }
-    FCursor.insertText(FPending, FFormats[size_t(FPendingFormat)]);
-    FPending.clear();
+    return FFormats[size_t(FPendingFormat)];
+  }
+
+  void Flush() {
+    if (FPending.isEmpty()) return;
+    FCursor.insertText(FPending, PendingFormat());
+    FPending.resize(0);  // its buffer kept for the next run
+    FPendingParagraphs = 0;
+  }
+
+  // The font or colour table, or the default font, changed: the paragraphs
+  // ended in the pending text keep the format they were ended with; the rest
+  // takes the format the tables give it now.
+  void TablesChanged() {
+    if (FPendingParagraphs > 0) {
+      FCursor.insertText(FPending.left(FPendingParagraphs), PendingFormat());
+      FPending.remove(0, FPendingParagraphs);
+      FPendingParagraphs = 0;
+    }
+    FPendingFormatMade = false;
+  }
+
+  // Whether the paragraph ending now leaves the next as it leaves it: the
+  // same properties, set already, and the same list (or none) with room for
+  // one more item. The paragraph is then counted in its list.
+  bool ParagraphGoesOn() {
+    const TParaState& p = Top().Para;
+    if (!FContinued || !(p == FAppliedPara)) return false;
+    if (p.Numbering == nbNone) return FList == nullptr;
+    const int run = p.Numbering == nbBullet ? kMaxBulletRun : kMaxNumberedRun;
+    if (!FList || FListItems >= run || FListNumbering != p.Numbering) return false;
+    ++FListItems;
+    return true;
   }
 
   // Gives the current block the paragraph properties now in force.
@@ -378,8 +450,7 @@ class TRtfReader {
     // bound; the next paragraph starts a list of the same format.
     const int run = p.Numbering == nbBullet ? kMaxBulletRun : kMaxNumberedRun;
     QTextBlock prev = block.previous();
-    if (FList && FListItems < run && prev.isValid() && prev.textList() == FList &&
-        FList->format().style() == style) {
+    if (FList && FListItems < run && prev.isValid() && prev.textList() == FList && FListNumbering == p.Numbering) {
       if (block.textList() != FList) FList->add(block);
       ++FListItems;
     } else {
@@ -387,11 +458,21 @@ class TRtfReader {
       lf.setStyle(style);
       lf.setIndent(1);
       FList = FCursor.createList(lf);
+      FListNumbering = p.Numbering;
       FListItems = 1;
     }
   }
 
   void Par() {
+    // A paragraph that changes nothing for the next one ends in its text:
+    // the text document makes the blocks of a run of them in one insertion,
+    // each with the format of the first and the pending text's mark.
+    if (!FPending.isEmpty() && ParagraphGoesOn()) {
+      PendingFormat();
+      FPending.append(QChar::ParagraphSeparator);
+      FPendingParagraphs = FPending.size();
+      return;
+    }
     Flush();
     ApplyPara();
     FCursor.insertBlock();
@@ -492,7 +573,7 @@ class TRtfReader {
     if (w == rwColortbl) {
       g.Dest = dColorTable;
       FColors.clear();
-      FPendingFormatMade = false;
+      TablesChanged();
       return;
     }
     if (w == rwPn) {
@@ -568,7 +649,7 @@ class TRtfReader {
     }
     if (w == rwDeff) {
       FDefaultFont = param;
-      FPendingFormatMade = false;
+      TablesChanged();
       return;
     }
 
@@ -639,6 +720,8 @@ class TRtfReader {
   TCharState FPendingState;
   int FPendingFormat = 0;  // into FFormats
   bool FPendingFormatMade = false;
+  // The length of the pending text's part that ends paragraphs.
+  qsizetype FPendingParagraphs = 0;
   // The character formats handed to the document, by their keys; a key
   // beyond the bound maps to the nearest one (FCoarseIndex: the first
   // format of each coarser key).
@@ -647,7 +730,7 @@ class TRtfReader {
   QHash<TRtfFormatKey, int> FCoarseIndex[kCoarseKeys];
   int FDocCodePage = AnsiCodePage();
   int FDefaultFont = 0;
-  std::map<int, TFontEntry> FFonts;
+  TRtfFontTable FFonts;
   int FFontNumber = -1;
   QByteArray FFontBytes;
   String FFontName;
@@ -656,7 +739,8 @@ class TRtfReader {
   bool FColorSet = false;
   int FRed = 0, FGreen = 0, FBlue = 0;
   QTextList* FList = nullptr;
-  int FListItems = 0;  // the paragraphs of FList
+  TNumbering FListNumbering = nbNone;  // FList's
+  int FListItems = 0;                  // the paragraphs of FList
   // Whether the current block took its format from the one before it, and
   // the properties that format was made from.
   bool FContinued = false;
@@ -689,13 +773,17 @@ class TRtfWriter {
       if (!firstBlock) body += "\\par\r\n";
       firstBlock = false;
       body += ParaOf(b);
+      // The block's text once; its runs are its parts, in order.
+      const String text = b.text();
+      qsizetype at = 0;
       for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
         if (!f.isValid()) continue;
-        const TCharOut c = CharOf(f.charFormat());
-        body += Diff(cur, c);
+        const TCharOut& c = CharOfFragment(f);
+        AppendDiff(body, cur, c);
         cur = c;
-        AppendText(body, f.text());
+        AppendText(body, QStringView(text).mid(at, f.length()));
+        at += f.length();
       }
     }
 
@@ -747,6 +835,15 @@ class TRtfWriter {
     return int(FColors.size());
   }
 
+  // The properties of the fragment's character format, worked out once for
+  // each format of the document (in the order the text first uses them, the
+  // order of the font and colour tables).
+  const TCharOut& CharOfFragment(const QTextFragment& F) {
+    const auto it = FCharOuts.constFind(F.charFormatIndex());
+    if (it != FCharOuts.constEnd()) return it.value();
+    return FCharOuts.insert(F.charFormatIndex(), CharOf(F.charFormat())).value();
+  }
+
   TCharOut CharOf(const QTextCharFormat& F) {
     TCharOut c;
     const QStringList families = F.fontFamilies().toStringList();
@@ -765,18 +862,24 @@ class TRtfWriter {
     return c;
   }
 
-  static QByteArray Diff(const TCharOut& a, const TCharOut& b) {
-    QByteArray s;
-    if (a.Family != b.Family) s += "\\f" + QByteArray::number(b.Family);
-    if (a.HalfPoints != b.HalfPoints) s += "\\fs" + QByteArray::number(b.HalfPoints);
-    if (a.Bold != b.Bold) s += b.Bold ? "\\b" : "\\b0";
-    if (a.Italic != b.Italic) s += b.Italic ? "\\i" : "\\i0";
-    if (a.Underline != b.Underline) s += b.Underline ? "\\ul" : "\\ulnone";
-    if (a.Strike != b.Strike) s += b.Strike ? "\\strike" : "\\strike0";
-    if (a.Color != b.Color) s += "\\cf" + QByteArray::number(b.Color);
-    if (a.Highlight != b.Highlight) s += "\\highlight" + QByteArray::number(b.Highlight);
-    if (!s.isEmpty()) s += ' ';
-    return s;
+  // The control words that turn the character properties a into b.
+  static void AppendDiff(QByteArray& Out, const TCharOut& a, const TCharOut& b) {
+    const qsizetype before = Out.size();
+    const auto number = [&](const char* Word, int N) {
+      Out += Word;
+      char digits[16];
+      const int n = std::snprintf(digits, sizeof digits, "%d", N);
+      Out.append(digits, n);
+    };
+    if (a.Family != b.Family) number("\\f", b.Family);
+    if (a.HalfPoints != b.HalfPoints) number("\\fs", b.HalfPoints);
+    if (a.Bold != b.Bold) Out += b.Bold ? "\\b" : "\\b0";
+    if (a.Italic != b.Italic) Out += b.Italic ? "\\i" : "\\i0";
+    if (a.Underline != b.Underline) Out += b.Underline ? "\\ul" : "\\ulnone";
+    if (a.Strike != b.Strike) Out += b.Strike ? "\\strike" : "\\strike0";
+    if (a.Color != b.Color) number("\\cf", b.Color);
+    if (a.Highlight != b.Highlight) number("\\highlight", b.Highlight);
+    if (Out.size() > before) Out += ' ';
   }
 
   QByteArray ParaOf(const QTextBlock& B) {
@@ -815,7 +918,7 @@ class TRtfWriter {
 
   // Appends the text as RTF: ASCII as it is, the code page's characters as
   // \'hh, everything else as \uN with a '?' fallback.
-  void AppendText(QByteArray& Out, const String& T) const {
+  void AppendText(QByteArray& Out, QStringView T) const {
     static const char hex[] = "0123456789abcdef";
     for (QChar ch : T) {
       const ushort u = ch.unicode();
@@ -848,6 +951,7 @@ class TRtfWriter {
   std::vector<QColor> FColors;
   QHash<QRgb, int> FColorIndex;
   QHash<ushort, uchar> FAnsi;
+  QHash<int, TCharOut> FCharOuts;  // by the document's format index
 };
 
 }  // namespace
