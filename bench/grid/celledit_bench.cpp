@@ -259,13 +259,32 @@ void BM_EditView(benchmark::State& State) {
       });
 }
 
-void BM_PickListGrid(benchmark::State& State) {
-  TGridSetup* g = GridSetup();
-  TColumnEh* name = static_cast<TColumnEh*>(g->Grid->FindFieldColumn("name"));
+// The pick list's texts.
+QStringList ListTextsOf() {
   QStringList texts;
   for (int i = 1; i <= ListTexts; ++i) texts << QStringLiteral("Запись списка %1").arg(i);
-  name->PickList()->SetText(texts.join(QLatin1Char('\n')));
-  g->EditColumn(name);
+  return texts;
+}
+
+// The name column given Texts as its pick list, its cell being edited.
+TColumnEh* EditPickListColumn(TGridSetup* G, const QStringList& Texts) {
+  TColumnEh* name = static_cast<TColumnEh*>(G->Grid->FindFieldColumn("name"));
+  name->PickList()->SetText(Texts.join(QLatin1Char('\n')));
+  G->EditColumn(name);
+  return name;
+}
+
+// A combo box of Texts, as tall and wide as the pick list, off the screen.
+void SetUpCombo(QComboBox& Combo, const QStringList& Texts) {
+  Combo.addItems(Texts);
+  Combo.setMaxVisibleItems(7);
+  Combo.setGeometry(-2000, 0, 120, 24);
+  Combo.show();
+}
+
+void BM_PickListGrid(benchmark::State& State) {
+  TGridSetup* g = GridSetup();
+  TColumnEh* name = EditPickListColumn(g, ListTextsOf());
   TDBAxisGridInplaceEdit* e = g->Editor();
   // Another text each time: the list's width is found again, the new text
   // measured.
@@ -287,19 +306,13 @@ void BM_PickListGrid(benchmark::State& State) {
 // rounds.
 void BM_PickListAgain(benchmark::State& State) {
   TGridSetup* g = GridSetup();
-  TColumnEh* name = static_cast<TColumnEh*>(g->Grid->FindFieldColumn("name"));
-  QStringList texts;
-  for (int i = 1; i <= ListTexts; ++i) texts << QStringLiteral("Запись списка %1").arg(i);
-  name->PickList()->SetText(texts.join(QLatin1Char('\n')));
-  g->EditColumn(name);
+  const QStringList texts = ListTextsOf();
+  TColumnEh* name = EditPickListColumn(g, texts);
   TDBAxisGridInplaceEdit* e = g->Editor();
   e->DropDown();
   e->CloseUp(false);
   QComboBox combo;
-  combo.addItems(texts);
-  combo.setMaxVisibleItems(7);
-  combo.setGeometry(-2000, 0, 120, 24);
-  combo.show();
+  SetUpCombo(combo, texts);
   combo.showPopup();
   combo.hidePopup();
   Bench::AgainstPeer(
@@ -359,12 +372,7 @@ void BM_PickListNewLater(benchmark::State& State) { PickListNew(State, "picklist
 
 void BM_PickListView(benchmark::State& State) {
   QComboBox combo;
-  QStringList texts;
-  for (int i = 1; i <= ListTexts; ++i) texts << QStringLiteral("Запись списка %1").arg(i);
-  combo.addItems(texts);
-  combo.setMaxVisibleItems(7);
-  combo.setGeometry(-2000, 0, 120, 24);
-  combo.show();
+  SetUpCombo(combo, ListTextsOf());
   MeanCriticalStepMs(
       State, "picklist/view", [&] { combo.hidePopup(); }, [&] { combo.showPopup(); });
   combo.hidePopup();

@@ -56,6 +56,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -159,6 +160,19 @@ struct TPrintResult {
   int Pages = 0;
 };
 
+// One round of ours and its peer, the order turned with each Round; Alone
+// runs ours only.
+void InTurns(int Round, bool Alone, const std::function<void()>& Ours, const std::function<void()>& Peer) {
+  if (Alone) return Ours();
+  if (Round % 2 == 0) {
+    Ours();
+    Peer();
+  } else {
+    Peer();
+    Ours();
+  }
+}
+
 // The cash report built from Rows orders (not timed), then printed into a
 // PDF file Prints times; the baseline draws the same texts and lines with
 // QPainter.
@@ -240,17 +254,7 @@ TPrintResult PrintCash(int Rows, int Prints) {
     qtCpu.push_back(Bench::ThreadCpuMs() - cpu);
     frxPdfThroughQt = false;
   };
-  for (int k = 0; k < Prints; ++k) {
-    if (Rows >= 100000) {
-      ours();
-    } else if (k % 2 == 0) {
-      ours();
-      throughQt();
-    } else {
-      throughQt();
-      ours();
-    }
-  }
+  for (int k = 0; k < Prints; ++k) InTurns(k, Rows >= 100000, ours, throughQt);
   r.Seconds = Median(seconds);
   r.CpuMs = Median(r.EachCpuMs);
   if (!qtCpu.empty()) r.QtCpuMs = Median(qtCpu);
@@ -356,17 +360,7 @@ void BM_Cash(benchmark::State& State) {
     loop.push_back(ms);
   };
   for (auto _ : State)
-    for (int k = 0; k < builds; ++k) {
-      if (State.range(0) >= 100000) {
-        build();
-      } else if (k % 2 == 0) {
-        build();
-        baseline();
-      } else {
-        baseline();
-        build();
-      }
-    }
+    for (int k = 0; k < builds; ++k) InTurns(k, State.range(0) >= 100000, build, baseline);
   BuildTimes()[int(State.range(0))] = cpu;
   State.SetIterationTime(Median(seconds));
   State.counters["peak_MiB"] = peak;
