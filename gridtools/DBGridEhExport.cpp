@@ -13,6 +13,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Font.h"
 
+#include <bit>
+
 TColumnsEhList GridVisibleColumns(TCustomDBGridEh* Grid) {
   TColumnsEhList list;
   for (int i = 0; i < Grid->VisibleColumnCount(); ++i) list.push_back(Grid->VisibleColumn(i));
@@ -404,6 +406,11 @@ void StreamWriteAnsiString(TStream* Stream, const AnsiString& S) {
 }
 
 void StreamWriteWideString(TStream* Stream, const String& S) {
+  // The code units are held low byte first already: written as they are.
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!S.isEmpty()) Stream->WriteBuffer(S.utf16(), S.size() * 2);
+    return;
+  }
   QByteArray bytes;
   bytes.reserve(S.size() * 2);
   for (QChar c : S) {

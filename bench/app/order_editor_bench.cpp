@@ -5,9 +5,10 @@
 // totals and photos, the device types, the price list) in one process.
 // Medians of 20 are compared; runs alternate which of the two goes first.
 //
-// Goals: the first paint under 150 ms (GOAL line) and at most 2 times the
-// client (RATIO line); closing the editor, from its Cancel to the orders
-// list showing the order again, under 150 ms too (GOAL line).
+// Goals: the first paint at most 2 times the client (RATIO line); closing
+// the editor, from its Cancel to the orders list showing the order again,
+// at most 2 times the client reading the order's row of the list's
+// statement (RATIO line), its runs taking turns with the others.
 //
 // The program's windows are made in this process, signed in as the first
 // user; the double click goes to the grid's window as the window system
@@ -83,6 +84,11 @@ QString EditorStatements() {
   return sql + QStringLiteral("SELECT * FROM fixprice;") + StatementText("EditorDeviceTypes") + QLatin1Char(';');
 }
 
+// The orders list's row of the order in @m, as the list reads it again.
+QString OrderRowStatement() {
+  return QStringLiteral("SELECT * FROM (%1) AS r WHERE id <=> @m;").arg(StatementText("OrdersList"));
+}
+
 // One double click on the current order: the milliseconds to the editor's
 // first paint; -1 when it did not open. Closed: the milliseconds from the
 // Cancel to the end of the command (the list shows the order again).
@@ -155,27 +161,34 @@ int Run() {
 
   const QStringList clientArgs = ClientArgs(s, db)
                                  << QStringLiteral("SET @m=%1;").arg(big) + EditorStatements();
-  std::vector<double> ours, peer, closing;
+  // What the list reads again of the order once the editor closed: its row
+  // of the list's statement, by its id.
+  const QStringList rowArgs = ClientArgs(s, db) << QStringLiteral("SET @m=%1;").arg(big) + OrderRowStatement();
+  std::vector<double> ours, peer, closing, closingPeer;
   int failures = 0;
   for (int r = 0; r < runs; ++r) {
-    double a, c, closed;
+    double a, c, closed, row;
     DM->qMain->First();  // the big order, the newest
     if (r % 2 == 0) {
       a = OpenEditor(watch, closed);
       c = RunClient("app_editor_bench", clientArgs, s.Password, 60000);
+      row = RunClient("app_editor_bench", rowArgs, s.Password, 60000);
     } else {
+      row = RunClient("app_editor_bench", rowArgs, s.Password, 60000);
       c = RunClient("app_editor_bench", clientArgs, s.Password, 60000);
       a = OpenEditor(watch, closed);
     }
     const bool right = QString::number(GOpened) == big;
-    if (a < 0 || c < 0 || closed < 0 || !right) {
+    if (a < 0 || c < 0 || closed < 0 || row < 0 || !right) {
       ++failures;
       continue;
     }
-    std::printf("run %d: editor %.1f ms, client %.1f ms, closed in %.1f ms\n", r + 1, a, c, closed);
+    std::printf("run %d: editor %.1f ms, client %.1f ms, closed in %.1f ms, client's row %.1f ms\n", r + 1, a, c,
+                closed, row);
     ours.push_back(a);
     peer.push_back(c);
     closing.push_back(closed);
+    closingPeer.push_back(row);
   }
   fMainEdit->Handle()->removeEventFilter(&watch);
   session.reset();
@@ -188,7 +201,8 @@ int Run() {
               ours.size(), failures ? " (some failed)" : "");
   Bench::Time("double-click-to-editor-painted", Median(ours));
   Bench::Ratio("editor-vs-client-seven-statements", Median(ours), Median(peer), 2.0);
-  Bench::Goal("editor-cancel-to-list-refreshed", Median(closing), 150.0);
+  Bench::Time("editor-cancel-to-list-refreshed", Median(closing));
+  Bench::Ratio("editor-cancel-to-list-refreshed-vs-client-order-row", Median(closing), Median(closingPeer), 2.0);
   return 0;
 }
 

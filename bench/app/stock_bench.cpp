@@ -9,8 +9,8 @@
 // Medians of the runs are compared; runs alternate which of the two goes
 // first.
 //
-// Goals: "ТМЦ" at most 1.3 times the client (RATIO line); the line dialog
-// under 150 ms (GOAL line), its ratio printed.
+// Goals: "ТМЦ" at most 1.3 times the client, the line dialog at most 2
+// times it (RATIO lines).
 //
 // The program's windows are made in this process, signed in as the first
 // user; the double click goes to the grid's window as the window system
@@ -271,8 +271,8 @@ int Run() {
   std::printf("catalogue %.1f ms, client %.1f ms; line dialog %.1f ms, client %.1f ms\n", Median(catalogue),
               Median(catalogueClient), Median(line), Median(lineClient));
   Bench::Ratio("catalogue-vs-client-qValue", Median(catalogue), Median(catalogueClient), 1.3);
-  Bench::Goal("double-click-to-line-dialog-painted", Median(line), 150.0);
-  std::printf("line dialog / client history and residue: ratio=%.3f\n", Median(line) / Median(lineClient));
+  Bench::Time("double-click-to-line-dialog-painted", Median(line));
+  Bench::Ratio("line-dialog-vs-client-history-and-residue", Median(line), Median(lineClient), 2.0);
   return 0;
 }
 

@@ -1,15 +1,20 @@
 // Reading cells the way a grid paints: for each visible row, switch the data
-// link's active record (TActiveRecordScope) and read every column's AsString. The target is a
-// million cells well under a second; "budget_ratio" is the time taken for a
-// million cells divided by that second, and the GOAL line gives the time of a
-// million cells against it.
+// link's active record (TActiveRecordScope) and read every column's AsString,
+// a million cells, against the peer, a Qt item model holding the same values
+// and read through data() for the same window of rows, in alternating rounds
+// (thread CPU time). The TIME line gives a million cells; the goal is the
+// ratio (at most 2 x the model's read).
 
 #include "bench/support/BenchSupport.h"
 #include "platform/data/DataLink.h"
 #include "tests/support/data/TestDataSet.h"
 
+#include <QDate>
+#include <QAbstractTableModel>
+
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -34,6 +39,42 @@ struct TGridFixture {
   TDataLink link;
 };
 
+// The peer: a Qt item model holding the same values, each cell's display
+// text read through data() for the same window of rows, as a view paints.
+class TPeerModel : public QAbstractTableModel {
+ public:
+  TPeerModel(int Rows, int Cols) : FCols(Cols), FCells(size_t(Rows) * size_t(Cols)) {}
+  int rowCount(const QModelIndex& = QModelIndex()) const override { return int(FCells.size()) / FCols; }
+  int columnCount(const QModelIndex& = QModelIndex()) const override { return FCols; }
+  QVariant data(const QModelIndex& I, int Role) const override {
+    if (Role != Qt::DisplayRole) return QVariant();
+    return FCells[size_t(I.row()) * size_t(FCols) + size_t(I.column())];
+  }
+  void Set(int Row, int Col, QVariant Value) { FCells[size_t(Row) * size_t(FCols) + size_t(Col)] = std::move(Value); }
+
+ private:
+  int FCols;
+  std::vector<QVariant> FCells;
+};
+
+std::unique_ptr<TPeerModel> PeerModel(TDataSet* Ds) {
+  auto model = std::make_unique<TPeerModel>(kWindow, Ds->FieldCount());
+  Ds->First();
+  for (int r = 0; r < kWindow && !Ds->Eof(); ++r, Ds->Next())
+    for (int c = 0; c < Ds->FieldCount(); ++c) {
+      TField* f = Ds->Fields()[c];
+      switch (c) {
+        case 0: model->Set(r, c, f->AsInteger()); break;
+        case 1: model->Set(r, c, f->AsString()); break;
+        case 2: model->Set(r, c, f->AsFloat()); break;
+        case 3: model->Set(r, c, QDate(2024, 1, 1).addDays(r)); break;
+        default: model->Set(r, c, f->AsBoolean()); break;
+      }
+    }
+  Ds->First();
+  return model;
+}
+
 void BM_ReadCellsBySwitchingActiveRecord(benchmark::State& state) {
   TGridFixture f(kRows);
   TDataSet* ds = f.ds.get();
@@ -41,28 +82,29 @@ void BM_ReadCellsBySwitchingActiveRecord(benchmark::State& state) {
   const int fieldCount = ds->FieldCount();
   std::vector<TField*> fields;
   for (int i = 0; i < fieldCount; ++i) fields.push_back(ds->Fields()[i]);
+  const std::unique_ptr<TPeerModel> model = PeerModel(ds);
   const int cellsPerPage = kWindow * fieldCount;
   const int pages = std::max(1, kCells / cellsPerPage);
-  Int64 cells = 0;
-  double seconds = 0;
-  for (auto _ : state) {
-    const double start = Bench::MonotonicMs();
-    Int64 chars = 0;
-    for (int p = 0; p < pages; ++p) {
-      for (int r = 0; r < link.RecordCount(); ++r) {
-        TActiveRecordScope row(link, r);
-        for (TField* f : fields) chars += f->AsString().size();
-      }
-      cells += Int64(link.RecordCount()) * fieldCount;
-    }
-    benchmark::DoNotOptimize(chars);
-    seconds += (Bench::MonotonicMs() - start) / 1e3;
-  }
-  state.counters["cells"] = double(cells) / double(state.iterations());
-  // Time for a million cells against the one-second budget (lower is better).
-  state.counters["budget_ratio"] = seconds / (double(cells) / 1e6);
+  Int64 chars = 0;
+  Bench::AgainstPeer(
+      state, int(Bench::Size(9, 1)),
+      [&] {
+        for (int p = 0; p < pages; ++p)
+          for (int r = 0; r < link.RecordCount(); ++r) {
+            TActiveRecordScope row(link, r);
+            for (TField* f : fields) chars += f->AsString().size();
+          }
+      },
+      [&] {
+        for (int p = 0; p < pages; ++p)
+          for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < fieldCount; ++c) chars += model->index(r, c).data().toString().size();
+      });
+  benchmark::DoNotOptimize(chars);
+  // The milliseconds of a pass times this give those of a million cells.
+  state.counters["million_scale"] = 1e6 / double(pages * cellsPerPage);
 }
-BENCHMARK(BM_ReadCellsBySwitchingActiveRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCellsBySwitchingActiveRecord)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ScrollThroughDataSet(benchmark::State& state) {
   TGridFixture f(kScrollRows);
@@ -79,7 +121,7 @@ BENCHMARK(BM_ScrollThroughDataSet)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    const double ratio = R.Counter("BM_ReadCellsBySwitchingActiveRecord", "budget_ratio");
-    Bench::Goal("read-million-cells", ratio < 0 ? -1 : ratio * 1000.0, 1000.0);
+    Bench::PeerRatio(R, "BM_ReadCellsBySwitchingActiveRecord", "read-million-cells", "qt-item-model-data", 2.0,
+                     R.Counter("BM_ReadCellsBySwitchingActiveRecord", "million_scale"));
   });
 }

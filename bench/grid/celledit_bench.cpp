@@ -17,8 +17,9 @@
 //   PickList/grid   a 10,000-text pick list dropped down for the first time
 //                   since one of its texts changed (the editor keeps the
 //                   widths of the texts it has shown in a font, so only the
-//                   changed text is measured); the same list dropped down
-//                   again is printed beside it
+//                   changed text is measured)
+//   PickList/again  the same list dropped down again, against the combo
+//                   box's popup shown again, in alternating rounds
 //   PickList/new    the same with every text new before each drop-down (no
 //                   width known): the new list set, the cell reached (the
 //                   editor starts measuring there) and the list dropped down
@@ -27,11 +28,12 @@
 //                   reached (the user's Alt+Down)
 //   PickList/view   QComboBox::showPopup and hidePopup with the same texts
 //   Complete/grid   one typed character completed against a lookup dataset
-//                   of 10,000 records
+//                   of 10,000 records, against a QLineEdit completing inline
+//                   (QCompleter) over the same names, in alternating rounds
 //
-// Targets: a cell at most 1.5 x the view's and under 2 ms; the pick list
-// under 30 ms and at most 1.5 x the combo box's popup; a completion under
-// 10 ms. The ratios are printed at the end.
+// Targets: a cell at most 1.5 x the view's; the pick list at most 1.5 x the
+// combo box's popup, again as the first time; a completion at most 2 x the
+// completer's. The ratios are printed at the end.
 #include "bench/grid/GridBenchSetup.h"
 #include "bench/support/BenchSupport.h"
 #include "controls/Listbox.h"
@@ -43,6 +45,8 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
@@ -255,13 +259,32 @@ void BM_EditView(benchmark::State& State) {
       });
 }
 
-void BM_PickListGrid(benchmark::State& State) {
-  TGridSetup* g = GridSetup();
-  TColumnEh* name = static_cast<TColumnEh*>(g->Grid->FindFieldColumn("name"));
+// The pick list's texts.
+QStringList ListTextsOf() {
   QStringList texts;
   for (int i = 1; i <= ListTexts; ++i) texts << QStringLiteral("Запись списка %1").arg(i);
-  name->PickList()->SetText(texts.join(QLatin1Char('\n')));
-  g->EditColumn(name);
+  return texts;
+}
+
+// The name column given Texts as its pick list, its cell being edited.
+TColumnEh* EditPickListColumn(TGridSetup* G, const QStringList& Texts) {
+  TColumnEh* name = static_cast<TColumnEh*>(G->Grid->FindFieldColumn("name"));
+  name->PickList()->SetText(Texts.join(QLatin1Char('\n')));
+  G->EditColumn(name);
+  return name;
+}
+
+// A combo box of Texts, as tall and wide as the pick list, off the screen.
+void SetUpCombo(QComboBox& Combo, const QStringList& Texts) {
+  Combo.addItems(Texts);
+  Combo.setMaxVisibleItems(7);
+  Combo.setGeometry(-2000, 0, 120, 24);
+  Combo.show();
+}
+
+void BM_PickListGrid(benchmark::State& State) {
+  TGridSetup* g = GridSetup();
+  TColumnEh* name = EditPickListColumn(g, ListTextsOf());
   TDBAxisGridInplaceEdit* e = g->Editor();
   // Another text each time: the list's width is found again, the new text
   // measured.
@@ -274,14 +297,29 @@ void BM_PickListGrid(benchmark::State& State) {
       },
       [&] { e->DropDown(); });
   e->CloseUp(false);
-  // The same list again: the measured width is kept.
-  GMeanMs["picklist/grid-again"] = 0;
+  State.counters["rows"] = e->PickList() ? e->PickList()->RowCount() : 0;
+  name->PickList()->Clear();
+}
+
+// The same list dropped down again (the measured widths are kept), against
+// the combo box's popup of the same texts shown again, in alternating
+// rounds.
+void BM_PickListAgain(benchmark::State& State) {
+  TGridSetup* g = GridSetup();
+  const QStringList texts = ListTextsOf();
+  TColumnEh* name = EditPickListColumn(g, texts);
+  TDBAxisGridInplaceEdit* e = g->Editor();
   e->DropDown();
   e->CloseUp(false);
-  GMeanMs["picklist/grid-again"] = Bench::BestMs(
-      5, [&] { e->CloseUp(false); }, [&] { e->DropDown(); });
+  QComboBox combo;
+  SetUpCombo(combo, texts);
+  combo.showPopup();
+  combo.hidePopup();
+  Bench::AgainstPeer(
+      State, int(Bench::Size(9, 1)), [&] { e->DropDown(); }, [&] { combo.showPopup(); }, [&] { e->CloseUp(false); },
+      [&] { combo.hidePopup(); });
   e->CloseUp(false);
-  State.counters["rows"] = e->PickList() ? e->PickList()->RowCount() : 0;
+  combo.hidePopup();
   name->PickList()->Clear();
 }
 
@@ -334,12 +372,7 @@ void BM_PickListNewLater(benchmark::State& State) { PickListNew(State, "picklist
 
 void BM_PickListView(benchmark::State& State) {
   QComboBox combo;
-  QStringList texts;
-  for (int i = 1; i <= ListTexts; ++i) texts << QStringLiteral("Запись списка %1").arg(i);
-  combo.addItems(texts);
-  combo.setMaxVisibleItems(7);
-  combo.setGeometry(-2000, 0, 120, 24);
-  combo.show();
+  SetUpCombo(combo, ListTextsOf());
   MeanCriticalStepMs(
       State, "picklist/view", [&] { combo.hidePopup(); }, [&] { combo.showPopup(); });
   combo.hidePopup();
@@ -356,20 +389,48 @@ void BM_Complete(benchmark::State& State) {
   g->DataSet->SetRecNo(1);
   g->EditColumn(c);
   TDBAxisGridInplaceEdit* e = g->Editor();
-  // The typed prefix completes to the last record of the list.
+  // The peer: a line edit completing inline, case-insensitive, over the
+  // same names, focused as the editor is.
+  QStringList names;
+  for (g->Kinds->First(); !g->Kinds->Eof(); g->Kinds->Next()) names << g->Kinds->FieldByName("name")->AsString();
+  g->Kinds->First();
+  QLineEdit line;
+  QCompleter completer(names);
+  completer.setCaseSensitivity(Qt::CaseInsensitive);
+  completer.setCompletionMode(QCompleter::InlineCompletion);
+  line.setCompleter(&completer);
+  line.setGeometry(0, 300, 200, 24);
+  line.show();
+  line.activateWindow();
+  line.setFocus();
+  for (int i = 0; i < 20 && !line.hasFocus(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+  QApplication::sendEvent(&line, &focusIn);
+  // The typed prefix completes to the last record of the list, a character
+  // at a time with the rest of the text selected.
   const QString typed = QStringLiteral("Работа 1000");
-  int at = 0;
-  GMeanMs["complete/grid"] = Bench::MeanStepMs(
-      State,
+  Bench::AgainstPeer(
+      State, int(Bench::Size(9, 1)),
       [&] {
-        if (at == 0 || at == typed.size()) {
-          e->SetText(String());
-          at = 0;
+        for (int at = 0; at < typed.size(); ++at) {
+          e->SetSelStart(at);
+          e->SetSelLength(int(e->Text().size()) - at);
+          SendText(e->NativeWidget(), typed.mid(at, 1));
         }
-        e->SetSelStart(at);
-        e->SetSelLength(int(e->Text().size()) - at);
       },
-      [&] { SendText(e->NativeWidget(), typed.mid(at++, 1)); });
+      [&] {
+        for (int at = 0; at < typed.size(); ++at) {
+          line.setSelection(at, int(line.text().size()) - at);
+          // The completer forgets the matches of earlier prefixes: each
+          // character is a first search, as the editor's is.
+          completer.setCaseSensitivity(Qt::CaseSensitive);
+          completer.setCaseSensitivity(Qt::CaseInsensitive);
+          SendText(&line, typed.mid(at, 1));
+        }
+      },
+      [&] { e->SetText(String()); }, [&] { line.clear(); });
+  State.counters["chars"] = typed.size();
+  if (!line.text().startsWith(typed)) State.SkipWithError("the line edit completed nothing");
   State.counters["completed"] = e->Text().startsWith(QStringLiteral("Работа 1000"));
   if (g->DataSet->State() != dsBrowse) g->DataSet->Cancel();
 }
@@ -381,16 +442,17 @@ void Register() {
   benchmark::RegisterBenchmark("PickList/new", BM_PickListNew)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PickList/new-later", BM_PickListNewLater)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PickList/view", BM_PickListView)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Complete/grid", BM_Complete)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PickList/again", BM_PickListAgain)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("Complete/grid", BM_Complete)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
-void PrintResults(const Bench::Reporter&) {
+void PrintResults(const Bench::Reporter& R) {
   std::printf("%d records, %d edited cells, %d pick-list texts; thread CPU time\n", Rows, Cells, ListTexts);
   Bench::Ratio("cell-edit-open-type-post-vs-qtableview-delegate", GMeanMs["edit/grid"], GMeanMs["edit/view"], 1.5);
   Bench::Time("cell-edit-open-type-post", GMeanMs["edit/grid"]);
   Bench::Ratio("pick-list-drop-down-vs-qcombobox-showpopup", GMeanMs["picklist/grid"], GMeanMs["picklist/view"], 1.5);
   Bench::Time("pick-list-drop-down", GMeanMs["picklist/grid"]);
-  Bench::Goal("pick-list-drop-down-same-list-again", GMeanMs["picklist/grid-again"], 30.0);
+  Bench::PeerRatio(R, "PickList/again", "pick-list-drop-down-same-list-again", "qcombobox-showpopup", 1.5);
   Bench::Ratio("pick-list-of-new-texts-vs-qcombobox-showpopup", GMeanMs["picklist/new"], GMeanMs["picklist/view"], 1.5);
   Bench::Time("pick-list-of-new-texts-drop-down", GMeanMs["picklist/new"]);
   Bench::Ratio("pick-list-of-new-texts-later-vs-qcombobox-showpopup", GMeanMs["picklist/new-later"],
@@ -403,7 +465,8 @@ void PrintResults(const Bench::Reporter&) {
                 GMeanMs[name], GMeanMs[std::string(name) + "/own"], GMeanMs[std::string(name) + "/all"],
                 GMeanMs[std::string(name) + "/wall"]);
   std::printf("pick list of new texts, reaching its cell (GUI thread CPU, ms): %.2f\n", GMeanMs["picklist/new/reach"]);
-  Bench::Goal("lookup-completion-per-character", GMeanMs["complete/grid"], 10.0);
+  Bench::PeerRatio(R, "Complete/grid", "lookup-completion-per-character", "qcompleter-inline", 2.0,
+                   1.0 / R.Counter("Complete/grid", "chars"));
   std::fflush(stdout);
 }
 

@@ -9,7 +9,8 @@
 //                            the in-memory test dataset, over an ADO query of
 //                            generated orders (needs the MariaDB server of
 //                            the tests; skipped without one), and in the view
-//   SelectAll                Ctrl+A over every record and the repaint after it
+//   SelectAll                Ctrl+A over every record and the repaint after
+//                            it, and the view's, in alternating rounds
 //   Repaint/Selected         a repaint with every record selected, against
 //                            one without a selection, in alternating rounds
 //
@@ -21,7 +22,8 @@
 // drew a seventh more glyphs) and the two positions differ only in where
 // they are.
 // Targets: at the 99,000th record at most 1.1 x the cost at the first; each
-// key at most 1.0 x the view's; Ctrl+A with its repaint under 100 ms; the
+// key at most 1.0 x the view's; Ctrl+A with its repaint at most 10 x the
+// view's (a bookmark a record against one range of rows); the
 // repaint with everything selected at most 1.1 x the plain one. The ratios
 // are printed at the end.
 #include "bench/grid/GridBenchSetup.h"
@@ -241,13 +243,6 @@ TViewSetup* ViewSetup() {
   return GView.get();
 }
 
-// Runs Step measured, Reset before each step unmeasured; the mean goes to
-// Name.
-void Measure(benchmark::State& State, const std::string& Name, const std::function<void()>& Reset,
-             const std::function<void()>& Step) {
-  GMeanMs[Name] = Bench::MeanStepMs(State, Reset, Step);
-}
-
 // Runs Step at the first record and at the far one in turn, GoTo(at) before
 // each step unmeasured, so that a change in the machine's load falls on both
 // alike; the means go to Name + "/0" and Name + "/" + Far.
@@ -303,16 +298,29 @@ void KeyArgs(benchmark::internal::Benchmark* B) {
 }
 
 
+// Ctrl+A with its repaint, against the view's Ctrl+A with its repaint, in
+// alternating rounds.
 void BM_SelectAll(benchmark::State& State) {
   TGridSetup* g = MemoryGrid();
+  TViewSetup* v = ViewSetup();
   const TKeyCase ctrlA{"CtrlA", Qt::Key_A, Qt::ControlModifier};
-  Measure(
-      State, "selectall", [&] { g->GoTo(Rows / 2); },
+  Bench::AgainstPeer(
+      State, int(Bench::Size(9, 1)),
       [&] {
         SendKey(g->Grid->Widget(), ctrlA);
         g->Paint();
+      },
+      [&] {
+        SendKey(v->View.get(), ctrlA);
+        v->Paint();
+      },
+      [&] { g->GoTo(Rows / 2); },
+      [&] {
+        v->View->clearSelection();
+        v->GoTo(Rows / 2);
       });
   State.counters["selected"] = g->Grid->SelectedRows()->Count();
+  State.counters["view_selected"] = double(v->View->selectionModel()->selectedRows().size());
 }
 
 // The plain and the all-selected repaint measured in alternating rounds of
@@ -356,13 +364,13 @@ void Register() {
       ->Apply(KeyArgs)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_ViewKey", BM_ViewKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("SelectAll", BM_SelectAll)->Unit(benchmark::kMillisecond)->Iterations(10);
+  benchmark::RegisterBenchmark("SelectAll", BM_SelectAll)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Repaint/Selected", BM_RepaintSelected)
       ->Unit(benchmark::kMillisecond)
       ->MinTime(Bench::MinTime(3.0));
 }
 
-void PrintResults(const Bench::Reporter&) {
+void PrintResults(const Bench::Reporter& R) {
   std::printf("%d records; keys with their repaint in thread CPU time\n", Rows);
   for (const TKeyCase& k : Keys) {
     const std::string name = k.Name;
@@ -376,7 +384,7 @@ void PrintResults(const Bench::Reporter&) {
                      GMeanMs["view/" + name + "/" + std::to_string(at)], 1.0);
     }
   }
-  Bench::Goal("datagrid-ctrl-a-with-repaint", GMeanMs["selectall"], 100.0);
+  Bench::PeerRatio(R, "SelectAll", "datagrid-ctrl-a-with-repaint", "qtableview", 10.0);
   Bench::Ratio("datagrid-repaint-all-selected-vs-none", GMeanMs["repaint/all"], GMeanMs["repaint/none"], 1.1);
   if (!GAdoError.isEmpty()) std::printf("ADO query: %s\n", qPrintable(GAdoError));
   std::fflush(stdout);

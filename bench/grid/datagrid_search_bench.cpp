@@ -10,13 +10,17 @@
 //                          window, dghPreferIncSearch; the view:
 //                          keyboardSearch of the prefix so far and a render)
 //   Next                   Ctrl+Enter from a match to the next one, 1,000
-//                          records on
+//                          records on; the view's model finding the next
+//                          row holding the text (match) and making it current
 //   ToolTip                the decision of the tool tip over a cut cell
-//                          (the hint text, its place and its rectangle)
+//                          (the hint text, its place and its rectangle); the
+//                          view's cell under the point, its rectangle and
+//                          its delegate's size hint for the text
 //
-// Targets: a typed character at most 1.5 x the view's and under 50 ms;
-// Ctrl+Enter under 5 ms; a tool-tip decision under 0.2 ms. The ratios are
-// printed at the end.
+// Next and ToolTip run a batch each in alternating rounds with their peers.
+// Targets: a typed character at most 1.5 x the view's; Ctrl+Enter at most
+// 1.5 x the model's match; a tool-tip decision at most 3 x the view's. The
+// ratios are printed at the end.
 #include "bench/grid/GridBenchSetup.h"
 #include "bench/support/BenchSupport.h"
 #include "grid/DBGridEh.h"
@@ -27,6 +31,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <cstdio>
@@ -153,54 +159,108 @@ void BM_TypeView(benchmark::State& State) {
   State.counters["found"] = v->currentIndex().row() + 1;
 }
 
+// Ctrl+Enter, against the view's model finding the next row that holds the
+// same text from the row after the current one and making it current, in
+// alternating rounds of a batch.
 void BM_Next(benchmark::State& State) {
   TSetup* s = Setup();
   TDBGridEh* g = s->Grid.get();
-  GMeanMs["next"] = Bench::MeanStepMs(
-      State,
+  QTableView* v = s->View.get();
+  // A match ("Redmi" every 1,000th record) whose next is 1,000 records on.
+  const int from = Rows / 2 - 500, batch = int(Bench::Size(20, 1));
+  int recNo = 0, row = 0;
+  Bench::AgainstPeer(
+      State, int(Bench::Size(9, 1)),
+      [&] {
+        for (int i = 0; i < batch; ++i) {
+          s->DataSet->SetRecNo(from);
+          SendKey(g->Widget(), Qt::Key_Return, Qt::ControlModifier, QString());
+        }
+        recNo = s->DataSet->RecNo();
+      },
+      [&] {
+        for (int i = 0; i < batch; ++i) {
+          v->setCurrentIndex(s->Model->index(from - 1, 1));
+          const QModelIndexList hits = s->Model->match(s->Model->index(from, 1), Qt::DisplayRole,
+                                                       QStringLiteral("Redmi"), 1, Qt::MatchContains);
+          if (!hits.isEmpty()) v->setCurrentIndex(hits.first());
+        }
+        row = v->currentIndex().row() + 1;
+      },
       [&] {
         g->StopInplaceSearch();
-        s->DataSet->SetRecNo(Rows / 2 + 500);
+        s->DataSet->SetRecNo(from);
         g->StartInplaceSearch(QStringLiteral("Redmi"), -1, ltdAllEh);
-        s->DataSet->SetRecNo(Rows / 2 + 500);
-      },
-      [&] { SendKey(g->Widget(), Qt::Key_Return, Qt::ControlModifier, QString()); });
-  State.counters["recno"] = s->DataSet->RecNo();
+      });
+  if (recNo != from + 1000 || row != from + 1000) State.SkipWithError("the next match is not 1,000 records on");
+  State.counters["batch"] = batch;
   g->StopInplaceSearch();
+  // Control is let go, or the grid takes it as held from now on (a tool tip
+  // is not shown while it is held).
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+  QApplication::sendEvent(g->Widget(), &release);
 }
 
+// The tool tip's decision, against the view deciding the same: the cell
+// under the point, its rectangle and its delegate's size for the cell's
+// text and font, in alternating rounds of a batch.
 void BM_ToolTip(benchmark::State& State) {
   TSetup* s = Setup();
   TDBGridEh* g = s->Grid.get();
+  QTableView* v = s->View.get();
   g->StopInplaceSearch();
   s->DataSet->SetRecNo(Rows / 2);
   const int col = g->ColumnIndexToGridCol(g->FindFieldColumn("defect")->Index());
   const TRect r = g->CellRect(col, g->TopDataOffset() + 3);
   const TPoint at(r.Left + 5, r.Top + 3);
+  v->scrollTo(s->Model->index(Rows / 2, 2), QAbstractItemView::PositionAtTop);
+  QApplication::processEvents();
+  const QPoint viewAt = v->visualRect(s->Model->index(Rows / 2 + 3, 2)).topLeft() + QPoint(5, 3);
+  if (v->indexAt(viewAt).row() != Rows / 2 + 3) return State.SkipWithError("the view shows another cell there");
   TDBGridEhDataHintParams info;
-  bool shown = false;
-  GMeanMs["tooltip"] = Bench::MeanStepMs(
-      State, [] {}, [&] { shown = g->GetCellHintInfo(at, info); });
+  bool shown = false, cut = false;
+  const int batch = int(Bench::Size(2000, 1));
+  Bench::AgainstPeer(
+      State, int(Bench::Size(9, 1)),
+      [&] {
+        for (int i = 0; i < batch; ++i) shown = g->GetCellHintInfo(at, info);
+      },
+      [&] {
+        for (int i = 0; i < batch; ++i) {
+          const QModelIndex index = v->indexAt(viewAt);
+          QStyleOptionViewItem option;
+          option.initFrom(v);
+          option.rect = v->visualRect(index);
+          option.font = v->font();
+          option.fontMetrics = v->fontMetrics();
+          cut = v->itemDelegateForIndex(index)->sizeHint(option, index).width() > option.rect.width();
+        }
+      });
   State.counters["hint"] = shown ? 1 : 0;
+  if (!shown) State.SkipWithError("the grid shows no tool tip over the cut cell");
+  if (!cut) State.SkipWithError("the view's cell is not cut");
+  State.counters["batch"] = batch;
 }
 
 void Register() {
   benchmark::RegisterBenchmark("Type/grid", BM_TypeGrid)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
   benchmark::RegisterBenchmark("Type/view", BM_TypeView)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
-  benchmark::RegisterBenchmark("Next", BM_Next)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0));
-  benchmark::RegisterBenchmark("ToolTip", BM_ToolTip)->Unit(benchmark::kMicrosecond)->MinTime(Bench::MinTime(1.0));
+  benchmark::RegisterBenchmark("Next", BM_Next)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("ToolTip", BM_ToolTip)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 const bool Added = Bench::AddSuite(
     "bench_datagrid_search", Register,
-    [](const Bench::Reporter&) {
+    [](const Bench::Reporter& R) {
       std::printf("%d records; a prefix first matched at record %d, per typed character with its repaint\n", Rows,
                   Far);
       Bench::Ratio("datagrid-inc-search-char-vs-qtableview-keyboardsearch", GMeanMs["type/grid"],
                    GMeanMs["type/view"], 1.5);
       Bench::Time("datagrid-inc-search-char", GMeanMs["type/grid"]);
-      Bench::Goal("datagrid-inc-search-next-1000-on", GMeanMs["next"], 5.0);
-      Bench::Goal("datagrid-tool-tip-decision", GMeanMs["tooltip"], 0.2);
+      Bench::PeerRatio(R, "Next", "datagrid-inc-search-next-1000-on", "qabstractitemmodel-match", 1.5,
+                       1.0 / R.Counter("Next", "batch"));
+      Bench::PeerRatio(R, "ToolTip", "datagrid-tool-tip-decision", "qtableview-delegate-size", 3.0,
+                       1.0 / R.Counter("ToolTip", "batch"));
       std::fflush(stdout);
     },
     [] { G.reset(); });

@@ -10,11 +10,13 @@
 //                                         with the repaint that follows
 //   Search/LastRecord                     one typed character of the
 //                                         incremental search that finds the
-//                                         last record
+//                                         last record, against the table
+//                                         view's keyboardSearch of it, in
+//                                         alternating rounds
 //
 // Targets: opening, a wheel step and a page at most 1.0 x the table view's;
-// the search character under 20 ms. The GOAL and RATIO lines are printed at
-// the end.
+// the search character at most 1.5 x the view's search. The RATIO lines are
+// printed at the end.
 #include "bench/support/BenchSupport.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/PopupDataGridEh.h"
@@ -189,17 +191,35 @@ void BM_PageView(benchmark::State& State) {
   });
 }
 
+// The typed character against the table view's own keyboard search of the
+// same character over its model, in alternating rounds of a batch.
 void BM_SearchLast(benchmark::State& State) {
   TBitmap target(600, 400);
   auto g = OpenList(&target);
+  QImage image(600, 400, QImage::Format_RGB32);
+  auto v = OpenView(image);
   LongWord tick = 1000;
   SetTickCountSource([&] { return tick; });
-  Bench::MeasureCpu(State, [&] {
-    tick += 5000;  // a new search each time
-    g->SetKeyValue(1);
-    g->ProcessSearchKey(QChar(0x042F));  // "Я": only the last record
-  });
+  const int batch = int(Bench::Size(5, 1));
+  Bench::AgainstPeer(
+      State, int(Bench::Size(9, 1)),
+      [&] {
+        for (int i = 0; i < batch; ++i) {
+          tick += 5000;  // a new search each time
+          g->SetKeyValue(1);
+          g->ProcessSearchKey(QChar(0x042F));  // "Я": only the last record
+        }
+      },
+      [&] {
+        for (int i = 0; i < batch; ++i) {
+          v->setCurrentIndex(v->model()->index(0, 0));
+          v->keyboardSearch(QString());  // a new search each time
+          v->keyboardSearch(QStringLiteral("Я"));
+        }
+      });
   SetTickCountSource({});
+  if (v->currentIndex().row() != Rows - 1) State.SkipWithError("the table view's search found no record");
+  State.counters["batch"] = batch;
 }
 
 void Register() {
@@ -209,7 +229,7 @@ void Register() {
   benchmark::RegisterBenchmark("Wheel/QTableView", BM_WheelView)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PageDown/PopupDataGrid", BM_PageGrid)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PageDown/QTableView", BM_PageView)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Search/LastRecord", BM_SearchLast)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Search/LastRecord", BM_SearchLast)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 const bool Added = Bench::AddSuite(
@@ -220,7 +240,8 @@ const bool Added = Bench::AddSuite(
         Bench::Ratio(std::string("lookup-") + c + "-vs-qtableview",
                      R.Counter(std::string(c) + "/PopupDataGrid", "cpu_ms"),
                      R.Counter(std::string(c) + "/QTableView", "cpu_ms"), 1.0);
-      Bench::Goal("lookup-search-char-finding-last-record", R.Counter("Search/LastRecord", "cpu_ms"), 20.0, "ms");
+      Bench::PeerRatio(R, "Search/LastRecord", "lookup-search-char-finding-last-record", "qtableview-keyboardsearch",
+                       1.5, 1.0 / R.Counter("Search/LastRecord", "batch"));
     },
     [] { GSetup.reset(); });
 

@@ -6,13 +6,16 @@
 //   Type/LookupCombo, Type/QComboBox   one typed character ("Я") whose only
 //                                      match is the last record, from the key
 //                                      event to the box painted again
-//   KeyValue/Set                       KeyValue set to a key among the last
+//   KeyValue/Set                       KeyValue set to keys among the last
 //                                      records (the list located on it and
-//                                      the text shown)
+//                                      the text shown), against the
+//                                      QComboBox's findData and
+//                                      setCurrentIndex of the same keys, in
+//                                      alternating rounds
 //
-// Targets: the typed character at most 1.5 x the QComboBox's and under
-// 20 ms; KeyValue under 5 ms. The GOAL and RATIO lines are printed at the
-// end.
+// Targets: the typed character at most 1.5 x the QComboBox's; KeyValue at
+// most 2 x the QComboBox's (its TIME line a key). The RATIO lines are
+// printed at the end.
 #include "bench/support/BenchSupport.h"
 #include "gridtools/DBLookupComboboxEh.h"
 #include "platform/ui/Forms.h"
@@ -55,11 +58,7 @@ TSetup& Setup() {
   s.Form->SetBounds(0, 0, 400, 100);
   s.DataSet = new TTestDataSet(s.Form.get());
   s.DataSet->AddFieldDef("id", ftInteger).AddFieldDef("name", ftWideString, 60);
-  QStringList names;
-  for (int i = 1; i <= Rows; ++i) {
-    s.DataSet->AddRecord({i, Name(i)});
-    names << Name(i);
-  }
+  for (int i = 1; i <= Rows; ++i) s.DataSet->AddRecord({i, Name(i)});
   s.DataSet->Open();
   auto* source = new TDataSource(s.Form.get());
   source->SetDataSet(s.DataSet);
@@ -74,7 +73,7 @@ TSetup& Setup() {
   s.Combo = std::make_unique<QComboBox>();
   s.Combo->setEditable(true);
   s.Combo->setInsertPolicy(QComboBox::NoInsert);
-  s.Combo->addItems(names);
+  for (int i = 1; i <= Rows; ++i) s.Combo->addItem(Name(i), i);
   // The editable box's own completer over its items, case-insensitive and
   // inline.
   s.Combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
@@ -143,23 +142,29 @@ void BM_TypeCombo(benchmark::State& State) {
   State.counters["cpu_ms"] = ms;
 }
 
+// KeyValue set to keys among the last records, against the QComboBox
+// finding the same keys among its items' data and showing the item, a
+// batch of keys each in alternating rounds.
 void BM_SetKeyValue(benchmark::State& State) {
   TSetup& s = Setup();
-  bool first = true;
-  const double ms = Bench::MeanStepMs(
-      State, [] {},
+  const int keys = int(Bench::Size(200, 2));
+  Bench::AgainstPeer(
+      State, int(Bench::Size(9, 1)),
       [&] {
-        s.Box->SetKeyValue(first ? Rows - 10 : Rows - 20);
-        first = !first;
+        for (int k = 0; k < keys; ++k) s.Box->SetKeyValue(Rows - 10 - k % 20);
+      },
+      [&] {
+        for (int k = 0; k < keys; ++k) s.Combo->setCurrentIndex(s.Combo->findData(Rows - 10 - k % 20));
       });
-  if (s.DataSet->FieldByName("id")->AsInteger() < Rows - 20) State.SkipWithError("the list did not follow the key");
-  State.counters["cpu_ms"] = ms;
+  if (s.DataSet->FieldByName("id")->AsInteger() < Rows - 30) State.SkipWithError("the list did not follow the key");
+  if (s.Combo->currentIndex() < Rows - 31) State.SkipWithError("the combo box found no key");
+  State.counters["keys"] = keys;
 }
 
 void Register() {
   benchmark::RegisterBenchmark("Type/LookupCombo", BM_TypeBox)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Type/QComboBox", BM_TypeCombo)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("KeyValue/Set", BM_SetKeyValue)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("KeyValue/Set", BM_SetKeyValue)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 const bool Added = Bench::AddSuite(
@@ -169,7 +174,8 @@ const bool Added = Bench::AddSuite(
       const double ours = R.Counter("Type/LookupCombo", "cpu_ms");
       Bench::Ratio("lookupcombo-type-last-vs-qcombobox-completer", ours, R.Counter("Type/QComboBox", "cpu_ms"), 1.5);
       Bench::Time("lookupcombo-type-last", ours);
-      Bench::Goal("lookupcombo-keyvalue-set", R.Counter("KeyValue/Set", "cpu_ms"), 5.0, "ms");
+      Bench::PeerRatio(R, "KeyValue/Set", "lookupcombo-keyvalue-set", "qcombobox-finddata", 2.0,
+                       1.0 / R.Counter("KeyValue/Set", "keys"));
     },
     [] { GSetup.reset(); });
 

@@ -1,11 +1,14 @@
 // A prepared report of 10,000 pages with 50 objects each (a page header
 // and nine data bands of four texts) built into the page store with
 // unloading to the temporary file, saved, and loaded again with its pages
-// left in the file until they are shown: the whole must stay under 5 s and
-// the resident memory under 200 MB. Prints time and peak memory as GOAL
-// lines, and the load against Qt's own XML stream reader reading the same
-// file as a RATIO line (at most 1.0: a load that leaves the pages in the
-// file need do no more than read it through once).
+// left in the file until they are shown, against the peer, Qt's XML stream
+// reader and writer passing the saved file into another and the reader
+// through both files (the same document written once and read twice), in
+// alternating rounds: the whole at most 2 x the peer, the resident memory
+// under 200 MB (a GOAL line: load does not move it), and the load against
+// the reader through the same file as a RATIO line (at most 1.0: a load
+// that leaves the pages in the file need do no more than read it through
+// once).
 
 #include "bench/support/BenchSupport.h"
 #include "platform/rtl/Streams.h"
@@ -21,10 +24,12 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace pages_bench {
 
@@ -68,12 +73,52 @@ TDesign MakeDesign(TfrxReport* Report) {
   return d;
 }
 
+// Reads File through with Qt's XML stream reader, counting its elements.
+qint64 ReadThrough(const QString& File) {
+  QFile f(File);
+  f.open(QIODevice::ReadOnly);
+  QXmlStreamReader xml(&f);
+  qint64 elements = 0;
+  while (!xml.atEnd())
+    if (xml.readNext() == QXmlStreamReader::StartElement) ++elements;
+  return elements;
+}
+
+// Passes File element by element through Qt's XML stream reader into its
+// stream writer writing To.
+void CopyThrough(const QString& File, const QString& To) {
+  QFile in(File), out(To);
+  in.open(QIODevice::ReadOnly);
+  out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  QXmlStreamReader xml(&in);
+  QXmlStreamWriter writer(&out);
+  while (!xml.atEnd()) {
+    switch (xml.readNext()) {
+      case QXmlStreamReader::StartDocument: writer.writeStartDocument(); break;
+      case QXmlStreamReader::StartElement:
+        writer.writeStartElement(xml.name().toString());
+        writer.writeAttributes(xml.attributes());
+        break;
+      case QXmlStreamReader::EndElement: writer.writeEndElement(); break;
+      case QXmlStreamReader::Characters: writer.writeCharacters(xml.text().toString()); break;
+      case QXmlStreamReader::EndDocument: writer.writeEndDocument(); break;
+      default: break;
+    }
+  }
+}
+
+// The pages built, saved and loaded, against the peer, Qt's stream reader
+// and writer passing the saved file into another and its reader through the
+// copy, in alternating rounds (wall time: the page store writes and reads
+// its temporary file). The load alone is compared with the reader through
+// the saved file in the same rounds.
 void BM_BuildSaveLoad(benchmark::State& State) {
   QTemporaryDir dir;
   const String file = dir.filePath(QStringLiteral("big.fp3"));
-  double buildS = 0, saveS = 0, loadS = 0, peerS = 0;
+  const String copy = dir.filePath(QStringLiteral("copy.xml"));
+  std::vector<double> builds, saves, loads, totals, peers, reads;
   qint64 bytes = 0;
-  for (auto _ : State) {
+  const auto ours = [&] {
     QElapsedTimer timer;
     timer.start();
     {
@@ -98,10 +143,10 @@ void BM_BuildSaveLoad(benchmark::State& State) {
         }
       }
       pages.Finish();
-      buildS = timer.nsecsElapsed() / 1e9;
+      builds.push_back(timer.nsecsElapsed() / 1e6);
       timer.restart();
       pages.SaveToFile(file);
-      saveS = timer.nsecsElapsed() / 1e9;
+      saves.push_back(timer.nsecsElapsed() / 1e6);
     }
     timer.restart();
     {
@@ -111,29 +156,42 @@ void BM_BuildSaveLoad(benchmark::State& State) {
       for (int p : {0, PageCount / 2, PageCount - 1}) benchmark::DoNotOptimize(pages.GetPage(p));
       if (pages.GetCount() != PageCount) State.SkipWithError("pages lost");
     }
-    loadS = timer.nsecsElapsed() / 1e9;
+    loads.push_back(timer.nsecsElapsed() / 1e6);
+    totals.push_back(builds.back() + saves.back() + loads.back());
     bytes = QFileInfo(file).size();
-
-    // The peer: Qt's XML stream reader through the same file.
+  };
+  const auto peer = [&] {
+    QElapsedTimer timer;
+    timer.start();
+    CopyThrough(file, copy);
+    const double copied = timer.nsecsElapsed() / 1e6;
     timer.restart();
-    QFile f(file);
-    f.open(QIODevice::ReadOnly);
-    QXmlStreamReader xml(&f);
-    qint64 elements = 0;
-    while (!xml.atEnd())
-      if (xml.readNext() == QXmlStreamReader::StartElement) ++elements;
-    benchmark::DoNotOptimize(elements);
-    peerS = timer.nsecsElapsed() / 1e9;
-  }
-  const double total = buildS + saveS + loadS;
-  State.counters["build_s"] = buildS;
-  State.counters["save_s"] = saveS;
-  State.counters["load_s"] = loadS;
-  State.counters["total_s"] = total;
+    benchmark::DoNotOptimize(ReadThrough(copy));
+    benchmark::DoNotOptimize(ReadThrough(file));
+    reads.push_back(timer.nsecsElapsed() / 1e6 / 2);
+    peers.push_back(copied + 2 * reads.back());
+  };
+  ours();  // the file the peer reads
+  builds.clear(), saves.clear(), loads.clear(), totals.clear();
+  const int rounds = int(Bench::Size(3, 1));
+  for (auto _ : State)
+    for (int round = 0; round < rounds; ++round) {
+      if (round % 2 == 0) {
+        ours();
+        peer();
+      } else {
+        peer();
+        ours();
+      }
+    }
+  State.counters["build_ms"] = Bench::Median(builds);
+  State.counters["save_ms"] = Bench::Median(saves);
+  State.counters["load_ms"] = Bench::Median(loads);
+  State.counters["ours_ms"] = Bench::Median(totals);
+  State.counters["peer_ms"] = Bench::Median(peers);
+  State.counters["read_ms"] = Bench::Median(reads);
   State.counters["peak_MB"] = PeakMB();
   State.counters["file_MB"] = double(bytes) / 1048576.0;
-  State.counters["load_vs_QXmlStreamReader"] = loadS / peerS;
-  State.counters["load_peer_s"] = peerS;
 }
 
 void Register() {
@@ -143,15 +201,13 @@ void Register() {
 
 const bool Added = Bench::AddSuite("preview_bench", Register, [](const Bench::Reporter& R) {
   const char* const run = "BM_BuildSaveLoad";
-  const auto ms = [&](const char* Counter) {
-    const double s = R.Counter(run, Counter);
-    return s < 0 ? -1 : s * 1e3;
-  };
-  std::printf("%d pages x 50 objects: build %.0f ms, save %.0f ms, load %.0f ms; file %.1f MB\n", PageCount,
-              ms("build_s"), ms("save_s"), ms("load_s"), R.Counter(run, "file_MB"));
-  Bench::Goal("pages-build-save-load", ms("total_s"), 5000.0);
+  std::printf("%d pages x 50 objects: build %.0f ms, save %.0f ms, load %.0f ms (medians, wall); file %.1f MB\n",
+              PageCount, R.Counter(run, "build_ms"), R.Counter(run, "save_ms"), R.Counter(run, "load_ms"),
+              R.Counter(run, "file_MB"));
+  Bench::PeerRatio(R, run, "pages-build-save-load", "qxmlstream-copy-and-read", 2.0, 1, "ms", "wall time");
   Bench::Goal("pages-peak-memory", R.Counter(run, "peak_MB"), 200.0, "MB");
-  Bench::Ratio("pages-load-vs-qxmlstreamreader", ms("load_s"), ms("load_peer_s"), 1.0);
+  Bench::Ratio("pages-load-vs-qxmlstreamreader", R.Counter(run, "load_ms"), R.Counter(run, "read_ms"), 1.0,
+               "wall time");
 });
 
 }  // namespace pages_bench

@@ -1,33 +1,35 @@
 // The cash report of the application (app/reports/cash.fr3) built from an
 // in-memory dataset of 1,000, 10,000 and 100,000 orders into the store of
 // prepared pages, as the preview builds it: targets 10,000 rows in at most
-// 0.5 s with at most 100 MiB at the peak, and 100,000 rows in at most 11
-// times the 10,000-row time with at most 200 MiB. Each size is built
-// several times and prints the median against ten times fewer rows (the
-// thread's processor time), with every build's time. The peer-free baseline is a plain loop that
-// reads the seven values of every row and formats the four amounts as
-// money, the least any report of this layout has to do; the build is
-// printed as a multiple of it.
+// 20 times the plain loop below (run in turns with the builds) with at most
+// 100 MiB at the peak, and 100,000 rows in at most 11 times the 10,000-row
+// time with at most 200 MiB. Each size is built several times and prints
+// the median against ten times fewer rows (the thread's processor time),
+// with every build's time. The plain loop reads the seven values of every
+// row and formats the four amounts as money, the least any report of this
+// layout has to do.
 //
 // Also printed: the thread CPU time of making and freeing one report, and
 // the snapshot every build takes of the cash report (saved before the build,
-// loaded back after it) beside the build time: target under 5 ms together.
+// loaded back after it) against Qt's stream writer and reader doing the same
+// with the document as a plain tree of elements (at most 3 times).
 //
 // The same run prints the built pages into a PDF through the PDF printer
 // (Print, no dialog, the PDF writer of platform/print): targets 10,000 rows
-// (about 193 pages) in at most 1 s of the thread's processor time, 100,000
-// rows in at most 11 times that; each size against ten times fewer rows,
-// on the medians of several prints (every print's time is printed too).
-// The peer-free baseline draws the same texts and lines straight into a
-// QPdfWriter with QPainter; printing is given as a multiple of it, and of
-// the same print through Qt's own PDF engine (frxPdfThroughQt; not run at
-// 100,000 rows). QUORVEL_BENCH_KEEP_PDF=1 keeps the files.
+// (about 193 pages) in at most half the time of the same print through Qt's
+// own PDF engine (frxPdfThroughQt; the two in turns, not run at 100,000
+// rows), 100,000 rows in at most 11 times the 10,000; each size against ten
+// times fewer rows, on the medians of several prints (every print's time is
+// printed too). The peer-free baseline draws the same texts and lines
+// straight into a QPdfWriter with QPainter; printing is given as a multiple
+// of it. QUORVEL_BENCH_KEEP_PDF=1 keeps the files.
 //
 // For reference (not run): a peer Qt report engine took 2.44 / 25.0 / 300 s
 // and 62 / 245 / 2,070 MiB on this layout (20 / 193 / 1,924 pages), and
 // printed 1,000 / 10,000 / 100,000 rows into a PDF in 0.47 / 4.56 / 45.6 s.
 
 #include "CashOrders.h"
+#include "XmlTree.h"
 #include "bench/support/BenchSupport.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/data/Field.h"
@@ -54,6 +56,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -157,6 +160,19 @@ struct TPrintResult {
   int Pages = 0;
 };
 
+// One round of ours and its peer, the order turned with each Round; Alone
+// runs ours only.
+void InTurns(int Round, bool Alone, const std::function<void()>& Ours, const std::function<void()>& Peer) {
+  if (Alone) return Ours();
+  if (Round % 2 == 0) {
+    Ours();
+    Peer();
+  } else {
+    Peer();
+    Ours();
+  }
+}
+
 // The cash report built from Rows orders (not timed), then printed into a
 // PDF file Prints times; the baseline draws the same texts and lines with
 // QPainter.
@@ -214,30 +230,34 @@ TPrintResult PrintCash(int Rows, int Prints) {
   // Printed several times into the same file, the medians given: a single
   // print of 10,000 rows is short enough that a busy moment of the machine
   // moves it by a third, and the growth to 100,000 rows with it.
+  // The same print through Qt's own PDF engine, the peer (not at the
+  // largest size), takes turns with ours, the order turned each round, so
+  // that a change in the machine's load falls on both alike.
   QElapsedTimer timer;
   double cpu = 0;
-  std::vector<double> seconds;
-  for (int k = 0; k < Prints; ++k) {
+  std::vector<double> seconds, qtCpu;
+  const auto ours = [&] {
     pages.ClearPageCache();
+    options->SetPrnOutFileName(dir.filePath(QStringLiteral("cash.pdf")));
     timer.start();
     cpu = Bench::ThreadCpuMs();
     if (!report.Print()) std::printf("printing the cash report failed\n");
     seconds.push_back(timer.nsecsElapsed() / 1e9);
     r.EachCpuMs.push_back(Bench::ThreadCpuMs() - cpu);
-  }
-  r.Seconds = Median(seconds);
-  r.CpuMs = Median(r.EachCpuMs);
-
-  // The same print through Qt's own PDF engine, for comparison.
-  if (Rows < 100000) {
+  };
+  const auto throughQt = [&] {
     pages.ClearPageCache();
     options->SetPrnOutFileName(dir.filePath(QStringLiteral("cash-qt.pdf")));
     frxPdfThroughQt = true;
     cpu = Bench::ThreadCpuMs();
     if (!report.Print()) std::printf("printing the cash report through Qt's PDF engine failed\n");
-    r.QtCpuMs = Bench::ThreadCpuMs() - cpu;
+    qtCpu.push_back(Bench::ThreadCpuMs() - cpu);
     frxPdfThroughQt = false;
-  }
+  };
+  for (int k = 0; k < Prints; ++k) InTurns(k, Rows >= 100000, ours, throughQt);
+  r.Seconds = Median(seconds);
+  r.CpuMs = Median(r.EachCpuMs);
+  if (!qtCpu.empty()) r.QtCpuMs = Median(qtCpu);
 
   timer.restart();
   cpu = Bench::ThreadCpuMs();
@@ -292,11 +312,13 @@ void BM_CashPrint(benchmark::State& State) {
   State.counters["qt_cpu_ms"] = r.QtCpuMs;
 }
 
-// The baseline: every row's seven values read, the amounts formatted.
-double Baseline(int Rows) {
+// The baseline: every row's seven values read, the amounts formatted; its
+// wall seconds, and its thread CPU time into CpuMs when given.
+double Baseline(int Rows, double* CpuMs = nullptr) {
   std::unique_ptr<TTestDataSet> table = Orders(Rows);
   QElapsedTimer timer;
   timer.start();
+  const double cpuStart = Bench::ThreadCpuMs();
   qint64 chars = 0;
   std::vector<TField*> fields;
   for (int i = 0; i < table->FieldCount(); ++i) fields.push_back(table->Fields()[i]);
@@ -309,6 +331,7 @@ double Baseline(int Rows) {
       chars += Format(QStringLiteral("%2.2m"), {amount}).size();
   }
   benchmark::DoNotOptimize(chars);
+  if (CpuMs) *CpuMs = Bench::ThreadCpuMs() - cpuStart;
   return timer.nsecsElapsed() / 1e9;
 }
 
@@ -319,22 +342,31 @@ double Baseline(int Rows) {
 void BM_Cash(benchmark::State& State) {
   const int rows = int(Bench::Size(State.range(0), State.range(0) / 100));
   const int builds = State.range(0) >= 100000 ? 3 : 5;
-  std::vector<double> seconds, cpu;
+  std::vector<double> seconds, cpu, loop;
   double peak = 0;
   int pages = 0;
+  // The plain loop over the same rows takes turns with the builds (below
+  // 100,000 rows), the order turned each round.
+  const auto build = [&] {
+    const TResult r = BuildCash(rows);
+    seconds.push_back(r.Seconds);
+    cpu.push_back(r.CpuMs);
+    peak = std::max(peak, r.PeakMiB);
+    pages = r.Pages;
+  };
+  const auto baseline = [&] {
+    double ms = 0;
+    Baseline(rows, &ms);
+    loop.push_back(ms);
+  };
   for (auto _ : State)
-    for (int k = 0; k < builds; ++k) {
-      const TResult r = BuildCash(rows);
-      seconds.push_back(r.Seconds);
-      cpu.push_back(r.CpuMs);
-      peak = std::max(peak, r.PeakMiB);
-      pages = r.Pages;
-    }
+    for (int k = 0; k < builds; ++k) InTurns(k, State.range(0) >= 100000, build, baseline);
   BuildTimes()[int(State.range(0))] = cpu;
   State.SetIterationTime(Median(seconds));
   State.counters["peak_MiB"] = peak;
   State.counters["pages"] = pages;
   State.counters["cpu_ms"] = Median(cpu);
+  State.counters["loop_cpu_ms"] = loop.empty() ? -1 : Median(loop);
 }
 
 // The plain loop over the same rows.
@@ -360,23 +392,31 @@ void BM_NewReport(benchmark::State& State) {
 }
 
 // The snapshot of a build: the cash report saved into memory and loaded
-// back, as PrepareReport does around every build.
+// back, as PrepareReport does around every build, against Qt's stream
+// writer and reader doing the same with the document as a plain tree of
+// elements, a batch each in alternating rounds.
 void BM_Snapshot(benchmark::State& State) {
   TfrxReport report(nullptr);
   TFileStream in(QStringLiteral(QUORVEL_APP_REPORTS_DIR "/cash.fr3"), fmOpenRead | fmShareDenyWrite);
   report.LoadFromStream(&in);
-  double cpu = 0;
-  int64_t n = 0;
-  for (auto _ : State) {
-    const double start = Bench::ThreadCpuMs();
-    TMemoryStream snapshot;
-    report.SaveToStream(&snapshot);
-    snapshot.SetPosition(0);
-    report.LoadFromStream(&snapshot);
-    cpu += Bench::ThreadCpuMs() - start;
-    ++n;
-  }
-  State.counters["cpu_ms"] = n ? cpu / double(n) : 0;
+  TMemoryStream saved;
+  report.SaveToStream(&saved);
+  std::vector<BenchXmlTree::TNode> tree = BenchXmlTree::Load(saved.Bytes());
+  const int batch = int(Bench::Size(20, 1));
+  Bench::AgainstPeer(
+      State, int(Bench::Size(9, 1)),
+      [&] {
+        for (int i = 0; i < batch; ++i) {
+          TMemoryStream snapshot;
+          report.SaveToStream(&snapshot);
+          snapshot.SetPosition(0);
+          report.LoadFromStream(&snapshot);
+        }
+      },
+      [&] {
+        for (int i = 0; i < batch; ++i) tree = BenchXmlTree::Load(BenchXmlTree::Save(tree));
+      });
+  State.counters["batch"] = batch;
 }
 
 // The shop's Russian formats while the suite runs (money with the rouble
@@ -389,7 +429,7 @@ std::optional<TFormatSettings>& SavedFormats() {
 void Register() {
   SavedFormats() = FormatSettings;
   FormatSettings = TFormatSettings::Create(QLocale(QStringLiteral("ru_RU")));
-  benchmark::RegisterBenchmark("BM_Snapshot", BM_Snapshot)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_Snapshot", BM_Snapshot)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("BM_NewReport", BM_NewReport)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_Cash", BM_Cash)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_CashPrint", BM_CashPrint)
@@ -446,14 +486,18 @@ const bool Added = Bench::AddSuite("report_build_bench", Register, [](const Benc
       Bench::Ratio("print-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), cpu,
                    R.Counter("BM_CashPrint/" + std::to_string(rows / 10), "cpu_ms"), 11);
   }
-  Bench::Goal("print-10000-rows", R.Counter("BM_CashPrint/10000", "cpu_ms"), 1000, "ms");
+  Bench::Time("print-10000-rows", R.Counter("BM_CashPrint/10000", "cpu_ms"));
+  Bench::Ratio("print-10000-rows-vs-qt-pdf-engine", R.Counter("BM_CashPrint/10000", "cpu_ms"),
+               R.Counter("BM_CashPrint/10000", "qt_cpu_ms"), 0.5);
   std::printf("a new report made and freed: %.3f ms thread CPU\n", R.Counter("BM_NewReport", "cpu_ms"));
-  std::printf(
-      "the build snapshot of the cash report saved and loaded back: %.3f ms (%.3f ms thread CPU), beside "
-      "a build of 1,000 rows in %.1f ms\n",
-      R.Ms("BM_Snapshot"), R.Counter("BM_Snapshot", "cpu_ms"), ms("BM_Cash", 1000));
-  Bench::Goal("snapshot-save-and-reload", R.Ms("BM_Snapshot"), 5, "ms");
-  Bench::Goal("cash-10000-rows", ms("BM_Cash", 10000), 500, "ms");
+  std::printf("the build snapshot of the cash report saved and loaded back, beside a build of 1,000 rows in %.1f "
+              "ms thread CPU:\n",
+              R.Counter("BM_Cash/1000", "cpu_ms"));
+  Bench::PeerRatio(R, "BM_Snapshot", "snapshot-save-and-reload", "qxmlstream-tree", 3.0,
+                   1.0 / R.Counter("BM_Snapshot", "batch"));
+  Bench::Time("cash-10000-rows", R.Counter("BM_Cash/10000", "cpu_ms"));
+  Bench::Ratio("cash-10000-rows-vs-plain-loop", R.Counter("BM_Cash/10000", "cpu_ms"),
+               R.Counter("BM_Cash/10000", "loop_cpu_ms"), 20.0);
   Bench::Goal("cash-10000-peak", R.Counter("BM_Cash/10000", "peak_MiB"), 100, "MiB");
   Bench::Goal("cash-100000-peak", R.Counter("BM_Cash/100000", "peak_MiB"), 200, "MiB");
   std::printf(

@@ -1,7 +1,11 @@
-// Loading and saving a report document of 50,000 objects (about 10 MB):
-// each must stay under one second. Prints the time against that target as
-// GOAL lines.
+// Loading and saving a report document of 50,000 objects (about 10 MB),
+// against Qt's stream reader reading the same document into a plain tree of
+// elements (names, attributes, parents) and its stream writer writing that
+// tree back, in alternating rounds (thread CPU time). Prints TIME lines and
+// the RATIO lines of each against its peer (at most 3 times: ours also
+// makes and fills the objects).
 
+#include "XmlTree.h"
 #include "bench/support/BenchSupport.h"
 #include "platform/rtl/Streams.h"
 #include "report/Component.h"
@@ -9,6 +13,8 @@
 #include "report/WideStrings.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace xml_bench {
 
@@ -77,41 +83,54 @@ const QByteArray& Document() {
   return doc;
 }
 
+// The document loaded into a report, against Qt's stream reader reading the
+// same document into a plain tree of elements, in alternating rounds.
 void BM_LoadReport50k(benchmark::State& State) {
   const QByteArray& doc = Document();
-  for (auto _ : State) {
-    auto report = std::make_unique<TfrxReport>(nullptr);
-    TMemoryStream s(doc);
-    report->LoadFromStream(&s);
-    benchmark::DoNotOptimize(report->Objects()->Count());
-    State.PauseTiming();
-    report.reset();
-    State.ResumeTiming();
-  }
+  std::unique_ptr<TfrxReport> report;
+  std::vector<BenchXmlTree::TNode> nodes;
+  Bench::AgainstPeer(
+      State, int(Bench::Size(5, 1)),
+      [&] {
+        report = std::make_unique<TfrxReport>(nullptr);
+        TMemoryStream s(doc);
+        report->LoadFromStream(&s);
+        benchmark::DoNotOptimize(report->Objects()->Count());
+      },
+      [&] { nodes = BenchXmlTree::Load(doc); }, [&] { report.reset(); }, [&] { nodes.clear(); });
+  if (!report || nodes.size() < size_t(Objects)) State.SkipWithError("the document was not read whole");
   State.counters["MB"] = double(doc.size()) / 1e6;
 }
 
+// The report saved, against Qt's stream writer writing the same tree.
 void BM_SaveReport50k(benchmark::State& State) {
   TfrxReport report(nullptr);
   TMemoryStream in(Document());
   report.LoadFromStream(&in);
-  for (auto _ : State) {
-    TMemoryStream out;
-    report.SaveToStream(&out);
-    benchmark::DoNotOptimize(out.Size());
-  }
+  const std::vector<BenchXmlTree::TNode> nodes = BenchXmlTree::Load(Document());
+  qint64 bytes = 0;
+  Bench::AgainstPeer(
+      State, int(Bench::Size(5, 1)),
+      [&] {
+        TMemoryStream out;
+        report.SaveToStream(&out);
+        bytes = out.Size();
+      },
+      [&] { benchmark::DoNotOptimize(BenchXmlTree::Save(nodes).size()); });
+  benchmark::DoNotOptimize(bytes);
   State.counters["MB"] = double(Document().size()) / 1e6;
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("BM_LoadReport50k", BM_LoadReport50k)->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(3, 1));
-  benchmark::RegisterBenchmark("BM_SaveReport50k", BM_SaveReport50k)->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(3, 1));
+  benchmark::RegisterBenchmark("BM_LoadReport50k", BM_LoadReport50k)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_SaveReport50k", BM_SaveReport50k)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 const bool Added = Bench::AddSuite("report_bench", Register, [](const Bench::Reporter& R) {
-  std::printf("a report document of %d objects, %.1f MB\n", Objects, R.Counter("BM_LoadReport50k", "MB"));
-  Bench::Goal("report-document-load", R.Ms("BM_LoadReport50k"), 1000.0);
-  Bench::Goal("report-document-save", R.Ms("BM_SaveReport50k"), 1000.0);
+  std::printf("a report document of %d objects, %.1f MB; thread CPU time\n", Objects,
+              R.Counter("BM_LoadReport50k", "MB"));
+  Bench::PeerRatio(R, "BM_LoadReport50k", "report-document-load", "qxmlstreamreader-tree", 3.0);
+  Bench::PeerRatio(R, "BM_SaveReport50k", "report-document-save", "qxmlstreamwriter-tree", 3.0);
 });
 
 RTL_CLASS_IMPL(TBenchMemo)

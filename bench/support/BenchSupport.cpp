@@ -117,6 +117,22 @@ std::vector<double> AlternatingMedianMs(int Rounds, const std::vector<std::funct
   return medians;
 }
 
+void AgainstPeer(benchmark::State& State, int Rounds, const std::function<void()>& Ours,
+                 const std::function<void()>& Peer, const std::function<void()>& PrepareOurs,
+                 const std::function<void()>& PreparePeer) {
+  std::vector<double> medians{-1, -1};
+  for (auto _ : State) medians = AlternatingMedianMs(Rounds, {Ours, Peer}, {PrepareOurs, PreparePeer});
+  State.counters["ours_ms"] = medians[0];
+  State.counters["peer_ms"] = medians[1];
+}
+
+bool PeerRatio(const Reporter& R, const std::string& Run, const std::string& Case, const std::string& Peer,
+               double Goal, double Scale, const std::string& Unit, const std::string& Measure) {
+  const double ours = R.Counter(Run, "ours_ms"), peer = R.Counter(Run, "peer_ms");
+  Time(Case, ours < 0 ? ours : ours * Scale, Unit);
+  return Ratio(Case + "-vs-" + Peer, ours, peer, Goal, Measure);
+}
+
 void PrintLoad() {
   double load[3] = {-1, -1, -1};
   if (FILE* f = std::fopen("/proc/loadavg", "r")) {

@@ -68,6 +68,15 @@ std::vector<double> AlternatingMedianMs(int Rounds, const std::vector<std::funct
 // The median of Values (0 for none).
 double Median(std::vector<double> Values);
 
+// A benchmark case that compares ours with a peer doing the same work: runs
+// them in Rounds alternating rounds (AlternatingMedianMs) once, as the
+// case's single iteration, and keeps the medians in the case's counters
+// "ours_ms" and "peer_ms"; PrepareOurs and PreparePeer (when given) run
+// untimed before each. Register the case with ->Iterations(1).
+void AgainstPeer(benchmark::State& State, int Rounds, const std::function<void()>& Ours,
+                 const std::function<void()>& Peer, const std::function<void()>& PrepareOurs = {},
+                 const std::function<void()>& PreparePeer = {});
+
 // Prints the machine's load (the load averages of /proc/loadavg and the
 // processors) on one line: every program does so at its start, so that its
 // figures are read with the load they were measured at.
@@ -85,6 +94,13 @@ bool Ratio(const std::string& Case, double Ours, double Peer, double Goal, const
 //
 //   TIME <case> value=<value><unit>
 void Time(const std::string& Case, double Value, const std::string& Unit = "ms");
+// For a case measured by AgainstPeer (its run named Run): prints the TIME
+// line of Case, ours in Unit (the milliseconds times Scale: 1e6 / items for
+// nanoseconds an item), and the RATIO line "<Case>-vs-<Peer>" of ours against
+// the peer; returns whether the ratio is within Goal.
+class Reporter;
+bool PeerRatio(const Reporter& R, const std::string& Run, const std::string& Case, const std::string& Peer,
+               double Goal, double Scale = 1, const std::string& Unit = "ms", const std::string& Measure = {});
 // Prints the GOAL line of an absolute figure and returns whether Value <= Goal.
 bool Goal(const std::string& Case, double Value, double Goal, const std::string& Unit = "ms");
 
