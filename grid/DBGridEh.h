@@ -62,27 +62,27 @@
 // mouse operation (DBGridEhMouseState.h), the selection model
 // (DBGridEhSelectionModel.h), the multi-level titles (DBGridEhMultiTitle.h),
 // the drawing's state (DBGridEhPaintState.h) and the kept position
-// (DBGridEhKeptPosition.h). This header names them, and includes the
-// headers of the parts whose host interfaces the grid implements; a file
-// that works on a part includes its header. Each part runs its feature: the loading
+// (DBGridEhKeptPosition.h). This header names them, and includes the headers
+// of the parts whose host interfaces the grid implements; a file that works
+// on a part includes its header. Each part runs its feature: the loading
 // status, the incremental search, the search filter, the grouped rows and
 // group panel, the row detail panel, the multi-level titles, the filter row
 // and in-title filter, the hints, the row panel, the in-memory mode and its
-// tree area, the drawing's state, the selection model (what the mouse and
-// the keys select) and the mouse operation. The selection model, the row
-// panel, the filter row, the mouse operation, the incremental search, the
-// search filter, the grouped rows, the in-memory mode, the loading status,
-// the drawing's state and the kept position keep their fields private: the
-// grid reads and changes them through their own steps. The selection model,
-// the grouped rows, the in-memory mode and the loading status ask the grid
+// tree area, the drawing's state, the selection model (what the mouse and the
+// keys select) and the mouse operation. The selection model, the row panel,
+// the filter row, the mouse operation, the incremental search, the search
+// filter, the grouped rows, the in-memory mode, the loading status, the
+// drawing's state and the kept position keep their fields private: the grid
+// reads and changes them through their own steps. The selection model, the
+// grouped rows, the in-memory mode and the loading status ask the grid
 // through their host interfaces (IDBGridSelectionHostEh,
 // IDBGridGroupRowsHostEh, IDBGridMemTableModeHostEh,
 // IDBGridLoadingModeHostEh, implemented privately); the other parts still
-// reach the grid's state as its friends. The grid's
-// public and virtual steps hand over to a part in one line, the part calls
-// the grid's virtual steps through the grid, and a descendant still
-// overrides those steps on the grid. The grid's paint and mouse handlers
-// stay its virtual steps and call the parts.
+// reach the grid's state as its friends. The grid's public and virtual steps
+// hand over to a part in one line, the part calls the grid's virtual steps
+// through the grid, and a descendant still overrides those steps on the grid.
+// The grid's paint and mouse handlers stay its virtual steps and call the
+// parts.
 //
 // DBGridEh.cpp holds construction, options, sorting and the reactions to
 // the data link; DBGridEhLayout.cpp the layout pass, contra columns, the
