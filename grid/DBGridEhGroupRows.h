@@ -44,8 +44,8 @@ struct TDBGirdDrawTitleStateEh;
 enum TDBGridEhState : int;
 
 // What the grouped rows ask of their grid. The steps named as the grid's
-// own are the grid's virtual steps (a descendant's override runs); the grid
-// answers the others itself.
+// own are the grid's steps (a descendant's override of a virtual one runs);
+// the grid answers the others itself.
 class IDBGridGroupRowsHostEh {
  public:
   virtual void UpdateRowCount() = 0;

@@ -30,6 +30,17 @@ class PaintGrid : public TDBGridEh {
   explicit PaintGrid(TComponent* AOwner) : TDBGridEh(AOwner) {}
   using TCustomDBGridEh::CheckDrawCellBorder;
   using TCustomDBGridEh::DataLink;
+  // The loading picture's steps as a descendant takes them over.
+  int LoadingPaints = 0;
+  int LoadingUnpaints = 0;
+  void PaintLoadingMode(int RenderDuration) override {
+    ++LoadingPaints;
+    TDBGridEh::PaintLoadingMode(RenderDuration);
+  }
+  void UnpaintLoadingMode(int RenderDuration) override {
+    ++LoadingUnpaints;
+    TDBGridEh::UnpaintLoadingMode(RenderDuration);
+  }
 };
 
 // A look object that notes where sort markers are drawn.
@@ -894,6 +905,24 @@ TEST_F(DBGridPaintTest, LoadingPictureDimsTheGridUntilTheLastFinish) {
   G->FinishLoadingStatus(0);  // one too many: nothing shows
   EXPECT_FALSE(G->ShowingLoadingMode());
   EXPECT_EQ(UiTest::PixelAt(Paint(), at.X, at.Y), normal);
+}
+
+// The loading status draws through the grid's virtual steps, so a
+// descendant's own picture is the one shown: once for the outermost start,
+// once for the last finish.
+TEST_F(DBGridPaintTest, LoadingPictureRunsADescendantsPaintSteps) {
+  Fill(3);
+  Open();
+  G->StartLoadingStatus(QStringLiteral("Wait"), 0);
+  G->StartLoadingStatus(QStringLiteral("Wait"), 0);
+  EXPECT_EQ(G->LoadingPaints, 1);
+  EXPECT_EQ(G->LoadingUnpaints, 0);
+  G->FinishLoadingStatus(0);
+  EXPECT_EQ(G->LoadingUnpaints, 0) << "an outer call is still open";
+  G->FinishLoadingStatus(0);
+  G->FinishLoadingStatus(0);
+  EXPECT_EQ(G->LoadingPaints, 1);
+  EXPECT_EQ(G->LoadingUnpaints, 1);
 }
 
 }  // namespace
