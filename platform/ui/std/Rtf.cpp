@@ -6,13 +6,14 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 int PixelsToTwips(double Pixels) { return int(std::lround(Pixels * 15.0)); }
@@ -367,15 +368,20 @@ class TRtfReader {
   // nearest is looked up again for every run (the coarse keys no longer
   // change): a table of every key seen would grow with the document.
   int FormatIndex(const TRtfFormatKey& k) {
-    if (const auto it = FFormatIndex.constFind(k); it != FFormatIndex.constEnd()) return it.value();
+    // A font no format uses yet matches only the coarsest key (beyond the
+    // bound, the runs of a table of many fonts mostly have one).
+    const bool usedFamily = FUsedFamilies.contains(k.Family);
+    if (usedFamily)
+      if (const auto it = FFormatIndex.constFind(k); it != FFormatIndex.constEnd()) return it.value();
     if (int(FFormats.size()) < kMaxRtfCharFormats) {
       const int index = int(FFormats.size());
       FFormats.push_back(FormatOf(k));
       for (int level = 0; level < kCoarseKeys; ++level) FCoarseIndex[level].insert(Coarse(k, level), index);
       FFormatIndex.insert(k, index);
+      FUsedFamilies.insert(k.Family);
       return index;
     }
-    for (int level = 0; level < kCoarseKeys; ++level)
+    for (int level = usedFamily ? 0 : kCoarseKeys - 1; level < kCoarseKeys; ++level)
       if (const auto it = FCoarseIndex[level].constFind(Coarse(k, level)); it != FCoarseIndex[level].constEnd())
         return it.value();
     return 0;
@@ -728,6 +734,7 @@ class TRtfReader {
   std::vector<QTextCharFormat> FFormats;
   QHash<TRtfFormatKey, int> FFormatIndex;
   QHash<TRtfFormatKey, int> FCoarseIndex[kCoarseKeys];
+  QSet<String> FUsedFamilies;  // of FFormats
   int FDocCodePage = AnsiCodePage();
   int FDefaultFont = 0;
   TRtfFontTable FFonts;
@@ -868,8 +875,8 @@ class TRtfWriter {
     const auto number = [&](const char* Word, int N) {
       Out += Word;
       char digits[16];
-      const int n = std::snprintf(digits, sizeof digits, "%d", N);
-      Out.append(digits, n);
+      const auto end = std::to_chars(digits, digits + sizeof digits, N).ptr;
+      Out.append(digits, end - digits);
     };
     if (a.Family != b.Family) number("\\f", b.Family);
     if (a.HalfPoints != b.HalfPoints) number("\\fs", b.HalfPoints);

@@ -34,7 +34,8 @@ RTL_DECLARE_EXCEPTION(ERtfError, Exception)
 bool IsRtfText(const QByteArray& Data);
 bool IsRtfText(const String& Data);
 
-// Replaces the document's content with the RTF document `Rtf`. Raises
+// Replaces the document's content with the RTF document `Rtf`, leaving
+// nothing to undo (the document read is where editing starts). Raises
 // ERtfError when the bytes are not RTF at all; unbalanced groups at the end
 // are forgiven, as the rich edit forgives them.
 void RtfToDocument(const QByteArray& Rtf, QTextDocument* Doc);
