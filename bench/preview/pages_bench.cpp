@@ -175,15 +175,7 @@ void BM_BuildSaveLoad(benchmark::State& State) {
   builds.clear(), saves.clear(), loads.clear(), totals.clear();
   const int rounds = int(Bench::Size(3, 1));
   for (auto _ : State)
-    for (int round = 0; round < rounds; ++round) {
-      if (round % 2 == 0) {
-        ours();
-        peer();
-      } else {
-        peer();
-        ours();
-      }
-    }
+    for (int round = 0; round < rounds; ++round) Bench::InTurns(round, ours, peer);
   State.counters["build_ms"] = Bench::Median(builds);
   State.counters["save_ms"] = Bench::Median(saves);
   State.counters["load_ms"] = Bench::Median(loads);

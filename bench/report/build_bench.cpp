@@ -160,17 +160,13 @@ struct TPrintResult {
   int Pages = 0;
 };
 
-// One round of ours and its peer, the order turned with each Round; Alone
-// runs ours only.
+// One round of ours and its peer in turns (Bench::InTurns); Alone runs ours
+// only.
 void InTurns(int Round, bool Alone, const std::function<void()>& Ours, const std::function<void()>& Peer) {
-  if (Alone) return Ours();
-  if (Round % 2 == 0) {
+  if (Alone)
     Ours();
-    Peer();
-  } else {
-    Peer();
-    Ours();
-  }
+  else
+    Bench::InTurns(Round, Ours, Peer);
 }
 
 // The cash report built from Rows orders (not timed), then printed into a

@@ -99,6 +99,16 @@ double Median(std::vector<double> Values) {
   return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
 }
 
+void InTurns(int Round, const std::function<void()>& Ours, const std::function<void()>& Peer) {
+  if (Round % 2 == 0) {
+    Ours();
+    Peer();
+  } else {
+    Peer();
+    Ours();
+  }
+}
+
 std::vector<double> AlternatingMedianMs(int Rounds, const std::vector<std::function<void()>>& Works,
                                         const std::vector<std::function<void()>>& Prepare) {
   const size_t n = Works.size();

@@ -67,6 +67,11 @@ std::vector<double> AlternatingMedianMs(int Rounds, const std::vector<std::funct
                                         const std::vector<std::function<void()>>& Prepare = {});
 // The median of Values (0 for none).
 double Median(std::vector<double> Values);
+// Runs Ours and Peer once each, ours first in an even Round and the peer
+// first in an odd one, so that a change in the machine's load falls on both
+// alike (for works timed by their own clocks; AlternatingMedianMs times
+// thread CPU time itself).
+void InTurns(int Round, const std::function<void()>& Ours, const std::function<void()>& Peer);
 
 // A benchmark case that compares ours with a peer doing the same work: runs
 // them in Rounds alternating rounds (AlternatingMedianMs) once, as the
