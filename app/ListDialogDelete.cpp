@@ -15,6 +15,7 @@
 #include "platform/ado/ADOReferences.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/InMemoryDataSet.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Dialogs.h"
@@ -387,26 +388,35 @@ std::vector<int> RecordsToDelete(TDBGridEh* Grid) {
   TDataSet* ds = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
   if (!ds || !ds->Active() || ds->IsEmpty()) return {};
   std::vector<int> ids;
-  const bool all = Grid->Selection()->SelectionType() == gstAll;
   TBookmarkListEh* rows = Grid->SelectedRows();
-  if (!all && rows->Count() == 0) {
+  const bool whole = Grid->Selection()->SelectionType() == gstAll;
+  const bool all = whole || rows->AllSelected();
+  if (!all && rows->Empty()) {
     ids.push_back(ds->FieldByName(QStringLiteral("id"))->AsInteger());
     return ids;
   }
-  // The walk over the records is not shown; the list stands where it stood.
-  const TBookmark mark = ds->GetBookmark();
-  ds->DisableControls();
-  auto back = ScopeExit([ds, &mark] {
-    ds->GotoBookmark(mark);
-    ds->EnableControls();
-  });
   TField* id = ds->FieldByName(QStringLiteral("id"));
-  if (all) {
-    for (ds->First(); !ds->Eof(); ds->Next()) ids.push_back(id->AsInteger());
+  if (auto* memory = dynamic_cast<TCustomInMemoryDataSet*>(ds); memory && all) {
+    // Every record but a few: the keys come from the rows held, without a
+    // step of the cursor.
+    ids.reserve(size_t(std::max(0, memory->RowCount())));
+    memory->ForEachValue(id, whole ? std::vector<TBookmark>() : rows->Deselected(), [&](const Variant& Value) { ids.push_back(Value.AsInteger()); });
   } else {
-    for (int i = 0; i < rows->Count(); ++i) {
-      ds->GotoBookmark(rows->Items(i));
-      ids.push_back(id->AsInteger());
+    // The walk over the records is not shown; the list stands where it stood.
+    const TBookmark mark = ds->GetBookmark();
+    ds->DisableControls();
+    auto back = ScopeExit([ds, &mark] {
+      ds->GotoBookmark(mark);
+      ds->EnableControls();
+    });
+    if (all) {
+      for (ds->First(); !ds->Eof(); ds->Next())
+        if (whole || rows->RowSelected(ds->GetBookmark())) ids.push_back(id->AsInteger());
+    } else {
+      for (int i = 0; i < rows->Count(); ++i) {
+        ds->GotoBookmark(rows->Items(i));
+        ids.push_back(id->AsInteger());
+      }
     }
   }
   std::sort(ids.begin(), ids.end());
@@ -486,7 +496,9 @@ void SetDefaultGridDeleteCommand(TDBGridEh* Grid) {
     // Such a button deletes the current record alone: a selection of
     // several records goes first, so the list shows what its question
     // means.
-    if (Grid->SelectedRows()->Count() > 1 || Grid->Selection()->SelectionType() == gstAll) Grid->ClearSelection();
+    TBookmarkListEh* rows = Grid->SelectedRows();
+    if (rows->AllSelected() || rows->Count() > 1 || Grid->Selection()->SelectionType() == gstAll)
+      Grid->ClearSelection();
     button->Click();
   });
 }
