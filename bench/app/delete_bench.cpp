@@ -100,7 +100,7 @@ String FilledDatabase(const char* Tag, long long Count) {
 
 // Where the program's time went, from the Ctrl+A: the selection, the ids
 // until the first count for the question, the counts until the first
-// delete, the deletes until the commit, the list run again after it (ms).
+// delete, the deletes with the commit, the list run again (ms).
 struct TStages {
   double SelectAll = -1, Ids = -1, Counts = -1, Delete = -1, Rerun = -1;
 };
@@ -129,14 +129,19 @@ bool Measure(long long Count, double& Ours, double& Peer, TStages& Stages) {
     auto yes = std::make_shared<TYesDialogs>();
     const auto previous = SetDialogService(yes);
     QWidget* grid = fMain->gFix->Widget();
-    double counted = -1, deleting = -1, committed = -1;
+    double counted = -1, deleting = -1, rerun = -1;
     DM->Conn->OnWillExecute = [&](TADOConnection*, const String& Sql) {
       const double now = Bench::MonotonicMs();
       // The counts of the dependents name their table; the list's own count
       // over its statement does not.
       if (counted < 0 && Sql.startsWith(QLatin1String("SELECT COUNT(*) FROM `"))) counted = now;
-      if (deleting < 0 && Sql.startsWith(QLatin1String("DELETE"))) deleting = now;
-      if (committed < 0 && deleting > 0 && Sql == QLatin1String("COMMIT")) committed = now;
+      const bool deletes = Sql.startsWith(QLatin1String("DELETE"));
+      if (deleting < 0 && deletes) deleting = now;
+      // The list's statement run again is the first after the last delete.
+      if (deletes)
+        rerun = -1;
+      else if (rerun < 0 && deleting > 0)
+        rerun = now;
     };
     const double start = Bench::MonotonicMs();
     QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
@@ -146,8 +151,8 @@ bool Measure(long long Count, double& Ours, double& Peer, TStages& Stages) {
     Ours = end - start;
     DM->Conn->OnWillExecute = nullptr;
     SetDialogService(previous);
-    if (counted > 0 && deleting > counted && committed > deleting)
-      Stages = {selected - start, counted - selected, deleting - counted, committed - deleting, end - committed};
+    if (counted > 0 && deleting > counted && rerun > deleting)
+      Stages = {selected - start, counted - selected, deleting - counted, rerun - deleting, end - rerun};
     const String left =
         Server().Run({ours, QStringLiteral("-e"), QStringLiteral("SELECT COUNT(*) FROM main")}).Output.trimmed();
     if (yes->Failed || left != QLatin1String("0") || !DM->qMain->IsEmpty()) {
