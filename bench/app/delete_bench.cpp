@@ -5,6 +5,9 @@
 // the mariadb client deleting the same rows in one transaction on a
 // database filled alike.
 //
+// Under each size a line gives where the program's time went: Ctrl+A, the
+// ids, the counts for the question, the deletes, the list run again.
+//
 // Goals: a million orders in under a minute (GOAL line) and at most twice
 // the client's time at each size (RATIO line). The client's own time is the
 // server's share, which bounds the first goal: where the server needs more
