@@ -13,8 +13,10 @@
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/ado/ADOReferences.h"
+#include "platform/ado/OleException.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/InMemoryDataSet.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Dialogs.h"
@@ -306,6 +308,50 @@ String RefusalMessage(int Count, const String& Places) {
   return head + QLatin1Char('\n') + Places;
 }
 
+// The ids of every record of the list DataSet shows but those Rows took
+// out of a selection of all (none with Rows null), when the list is a
+// query of its own (no parameters) whose rows are not all fetched yet: the
+// server gives the ids of the rows by the list's statement, instead of
+// every row in full. False when the list cannot be asked so (Ids then
+// untouched).
+bool ListKeysFromServer(TDataSet* DataSet, TBookmarkListEh* Rows, std::vector<int>& Ids) {
+  auto* query = dynamic_cast<TADOQuery*>(DataSet);
+  if (!query || query->Parameters().Count() > 0) return false;
+  String sql = query->SQL()->Text().trimmed();
+  while (sql.endsWith(QLatin1Char(';'))) sql.chop(1);
+  if (sql.isEmpty()) return false;
+  // The records taken out are among those held: their ids by their bookmarks.
+  std::unordered_set<int> out;
+  if (Rows && !Rows->Deselected().empty()) {
+    TField* id = DataSet->FieldByName(QStringLiteral("id"));
+    const TBookmark mark = DataSet->GetBookmark();
+    DataSet->DisableControls();
+    auto back = ScopeExit([DataSet, &mark] {
+      DataSet->GotoBookmark(mark);
+      DataSet->EnableControls();
+    });
+    for (const TBookmark& b : Rows->Deselected()) {
+      DataSet->GotoBookmark(b);
+      out.insert(id->AsInteger());
+    }
+  }
+  std::vector<int> ids;
+  try {
+    TADOQuery* q = OpenRemoveQuery(QStringLiteral("SELECT q.`id` FROM (\n") + sql + QStringLiteral("\n) AS q"));
+    auto close = ScopeExit([q] { q->Close(); });
+    ids.reserve(size_t(std::max(0, q->RecordCount())));
+    q->ForEachValue(q->Fields()[0], {}, [&](const Variant& Value) {
+      if (const int v = Value.AsInteger(); !out.count(v)) ids.push_back(v);
+    });
+  } catch (const EOleException&) {
+    // A statement that cannot be a derived table (columns of one name):
+    // the list's rows are fetched instead.
+    return false;
+  }
+  Ids = std::move(ids);
+  return true;
+}
+
 // The delete button of the tool bar beside Grid (same parent, picture 2).
 TToolButton* DeleteButtonBeside(TDBGridEh* Grid) {
   TWinControl* parent = Grid->Parent();
@@ -387,26 +433,39 @@ std::vector<int> RecordsToDelete(TDBGridEh* Grid) {
   TDataSet* ds = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
   if (!ds || !ds->Active() || ds->IsEmpty()) return {};
   std::vector<int> ids;
-  const bool all = Grid->Selection()->SelectionType() == gstAll;
   TBookmarkListEh* rows = Grid->SelectedRows();
-  if (!all && rows->Count() == 0) {
+  const bool whole = Grid->Selection()->SelectionType() == gstAll;
+  const bool all = whole || rows->AllSelected();
+  if (!all && rows->Empty()) {
     ids.push_back(ds->FieldByName(QStringLiteral("id"))->AsInteger());
     return ids;
   }
-  // The walk over the records is not shown; the list stands where it stood.
-  const TBookmark mark = ds->GetBookmark();
-  ds->DisableControls();
-  auto back = ScopeExit([ds, &mark] {
-    ds->GotoBookmark(mark);
-    ds->EnableControls();
-  });
   TField* id = ds->FieldByName(QStringLiteral("id"));
-  if (all) {
-    for (ds->First(); !ds->Eof(); ds->Next()) ids.push_back(id->AsInteger());
+  auto* memory = dynamic_cast<TCustomInMemoryDataSet*>(ds);
+  if (memory && all && !memory->IsSequenced() && ListKeysFromServer(ds, whole ? nullptr : rows, ids)) {
+    // Done: the rows the list has not fetched yet are not fetched.
+  } else if (memory && all) {
+    // Every record but a few: the keys come from the rows held, without a
+    // step of the cursor.
+    ids.reserve(size_t(std::max(0, memory->RowCount())));
+    memory->ForEachValue(id, whole ? std::vector<TBookmark>() : rows->Deselected(),
+                         [&](const Variant& Value) { ids.push_back(Value.AsInteger()); });
   } else {
-    for (int i = 0; i < rows->Count(); ++i) {
-      ds->GotoBookmark(rows->Items(i));
-      ids.push_back(id->AsInteger());
+    // The walk over the records is not shown; the list stands where it stood.
+    const TBookmark mark = ds->GetBookmark();
+    ds->DisableControls();
+    auto back = ScopeExit([ds, &mark] {
+      ds->GotoBookmark(mark);
+      ds->EnableControls();
+    });
+    if (all) {
+      for (ds->First(); !ds->Eof(); ds->Next())
+        if (whole || rows->RowSelected(ds->GetBookmark())) ids.push_back(id->AsInteger());
+    } else {
+      for (int i = 0; i < rows->Count(); ++i) {
+        ds->GotoBookmark(rows->Items(i));
+        ids.push_back(id->AsInteger());
+      }
     }
   }
   std::sort(ids.begin(), ids.end());
@@ -486,7 +545,9 @@ void SetDefaultGridDeleteCommand(TDBGridEh* Grid) {
     // Such a button deletes the current record alone: a selection of
     // several records goes first, so the list shows what its question
     // means.
-    if (Grid->SelectedRows()->Count() > 1 || Grid->Selection()->SelectionType() == gstAll) Grid->ClearSelection();
+    TBookmarkListEh* rows = Grid->SelectedRows();
+    if (rows->AllSelected() || rows->Count() > 1 || Grid->Selection()->SelectionType() == gstAll)
+      Grid->ClearSelection();
     button->Click();
   });
 }

@@ -23,12 +23,40 @@ TBMListEh::~TBMListEh() {
   UpdateState();
 }
 
+int TBMListEh::Count() const {
+  if (!FAll) return int(FList.size());
+  TDataSet* ds = const_cast<TBMListEh*>(this)->GetDataSet();
+  if (!ds || !ds->Active()) return 0;
+  return std::max(0, ds->RecordCount() - int(FList.size()));
+}
+
+bool TBMListEh::Empty() const {
+  if (!FAll) return FList.empty();
+  TDataSet* ds = const_cast<TBMListEh*>(this)->GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return true;
+  // While rows are still to come some of them are selected.
+  const int known = ds->KnownRecordCount();
+  return known >= 0 && int(FList.size()) >= known;
+}
+
+const std::vector<TBookmark>& TBMListEh::Deselected() const {
+  static const std::vector<TBookmark> none;
+  return FAll ? FList : none;
+}
+
+const std::vector<TBookmark>& TBMListEh::List() const {
+  ListAll();
+  return FList;
+}
+
 const TBookmark& TBMListEh::Items(int Index) const {
+  ListAll();
   if (Index < 0 || Index >= Count()) ListIndexError(Index);
   return FList[size_t(Index)];
 }
 
 void TBMListEh::SetItems(int Index, const TBookmark& Item) {
+  ListAll();
   if (Index < 0 || Index >= Count()) ListIndexError(Index);
   FList[size_t(Index)] = Item;
 }
@@ -39,6 +67,16 @@ int TBMListEh::IndexOf(const TBookmark& Item) {
 }
 
 bool TBMListEh::Find(const TBookmark& Item, int& Index) {
+  ListAll();
+  return FindListed(Item, Index);
+}
+
+bool TBMListEh::RowSelected(const TBookmark& Item) {
+  int index = 0;
+  return FindListed(Item, index) != FAll;
+}
+
+bool TBMListEh::FindListed(const TBookmark& Item, int& Index) {
   if (FCacheIndex >= 0 && SameReference(Item, FCache)) {
     Index = FCacheIndex;
     return FCacheFind;
@@ -46,7 +84,7 @@ bool TBMListEh::Find(const TBookmark& Item, int& Index) {
   // The place is the first item not before Item, somewhere in [lo, hi]:
   // every item before lo lies before Item, the item at hi (when hi < n)
   // does not, and hiOrder is how it compares with Item.
-  const int n = Count();
+  const int n = int(FList.size());
   int lo = 0, hi = n, hiOrder = 1;
   if (FCacheIndex >= 0 && n > 0) {
     // A paint pass asks about the records of its rows one after the other,
@@ -114,35 +152,44 @@ TBookmark TBMListEh::CurrentRow() {
   return ds->GetBookmark();
 }
 
-bool TBMListEh::CurrentRowSelected() {
-  int index = 0;
-  return Find(CurrentRow(), index);
-}
+bool TBMListEh::CurrentRowSelected() { return RowSelected(CurrentRow()); }
 
 void TBMListEh::SetCurrentRowSelected(bool Value) {
   const TBookmark current = CurrentRow();
   int index = 0;
-  if (Find(current, index) == Value) return;
-  if (Value)
-    InsertItem(index, current);
+  // While every record is selected the list holds those taken out.
+  const bool listed = FindListed(current, index);
+  const bool selected = listed != FAll;
+  if (selected == Value) return;
+  if (listed)
+    FList.erase(FList.begin() + index);
   else
-    DeleteItem(index);
+    FList.insert(FList.begin() + index, current);
+  if (FAll && Empty()) {
+    // The last selected record taken out: no record is selected.
+    FAll = false;
+    FList.clear();
+  }
+  ListChanged(this);
 }
 
 void TBMListEh::InsertItem(int Index, const TBookmark& Item) {
+  ListAll();
   if (Index < 0 || Index > Count()) ListIndexError(Index);
   FList.insert(FList.begin() + Index, Item);
   ListChanged(this);
 }
 
 void TBMListEh::DeleteItem(int Index) {
+  ListAll();
   if (Index < 0 || Index >= Count()) ListIndexError(Index);
   FList.erase(FList.begin() + Index);
   ListChanged(this);
 }
 
 void TBMListEh::Clear() {
-  if (FList.empty()) return;
+  if (FList.empty() && !FAll) return;
+  FAll = false;
   FList.clear();
   ListChanged(this);
   Invalidate();
@@ -154,7 +201,9 @@ void TBMListEh::LinkActive(bool Value) {
   FLinkActive = Value;
 }
 
-void TBMListEh::ListChanged(TObject*) {
+void TBMListEh::ListChanged(TObject*) { ForgetFind(); }
+
+void TBMListEh::ForgetFind() {
   FCache = TBookmark();
   FCacheIndex = -1;
 }
@@ -162,7 +211,7 @@ void TBMListEh::ListChanged(TObject*) {
 bool TBMListEh::Refresh() {
   TDataSet* ds = GetDataSet();
   bool removed = false;
-  const bool hadItems = Count() > 0;
+  const bool hadItems = !Empty();
   const auto closing = ScopeExit([&] {
     UpdateState();
     if (ds) ds->UpdateCursorPos();
@@ -171,10 +220,13 @@ bool TBMListEh::Refresh() {
   });
   if (!ds) return false;
   ds->CheckBrowseMode();
-  for (int i = Count() - 1; i >= 0; --i) {
+  // While every record is selected the records taken out are checked: a
+  // record gone is no longer among them.
+  for (int i = int(FList.size()) - 1; i >= 0; --i) {
     if (!DataSetBookmarkValid(ds, FList[size_t(i)])) {
       removed = true;
-      DeleteItem(i);
+      FList.erase(FList.begin() + i);
+      ListChanged(this);
     }
   }
   return removed;
@@ -183,9 +235,19 @@ bool TBMListEh::Refresh() {
 void TBMListEh::SelectAll() {
   if (!FLinkActive) return;
   TDataSet* ds = GetDataSet();
-  if (!ds) return;
+  if (!ds || !ds->Active() || ds->IsEmpty() || (FAll && FList.empty())) return;
+  FAll = true;
+  FList.clear();
+  ListChanged(this);
+  Invalidate();
+}
+
+void TBMListEh::ListAll() const {
+  if (!FAll) return;
+  auto* self = const_cast<TBMListEh*>(this);
+  TDataSet* ds = self->GetDataSet();
   std::vector<TBookmark> all;
-  {
+  if (ds && ds->Active()) {
     const TControlsDisabled quiet(ds);
     const TBookmark saved = ds->GetBookmark();
     const auto back = ScopeExit([&] {
@@ -194,24 +256,26 @@ void TBMListEh::SelectAll() {
     all.reserve(size_t(std::max(0, ds->RecordCount())));
     for (ds->First(); !ds->Eof(); ds->Next()) all.push_back(ds->GetBookmark());
   }
-  auto less = [&](const TBookmark& A, const TBookmark& B) { return Compare(A, B) < 0; };
+  auto less = [&](const TBookmark& A, const TBookmark& B) { return self->Compare(A, B) < 0; };
   // The walk meets the records in bookmark order as a rule: sorting is the
   // exception.
   if (!std::is_sorted(all.begin(), all.end(), less)) std::stable_sort(all.begin(), all.end(), less);
-  all.erase(std::unique(all.begin(), all.end(), [&](const TBookmark& A, const TBookmark& B) { return Compare(A, B) == 0; }),
+  all.erase(std::unique(all.begin(), all.end(),
+                        [&](const TBookmark& A, const TBookmark& B) { return self->Compare(A, B) == 0; }),
             all.end());
   if (!FList.empty()) {
-    std::vector<TBookmark> merged;
-    merged.reserve(FList.size() + all.size());
-    std::set_union(FList.begin(), FList.end(), all.begin(), all.end(), std::back_inserter(merged), less);
-    all = std::move(merged);
+    std::vector<TBookmark> kept;
+    kept.reserve(all.size());
+    std::set_difference(all.begin(), all.end(), FList.begin(), FList.end(), std::back_inserter(kept), less);
+    all = std::move(kept);
   }
-  if (all.size() == FList.size()) return;
-  SetList(std::move(all));
-  Invalidate();
+  self->FAll = false;
+  self->FList = std::move(all);
+  self->ForgetFind();
 }
 
 void TBMListEh::SetList(std::vector<TBookmark> Items) {
+  FAll = false;
   FList = std::move(Items);
   ListChanged(this);
 }
@@ -219,6 +283,7 @@ void TBMListEh::SetList(std::vector<TBookmark> Items) {
 void TBMListEh::Delete() {
   TDataSet* ds = GetDataSet();
   if (!ds) return;
+  ListAll();
   {
     const TControlsDisabled quiet(ds);
     for (int i = Count() - 1; i >= 0; --i) {
@@ -231,6 +296,7 @@ void TBMListEh::Delete() {
 }
 
 void TBMListEh::CustomSort(TDataSet* ADataSet, const TBMListSortCompare& Compare) {
+  ListAll();
   if (Count() >= 2) QuickSort(ADataSet, 0, Count() - 1, Compare);
 }
 

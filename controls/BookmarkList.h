@@ -16,6 +16,14 @@
 // at its last answer and widens from there, so that neighbouring records
 // asked one after the other cost a few comparisons each; a repeated question
 // for the very same bookmark is answered from a one-entry cache.
+//
+// SelectAll does not list every record: the list then means "all records
+// of the dataset" and keeps only those taken out of it since (Deselected),
+// so that selecting a million records costs nothing. CurrentRowSelected,
+// SetCurrentRowSelected, RowSelected, Empty and Count answer in that state
+// as they do for a list; whatever needs the bookmarks by index (Items,
+// List, Find, IndexOf, the edits by index, Delete, CustomSort) lists the
+// records first, once, and goes on with the list.
 
 #include "platform/data/DataSet.h"
 
@@ -33,7 +41,11 @@ class TBMListEh : public TObject {
   TBMListEh() = default;
   ~TBMListEh() override;
 
-  int Count() const { return int(FList.size()); }
+  // The number of selected records (counting them all when every record is
+  // selected: the dataset's rows still to come are fetched).
+  int Count() const;
+  // No record is selected (never fetches rows).
+  bool Empty() const;
   // The bookmark at Index; an index outside 0 .. Count-1 raises EListError
   // "List index out of bounds (%d)".
   const TBookmark& Items(int Index) const;
@@ -43,6 +55,8 @@ class TBMListEh : public TObject {
 
   // The index Find reports for Item when it is listed, else -1.
   int IndexOf(const TBookmark& Item);
+  // Whether the record of Item is selected, in either state.
+  bool RowSelected(const TBookmark& Item);
   // Binary search in the dataset's order: True with Index at the bookmark, or
   // False with Index where it would go.
   bool Find(const TBookmark& Item, int& Index);
@@ -64,13 +78,18 @@ class TBMListEh : public TObject {
   virtual void ListChanged(TObject* Sender);
   // Drops the bookmarks the dataset no longer accepts; True when one went.
   bool Refresh();
-  // Every record of the dataset joins the list (one change for them all).
+  // Every record of the dataset is selected (one change for them all); the
+  // records are not listed (see above).
   void SelectAll();
+  // Every record of the dataset is selected but those of Deselected, which
+  // are in the dataset's order.
+  bool AllSelected() const { return FAll; }
+  const std::vector<TBookmark>& Deselected() const;
   // Deletes every listed record from the dataset (from the last one).
   void Delete();
   virtual void CustomSort(TDataSet* ADataSet, const TBMListSortCompare& Compare);
   // The bookmarks in the list's order.
-  const std::vector<TBookmark>& List() const { return FList; }
+  const std::vector<TBookmark>& List() const;
 
  protected:
   // Replaces the list by Items, which are in the dataset's order without
@@ -83,9 +102,19 @@ class TBMListEh : public TObject {
 
  private:
   void QuickSort(TDataSet* ADataSet, int L, int R, const TBMListSortCompare& SCompare);
+  // The search of Find in FList (the selected records, or the deselected
+  // ones while every record is selected).
+  bool FindListed(const TBookmark& Item, int& Index);
+  // Lists every selected record: the state "all records" ends. It changes
+  // how the selection is kept, not which records it holds, so const
+  // callers may ask for it.
+  void ListAll() const;
+  void ForgetFind();
   TBookmark FCache;
   bool FCacheFind = false;
   int FCacheIndex = -1;
   bool FLinkActive = false;
+  // Every record is selected but those in FList.
+  bool FAll = false;
   std::vector<TBookmark> FList;
 };

@@ -55,7 +55,7 @@ void TBookmarkListEh::ListChanged(TObject* Sender) {
   if (!FGrid) return;
   TDBGridEhSelection* selection = FGrid->Selection();
   selection->ForgetRowAnswer();
-  if (selection->SelectionType() != gstRecordBookmarks && Count() > 0) {
+  if (selection->SelectionType() != gstRecordBookmarks && !Empty()) {
     selection->Clear();
     selection->SetSelectionType(gstRecordBookmarks);
   }
@@ -69,15 +69,14 @@ void TBookmarkListEh::UpdateState() {
 
 TGridRect TBookmarkListEh::SelectionToGridRect() {
   TGridRect result{-1, -1, -1, -1};
-  if (!FGrid || Count() == 0) return result;
+  if (!FGrid || Empty()) return result;
   TAxisGridDataLinkEh* link = FGrid->DataLink();
   TDataSet* ds = GetDataSet();
   if (!link->Active() || !ds) return result;
   int first = -1, last = -1;
   for (int r = 0; r < link->RecordCount(); ++r) {
     TActiveRecordScope row(*link, r);
-    int index = 0;
-    if (!Find(ds->Bookmark(), index)) continue;
+    if (!RowSelected(ds->Bookmark())) continue;
     if (first < 0) first = r;
     last = r;
   }
@@ -477,10 +476,9 @@ void TDBGridEhSelection::SelectionChanged() {
 bool TDBGridEhSelection::DataCellSelected(int DataCol, const TBookmark& DataRow) {
   switch (FSelectionType) {
     case gstRecordBookmarks: {
-      if (DataRow.isEmpty() || Rows()->Count() == 0) return false;
+      if (DataRow.isEmpty() || Rows()->Empty()) return false;
       if (FRowAnswerValid && FRowAnswerBookmark == DataRow) return FRowAnswer;
-      int index = 0;
-      const bool found = Rows()->Find(DataRow, index);
+      const bool found = Rows()->RowSelected(DataRow);
       if (FKeepRowAnswer) {
         FRowAnswerBookmark = DataRow;
         FRowAnswer = found;
@@ -543,7 +541,7 @@ void TDBGridEhSelection::Refresh() {
 }
 
 void TDBGridEhSelection::UpdateState() {
-  if ((FSelectionType == gstRecordBookmarks && Rows()->Count() == 0) ||
+  if ((FSelectionType == gstRecordBookmarks && Rows()->Empty()) ||
       (FSelectionType == gstColumns && FColumns->Count() == 0)) {
     FSelectionType = gstNon;
     if (FGrid) FGrid->Invalidate();

@@ -5,6 +5,9 @@
 // the mariadb client deleting the same rows in one transaction on a
 // database filled alike.
 //
+// Under each size a line gives where the program's time went: Ctrl+A, the
+// ids, the counts for the question, the deletes, the list run again.
+//
 // Goals: a million orders in under a minute (GOAL line) and at most twice
 // the client's time at each size (RATIO line). The client's own time is the
 // server's share, which bounds the first goal: where the server needs more
@@ -23,6 +26,7 @@
 #include "bench/app/AppBenchSupport.h"
 #include "bench/support/BenchSupport.h"
 #include "grid/DBGridEh.h"
+#include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/db/TestServer.h"
@@ -97,9 +101,16 @@ String FilledDatabase(const char* Tag, long long Count) {
   return db;
 }
 
+// Where the program's time went, from the Ctrl+A: the selection, the ids
+// until the first count for the question, the counts until the first
+// delete, the deletes with the commit, the list run again (ms).
+struct TStages {
+  double SelectAll = -1, Ids = -1, Counts = -1, Delete = -1, Rerun = -1;
+};
+
 // The delete of every order by the program and by the client; false when
 // either could not run.
-bool Measure(long long Count, double& Ours, double& Peer) {
+bool Measure(long long Count, double& Ours, double& Peer, TStages& Stages) {
   const String ours = FilledDatabase("ours", Count);
   const String peer = FilledDatabase("peer", Count);
   const auto drop = [&] {
@@ -121,11 +132,30 @@ bool Measure(long long Count, double& Ours, double& Peer) {
     auto yes = std::make_shared<TYesDialogs>();
     const auto previous = SetDialogService(yes);
     QWidget* grid = fMain->gFix->Widget();
+    double counted = -1, deleting = -1, rerun = -1;
+    DM->Conn->OnWillExecute = [&](TADOConnection*, const String& Sql) {
+      const double now = Bench::MonotonicMs();
+      // The counts of the dependents name their table; the list's own count
+      // over its statement does not.
+      if (counted < 0 && Sql.startsWith(QLatin1String("SELECT COUNT(*) FROM `"))) counted = now;
+      const bool deletes = Sql.startsWith(QLatin1String("DELETE"));
+      if (deleting < 0 && deletes) deleting = now;
+      // The list's statement run again is the first after the last delete.
+      if (deletes)
+        rerun = -1;
+      else if (rerun < 0 && deleting > 0)
+        rerun = now;
+    };
     const double start = Bench::MonotonicMs();
     QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    const double selected = Bench::MonotonicMs();
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
-    Ours = Bench::MonotonicMs() - start;
+    const double end = Bench::MonotonicMs();
+    Ours = end - start;
+    DM->Conn->OnWillExecute = nullptr;
     SetDialogService(previous);
+    if (counted > 0 && deleting > counted && rerun > deleting)
+      Stages = {selected - start, counted - selected, deleting - counted, rerun - deleting, end - rerun};
     const String left =
         Server().Run({ours, QStringLiteral("-e"), QStringLiteral("SELECT COUNT(*) FROM main")}).Output.trimmed();
     if (yes->Failed || left != QLatin1String("0") || !DM->qMain->IsEmpty()) {
@@ -152,9 +182,12 @@ int Run() {
   double last = -1;
   for (const long long count : sizes) {
     double ours = -1, peer = -1;
-    if (!Measure(count, ours, peer)) return 1;
+    TStages stages;
+    if (!Measure(count, ours, peer, stages)) return 1;
     std::printf("%lld orders with their dependents: program %.0f ms, client %.0f ms, ratio %.2f\n", count, ours, peer,
                 peer > 0 ? ours / peer : 0.0);
+    std::printf("  program's stages: Ctrl+A %.0f ms, ids %.0f ms, counts %.0f ms, delete %.0f ms, list again %.0f ms\n",
+                stages.SelectAll, stages.Ids, stages.Counts, stages.Delete, stages.Rerun);
     Bench::Ratio(QStringLiteral("delete-%1-orders-vs-client").arg(count).toStdString(), ours, peer, 2.0);
     last = ours;
   }

@@ -630,6 +630,28 @@ class TTextKeyMatcher {
 
 }  // namespace
 
+void TCustomInMemoryDataSet::ForEachValue(TField* Field, const std::vector<TBookmark>& Skip,
+                                          const std::function<void(const Variant&)>& Do) {
+  FetchAllRows();
+  std::vector<bool> skipped;
+  for (const TBookmark& b : Skip) {
+    Int64 id = 0;
+    if (!BookmarkToId(b, id) || !SlotLive(SlotOf(id))) continue;
+    if (skipped.empty()) skipped.resize(FLive.size(), false);
+    skipped[size_t(SlotOf(id))] = true;
+  }
+  const bool stored = Field->FieldKind() == fkData && Field->FieldNo() > 0;
+  for (const int slot : FView) {
+    if (!skipped.empty() && skipped[size_t(slot)]) continue;
+    if (stored) {
+      Do(Field->StorageToValue(FStore->Get(slot, Field->FieldNo() - 1)));
+    } else {
+      FillBuffer(FTempBuffer, slot);
+      Do(Field->StorageToValue(FTempBuffer.Value(Field->Slot())));
+    }
+  }
+}
+
 int TCustomInMemoryDataSet::FindInView(const std::vector<TField*>& fields, const std::vector<Variant>& keys,
                                        TLocateOptions options) {
   bool allData = true;

@@ -82,6 +82,11 @@ class TCustomInMemoryDataSet : public TDataSet, private IRecordValueSource {
   // All rows held, filtered out or not, in the source's order.
   int RowCount() const { return int(FRows.size()); }
   TMemRow Row(int index) const { return MakeRow(FRows[size_t(index)]); }
+  // Do(value) with the value of Field in every record of the view, in its
+  // order, but the records of the bookmarks Skip: the rows still to come
+  // are fetched first, and the cursor neither moves nor raises events (the
+  // keys of a selection of a million records in a blink).
+  void ForEachValue(TField* Field, const std::vector<TBookmark>& Skip, const std::function<void(const Variant&)>& Do);
 
  protected:
   virtual void OpenData() {}

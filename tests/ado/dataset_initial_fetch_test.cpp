@@ -49,6 +49,24 @@ TEST_F(ADOInitialFetch, TheRestComesWhenNeededAndEveryRowOnce) {
          q.Append();
          q.Cancel();
        }},
+      // The values of a field read from the rows without a step of the
+      // cursor; the records skipped by bookmark left out.
+      {"the values of a field", [&](TADOQuery& q) {
+         int scrolls = 0;
+         q.AfterScroll = [&](TDataSet*) { ++scrolls; };
+         q.Next();
+         const TBookmark second = q.GetBookmark();
+         scrolls = 0;
+         std::vector<int> ids;
+         q.ForEachValue(q.FieldByName(QStringLiteral("id")), {second},
+                        [&](const Variant& Value) { ids.push_back(Value.AsInteger()); });
+         std::vector<int> expected = all;
+         expected.erase(expected.begin() + 1);
+         EXPECT_EQ(expected, ids);
+         EXPECT_EQ(0, scrolls);
+         EXPECT_EQ(all[1], q.FieldByName(QStringLiteral("id"))->AsInteger());
+         q.AfterScroll = nullptr;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

@@ -183,6 +183,83 @@ TEST_F(BookmarkListTest, SelectAllAndDeleteWorkOnTheDataset) {
   EXPECT_FALSE(DS.ControlsDisabled());
 }
 
+// Selecting every record lists none of them: the list keeps the records
+// taken out since, answers for each record as a full list would, and lists
+// the records only when asked for them by index.
+TEST_F(BookmarkListTest, SelectAllKeepsTheRecordsTakenOutOnly) {
+  DS.Locate("id", 3, {});
+  int scrolls = 0;
+  DS.AfterScroll = [&](TDataSet*) { ++scrolls; };
+  DS.Compares = 0;
+  const int changes = List->Changes;
+  List->SelectAll();
+  EXPECT_EQ(0, scrolls) << "no walk over the records";
+  EXPECT_EQ(0, DS.Compares);
+  EXPECT_EQ(changes + 1, List->Changes);
+  EXPECT_TRUE(List->AllSelected());
+  EXPECT_FALSE(List->Empty());
+  EXPECT_EQ(10, List->Count());
+  EXPECT_TRUE(List->CurrentRowSelected());
+
+  // Taken out and put back by the current record, as Ctrl+click does.
+  for (int id : {4, 7, 9}) {
+    DS.Locate("id", id, {});
+    List->SetCurrentRowSelected(false);
+  }
+  DS.Locate("id", 7, {});
+  List->SetCurrentRowSelected(true);
+  List->SetCurrentRowSelected(true);  // already selected: no change
+  EXPECT_TRUE(List->AllSelected());
+  EXPECT_EQ(2u, List->Deselected().size());
+  EXPECT_EQ(8, List->Count());
+  for (int id = 1; id <= 10; ++id) EXPECT_EQ(id != 4 && id != 9, List->RowSelected(BookmarkOf(id))) << id;
+
+  // A record taken out that leaves the dataset is no longer among them.
+  DS.Locate("id", 9, {});
+  DS.Delete();
+  EXPECT_TRUE(List->Refresh());
+  EXPECT_EQ(1u, List->Deselected().size());
+  EXPECT_EQ(8, List->Count());
+
+  // Asked by index, the list holds every selected record in order.
+  DS.Locate("id", 5, {});
+  scrolls = 0;
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 10}));
+  EXPECT_FALSE(List->AllSelected());
+  EXPECT_EQ(5, DS.FieldByName("id")->AsInteger()) << "the cursor back where it was";
+  EXPECT_EQ(8, List->Count());
+  int index = -1;
+  EXPECT_TRUE(List->Find(BookmarkOf(6), index));
+  EXPECT_EQ(4, index);
+}
+
+// Taking every record out of a selection of all leaves nothing selected;
+// an empty dataset gives nothing to select.
+TEST_F(BookmarkListTest, EveryRecordTakenOutOfSelectAllLeavesNoSelection) {
+  List->SelectAll();
+  for (int id = 1; id <= 10; ++id) {
+    EXPECT_FALSE(List->Empty()) << id;
+    DS.Locate("id", id, {});
+    List->SetCurrentRowSelected(false);
+  }
+  EXPECT_TRUE(List->Empty());
+  EXPECT_FALSE(List->AllSelected());
+  EXPECT_EQ(0, List->Count());
+  List->SelectAll();
+  List->Clear();
+  EXPECT_TRUE(List->Empty());
+  EXPECT_FALSE(List->AllSelected());
+
+  CountingDataSet empty;
+  empty.AddFieldDef("id", ftInteger);
+  empty.Open();
+  TestList none(&empty);
+  none.LinkActive(true);
+  none.SelectAll();
+  EXPECT_FALSE(none.AllSelected());
+  EXPECT_TRUE(none.Empty());
+}
+
 TEST_F(BookmarkListTest, ClosedLinkAndEmptyClear) {
   const int changes = List->Changes, invalidates = List->Invalidates;
   List->Clear();  // empty: nobody hears of it

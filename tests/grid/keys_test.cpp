@@ -89,6 +89,18 @@ TEST_F(KeysTest, SelectedRecordsShowHighlighted) {
   EXPECT_NE(colour(after, 2), plain) << "a selected record that is not current is drawn highlighted";
   EXPECT_NE(colour(after, 3), plain);
   EXPECT_EQ(colour(after, 4), plain) << "the record below the selection";
+  // Ctrl+A, then Ctrl+clicks: record 5 taken out, 6 taken out and put back.
+  Key(Qt::Key_A, Qt::ControlModifier);
+  const auto ctrlClick = [&](int Id) {
+    const TRect r = G->CellRect(2, G->TopDataOffset() + Id - 1);
+    UiTest::Click(G, r.Left + 4, r.Top + 4, Qt::LeftButton, Qt::ControlModifier);
+    UiTest::ProcessEvents();
+  };
+  for (int id : {6, 5, 6}) ctrlClick(id);
+  EXPECT_EQ(G->SelectedRows()->Count(), Records - 1) << "every record but the one taken out";
+  const QImage all = UiTest::Grab(G);
+  for (int id : {2, 4, 7}) EXPECT_NE(colour(all, id), plain) << id << " is selected by Ctrl+A";
+  EXPECT_EQ(colour(all, 5), plain) << "the record Ctrl+clicked out of the selection";
 }
 
 TEST_F(KeysTest, TabAndEnterStepThroughTheColumnsAndOnToTheNextRecord) {
