@@ -70,7 +70,11 @@ class Gateway {
                    {QStringLiteral(QUORVEL_APP_TESTS "/sms_gateway_stub.py"), QString::fromLatin1(Mode),
                     QDir(CertificateDir()).filePath(QString::fromLatin1(Cert) + QStringLiteral(".pem")),
                     QDir(CertificateDir()).filePath(QString::fromLatin1(Cert) + QStringLiteral(".key")), FLog, Reply});
-    if (FProcess.waitForReadyRead(10000)) FPort = FProcess.readLine().trimmed().toInt();
+    // It prints its port once it listens. Python's start takes long on a
+    // loaded machine: the line is waited for while the stub runs.
+    while (!FProcess.canReadLine() && FProcess.waitForReadyRead(120000)) {
+    }
+    if (FProcess.canReadLine()) FPort = FProcess.readLine().trimmed().toInt();
   }
   ~Gateway() {
     FProcess.kill();
