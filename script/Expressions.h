@@ -106,7 +106,7 @@ class TfsExpressionNode : public TfsCustomVariable {
   }
   // The exact value of the subtree; false when the short way does not apply.
   // Constants and variables are read in line, operations out of line.
-  bool WholeValue(Int64& Value) const {
+  [[gnu::always_inline]] bool WholeValue(Int64& Value) const {
     switch (FWhole) {
       case wkConst: return WholeOf(StoredValue(), Value);
       case wkVar:

@@ -143,6 +143,7 @@ void TfsProcVariable::FindFrame() {
   FFrameItems = FProg->Count();
   FFramePlain = int(FFrameValues.size());
   FFrameTexts = int(FFrameStrings.size());
+  FFrameSmall = FFrameTexts == 0 && FFramePlain <= kSmallFrame;
 }
 
 // ------------------------------------------------------------ calling routines
@@ -178,11 +179,11 @@ Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
 void TfsSavedLocals::FindFrame(TfsProcVariable* Proc) { Proc->FindFrame(); }
 
 void TfsSavedLocals::SaveTexts() {
-  for (TfsStringVariable* str : FProc->FFrameStrings) FValues.Append(Variant(str->Str()));
+  for (TfsStringVariable* str : FProc->FFrameStrings) FValues->Append(Variant(str->Str()));
 }
 
 void TfsSavedLocals::RestoreTexts() {
   const std::vector<TfsStringVariable*>& strings = FProc->FFrameStrings;
-  const int m = FValues.Count() - FPlainCount;
-  for (int k = 0; k < m; ++k) strings[size_t(k)]->Str() = FValues[FPlainCount + k].AsString();
+  const int m = FValues->Count() - FPlainCount;
+  for (int k = 0; k < m; ++k) strings[size_t(k)]->Str() = (*FValues)[FPlainCount + k].AsString();
 }

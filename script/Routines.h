@@ -57,6 +57,9 @@ class TfsProcVariable : public TfsCustomVariable {
   int FFrameItems = -1;  // the local program's item count the frame was found for
   int FFramePlain = 0;   // the sizes of the two lists
   int FFrameTexts = 0;
+  // At most kSmallFrame plain values and no texts: saved without a buffer.
+  static constexpr int kSmallFrame = 4;
+  bool FFrameSmall = false;
   // Result: a plain variable (of type Integer, of type Variant), or another
   // kind.
   enum { rkUnknown, rkPlain, rkInt, rkVariant, rkOther } FResultKind = rkUnknown;

@@ -12,6 +12,7 @@
 #include "script/Script.h"
 
 #include <cstring>
+#include <optional>
 
 // A few values kept in place, more on the heap: the argument and saved-local
 // buffers of a call (no element is made before it is stored).
@@ -73,7 +74,10 @@ class TfsSavedLocals {
     if (Proc && Proc->Executing()) Save(Proc);
   }
   ~TfsSavedLocals() {
-    if (FProc) Restore();
+    if (FSmall)
+      RestoreSmall();
+    else if (FProc)
+      Restore();
   }
   TfsSavedLocals(const TfsSavedLocals&) = delete;
   TfsSavedLocals& operator=(const TfsSavedLocals&) = delete;
@@ -82,26 +86,79 @@ class TfsSavedLocals {
   // The values are copied out (the re-entering call starts from them, as a
   // routine's locals keep their values between calls) and moved back.
   void Save(TfsProcVariable* Proc) {
-    FProc = Proc;
     if (Proc->FFrameItems != Proc->FProg->Count()) FindFrame(Proc);
+    if (Proc->FFrameSmall && SaveSmall(Proc)) return;
+    FProc = Proc;
     const int plain = Proc->FFramePlain;
     const int texts = Proc->FFrameTexts;
-    FValues.Reserve(plain + texts);
-    FValues.AppendFrom(Proc->FFrameValues.data(), plain);
+    FValues.emplace();
+    FValues->Reserve(plain + texts);
+    FValues->AppendFrom(Proc->FFrameValues.data(), plain);
     FPlainCount = plain;
     if (texts > 0) SaveTexts();
   }
   // The texts are copied back, the plain values moved (the saved ones are
   // not needed any more).
   void Restore() {
-    if (FValues.Count() > FPlainCount) RestoreTexts();
-    FValues.MoveBackTo(FProc->FFrameValues.data(), FPlainCount);
+    if (FValues->Count() > FPlainCount) RestoreTexts();
+    FValues->MoveBackTo(FProc->FFrameValues.data(), FPlainCount);
+  }
+  // A small frame of plain values (no text, no array: nothing shared) is
+  // kept as the values' bytes, without the buffer's bookkeeping, in loops
+  // of a count known to the compiler; false when a value is not plain.
+  bool SaveSmall(TfsProcVariable* Proc) {
+    Variant* const* values = Proc->FFrameValues.data();
+    const int n = Proc->FFramePlain;
+    bool saved = true;
+    switch (n) {
+      case 1: saved = SaveBytes<1>(values); break;
+      case 2: saved = SaveBytes<2>(values); break;
+      case 3: saved = SaveBytes<3>(values); break;
+      case 4: saved = SaveBytes<4>(values); break;
+      default: break;
+    }
+    if (!saved) return false;
+    FSmall = Proc;
+    FSmallCount = n;  // the frame may grow during the call: its first n are saved
+    return true;
+  }
+  void RestoreSmall() noexcept {
+    Variant* const* values = FSmall->FFrameValues.data();
+    switch (FSmallCount) {
+      case 1: RestoreBytes<1>(values); break;
+      case 2: RestoreBytes<2>(values); break;
+      case 3: RestoreBytes<3>(values); break;
+      case 4: RestoreBytes<4>(values); break;
+      default: break;
+    }
+  }
+  template <int N>
+  bool SaveBytes(Variant* const* Values) {
+    static_assert(N <= TfsProcVariable::kSmallFrame);
+    for (int k = 0; k < N; ++k)
+      if (Values[k]->IsText() || Values[k]->IsArray()) return false;
+    for (int k = 0; k < N; ++k) std::memcpy(static_cast<void*>(&FBytes[k]), Values[k], sizeof(Variant));
+    return true;
+  }
+  template <int N>
+  void RestoreBytes(Variant* const* Values) noexcept {
+    for (int k = 0; k < N; ++k) {
+      Values[k]->~Variant();
+      std::memcpy(static_cast<void*>(Values[k]), &FBytes[k], sizeof(Variant));
+    }
   }
   static void FindFrame(TfsProcVariable* Proc);
   void SaveTexts();
   void RestoreTexts();
 
   TfsProcVariable* FProc = nullptr;
-  TfsValueBuffer FValues;  // the plain values, then the texts
+  TfsProcVariable* FSmall = nullptr;  // the routine of a small frame's values
+  struct alignas(Variant) TBytes {
+    unsigned char B[sizeof(Variant)];
+  };
+  TBytes FBytes[TfsProcVariable::kSmallFrame];
+  int FSmallCount = 0;
+  // The plain values, then the texts (made only for a frame not small).
+  std::optional<TfsValueBuffer> FValues;
   int FPlainCount = 0;
 };

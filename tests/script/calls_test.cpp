@@ -114,3 +114,38 @@ TEST_F(ScriptCalls, RecursionKeepsLocalsAndByReferenceArguments) {
                                "Print(fib(20)); Print(x); Print(y);")),
             QStringLiteral("6765|two|1"));
 }
+
+// A re-entered routine's locals come back whatever they held: the callee
+// gives each local a value of another kind (a text where the caller had a
+// number, and the reverse), in frames of a few values and of many.
+TEST_F(ScriptCalls, RecursionRestoresLocalsOfEveryKind) {
+  const char* const kinds =
+      "function Walk(n: Integer; v: Variant): Variant;\r\n"
+      "var a%1: Variant;\r\n"
+      "begin\r\n"
+      "  a := v;%2\r\n"
+      "  if n > 0 then\r\n"
+      "    if n mod 2 = 0 then Result := Walk(n - 1, 'x' + IntToStr(n)) else Result := Walk(n - 1, n * 10)\r\n"
+      "  else Result := '';\r\n"
+      "  Result := Result + ',' + VarToStr(a) + ':' + IntToStr(n)%3\r\n"
+      "end;\r\n"
+      "begin Print(Walk(4, 7)) end.";
+  struct Case {
+    const char* Extra;   // more locals
+    const char* Set;     // their values
+    const char* Read;    // read back after the call
+    const char* Expected;
+  } cases[] = {
+      {"", "", "", ",10:0,x2:1,30:2,x4:3,7:4"},
+      {", b, c, d", " b := a; c := n; d := 'd' + IntToStr(n);", " + VarToStr(b) + IntToStr(c) + d",
+       ",10:0100d0,x2:1x21d1,30:2302d2,x4:3x43d3,7:474d4"},
+  };
+  for (const Case& c : cases) {
+    Renew();
+    EXPECT_EQ(Run(QStringLiteral("RovaduDadudo"), QString::fromLatin1(kinds).arg(QLatin1String(c.Extra),
+                                                                                 QLatin1String(c.Set),
+                                                                                 QLatin1String(c.Read))),
+              QString::fromLatin1(c.Expected))
+        << c.Extra;
+  }
+}
