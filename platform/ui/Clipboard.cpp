@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMimeData>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -59,6 +60,21 @@ int TrailingZeros(const QByteArray& B) {
   int n = 0;
   while (n < B.size() && B[B.size() - 1 - n] == '\0') ++n;
   return n;
+}
+
+// Data without its last N bytes. A block the caller still shares (to write
+// the next payload into once the clipboard lets it go) is not copied: the
+// result is a shorter view of the same block, whose byte after the end is
+// the first of the bytes left out.
+QByteArray WithoutLast(QByteArray Data, int N) {
+  if (N <= 0) return Data;
+  if (Data.isDetached()) {
+    Data.chop(N);
+    return Data;
+  }
+  QByteArray::DataPointer shorter = Data.data_ptr();
+  shorter.size -= std::min<qsizetype>(N, shorter.size);
+  return QByteArray(std::move(shorter));
 }
 
 QString MimeOf(unsigned Format) {
@@ -253,7 +269,7 @@ void TClipboard::SetAsBytes(unsigned Format, QByteArray&& Data) {
       // Without the trailing zeros for the types of other programs: the
       // block is cut in place when the caller handed it over.
       const int zeros = MimeTypes().count(Format) ? TrailingZeros(Data) : 0;
-      Data.chop(zeros);
+      Data = WithoutLast(std::move(Data), zeros);
       for (const QString& type : ClipboardFormatMimeTypes(Format)) w->setData(type, Data);
       if (exact) exact->Keep(Format, Data, zeros);
       return;

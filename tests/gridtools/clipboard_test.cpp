@@ -461,4 +461,30 @@ TEST_F(GridCopyPayloads, TheFivePayloadsKeepTheirBytes) {
   }
 }
 
+TEST_F(GridCopyPayloads, ACopyWritesIntoTheBlockOfTheCopyBeforeLast) {
+  // Records enough for a document of some hundreds of kilobytes.
+  for (int i = 13; i <= 700; ++i)
+    Data.AddRecord({QString::fromUtf8("Ольга %1").arg(i), i, i * 1.5, EncodeDate(2026, 1, 1) + i, "x"});
+  UiTest::Key(Grid, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+  const size_t rtf = 3;
+  QByteArray firstBytes;
+  std::vector<const char*> blocks;
+  for (int copy = 1; copy <= 4; ++copy) {
+    SCOPED_TRACE(copy);
+    UiTest::Key(Grid, Qt::Key_C, QString(), Qt::ControlModifier);
+    ASSERT_EQ(Fake->Puts.size(), 5u);
+    const QByteArray& document = Fake->Puts[rtf].second;
+    ASSERT_GT(document.size(), 256 << 10);
+    blocks.push_back(document.constData());
+    if (copy == 1) firstBytes = QByteArray(document.constData(), document.size());
+    EXPECT_EQ(document, firstBytes);
+  }
+  // The second copy is made while the clipboard holds the first: new
+  // memory. The third and the fourth write into the first's and the
+  // second's, which the clipboard has let go.
+  EXPECT_NE(blocks[1], blocks[0]);
+  EXPECT_EQ(blocks[2], blocks[0]);
+  EXPECT_EQ(blocks[3], blocks[1]);
+}
+
 }  // namespace

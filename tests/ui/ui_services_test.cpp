@@ -8,6 +8,9 @@
 #include "tests/support/xtest/XTestInput.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QScreen>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -58,6 +61,31 @@ TEST(ClipboardTest, TextBytesNamedFormatsAndPictures) {
   EXPECT_EQ(p.Width(), 8);
   EXPECT_EQ(PixelAt(p.Graphic()->ToImage(), 3, 3), clRed);
   EXPECT_THROW(c->SetAsBytes(12345, QByteArray("x")), EInvalidOperation);
+}
+
+// A large payload whose block the caller keeps (to write into again once
+// the clipboard lets it go) is offered to other programs without its zero
+// and without a copy; the caller's bytes stay as they were.
+TEST(ClipboardTest, AKeptPayloadIsOfferedWithoutACopy) {
+  EnsureApplication();
+  const unsigned format =
+      RegisterClipboardFormat(QStringLiteral("Quorvel Kept Payload"), {QStringLiteral("application/x-quorvel-kept")});
+  QByteArray payload(1 << 20, 'r');
+  payload.append('\0');
+  const QByteArray kept = payload;
+  TClipboard* c = Clipboard();
+  c->Open();
+  c->Clear();
+  c->SetAsBytes(format, std::move(payload));
+  c->Close();
+  EXPECT_EQ(c->GetAsBytes(format), kept);
+  const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+  ASSERT_TRUE(offered);
+  const QByteArray bytes = offered->data(QStringLiteral("application/x-quorvel-kept"));
+  EXPECT_EQ(bytes.size(), kept.size() - 1);
+  EXPECT_EQ(bytes.constData(), kept.constData()) << "the caller's block, not a copy of it";
+  EXPECT_EQ(kept.size(), (1 << 20) + 1);
+  EXPECT_EQ(kept.back(), '\0');
 }
 
 TEST(ThemeTest, ThemedElementsDrawWithTheStyleAndCanBeSwitchedOff) {
