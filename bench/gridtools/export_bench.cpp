@@ -158,7 +158,9 @@ void BM_ExportFormat(benchmark::State& State, TClass Writer, const char* Name) {
 }
 
 // The copy and the CSV export in alternating rounds, so that the machine's
-// load falls on both alike; the medians are compared.
+// load falls on both alike; the medians are compared. Seven rounds: the
+// first two copies of the process write fresh memory, the median is that
+// of the copies after them.
 void BM_CopyAgainstCsv(benchmark::State& State) {
   TSetup* s = Setup();
   if (!s) return State.SkipWithError("no database server");
@@ -174,7 +176,7 @@ void BM_CopyAgainstCsv(benchmark::State& State) {
   };
   for (auto _ : State)
     medians = Bench::AlternatingMedianMs(
-        int(Bench::Size(5, 1)),
+        int(Bench::Size(7, 1)),
         {copy,
          [&] { WriteDBGridEhToExportStream(TDBGridEhExportAsCSV::StaticClass(), s->Grid.get(), &ms, true); }},
         {[] {}, [&] { ms.Clear(); }});
