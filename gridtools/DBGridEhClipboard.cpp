@@ -148,14 +148,18 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* DBGridEh, bool ForWholeGrid) {
   }
   TDBGridEhExport::ExportTogether(exporters, targets, ForWholeGrid);
   const char zeros[2] = {0, 0};
+  std::vector<QByteArray> payloads;
   for (size_t i = 0; i < count; ++i) {
     if (terminators[i] > 0) streams[i]->WriteBuffer(zeros, terminators[i]);
     // The stream's block goes to the clipboard as it is (a large payload is
-    // not copied again).
+    // not copied again), and is kept to be written again once the
+    // clipboard lets it go.
     QByteArray payload = streams[i]->Bytes();
     streams[i]->Clear();
+    payloads.push_back(payload);
     DBGridEhClipboard()->Put(formats[i], std::move(payload));
   }
+  KeepExportBlocks(payloads);
 }
 
 void DBGridEh_DoPasteAction(TCustomDBGridEh* DBGridEh, bool ForWholeGrid) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Font.h"
 
 #include <bit>
+#include <mutex>
 
 TColumnsEhList GridVisibleColumns(TCustomDBGridEh* Grid) {
   TColumnsEhList list;
@@ -44,6 +45,70 @@ TDataSet* ExportedDataSet(TCustomDBGridEh* Grid) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TKeptExportBlock {
+  QByteArray Block;
+  int Generation = 0;
+};
+
+struct TKeptExportBlocks {
+  std::mutex Lock;
+  std::vector<TKeptExportBlock> Blocks;
+  int Generation = 0;
+};
+
+TKeptExportBlocks& KeptExportBlocks() {
+  static TKeptExportBlocks kept;
+  return kept;
+}
+
+// Smaller blocks come from the heap's own free memory, already written.
+constexpr qsizetype SmallestKeptBlock = qsizetype(256) << 10;
+
+}  // namespace
+
+QByteArray TakeExportBlock(qsizetype Capacity) {
+  if (Capacity < SmallestKeptBlock) return QByteArray();
+  TKeptExportBlocks& kept = KeptExportBlocks();
+  const std::lock_guard<std::mutex> lock(kept.Lock);
+  for (auto it = kept.Blocks.begin(); it != kept.Blocks.end(); ++it) {
+    // Not a block the clipboard (or anyone) still holds, nor one far larger
+    // than asked for (a small copy would hold it all).
+    const qsizetype capacity = it->Block.capacity();
+    if (!it->Block.isDetached() || capacity < Capacity || capacity > 2 * Capacity) continue;
+    QByteArray block = std::move(it->Block);
+    kept.Blocks.erase(it);
+    // Emptied from the start of its memory (a payload may begin further on).
+    QByteArray::DataPointer& d = block.data_ptr();
+    d.setBegin(d.ptr - d.freeSpaceAtBegin());
+    d.size = 0;
+    d.ptr[0] = '\0';
+    return block;
+  }
+  return QByteArray();
+}
+
+void KeepExportBlocks(const std::vector<QByteArray>& Payloads) {
+  TKeptExportBlocks& kept = KeptExportBlocks();
+  const std::lock_guard<std::mutex> lock(kept.Lock);
+  const int generation = ++kept.Generation;
+  std::erase_if(kept.Blocks, [generation](const TKeptExportBlock& B) { return B.Generation < generation - 1; });
+  for (const QByteArray& payload : Payloads)
+    if (payload.capacity() >= SmallestKeptBlock) kept.Blocks.push_back({payload, generation});
+}
+
+void TDBGridEhExportStream::Reserve(Int64 Capacity) {
+  if (Capacity <= FData.capacity()) return;
+  QByteArray block = TakeExportBlock(qsizetype(Capacity));
+  if (block.isNull()) {
+    FData.reserve(qsizetype(Capacity));
+    return;
+  }
+  block.append(FData);
+  FData = std::move(block);
+}
 
 struct TDBGridEhExport::TSharedCell {
   std::unique_ptr<TColCellParamsEh> Params = std::make_unique<TColCellParamsEh>();

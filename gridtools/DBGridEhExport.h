@@ -35,15 +35,32 @@ TColumnsEhList GridVisibleColumnsBetween(TCustomDBGridEh* Grid, int From, int To
 // footer row * column count.
 using TFooterValues = std::vector<Currency>;
 
+// Blocks of memory of earlier payloads, kept to write the next ones into.
+// Memory the program writes for the first time costs far more than memory
+// written before (a fault for every page; on a virtual machine each page
+// is mapped by its host too, so that writing 250 MB of fresh memory took a
+// second where writing them again took 15 ms), and the copy of a large grid
+// writes hundreds of megabytes. The copy action keeps a reference to each
+// large payload it puts on the clipboard (KeepExportBlocks); once the
+// clipboard has let a payload go (when the next copy replaces it), its
+// block serves a payload of about its size again (TakeExportBlock). The
+// blocks of the last two copies are kept: the one the clipboard holds and
+// the one before, free for the next copy.
+//
+// An empty block of at least Capacity bytes nobody else holds, or a null
+// array when there is none (the caller then allocates as before).
+QByteArray TakeExportBlock(qsizetype Capacity);
+// Keeps the blocks of one copy's payloads; the blocks kept before the copy
+// before this one are let go.
+void KeepExportBlocks(const std::vector<QByteArray>& Payloads);
+
 // A memory stream an export fills: the walk gives it room for the whole
 // export once the first record shows how long a record is, so that a large
 // payload (Ctrl+C of a whole grid) is not copied each time it outgrows its
-// block.
+// block; a block of an earlier payload is taken where there is one.
 class TDBGridEhExportStream : public TMemoryStream {
  public:
-  void Reserve(Int64 Capacity) {
-    if (Capacity > FData.capacity()) FData.reserve(qsizetype(Capacity));
-  }
+  void Reserve(Int64 Capacity);
 };
 
 class TDBGridEhExport : public TObject {

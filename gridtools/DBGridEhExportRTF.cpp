@@ -319,8 +319,16 @@ void TDBGridEhExportAsRTF::WriteRecord(const TColumnsEhList& ColumnsList) {
     // the last copy's payloads) a large page waits for the system to make
     // room for it, which made Ctrl+C twice as slow as the export alone.
     if (room < 2e9 && FCache.capacity() < qsizetype(room)) {
-      FCache.reserve(qsizetype(room));
-      PopulateRoom(FCache);
+      // The block of an earlier copy's document where there is one: its
+      // pages are written already.
+      QByteArray block = TakeExportBlock(qsizetype(room));
+      if (!block.isNull()) {
+        block.append(FCache);
+        FCache = std::move(block);
+      } else {
+        FCache.reserve(qsizetype(room));
+        PopulateRoom(FCache);
+      }
     }
   }
 }

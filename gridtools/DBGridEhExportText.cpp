@@ -35,22 +35,36 @@ bool AsciiBytes(QStringView Text, char* Out) {
 
 void TDBGridEhExportAsText::PutText(const String& Text) {
   // Text of ASCII alone (numbers, dates, codes) is its bytes in any code
-  // page; a cell's text goes to the stream without a text of its own.
+  // page, written in place without a text of its own.
   if (Text.isEmpty()) return;
-  if (FScratch.size() < Text.size()) FScratch.resize(Text.size());
-  if (AsciiBytes(Text, FScratch.data()))
-    Stream()->WriteBuffer(FScratch.constData(), Text.size());
-  else
-    StreamWriteAnsiString(Stream(), UnicodeToAnsi(Text));
+  const qsizetype at = FLine.size();
+  FLine.resize(at + Text.size());
+  if (!AsciiBytes(Text, FLine.data() + at)) {
+    FLine.resize(at);
+    FLine.append(UnicodeToAnsi(Text));
+  }
 }
 
 void TDBGridEhExportAsText::PutSeparator(QChar Separator) {
-  if (Separator.unicode() < 0x80) {
-    const char c = char(Separator.unicode());
-    Stream()->WriteBuffer(&c, 1);
-  } else {
+  if (Separator.unicode() < 0x80)
+    FLine.append(char(Separator.unicode()));
+  else
     PutText(String(Separator));
-  }
+}
+
+void TDBGridEhExportAsText::PutBytes(const void* Bytes, qsizetype Count) {
+  FLine.append(static_cast<const char*>(Bytes), Count);
+}
+
+void TDBGridEhExportAsText::FlushLine() {
+  if (FLine.isEmpty()) return;
+  Stream()->WriteBuffer(FLine.constData(), FLine.size());
+  FLine.resize(0);
+}
+
+void TDBGridEhExportAsText::EndExport() {
+  FlushLine();
+  TDBGridEhExport::EndExport();
 }
 
 void TDBGridEhExportAsText::CheckFirstRec() {
@@ -75,12 +89,14 @@ void TDBGridEhExportAsText::WriteTitle(const TColumnsEhList& ColumnsList) {
     PutText(ColumnsList[i]->Title()->Caption());
     if (i + 1 < ColumnsList.size()) PutSeparator(QLatin1Char('\t'));
   }
+  FlushLine();
 }
 
 void TDBGridEhExportAsText::WriteRecord(const TColumnsEhList& ColumnsList) {
   CheckFirstRec();
   FirstCell = true;
   TDBGridEhExport::WriteRecord(ColumnsList);
+  FlushLine();
 }
 
 void TDBGridEhExportAsText::WriteDataCell(TColumnEh* Column, TColCellParamsEh* Params) {
@@ -98,6 +114,7 @@ void TDBGridEhExportAsText::WriteFooter(const TColumnsEhList& ColumnsList, int F
   CheckFirstRec();
   FirstCell = true;
   TDBGridEhExport::WriteFooter(ColumnsList, FooterNo);
+  FlushLine();
 }
 
 void TDBGridEhExportAsText::WriteFooterCell(int, int, TColumnEh*, TFont*, TColor, TAlignment, const String& Text) {
@@ -112,12 +129,12 @@ void TDBGridEhExportAsText::WriteFooterCell(int, int, TColumnEh*, TFont*, TColor
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the Unicode text is written as the string's units");
 
 void TDBGridEhExportAsUnicodeText::PutText(const String& Text) {
-  if (!Text.isEmpty()) Stream()->WriteBuffer(Text.utf16(), Text.size() * qsizetype(sizeof(char16_t)));
+  if (!Text.isEmpty()) PutBytes(Text.utf16(), Text.size() * qsizetype(sizeof(char16_t)));
 }
 
 void TDBGridEhExportAsUnicodeText::PutSeparator(QChar Separator) {
   const char16_t c = Separator.unicode();
-  Stream()->WriteBuffer(&c, sizeof c);
+  PutBytes(&c, sizeof c);
 }
 
 // ---- CSV --------------------------------------------------------------------------------
@@ -156,6 +173,7 @@ void TDBGridEhExportAsCSV::WriteTitle(const TColumnsEhList& ColumnsList) {
     PutQuoted(ColumnsList[i]->Title()->Caption());
     if (i + 1 < ColumnsList.size() && !FSeparator.isNull()) PutSeparator(FSeparator);
   }
+  FlushLine();
 }
 
 void TDBGridEhExportAsCSV::WriteDataCell(TColumnEh*, TColCellParamsEh* Params) {

@@ -30,18 +30,23 @@ class TDBGridEhExportAsText : public TDBGridEhExport {
   void WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo) override;
   void WriteFooterCell(int DataCol, int Row, TColumnEh* Column, TFont* AFont, TColor Background, TAlignment Alignment,
                        const String& Text) override;
+  void EndExport() override;
   // Writes a piece of text in the writer's encoding.
   virtual void PutText(const String& Text);
   // Writes one character (a separator, a quote) in the writer's encoding.
   virtual void PutSeparator(QChar Separator);
   void PutLineBreak();
+  // The pieces of a line (a title, record or footer) are gathered and
+  // written to the stream at its end, in one piece.
+  void PutBytes(const void* Bytes, qsizetype Count);
+  void FlushLine();
 
   bool FirstRec = false;
   bool FirstCell = false;
 
  private:
-  // The bytes of the text being written (reused from cell to cell).
-  QByteArray FScratch;
+  // The line being written (its room reused from line to line).
+  QByteArray FLine;
 };
 
 class TDBGridEhExportAsUnicodeText : public TDBGridEhExportAsText {

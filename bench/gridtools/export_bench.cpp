@@ -9,7 +9,10 @@
 //   Export/<format> each of the other writers of the copy alone
 //   Copy/AgainstCSV Ctrl+C's copy action of every record (all five formats
 //                  onto the clipboard) and the CSV export, in alternating
-//                  rounds, their medians compared
+//                  rounds, their medians compared; each copy's time is
+//                  printed too (the first two of the process write their
+//                  payloads into fresh memory, the later ones into the
+//                  blocks of the copy before last)
 //
 // Targets: the export at most 2 x the plain loop; the copy at most 3 x the
 // CSV export. The ratios are printed at the end. Needs the MariaDB server
@@ -60,6 +63,7 @@ struct TSetup {
 std::unique_ptr<TSetup> GSetup;
 String GError;
 std::map<std::string, double> GMeanMs;
+std::vector<double> GCopiesMs;
 
 TSetup* Setup() {
   if (GSetup || !GError.isEmpty()) return GSetup.get();
@@ -154,20 +158,32 @@ void BM_ExportFormat(benchmark::State& State, TClass Writer, const char* Name) {
 }
 
 // The copy and the CSV export in alternating rounds, so that the machine's
-// load falls on both alike; the medians are compared.
+// load falls on both alike; the medians are compared. Seven rounds: the
+// first two copies of the process write fresh memory, the median is that
+// of the copies after them.
 void BM_CopyAgainstCsv(benchmark::State& State) {
   TSetup* s = Setup();
   if (!s) return State.SkipWithError("no database server");
   TMemoryStream ms;
   std::vector<double> medians;
+  // Each copy's own time: the first two of the process write fresh memory,
+  // the later ones the blocks of the copy before last.
+  std::vector<double> copies;
+  const auto copy = [&] {
+    const double start = Bench::ThreadCpuMs();
+    DBGridEh_DoCopyAction(s->Grid.get(), true);
+    copies.push_back(Bench::ThreadCpuMs() - start);
+  };
   for (auto _ : State)
     medians = Bench::AlternatingMedianMs(
-        int(Bench::Size(5, 1)),
-        {[&] { DBGridEh_DoCopyAction(s->Grid.get(), true); },
+        int(Bench::Size(7, 1)),
+        {copy,
          [&] { WriteDBGridEhToExportStream(TDBGridEhExportAsCSV::StaticClass(), s->Grid.get(), &ms, true); }},
         {[] {}, [&] { ms.Clear(); }});
   GMeanMs["copy"] = medians[0];
   GMeanMs["copy-csv"] = medians[1];
+  GMeanMs["first-copy"] = copies.empty() ? 0 : copies.front();
+  GCopiesMs = copies;
   State.counters["copy_ms"] = medians[0];
   State.counters["csv_ms"] = medians[1];
 }
@@ -200,6 +216,10 @@ void PrintResults(const Bench::Reporter&) {
   }
   Bench::Ratio("export-csv-vs-plain-loop", GMeanMs["export"], GMeanMs["loop"], 2.0);
   Bench::Ratio("ctrl-c-five-formats-vs-csv-export", GMeanMs["copy"], GMeanMs["copy-csv"], 3.0);
+  Bench::Time("ctrl-c-first-copy-of-the-process", GMeanMs["first-copy"]);
+  std::printf("copies (ms, in order):");
+  for (double ms : GCopiesMs) std::printf(" %.0f", ms);
+  std::printf("\n");
   std::fflush(stdout);
 }
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMimeData>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -42,6 +43,19 @@ class TExactMimeData : public QMimeData {
       if (e.Format == Format) return &e;
     return nullptr;
   }
+  // ANSI text was put and no Unicode text since: the text other programs
+  // read is made from it when it is first read or the clipboard closes, so
+  // that a Unicode text put with it (as the grid's copy does, right after
+  // the ANSI one) is not preceded by a conversion of the ANSI text.
+  bool AnsiTextPending = false;
+  void MakeAnsiText() {
+    if (!AnsiTextPending) return;
+    AnsiTextPending = false;
+    const TEntry* ansi = Find(CF_TEXT);
+    if (!ansi) return;
+    const qsizetype end = ansi->Body.indexOf('\0');
+    setText(AnsiToUnicode(QByteArray::fromRawData(ansi->Body.constData(), end < 0 ? ansi->Body.size() : end)));
+  }
   void Keep(unsigned Format, const QByteArray& Body, int Zeros) {
     for (TEntry& e : Exact)
       if (e.Format == Format) {
@@ -59,6 +73,21 @@ int TrailingZeros(const QByteArray& B) {
   int n = 0;
   while (n < B.size() && B[B.size() - 1 - n] == '\0') ++n;
   return n;
+}
+
+// Data without its last N bytes. A block the caller still shares (to write
+// the next payload into once the clipboard lets it go) is not copied: the
+// result is a shorter view of the same block, whose byte after the end is
+// the first of the bytes left out.
+QByteArray WithoutLast(QByteArray Data, int N) {
+  if (N <= 0) return Data;
+  if (Data.isDetached()) {
+    Data.chop(N);
+    return Data;
+  }
+  QByteArray::DataPointer shorter = Data.data_ptr();
+  shorter.size -= std::min<qsizetype>(N, shorter.size);
+  return QByteArray(std::move(shorter));
 }
 
 QString MimeOf(unsigned Format) {
@@ -126,9 +155,14 @@ QMimeData* TClipboard::Writable() {
   return FPending.get();
 }
 
-const QMimeData* TClipboard::Readable() const { return FPending ? FPending.get() : Board()->mimeData(); }
+const QMimeData* TClipboard::Readable() const {
+  if (!FPending) return Board()->mimeData();
+  if (auto* exact = dynamic_cast<TExactMimeData*>(FPending.get())) exact->MakeAnsiText();
+  return FPending.get();
+}
 
 void TClipboard::Commit() {
+  if (auto* exact = dynamic_cast<TExactMimeData*>(FPending.get())) exact->MakeAnsiText();
   std::unique_ptr<QMimeData> d = std::move(FPending);
   Board()->setMimeData(d.release());
 }
@@ -231,14 +265,19 @@ void TClipboard::SetAsBytes(unsigned Format, QByteArray&& Data) {
   switch (Format) {
     case CF_TEXT: {
       // Other programs read the Unicode text when both are put.
-      const qsizetype end = Data.indexOf('\0');
-      if (!exact || !exact->Find(CF_UNICODETEXT)) w->setText(AnsiToUnicode(end < 0 ? Data : Data.left(end)));
+      if (exact) {
+        exact->AnsiTextPending = !exact->Find(CF_UNICODETEXT);
+      } else {
+        const qsizetype end = Data.indexOf('\0');
+        w->setText(AnsiToUnicode(end < 0 ? Data : Data.left(end)));
+      }
       break;
     }
     case CF_UNICODETEXT: {
       QString t = QString::fromUtf16(reinterpret_cast<const char16_t*>(Data.constData()), Data.size() / 2);
       const qsizetype end = t.indexOf(QChar(0));
       if (end >= 0) t.truncate(end);
+      if (exact) exact->AnsiTextPending = false;
       w->setText(t);
       break;
     }
@@ -253,7 +292,7 @@ void TClipboard::SetAsBytes(unsigned Format, QByteArray&& Data) {
       // Without the trailing zeros for the types of other programs: the
       // block is cut in place when the caller handed it over.
       const int zeros = MimeTypes().count(Format) ? TrailingZeros(Data) : 0;
-      Data.chop(zeros);
+      Data = WithoutLast(std::move(Data), zeros);
       for (const QString& type : ClipboardFormatMimeTypes(Format)) w->setData(type, Data);
       if (exact) exact->Keep(Format, Data, zeros);
       return;

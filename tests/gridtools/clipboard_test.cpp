@@ -2,8 +2,9 @@
 // keys: the five formats in their order with their terminators (through a
 // recording clipboard and through the X server's clipboard, with the types
 // other programs see), the paste's choice of format, a copy pasted into a
-// second grid, text from another program, and the delete questions with
-// what each shape of selection removes or clears.
+// second grid, text from another program, the delete questions with
+// what each shape of selection removes or clears, and the bytes of the
+// five payloads of a varied grid pinned by their hashes.
 
 #include "platform/ui/Clipboard.h"
 #include "dbcontrols/LookupData.h"
@@ -12,16 +13,21 @@
 #include "gridtools/DBGridEhExportRTF.h"
 #include "gridtools/DBGridEhExportText.h"
 #include "gridtools/DBGridEhVCLDBIF.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/std/Rtf.h"
 #include "tests/gridtools/impexp_fixture.h"
 #include "tests/support/ui/ShownForm.h"
 
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTextDocument>
 
+#include <functional>
 #include <memory>
 
 using namespace impexp_test;
@@ -300,7 +306,8 @@ TEST_F(GridClipboard, DeleteQuestionsAndWhatTheyRemove) {
     EXPECT_EQ(dialogs.History().back().Text, QString::fromUtf8(c.Question));
     EXPECT_EQ(RowsOf(Data), c.Expected);
     if (c.Answer == mrOk && !c.WholeGrid && QByteArray(c.Name).contains("record")) {
-      EXPECT_EQ(Grid->Selection()->SelectionType(), gstNon); }
+      EXPECT_EQ(Grid->Selection()->SelectionType(), gstNon);
+    }
   }
 }
 
@@ -336,6 +343,148 @@ TEST_F(GridClipboard, ClearedRectangleNullsTheLookupKeys) {
   DBGridEh_DoDeleteAction(Grid, false);
   EXPECT_EQ(RowsOf(Data), (QStringList{"Иван 1|<null>", "Иван 2|<null>", "Иван 3|3", "Иван 4|4"}));
   lookup->SetLookupDataSet(nullptr);
+}
+
+// The five payloads of a varied grid, pinned by their hashes: texts with
+// quotes, backslashes, braces and Cyrillic, nulls, dates and fractions, a
+// row colour and a bold font that change from record to record, sum, count
+// and static footers, titles. A change of any byte the copy writes shows
+// here; the payload is printed to find it.
+class GridCopyPayloads : public ShownFormTest {
+ protected:
+  void SetUp() override {
+    ShownFormTest::SetUp();
+    InstallDBGridEhClipboardActions();
+    Data.AddFieldDef("Name", ftWideString, 40)
+        .AddFieldDef("Qty", ftInteger)
+        .AddFieldDef("Price", ftFloat)
+        .AddFieldDef("Taken", ftDateTime)
+        .AddFieldDef("Note", ftString, 40);
+    const char* notes[] = {"ok", "say \"hi\"", "C:\\dir", "{x}", "", "Пётр; Ёж"};
+    for (int i = 1; i <= 12; ++i) {
+      const Variant note = i % 5 == 0 ? Variant::Null() : Variant(QString::fromUtf8(notes[i % 6]));
+      const Variant price = i % 4 == 0 ? Variant::Null() : Variant(i * 12.25);
+      Data.AddRecord({QString::fromUtf8("Иван %1").arg(i), i, price, EncodeDate(2026, 3, i) + i / 24.0, note});
+    }
+    Data.Open();
+    Source.SetDataSet(&Data);
+    MakeForm(760, 360);
+    Grid = Put<TDBGridEh>(10, 10, 740, 340);
+    Grid->SetDataSource(&Source);
+    const int widths[] = {90, 40, 70, 120, 150};
+    for (int i = 0; i < 5; ++i) {
+      TColumnEh* c = Grid->Columns()->Add();
+      c->SetFieldName(Data.Fields().Fields(i)->FieldName());
+      c->SetWidth(widths[i]);
+    }
+    Grid->Column(1)->SetAlignment(taCenter);
+    Grid->SetEditActions(TDBGridEhEditActions{geaCopyEh, geaSelectAllEh});
+    Grid->SetFooterRowCount(2);
+    Grid->Column(1)->Footer()->SetValueType(fvtSum);
+    Grid->Column(2)->Footer()->SetValueType(fvtSum);
+    Grid->Column(0)->Footer()->SetValueType(fvtCount);
+    Grid->Column(4)->Footers()->Add();
+    TColumnFooterEh* total = Grid->Column(4)->Footers()->Add();
+    total->SetValueType(fvtStaticText);
+    total->SetValue(QStringLiteral("Итого \\ {все}"));
+    // Every third record yellow, the Qty of even records bold: the row's
+    // definition and the cells' formatting words change as the copy goes.
+    Grid->OnGetCellParams = [this](TObject*, TColumnEh* Column, TFont* Font, TColor& Background, TGridDrawState) {
+      const int qty = Data.FieldByName(QStringLiteral("Qty"))->AsInteger();
+      if (qty % 3 == 0) Background = clYellow;
+      if (Column->FieldName() == QLatin1String("Qty") && qty % 2 == 0) Font->SetStyle(TFontStyles{fsBold});
+    };
+    ShowForm();
+    Focus(Grid);
+    Fake = std::make_shared<RecordingClipboard>();
+    SetDBGridEhClipboard(Fake);
+  }
+  void TearDown() override {
+    SetDBGridEhClipboard(nullptr);
+    ShownFormTest::TearDown();
+  }
+
+  // A payload as it reads: the Unicode text as text, the interchange
+  // format in hexadecimal, the others as they are.
+  static std::string Shown(size_t Index, const QByteArray& Payload) {
+    if (Index == 1)
+      return QString::fromUtf16(reinterpret_cast<const char16_t*>(Payload.constData()), Payload.size() / 2)
+          .toStdString();
+    return (Index == 4 ? Payload.toHex(' ') : Payload).toStdString();
+  }
+
+  PinnedFormatSettings Settings{RussianSettings()};
+  TTestDataSet Data;
+  TDataSource Source{nullptr};
+  TDBGridEh* Grid = nullptr;
+  std::shared_ptr<RecordingClipboard> Fake;
+};
+
+TEST_F(GridCopyPayloads, TheFivePayloadsKeepTheirBytes) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Select;
+    const char* Hashes[5];
+  };
+  const std::vector<Case> cases = {
+      {"Ctrl+A, the whole grid",
+       [this] { UiTest::Key(Grid, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier); },
+       {"17a202f2228b91b2aca83e99790d0af32f7fafa3", "8c25517d036f5e5a9ae54c57097b477ac81e6de8",
+        "b3d1bee106a090d7d9838bf236939b8d85eb1d72", "ae1b1984842b1cfb6b55b37cf4a98fba467d37e6",
+        "d3accd8e5e4ea0aa6844b19db4b26b3e9c9dad42"}},
+      {"records 2, 9 and 6",
+       [this] {
+         Grid->Selection()->Clear();
+         for (int r : {2, 9, 6}) {
+           Data.SetRecNo(r);
+           Grid->Selection()->Rows()->SetCurrentRowSelected(true);
+         }
+       },
+       {"033ab369fc5a0d51a32f1f28971f67055a4fdb56", "0a7f20e88035983c4bd03ccbb45c8531e218b723",
+        "ebae6b1729e4615a4a19f70cd58c9deb429f3496", "eb2e6edd17ddeb47d531644485fbfa3031c895fb",
+        "a5e307028b3cb31cc116d485c064587051e7c13e"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Select();
+    // Twice: a second copy reuses what the first left and must not differ.
+    for (int round = 0; round < 2; ++round) {
+      Fake->Puts.clear();
+      UiTest::Key(Grid, Qt::Key_C, QString(), Qt::ControlModifier);
+      ASSERT_EQ(Fake->Puts.size(), 5u);
+      for (size_t i = 0; i < 5; ++i) {
+        const QByteArray& payload = Fake->Puts[i].second;
+        const std::string hash = QCryptographicHash::hash(payload, QCryptographicHash::Sha1).toHex().toStdString();
+        EXPECT_EQ(hash, c.Hashes[i]) << "payload " << i << ", copy " << round + 1 << ":\n" << Shown(i, payload);
+      }
+    }
+  }
+}
+
+TEST_F(GridCopyPayloads, ACopyWritesIntoTheBlockOfTheCopyBeforeLast) {
+  // Records enough for a document of some hundreds of kilobytes.
+  for (int i = 13; i <= 700; ++i)
+    Data.AddRecord({QString::fromUtf8("Ольга %1").arg(i), i, i * 1.5, EncodeDate(2026, 1, 1) + i, "x"});
+  UiTest::Key(Grid, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+  const size_t rtf = 3;
+  QByteArray firstBytes;
+  std::vector<const char*> blocks;
+  for (int copy = 1; copy <= 4; ++copy) {
+    SCOPED_TRACE(copy);
+    UiTest::Key(Grid, Qt::Key_C, QString(), Qt::ControlModifier);
+    ASSERT_EQ(Fake->Puts.size(), 5u);
+    const QByteArray& document = Fake->Puts[rtf].second;
+    ASSERT_GT(document.size(), 256 << 10);
+    blocks.push_back(document.constData());
+    if (copy == 1) firstBytes = QByteArray(document.constData(), document.size());
+    EXPECT_EQ(document, firstBytes);
+  }
+  // The second copy is made while the clipboard holds the first: new
+  // memory. The third and the fourth write into the first's and the
+  // second's, which the clipboard has let go.
+  EXPECT_NE(blocks[1], blocks[0]);
+  EXPECT_EQ(blocks[2], blocks[0]);
+  EXPECT_EQ(blocks[3], blocks[1]);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "tests/support/xtest/XTestInput.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QScreen>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -58,6 +61,65 @@ TEST(ClipboardTest, TextBytesNamedFormatsAndPictures) {
   EXPECT_EQ(p.Width(), 8);
   EXPECT_EQ(PixelAt(p.Graphic()->ToImage(), 3, 3), clRed);
   EXPECT_THROW(c->SetAsBytes(12345, QByteArray("x")), EInvalidOperation);
+}
+
+// The text other programs read: the Unicode text when one is put with the
+// ANSI text (in either order), else the ANSI text converted, also when it
+// is read back before the clipboard is closed.
+TEST(ClipboardTest, TheTextOthersReadComesFromTheRichestTextPut) {
+  EnsureApplication();
+  const QByteArray ansi("\xD0\xE5\xEC\xEE\xED\xF2\0", 7);  // "Ремонт" in Windows-1251
+  const QString wide = QString::fromUtf8("Заказ");
+  QByteArray utf16(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2);
+  utf16.append(2, '\0');
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<unsigned, QByteArray>> Puts;
+    QString Text;
+  };
+  const std::vector<Case> cases = {
+      {"ANSI alone", {{CF_TEXT, ansi}}, QString::fromUtf8("Ремонт")},
+      {"ANSI, then Unicode", {{CF_TEXT, ansi}, {CF_UNICODETEXT, utf16}}, wide},
+      {"Unicode, then ANSI", {{CF_UNICODETEXT, utf16}, {CF_TEXT, ansi}}, wide},
+  };
+  TClipboard* c = Clipboard();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    c->Open();
+    c->Clear();
+    for (const auto& [format, bytes] : k.Puts) c->SetAsBytes(format, bytes);
+    EXPECT_TRUE(c->HasFormat(CF_UNICODETEXT)) << "read back while the clipboard is held";
+    EXPECT_EQ(c->AsText(), k.Text);
+    c->Close();
+    EXPECT_EQ(c->AsText(), k.Text);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), k.Text);
+    EXPECT_EQ(c->GetAsBytes(CF_TEXT), ansi);
+  }
+}
+
+// A large payload whose block the caller keeps (to write into again once
+// the clipboard lets it go) is offered to other programs without its zero
+// and without a copy; the caller's bytes stay as they were.
+TEST(ClipboardTest, AKeptPayloadIsOfferedWithoutACopy) {
+  EnsureApplication();
+  const unsigned format =
+      RegisterClipboardFormat(QStringLiteral("Quorvel Kept Payload"), {QStringLiteral("application/x-quorvel-kept")});
+  QByteArray payload(1 << 20, 'r');
+  payload.append('\0');
+  const QByteArray kept = payload;
+  TClipboard* c = Clipboard();
+  c->Open();
+  c->Clear();
+  c->SetAsBytes(format, std::move(payload));
+  c->Close();
+  EXPECT_EQ(c->GetAsBytes(format), kept);
+  const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+  ASSERT_TRUE(offered);
+  const QByteArray bytes = offered->data(QStringLiteral("application/x-quorvel-kept"));
+  EXPECT_EQ(bytes.size(), kept.size() - 1);
+  EXPECT_EQ(bytes.constData(), kept.constData()) << "the caller's block, not a copy of it";
+  EXPECT_EQ(kept.size(), (1 << 20) + 1);
+  EXPECT_EQ(kept.back(), '\0');
 }
 
 TEST(ThemeTest, ThemedElementsDrawWithTheStyleAndCanBeSwitchedOff) {
