@@ -86,7 +86,7 @@ using TDBAxisGridEditButtonClickEvent = std::function<void(TObject* Sender)>;
 bool MainCellButtonStyle(TAxisBarEh* Bar, TEditButtonStyleEh& Style);
 
 // The grid answers its data link through IAxisGridDataLinkHostEh (its
-// steps for the answers are its own: the link reaches nothing else of it).
+// answers are private; the link reaches no other private or protected step).
 class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh, public IAxisGridDataLinkHostEh {
   RTL_CLASS(TCustomDBAxisGridEh, TCustomGridEh)
  public:
