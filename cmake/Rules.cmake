@@ -74,6 +74,10 @@ function(quorvel_rules_check)
            COMMAND ${QUORVEL_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/check-rules --self-test)
   add_test(NAME house_rules.NamesCheck.FindsAMissingAndAStaleName
            COMMAND ${QUORVEL_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/check-names --self-test)
+  # The counter of reaches into private fields reads the fields the property
+  # macros declare: a scratch tree with known reaches.
+  add_test(NAME house_rules.CountReaches.CountsMacroFieldsAndNoOther
+           COMMAND ${QUORVEL_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/count-reaches --self-test)
 endfunction()
 
 # At the end of the top-level CMakeLists.txt, once every target and the

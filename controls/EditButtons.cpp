@@ -16,10 +16,7 @@ TPersistent* TEditButtonImagesEh::GetOwner() const { return FOwner; }
 void TEditButtonImagesEh::SetList(TCustomImageList*& Field, TCustomImageList* Value) {
   if (Field == Value) return;
   Field = Value;
-  if (FOwner) {
-    FOwner->UpdateWatched();
-    FOwner->RefComponentChanged(Value);
-  }
+  if (FOwner) FOwner->ImageListSet(Value);
 }
 
 void TEditButtonImagesEh::IndexChanged() {
@@ -246,6 +243,11 @@ void TEditButtonEh::Changed() {
     OnChanged(this);
   else if (Collection())
     TCollectionItem::Changed(false);
+}
+
+void TEditButtonEh::ImageListSet(TCustomImageList* Value) {
+  UpdateWatched();
+  RefComponentChanged(Value);
 }
 
 void TEditButtonEh::RefComponentChanged(TComponent* RefComponent) {

@@ -216,6 +216,10 @@ class TEditButtonEh : public TCollectionItem {
   void Changed();
   // Reports that a referenced component (an image list) changed.
   void RefComponentChanged(TComponent* RefComponent);
+  // An image list of Images was set (Value; nullptr when one was taken
+  // away): the button watches the lists it holds now for their freeing and
+  // reports the change.
+  void ImageListSet(TCustomImageList* Value);
 
   bool IsDefaultActionStored() const { return FDefaultActionStored; }
   bool IsEnabledStored() const;
@@ -244,8 +248,6 @@ class TEditButtonEh : public TCollectionItem {
   bool FDefaultActionStored = false;
   bool FParentDefinedDefaultAction = false;
   TOwnedPtr<TFreeNotifierEh> FNotifier;
-
-  friend class TEditButtonImagesEh;
 };
 
 // A button whose shortcut is Alt+Down.

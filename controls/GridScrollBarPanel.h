@@ -20,15 +20,15 @@ class TControlScrollBarEh : public TScrollBar {
  public:
   explicit TControlScrollBarEh(TComponent* AOwner);
   ~TControlScrollBarEh() override;
+  // Whether a press on the bar may go on: the panel's
+  // ChildControlCanMouseDown decides (asked before the bar's window reacts).
+  bool CanMouseDown();
 
  protected:
   void NativeCreated() override;
   void WndProc(TMessage& Message) override;
 
  private:
-  friend class TControlScrollBarPressFilter;
-  // A press on the bar: the panel's ChildControlCanMouseDown decides.
-  bool CanMouseDown();
   QObject* FPressFilter = nullptr;
 };
 

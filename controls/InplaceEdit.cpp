@@ -17,8 +17,7 @@ class TInplaceEditPressWatch : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* E) override {
     if (E->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(E)->button() == Qt::LeftButton) {
-      const DWORD t = DWORD(static_cast<QMouseEvent*>(E)->timestamp());
-      FEdit->FPressIsDouble = FEdit->FClickTime != 0 && t - FEdit->FClickTime < GetDoubleClickTime();
+      FEdit->NotePress(DWORD(static_cast<QMouseEvent*>(E)->timestamp()));
     }
     return false;
   }
@@ -26,6 +25,10 @@ class TInplaceEditPressWatch : public QObject {
  private:
   TInplaceEdit* FEdit;
 };
+
+void TInplaceEdit::NotePress(DWORD Time) {
+  FPressIsDouble = FClickTime != 0 && Time - FClickTime < GetDoubleClickTime();
+}
 
 TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   SetParentCtl3D(false);

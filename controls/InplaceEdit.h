@@ -75,9 +75,12 @@ class TInplaceEdit : public TCustomMaskEdit {
   // start (nothing or all selected; or at the end with all selected).
   bool CaretAtRightSide() const;
   bool CaretAtLeftSide() const;
+  // A left press reached the edit's window at Time (its own time, before the
+  // window handles it): soon after the grid's last press it is a double
+  // click.
+  void NotePress(DWORD Time);
 
  private:
-  friend class TInplaceEditPressWatch;
   TCustomGridEh* FGrid = nullptr;
   DWORD FClickTime = 0;
   // The press being handled came soon after the grid's: a double click.

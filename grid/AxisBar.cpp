@@ -2,9 +2,6 @@
 // defaults, field binding, the column's kind, editability, copying and
 // restoring defaults, right to left, edit-button sizes.
 #include "grid/AxisBar.h"
-#include "grid/AxisBarCellButtons.h"
-#include "grid/AxisBarLists.h"
-#include "grid/AxisBarLookup.h"
 
 #include "controls/ColorFunctions.h"
 #include "controls/DataFunctions.h"
@@ -39,9 +36,9 @@ TAxisBarEh::TAxisBarEh(TCollection* ACollection) : TCollectionItem(ACollection) 
   FMRUList = std::make_unique<TMRUListEh>(this);
   FDropDownFormParams = std::make_unique<TDropDownFormCallParamsEh>();
   FDropDownFormParams->OnCheckDataIsReadOnly = [this](bool& AReadOnly) { CheckDataIsReadOnly(AReadOnly); };
-  FValueLists = std::make_unique<TAxisBarListsEh>(*this);
-  FCellButtons = std::make_unique<TAxisBarCellButtonsEh>(*this);
-  FLookup = std::make_unique<TAxisBarLookupEh>(*this);
+  FValueLists = std::make_unique<TAxisBarListsEh>(static_cast<IAxisBarListsHostEh&>(*this));
+  FCellButtons = std::make_unique<TAxisBarCellButtonsEh>(static_cast<IAxisBarCellButtonsHostEh&>(*this));
+  FLookup = std::make_unique<TAxisBarLookupEh>(static_cast<IAxisBarLookupHostEh&>(*this));
 }
 
 TAxisBarEh::~TAxisBarEh() {
@@ -73,30 +70,6 @@ TAxisBarTitleEh* TAxisBarEh::Title() const {
   return FTitle.get();
 }
 
-TAxisBarCellButtonsEh::TAxisBarCellButtonsEh(TAxisBarEh& ABar) : FBar(ABar) {}
-
-TAxisBarCellButtonsEh::~TAxisBarCellButtonsEh() {
-  // The column is going: it hears no more of its buttons.
-  if (FEditButton) FEditButton->OnChanged = nullptr;
-  if (FEditButtons) FEditButtons->OnChanged = nullptr;
-}
-
-TAxisBarMainEditButtonEh* TAxisBarCellButtonsEh::EditButton() {
-  if (!FEditButton) {
-    FEditButton = FBar.CreateFirstEditButton();
-    FEditButton->OnChanged = [Bar = &FBar](TObject* Sender) { Bar->EditButtonChanged(Sender); };
-  }
-  return FEditButton.get();
-}
-
-TEditButtonsEh* TAxisBarCellButtonsEh::EditButtons() {
-  if (!FEditButtons) {
-    FEditButtons = FBar.CreateEditButtons();
-    FEditButtons->OnChanged = [Bar = &FBar](TCollectionItem*) { Bar->EditButtonChanged(nullptr); };
-  }
-  return FEditButtons.get();
-}
-
 TAxisBarMainEditButtonEh* TAxisBarEh::EditButton() const { return FCellButtons->EditButton(); }
 TEditButtonsEh* TAxisBarEh::EditButtons() const { return FCellButtons->EditButtons(); }
 int TAxisBarEh::InplaceEditorButtonHeight() { return FCellButtons->ButtonHeight(); }
@@ -116,9 +89,17 @@ std::unique_ptr<TEditButtonsEh> TAxisBarEh::CreateEditButtons() {
   return std::make_unique<TEditButtonsEh>(this, TVisibleEditButtonEh::StaticClass());
 }
 
-void TAxisBarEh::EditButtonChanged(TObject*) { Changed(false); }
+// ---- what the feature parts ask of the column ------------------------------------------
 
-void TAxisBarEh::ImageListChange(TObject*) { InvalidateGrid(); }
+void TAxisBarEh::ValueImagesChanged() { InvalidateGrid(); }
+TComponent* TAxisBarEh::ImageListWatcher() const { return FGrid; }
+
+std::unique_ptr<TAxisBarMainEditButtonEh> TAxisBarEh::MakeEditButton() { return CreateFirstEditButton(); }
+std::unique_ptr<TEditButtonsEh> TAxisBarEh::MakeEditButtons() { return CreateEditButtons(); }
+void TAxisBarEh::CellButtonChanged(TObject*) { Changed(false); }
+
+std::unique_ptr<TDBLookupDataEh> TAxisBarEh::MakeLookupParams() { return CreateLookupData(); }
+TSpecRowEh* TAxisBarEh::DataListSpecRow() const { return DropDownSpecRow(); }
 
 void TAxisBarEh::SpecRowChanged() { Changed(false); }
 
@@ -343,40 +324,6 @@ void TAxisBarEh::RefreshDefaultFont() {
 }
 
 // ---- lists, images, menus, button style ---------------------------------------------------
-
-TAxisBarListsEh::TAxisBarListsEh(TAxisBarEh& ABar) : FBar(ABar), FImageChangeLink(std::make_unique<TChangeLink>()) {
-  FImageChangeLink->OnChange = [Bar = &ABar](TObject* Sender) { Bar->ImageListChange(Sender); };
-}
-
-TAxisBarListsEh::~TAxisBarListsEh() = default;
-
-TStrings* TAxisBarListsEh::PickList() {
-  if (!FPickList) FPickList = std::make_unique<TStringList>();
-  return FPickList.get();
-}
-
-TStrings* TAxisBarListsEh::KeyList() {
-  if (!FKeyList) {
-    FKeyList = std::make_unique<TStringList>();
-    FKeyList->SetCaseSensitive(true);
-  }
-  return FKeyList.get();
-}
-
-bool TAxisBarListsEh::HasPickList() const { return FPickList && FPickList->Count() > 0; }
-bool TAxisBarListsEh::HasKeyList() const { return FKeyList && FKeyList->Count() > 0; }
-void TAxisBarListsEh::FreePickList() { FPickList.reset(); }
-void TAxisBarListsEh::FreeKeyList() { FKeyList.reset(); }
-
-void TAxisBarListsEh::SetImageList(TCustomImageList* Value) {
-  if (FImageList == Value) return;
-  if (FImageList) FImageList->UnRegisterChanges(FImageChangeLink.get());
-  FImageList = Value;
-  if (Value) {
-    Value->RegisterChanges(FImageChangeLink.get());
-    if (TCustomDBAxisGridEh* grid = FBar.Grid()) Value->FreeNotification(grid);
-  }
-}
 
 TStrings* TAxisBarEh::PickList() const { return FValueLists->PickList(); }
 

@@ -35,13 +35,18 @@
 // freed after its own fields: the pick, key and image lists
 // (AxisBarLists.h), the buttons of its cell editor (AxisBarCellButtons.h)
 // and its lookup settings with the drop-down data grid (AxisBarLookup.h).
-// The column's settings of a feature hand over to its part in one line.
+// The column's settings of a feature hand over to its part in one line; a
+// part asks the column what it needs through the part's host interface,
+// which the column implements privately.
 
 #include "controls/DynVars.h"
 #include "controls/MRUList.h"
 #include "controls/SpecRow.h"
 #include "dbcontrols/LookupData.h"
+#include "grid/AxisBarCellButtons.h"
 #include "grid/AxisBarEditButtons.h"
+#include "grid/AxisBarLists.h"
+#include "grid/AxisBarLookup.h"
 #include "grid/AxisBarTitle.h"
 #include "grid/AxisColCellParams.h"
 #include "grid/DBAxisGrid.h"
@@ -54,9 +59,6 @@
 #include <functional>
 #include <memory>
 
-class TAxisBarCellButtonsEh;
-class TAxisBarListsEh;
-class TAxisBarLookupEh;
 class TEditButtonsBoxEh;
 class TPopupDataGridEh;
 class TPopupMenu;
@@ -92,7 +94,12 @@ using TDBAxisGridCloseDropDownFormEventEh =
     std::function<void(TCustomDBAxisGridEh* Grid, TAxisBarEh* Column, TEditButtonEh* Button, bool Accept,
                        TCustomForm* DropDownForm, TDynVarsEh* DynParams)>;
 
-class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILookupGridOwner {
+class TAxisBarEh : public TCollectionItem,
+                   public ILookupColumnEh,
+                   public ILookupGridOwner,
+                   private IAxisBarListsHostEh,
+                   private IAxisBarCellButtonsHostEh,
+                   private IAxisBarLookupHostEh {
   RTL_CLASS(TAxisBarEh, TCollectionItem)
  public:
   explicit TAxisBarEh(TCollection* ACollection);
@@ -402,11 +409,14 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   void InvalidateGrid();
 
  private:
-  friend class TAxisBarListsEh;
-  friend class TAxisBarCellButtonsEh;
-  friend class TAxisBarLookupEh;
-  void EditButtonChanged(TObject* Sender);
-  void ImageListChange(TObject* Sender);
+  // What the feature parts ask of the column.
+  void ValueImagesChanged() override;
+  TComponent* ImageListWatcher() const override;
+  std::unique_ptr<TAxisBarMainEditButtonEh> MakeEditButton() override;
+  std::unique_ptr<TEditButtonsEh> MakeEditButtons() override;
+  void CellButtonChanged(TObject* Sender) override;
+  std::unique_ptr<TDBLookupDataEh> MakeLookupParams() override;
+  TSpecRowEh* DataListSpecRow() const override;
   void OwnFontChanged(TObject* Sender);
   void CopyDefaultFont() const;
   bool LookupKeyTest();

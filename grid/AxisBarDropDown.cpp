@@ -3,7 +3,6 @@
 // button box, the drop-down data grid (ILookupGridOwner), the list
 // dataset's text filter and the column's system menu.
 #include "grid/AxisBar.h"
-#include "grid/AxisBarLookup.h"
 
 #include "controls/ColorFunctions.h"
 #include "dbcontrols/EditButtonsBox.h"
@@ -57,28 +56,6 @@ void TAxisBarEh::DefaultDropDownBoxApplyTextFilter(TDataSet* DataSet, const Stri
 }
 
 // ---- the drop-down data grid ----------------------------------------------------------------
-
-TAxisBarLookupEh::~TAxisBarLookupEh() { FreeDataList(); }
-
-TDBLookupDataEh* TAxisBarLookupEh::LookupParams() {
-  if (!FLookupParams) FLookupParams = FBar.CreateLookupData();
-  return FLookupParams.get();
-}
-
-TPopupDataGridEh* TAxisBarLookupEh::DataList() {
-  if (!FDataList) {
-    FDataList = new TPopupDataGridEh(nullptr);
-    FDataList->SetName(QStringLiteral("DataList"));
-    if (FBar.DropDownSpecRow()) FDataList->SetSpecRow(FBar.DropDownSpecRow());
-  }
-  return FDataList;
-}
-
-void TAxisBarLookupEh::FreeDataList() {
-  TPopupDataGridEh* list = FDataList;
-  FDataList = nullptr;
-  delete list;
-}
 
 TPopupDataGridEh* TAxisBarEh::GetDataList() { return FLookup->DataList(); }
 bool TAxisBarEh::DataListMade() const { return FLookup->DataListMade(); }

@@ -3,24 +3,36 @@
 // offer), the key list (the values stored for the pick list's texts), both
 // made on first reading, and the image list whose pictures stand for the
 // key list's values (watched for changes, which repaint the grid). The
-// column owns it (TAxisBarEh::ValueLists): its list settings hand over to it
-// (the part's code is in AxisBar.cpp).
+// column owns it (TAxisBarEh::ValueLists): its list settings hand over to
+// it, and it asks the column what it needs through IAxisBarListsHostEh.
 #include "platform/rtl/OwnedPtr.h"
 
-class TAxisBarEh;
 class TChangeLink;
+class TComponent;
 class TCustomImageList;
 class TStringList;
 class TStrings;
 
+// What the value lists ask of their column.
+class IAxisBarListsHostEh {
+ public:
+  // The image list's pictures changed: the column's cells show them again.
+  virtual void ValueImagesChanged() = 0;
+  // The component told when the image list is freed (the column's grid;
+  // nullptr outside one).
+  virtual TComponent* ImageListWatcher() const = 0;
+
+ protected:
+  ~IAxisBarListsHostEh() = default;
+};
+
 class TAxisBarListsEh {
  public:
-  explicit TAxisBarListsEh(TAxisBarEh& ABar);
+  explicit TAxisBarListsEh(IAxisBarListsHostEh& AHost);
   ~TAxisBarListsEh();
   TAxisBarListsEh(const TAxisBarListsEh&) = delete;
   TAxisBarListsEh& operator=(const TAxisBarListsEh&) = delete;
 
-  TAxisBarEh& Bar() const { return FBar; }
   // The column's PickList and KeyList (the key list compares with case).
   TStrings* PickList();
   TStrings* KeyList();
@@ -35,7 +47,7 @@ class TAxisBarListsEh {
   void SetImageList(TCustomImageList* Value);
 
  private:
-  TAxisBarEh& FBar;
+  IAxisBarListsHostEh& FHost;
   TOwnedPtr<TStringList> FPickList;
   TOwnedPtr<TStringList> FKeyList;
   TCustomImageList* FImageList = nullptr;

@@ -1,24 +1,37 @@
 #pragma once
 // The lookup of a grid column: its lookup settings (the published
-// LookupParams, made on first reading through the column's
-// CreateLookupData) and the drop-down data grid its cell editor shows (made
-// on first use, named "DataList", freed with the column). The column owns it
-// (TAxisBarEh::Lookup): its LookupParams, GetDataList and DataListMade hand
-// over to it (the part's code is in AxisBarDropDown.cpp).
+// LookupParams, made on first reading by the column) and the drop-down data
+// grid its cell editor shows (made on first use, named "DataList", freed
+// with the column). The column owns it (TAxisBarEh::Lookup): its
+// LookupParams, GetDataList and DataListMade hand over to it, and it asks
+// the column what it needs through IAxisBarLookupHostEh.
 #include "platform/rtl/OwnedPtr.h"
 
-class TAxisBarEh;
+#include <memory>
+
 class TDBLookupDataEh;
 class TPopupDataGridEh;
+class TSpecRowEh;
+
+// What the lookup asks of its column.
+class IAxisBarLookupHostEh {
+ public:
+  // New lookup settings of the column's kind (the column's factory).
+  virtual std::unique_ptr<TDBLookupDataEh> MakeLookupParams() = 0;
+  // The special row the drop-down data grid takes (nullptr: none).
+  virtual TSpecRowEh* DataListSpecRow() const = 0;
+
+ protected:
+  ~IAxisBarLookupHostEh() = default;
+};
 
 class TAxisBarLookupEh {
  public:
-  explicit TAxisBarLookupEh(TAxisBarEh& ABar) : FBar(ABar) {}
+  explicit TAxisBarLookupEh(IAxisBarLookupHostEh& AHost) : FHost(AHost) {}
   ~TAxisBarLookupEh();
   TAxisBarLookupEh(const TAxisBarLookupEh&) = delete;
   TAxisBarLookupEh& operator=(const TAxisBarLookupEh&) = delete;
 
-  TAxisBarEh& Bar() const { return FBar; }
   TDBLookupDataEh* LookupParams();
   // The drop-down data grid (it takes the column's DropDownSpecRow).
   TPopupDataGridEh* DataList();
@@ -26,7 +39,7 @@ class TAxisBarLookupEh {
   void FreeDataList();
 
  private:
-  TAxisBarEh& FBar;
+  IAxisBarLookupHostEh& FHost;
   TOwnedPtr<TDBLookupDataEh> FLookupParams;
   TPopupDataGridEh* FDataList = nullptr;
 };

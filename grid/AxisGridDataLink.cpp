@@ -4,7 +4,9 @@
 #include "grid/GridConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 
-TAxisGridDataLinkEh::TAxisGridDataLinkEh(TCustomDBAxisGridEh* AGrid) : FGrid(AGrid) { SetVisualControl(true); }
+TAxisGridDataLinkEh::TAxisGridDataLinkEh(TCustomDBAxisGridEh* AGrid) : FGrid(AGrid), FHost(AGrid) {
+  SetVisualControl(true);
+}
 
 TAxisGridDataLinkEh::~TAxisGridDataLinkEh() { ClearMapping(); }
 
@@ -68,7 +70,7 @@ void TAxisGridDataLinkEh::RecordBookmark() {
 }
 
 void TAxisGridDataLinkEh::ActiveChanged() {
-  FGrid->LinkActive(Active());
+  FHost->DataLinkActive(Active());
   FModified = false;
   RecordBookmark();
 }
@@ -79,19 +81,19 @@ void TAxisGridDataLinkEh::CheckBrowseMode() {
 }
 
 void TAxisGridDataLinkEh::DataSetChanged() {
-  FGrid->DataChanged();
+  FHost->DataLinkChanged();
   FModified = false;
   RecordBookmark();
 }
 
 void TAxisGridDataLinkEh::DataSetScrolled(int Distance) {
-  FGrid->Scroll(Distance);
+  FHost->DataLinkScrolled(Distance);
   RecordBookmark();
 }
 
 void TAxisGridDataLinkEh::EditingChanged() {
   if (DataSet() && DataSet()->State() == dsBrowse) FModified = false;
-  FGrid->EditingChanged();
+  FHost->DataLinkEditingChanged();
 }
 
 void TAxisGridDataLinkEh::FocusControl(TField*& Field) {
@@ -104,17 +106,12 @@ void TAxisGridDataLinkEh::FocusControl(TField*& Field) {
 }
 
 void TAxisGridDataLinkEh::LayoutChanged() {
-  {
-    const bool was = FGrid->LayoutFromDataset();
-    const auto restore = ScopeExit([&] { FGrid->SetLayoutFromDataset(was); });
-    FGrid->SetLayoutFromDataset(true);
-    FGrid->LayoutChanged();
-  }
+  FHost->DataLinkLayoutChanged();
   TDataLink::LayoutChanged();
 }
 
 void TAxisGridDataLinkEh::RecordChanged(TField* Field) {
-  FGrid->RecordChanged(Field);
+  FHost->DataLinkFieldChanged(Field);
   FModified = false;
 }
 

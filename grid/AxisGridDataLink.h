@@ -13,12 +13,37 @@
 // The map is rebuilt at every layout: ClearMapping, then one AddMapping per
 // column (a sparse map from customised columns, where a missing field maps to
 // -1) or per visible field (a dense map, where a missing field raises).
+//
+// The reactions are the grid's own steps; the link reaches them through
+// IAxisGridDataLinkHostEh, which the grid implements.
 
 #include "platform/data/DataLink.h"
 
 #include <vector>
 
 class TCustomDBAxisGridEh;
+class TField;
+
+// What the data link asks of its grid: each notification of the dataset
+// turned into the grid's reaction.
+class IAxisGridDataLinkHostEh {
+ public:
+  // The dataset opened or closed.
+  virtual void DataLinkActive(bool Value) = 0;
+  // The dataset's records were filled again.
+  virtual void DataLinkChanged() = 0;
+  // The current record moved Distance records.
+  virtual void DataLinkScrolled(int Distance) = 0;
+  virtual void DataLinkEditingChanged() = 0;
+  // A field of the current record (nullptr: the whole record) changed.
+  virtual void DataLinkFieldChanged(TField* Field) = 0;
+  // The dataset's fields changed: the grid lays out again, knowing the
+  // dataset asked for it.
+  virtual void DataLinkLayoutChanged() = 0;
+
+ protected:
+  ~IAxisGridDataLinkHostEh() = default;
+};
 
 class TAxisGridDataLinkEh : public TDataLink {
   RTL_CLASS(TAxisGridDataLinkEh, TDataLink)
@@ -80,6 +105,7 @@ class TAxisGridDataLinkEh : public TDataLink {
   void RecordBookmark();
 
   TCustomDBAxisGridEh* FGrid;
+  IAxisGridDataLinkHostEh* FHost;
   std::vector<int> FFieldMap;
   int FFieldCount = 0;
   bool FInUpdateData = false;

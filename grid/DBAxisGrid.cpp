@@ -393,6 +393,19 @@ void TCustomDBAxisGridEh::LinkActive(bool Value) {
   if (!ComponentState().Contains(csLoading)) AxisBars()->ActiveChanged();
 }
 
+void TCustomDBAxisGridEh::DataLinkActive(bool Value) { LinkActive(Value); }
+void TCustomDBAxisGridEh::DataLinkChanged() { DataChanged(); }
+void TCustomDBAxisGridEh::DataLinkScrolled(int Distance) { Scroll(Distance); }
+void TCustomDBAxisGridEh::DataLinkEditingChanged() { EditingChanged(); }
+void TCustomDBAxisGridEh::DataLinkFieldChanged(TField* Field) { RecordChanged(Field); }
+
+void TCustomDBAxisGridEh::DataLinkLayoutChanged() {
+  const bool was = FLayoutFromDataset;
+  const auto restore = ScopeExit([&] { FLayoutFromDataset = was; });
+  FLayoutFromDataset = true;
+  LayoutChanged();
+}
+
 // ---- notifications -----------------------------------------------------------------
 
 void TCustomDBAxisGridEh::Notification(TComponent* AComponent, TOperation Operation) {

@@ -41,6 +41,7 @@
 #include "controls/DynVars.h"
 #include "controls/EditButtons.h"
 #include "dbcontrols/InplaceEditHolder.h"
+#include "grid/AxisGridDataLink.h"
 #include "grid/GridLineParams.h"
 #include "platform/data/DataLink.h"
 #include "platform/rtl/OwnedPtr.h"
@@ -54,7 +55,6 @@ class TAxisBarDefValuesEh;
 class TAxisColCellParamsEh;
 class TDBAxisGridEhCenter;
 class TPopupMenu;
-class TAxisGridDataLinkEh;
 class TEditButtonControlEh;
 class TEditButtonsBoxEh;
 class TGridAxisBarsEh;
@@ -85,7 +85,9 @@ using TDBAxisGridEditButtonClickEvent = std::function<void(TObject* Sender)>;
 // false when the column shows no button of its own.
 bool MainCellButtonStyle(TAxisBarEh* Bar, TEditButtonStyleEh& Style);
 
-class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
+// The grid answers its data link through IAxisGridDataLinkHostEh (its
+// answers are private; the link reaches no other private or protected step).
+class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh, public IAxisGridDataLinkHostEh {
   RTL_CLASS(TCustomDBAxisGridEh, TCustomGridEh)
  public:
   explicit TCustomDBAxisGridEh(TComponent* AOwner);
@@ -211,6 +213,12 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
   // (a lookup or key-list column writes the key of the text; a text that is
   // not in the list goes to the column's OnNotInList first).
   virtual void UpdateData();
+  // The editor's text goes back to the selected cell, as the editor's own
+  // change gives it (after the text was put into the editor from outside).
+  void EditorTextChanged() { UpdateText(); }
+  // The main edit button of the current cell was clicked (an ellipsis or
+  // drop-down button, or Ctrl+Enter in its editor): OnEditButtonClick.
+  virtual void EditButtonClick();
   virtual void CancelEditing() {}
   virtual bool AcquireFocus();
   // A control whose state a deferred layout must leave as it is (sent with
@@ -340,10 +348,6 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
  protected:
   // The table behind the dataset in the in-memory mode; nullptr otherwise.
   IMemTableEh* FIntMemTable = nullptr;
-  friend class TAxisGridDataLinkEh;
-  friend class TAxisBarEh;
-  friend class TDBAxisGridInplaceEdit;
-  friend class TDBAxisGridEhCenter;
 
   // Factories (their objects are made on first use).
   virtual std::unique_ptr<TAxisBarDefValuesEh> CreateAxisBarDefValues();
@@ -383,7 +387,6 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
   String GetEditText(int ACol, int ARow) override;
   String GetEditMask(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const String& Value) override { FEditText = Value; }
-  virtual void EditButtonClick();
   virtual void SelectionActiveChanged();
   bool NeedBufferedPaint() override { return true; }
 
@@ -419,6 +422,16 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
   void ReadColumns(TReader* Reader);
   void WriteColumns(TWriter* Writer);
   bool IsDestroyingGrid() const { return ComponentState().Contains(csDestroying); }
+
+  // IAxisGridDataLinkHostEh: the link's notifications go to the steps
+  // above (LinkActive, DataChanged, Scroll, EditingChanged, RecordChanged,
+  // LayoutChanged).
+  void DataLinkActive(bool Value) override;
+  void DataLinkChanged() override;
+  void DataLinkScrolled(int Distance) override;
+  void DataLinkEditingChanged() override;
+  void DataLinkFieldChanged(TField* Field) override;
+  void DataLinkLayoutChanged() override;
 
   mutable TOwnedPtr<TGridAxisBarsEh> FAxisBars;
   mutable TOwnedPtr<TAxisBarDefValuesEh> FColumnDefValues;

@@ -119,7 +119,7 @@ void TDBAxisGridEhCenter::EditButtonDefaultActionText(TCustomDBAxisGridEh* Grid,
     if (ShowMemoEditDialogEhProg(text, none, !AxisBar->CanModify(false)) && Grid) {
       Grid->DataLink()->Edit();
       editor->SetText(text);
-      Grid->UpdateText();
+      Grid->EditorTextChanged();
       Grid->UpdateData();
       Handled = true;
     }

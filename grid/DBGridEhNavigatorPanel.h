@@ -118,7 +118,6 @@ class TDBGridEhNavigatorPanel : public TCustomControlEh {
   virtual void SelectionInfoPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
 
  private:
-  friend class TNavDataLinkEh;
   void InitItems();
   void InitHints();
   void ResetVisibleControls();

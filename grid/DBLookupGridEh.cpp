@@ -154,14 +154,14 @@ void TDBLookupGridColumnEh::SetIndex(int Value) {
   {
     const TUpdateLock lock(g);
     // The list field index follows its field.
-    int idx = g->FListFieldIndex;
+    int idx = g->ListFieldIndex();
     if (idx == from) {
       idx = Value;
     } else {
       if (from < idx) --idx;
       if (idx >= Value) ++idx;
     }
-    g->FListFieldIndex = idx;
+    g->SetListFieldIndex(idx);
     g->MoveSpecCell(from, Value);
     // The move stays among the columns (the list dataset's fields keep
     // their order); the new order becomes the list fields'.

@@ -186,6 +186,9 @@ class TDBLookupGridEh : public TCustomDBGridEh {
   TSpecRowEh* SpecRow() const { return FSpecRow.get(); }
   void SetSpecRow(TSpecRowEh* Value);
   RTL_PUBLISH(SpecRow)
+  // A column moves from FromIndex to ToIndex: the special row's cell of the
+  // column moves with it.
+  void MoveSpecCell(int FromIndex, int ToIndex);
   // The chosen record is among the displayed rows and is the current row.
   bool KeyRowVisible() const { return FKeyRowVisible; }
   bool KeySelected() const { return FKeySelected; }
@@ -244,7 +247,6 @@ class TDBLookupGridEh : public TCustomDBGridEh {
   void DataLinkRecordChanged(TField* Field);
 
  protected:
-  friend class TDBLookupGridColumnEh;
 
   std::unique_ptr<TGridAxisBarsEh> CreateAxisBars() override;
   std::unique_ptr<TAxisBarDefValuesEh> CreateAxisBarDefValues() override;
@@ -318,7 +320,6 @@ class TDBLookupGridEh : public TCustomDBGridEh {
   void CheckNotCircular();
   bool MasterFieldsCanModify() const;
   int SnappedHeight(int AHeight);
-  void MoveSpecCell(int FromIndex, int ToIndex);
   TDataSet* ListDataSet() const;
 
   String FDataFieldName;

@@ -17,12 +17,12 @@
 #include "platform/ui/std/SpeedButton.h"
 #include "platform/ui/std/StdCtrls.h"
 #include "tests/dbcontrols/edit_form_fixture.h"
+#include "tests/support/ui/WhenShowing.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QMenu>
-#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -492,16 +492,7 @@ namespace {
 
 // Runs Step once the shared memo editor shows (inside its modal loop).
 void WhenMemoWindowShows(const std::function<void(TMemoEditWinEh*)>& Step) {
-  auto* timer = new QTimer();
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, Step] {
-    TMemoEditWinEh* w = MemoEditWinEh;
-    if (!w || !w->HandleAllocated() || !w->Handle()->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    Step(w);
-  });
-  timer->start();
+  UiTest::WhenShowing([] { return MemoEditWinEh; }, Step);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The cell editor's edit buttons and drop-down forms as the user meets them:
 // real clicks on the button at the cell's edge, a form still open when the
 // grid goes or the editor is hidden under it, the default form of a
-// drop-down button, and characters typed into a list cell at its length.
+// drop-down button, the memo editor of an ellipsis button, and characters
+// typed into a list cell at its length.
 #include "controls/DropDownForm.h"
 #include "controls/DynVars.h"
 #include "controls/EditButtonControl.h"
@@ -11,8 +12,11 @@
 #include "grid/AxisGridDropDownFormSysParams.h"
 #include "grid/DBAxisGridEhCenter.h"
 #include "grid/DBGridInplaceEdit.h"
+#include "platform/ui/std/Memo.h"
+#include "platform/ui/std/SpeedButton.h"
 #include "tests/grid/dropdown_form_fixture.h"
 #include "tests/grid/keys_fixture.h"
+#include "tests/support/ui/WhenShowing.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +249,48 @@ TEST_F(CellButtonsTest, ADropDownButtonOfATextCellOpensTheDefaultForm) {
   G->EditButtonDefaultAction(c, Editor(), &alt, MainButton(), true, handled);
   EXPECT_FALSE(handled);
   EXPECT_EQ(Editor()->OpenDropDownForm(), nullptr) << "no form for an up-down button";
+}
+
+// The default action of a text column's ellipsis button: the memo editor as
+// a dialog with the cell's text; its OK puts the new text into the editor,
+// and the grid takes it into the record; Cancel leaves the cell as it was.
+TEST_F(CellButtonsTest, AnEllipsisButtonEditsTheCellsTextInTheMemoEditor) {
+  Start();
+  TColumnEh* c = Col("name");
+  c->SetButtonStyle(cbsEllipsis);
+  // The shared memo editor, once it shows (inside its modal loop).
+  const auto memo = [] { return MemoEditWinEh; };
+  String shown;
+  EditCell(c);
+  ASSERT_TRUE(MainButton());
+  UiTest::WhenShowing(memo, [&](TMemoEditWinEh* w) {
+    shown = w->Memo1->GetText();
+    w->Memo1->SelectAll();
+    UiTest::Type(w->Memo1, QStringLiteral("Memo text"));
+    UiTest::Click(w->sbOk, 5, 5);
+  });
+  ClickButton(MainButton());
+  EXPECT_EQ(shown, QStringLiteral("Name 1"));
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("Memo text"));
+  EXPECT_EQ(DS->FieldByName("name")->AsString(), QStringLiteral("Memo text")) << "the grid took the editor's text";
+  // Leaving the record posts it.
+  Key(Qt::Key_Down);
+  EXPECT_EQ(DS->State(), dsBrowse);
+  GoTo(1);
+  EXPECT_EQ(DS->FieldByName("name")->AsString(), QStringLiteral("Memo text"));
+
+  EditCell(c);
+  ASSERT_TRUE(MainButton());
+  UiTest::WhenShowing(memo, [&](TMemoEditWinEh* w) {
+    shown = w->Memo1->GetText();
+    w->Memo1->SelectAll();
+    UiTest::Type(w->Memo1, QStringLiteral("Lost"));
+    UiTest::Click(w->SpeedButton2, 5, 5);
+  });
+  ClickButton(MainButton());
+  EXPECT_EQ(shown, QStringLiteral("Memo text"));
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("Memo text"));
+  EXPECT_EQ(DS->State(), dsBrowse) << "a cancelled editor changes nothing";
 }
 
 // A character typed into a list cell goes in as the edit window types it:
