@@ -707,8 +707,10 @@ double TfrxDrawText::TextHeight() const { return LayoutHeight() / K; }
 
 double TfrxDrawText::LineHeight() const { return TextHeight() + FLineSpacing; }
 
-double TfrxDrawText::CalcHeight() const {
-  double h = LineHeight() * double(FText.size());
+double TfrxDrawText::CalcHeight() const { return HeightOfLines(int(FText.size())); }
+
+double TfrxDrawText::HeightOfLines(int Count) const {
+  double h = LineHeight() * double(Count);
   if (FLineSpacing < 0) h += -FLineSpacing;
   return h;
 }

@@ -164,6 +164,11 @@ class TfrxDrawText {
 
   // Measurements, report pixels at scale 1.
   double CalcHeight() const;
+  // The height of Count output lines in the font and gaps set: CalcHeight
+  // without laying a text out, for a text that is not wrapped (each of its
+  // lines is one output line).
+  double HeightOfLines(int Count) const;
+  bool WordWrap() const { return FWordWrap; }
   double CalcWidth();
   double LineHeight() const;
   double TextHeight() const;
