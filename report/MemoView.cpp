@@ -401,8 +401,7 @@ double TfrxCustomMemoView::CalcHeight() {
     box = FTextRect;
   }
   text->SetDimensions(1, 1, 1, box, box);
-  text->SetText(FMemo.get());
-  return double(Round(text->CalcHeight() + AdjustCalcHeight()));
+  return double(Round(text->HeightOfLines(text->MeasuredLineCount(FMemo.get())) + AdjustCalcHeight()));
 }
 
 double TfrxCustomMemoView::CalcWidth() {
@@ -411,8 +410,7 @@ double TfrxCustomMemoView::CalcWidth() {
   SetFontAndOptions(text);
   const TfrxRect box = frxRect(0, 0, 10000, 10000);
   text->SetDimensions(1, 1, 1, box, box);
-  text->SetText(FMemo.get());
-  return double(Round(text->CalcWidth() + AdjustCalcWidth()));
+  return double(Round(text->MeasuredWidth(FMemo.get()) + AdjustCalcWidth()));
 }
 
 void TfrxCustomMemoView::SetDrawParams(QPainter* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) {

@@ -33,6 +33,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <utility>
+
 class QTimer;
 class TCustomIniFile;
 class TFiler;
@@ -389,6 +391,9 @@ class TfrxReport : public TfrxComponent {
   // Report variables being evaluated (upper-case names): one met again
   // refers to itself.
   QSet<String> FVariablesInUse;
+  // Expressions of the form `alias."field"` split into alias and field,
+  // and the others (an empty alias), as met.
+  mutable QHash<String, std::pair<String, String>> FFieldNames;
   bool FTerminated = false;
   TfrxCustomPreviewPages* FPreviewPages = nullptr;
   TfrxXMLSerializer* FXMLSerializer = nullptr;
