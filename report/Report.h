@@ -30,6 +30,7 @@
 #include "report/Interfaces.h"
 #include "report/Options.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 
@@ -400,6 +401,9 @@ class TfrxReport : public TfrxComponent {
   TfrxCustomPreview* FPreview = nullptr;
   TfrxPreviewWindow* FPreviewForm = nullptr;
   TOwnedPtr<TfrxProgressWindow> FProgress;
+  // When the events were last processed for the progress (not on every
+  // page of a fast build).
+  QElapsedTimer FProgressTimer;
   TOwnedPtr<TfrxCustomPreviewPages> FOwnedPreviewPages;
   TOwnedPtr<QTimer> FTimer;
   TOwnedPtr<TStringList> FScriptText;
