@@ -550,10 +550,25 @@ int TfrxDrawText::MeasuredLineCount(const TStrings* Lines) {
 
 double TfrxDrawText::MeasuredWidth(const TStrings* Lines) {
   TMeasured& m = Measure(Lines);
-  if (m.TextWidth < 0) {
+  if (m.TextWidth >= 0) return m.TextWidth;
+  if (FWordWrap || FHTMLTags.AllowTags()) {
     SetText(Lines);
     m.TextWidth = CalcWidth();
+    return m.TextWidth;
   }
+  // Unwrapped plain text: each line is an output line in the font's own
+  // style (an empty one a blank), measured as CalcWidth measures it,
+  // without the layout.
+  static const String blank = QStringLiteral(" ");
+  double widest = 0;
+  for (const String& line : m.Lines) {
+    const String& s = line.isEmpty() ? blank : line;
+    double w = FillCharSpacingArray(FTempArray, s, false, 0, -1);
+    w += Round(K * double(s.size()) * FCharSpacing);
+    w += Round(K * FParagraphGap);
+    widest = std::max(widest, w);
+  }
+  m.TextWidth = widest / K;
   return m.TextWidth;
 }
 
