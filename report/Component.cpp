@@ -282,7 +282,7 @@ String frxDiffAttr(QAnyStringView Name, const String& Value) {
 void frxAddDiffAttr(String& Result, QAnyStringView Name, const String& Value) {
   // Grown in one step: a memo's difference takes a dozen of these.
   const qsizetype needed = Result.size() + Name.size() + Value.size() + 4;
-  if (Result.capacity() < needed) Result.reserve(std::max({needed, 2 * Result.size(), qsizetype(128)}));
+  if (Result.capacity() < needed) Result.reserve(std::max(needed, 2 * Result.size()));
   Result += QLatin1Char(' ');
   Name.visit([&](auto View) {
     if constexpr (std::is_same_v<decltype(View), QUtf8StringView>) {
