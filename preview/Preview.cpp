@@ -434,7 +434,7 @@ void TfrxPreview::InternalOnProgressStart(TObject*, TfrxProgressType, int) {
 }
 
 void TfrxPreview::InternalOnProgress(TObject*, TfrxProgressType, int Progress) {
-  auto process = ScopeExit([] { Application->ProcessMessages(); });
+  // The report processes the events after this (every few pages).
   if (FRefreshing) {
     UpdatePageNumbers();
     return;

@@ -285,9 +285,14 @@ void frxAddDiffAttr(String& Result, QAnyStringView Name, const String& Value) {
   if (Result.capacity() < needed) Result.reserve(std::max(needed, 2 * Result.size()));
   Result += QLatin1Char(' ');
   Name.visit([&](auto View) {
-    if constexpr (std::is_same_v<decltype(View), QUtf8StringView>)
-      Result += QString::fromUtf8(View);
-    else
+    if constexpr (std::is_same_v<decltype(View), QUtf8StringView>) {
+      // The names are ASCII: appended as they are, without a text made.
+      const bool ascii = std::all_of(View.begin(), View.end(), [](auto C) { return uchar(C) < 0x80; });
+      if (ascii)
+        Result += QLatin1StringView(View.data(), View.size());
+      else
+        Result += QString::fromUtf8(View);
+    } else
       Result += View;
   });
   Result += QLatin1StringView("=\"");

@@ -345,6 +345,16 @@ struct TfrxDrawText::TGlyphSegment {
   String Text;
 };
 
+struct TfrxDrawText::TMeasured {
+  std::vector<String> Lines;
+  String FontName;
+  int FontHeight = 0, FontSize = 0, FontStyle = 0, Rotation = 0;
+  bool WordWrap = false, Tags = false, WordBreak = false;
+  double Width = 0, CharSpacing = 0, ParagraphGap = 0;
+  int LineCount = -1;  // -1: not known yet
+  double TextWidth = -1;
+};
+
 TfrxDrawText::TfrxDrawText() = default;
 TfrxDrawText::~TfrxDrawText() = default;
 
@@ -487,15 +497,88 @@ double TfrxDrawText::DeviceAdvances(std::vector<double>& Arr, const String& Text
   return total;
 }
 
+double TfrxDrawText::BoxWidth() const {
+  if ((FRotation >= 90 && FRotation <= 179) || (FRotation >= 270 && FRotation <= 359))
+    return FOriginalRect.Bottom - FOriginalRect.Top;
+  return FOriginalRect.Right - FOriginalRect.Left;
+}
+
+TfrxDrawText::TMeasured& TfrxDrawText::Measure(const TStrings* Lines) {
+  // A few texts are kept: the text objects of a row take turns here.
+  constexpr size_t kKept = 16;
+  const int count = Lines ? Lines->Count() : 0;
+  const double width = BoxWidth();
+  const bool tags = FHTMLTags.AllowTags();
+  for (TMeasured& m : FMeasured) {
+    if (int(m.Lines.size()) != count || m.FontHeight != FFontHeight || m.FontSize != FFontSize ||
+        m.FontStyle != FFontStyle || m.Rotation != FRotation || m.WordWrap != FWordWrap || m.Tags != tags ||
+        m.WordBreak != FWordBreak || m.Width != width || m.CharSpacing != FCharSpacing ||
+        m.ParagraphGap != FParagraphGap || m.FontName != FFontName)
+      continue;
+    bool same = true;
+    for (int i = 0; i < count && same; ++i) same = Lines->Get(i) == m.Lines[size_t(i)];
+    if (same) return m;
+  }
+  if (FMeasured.size() < kKept) FMeasured.emplace_back();
+  TMeasured& m = FMeasured[FNextMeasured];
+  FNextMeasured = (FNextMeasured + 1) % kKept;
+  m = TMeasured{};
+  m.Lines.reserve(size_t(count));
+  for (int i = 0; i < count; ++i) m.Lines.push_back(Lines->Get(i));
+  m.FontName = FFontName;
+  m.FontHeight = FFontHeight;
+  m.FontSize = FFontSize;
+  m.FontStyle = FFontStyle;
+  m.Rotation = FRotation;
+  m.WordWrap = FWordWrap;
+  m.Tags = tags;
+  m.WordBreak = FWordBreak;
+  m.Width = width;
+  m.CharSpacing = FCharSpacing;
+  m.ParagraphGap = FParagraphGap;
+  return m;
+}
+
+int TfrxDrawText::MeasuredLineCount(const TStrings* Lines) {
+  TMeasured& m = Measure(Lines);
+  if (m.LineCount < 0) {
+    SetText(Lines);
+    m.LineCount = LineCount();
+  }
+  return m.LineCount;
+}
+
+double TfrxDrawText::MeasuredWidth(const TStrings* Lines) {
+  TMeasured& m = Measure(Lines);
+  if (m.TextWidth >= 0) return m.TextWidth;
+  if (FWordWrap || FHTMLTags.AllowTags()) {
+    SetText(Lines);
+    m.TextWidth = CalcWidth();
+    return m.TextWidth;
+  }
+  // Unwrapped plain text: each line is an output line in the font's own
+  // style (an empty one a blank), measured as CalcWidth measures it,
+  // without the layout.
+  static const String blank = QStringLiteral(" ");
+  double widest = 0;
+  for (const String& line : m.Lines) {
+    const String& s = line.isEmpty() ? blank : line;
+    double w = FillCharSpacingArray(FTempArray, s, false, 0, -1);
+    w += Round(K * double(s.size()) * FCharSpacing);
+    w += Round(K * FParagraphGap);
+    widest = std::max(widest, w);
+  }
+  m.TextWidth = widest / K;
+  return m.TextWidth;
+}
+
 void TfrxDrawText::SetText(const TStrings* Lines) {
   FPlainText.clear();
   FText.clear();
   const int count = Lines ? Lines->Count() : 0;
   if (count == 0) return;
   FHTMLTags.SetDefaults(FFontColor, FFontSize, FFontStyle);
-  double w = FOriginalRect.Right - FOriginalRect.Left;
-  if ((FRotation >= 90 && FRotation <= 179) || (FRotation >= 270 && FRotation <= 359))
-    w = FOriginalRect.Bottom - FOriginalRect.Top;
+  const double w = BoxWidth();
   const int width = int(Round(K * w));
   const int spacing = int(Round(K * FCharSpacing));
   const int firstWidth = int(Round(K * (w - FParagraphGap)));
@@ -707,8 +790,10 @@ double TfrxDrawText::TextHeight() const { return LayoutHeight() / K; }
 
 double TfrxDrawText::LineHeight() const { return TextHeight() + FLineSpacing; }
 
-double TfrxDrawText::CalcHeight() const {
-  double h = LineHeight() * double(FText.size());
+double TfrxDrawText::CalcHeight() const { return HeightOfLines(int(FText.size())); }
+
+double TfrxDrawText::HeightOfLines(int Count) const {
+  double h = LineHeight() * double(Count);
   if (FLineSpacing < 0) h += -FLineSpacing;
   return h;
 }

@@ -164,7 +164,18 @@ class TfrxDrawText {
 
   // Measurements, report pixels at scale 1.
   double CalcHeight() const;
+  // The height of Count output lines in the font and gaps set: CalcHeight
+  // without laying a text out, for a text that is not wrapped (each of its
+  // lines is one output line).
+  double HeightOfLines(int Count) const;
+  bool WordWrap() const { return FWordWrap; }
   double CalcWidth();
+  // The output line count (what CalcHeight counts) and CalcWidth of Lines in
+  // the font, options and box set, without laying the text out again when
+  // the same text was measured so lately (a column's repeated values). The
+  // text laid out before is not kept: SetText again to draw or cut it.
+  int MeasuredLineCount(const TStrings* Lines);
+  double MeasuredWidth(const TStrings* Lines);
   double LineHeight() const;
   double TextHeight() const;
   double UnusedSpace() const;
@@ -200,6 +211,14 @@ class TfrxDrawText {
     int Flags = 0;
   };
   void WrapTextLine(String S, int Width, int CharSpacing, int FirstLineWidth);
+  // The layout width of a line (rotated text: the box's height), at layout
+  // resolution.
+  double BoxWidth() const;
+  // A text measured lately: what its layout depends on and what came of it.
+  struct TMeasured;
+  TMeasured& Measure(const TStrings* Lines);
+  std::vector<TMeasured> FMeasured;
+  size_t FNextMeasured = 0;
   void AddLine(const String& S) { FText.push_back({S, 0}); }
   // Device advances of a line at a pixel size (per character, not summed);
   // the total.

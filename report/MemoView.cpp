@@ -54,6 +54,24 @@ bool FormatWiderThanAMemo(const String& Pattern) {
 
 }  // namespace
 
+struct TfrxCustomMemoView::TParsedExpression {
+  enum TMacro { mNone, mTotalPages, mCopyName };
+  String Expr;                         // without its format
+  std::unique_ptr<TfrxFormat> Format;  // none: the object's display format
+  TMacro Macro = mNone;
+};
+
+struct TfrxCustomMemoView::TExpressionTemplate {
+  struct TPart {
+    String Literal;  // the text before the expression
+    TParsedExpression Expression;
+  };
+  String Source, Delimiters;  // what it was cut from
+  bool HasExpressions = false;
+  std::vector<TPart> Parts;
+  String Tail;  // the text after the last expression
+};
+
 TfrxCustomMemoView::TfrxCustomMemoView(TComponent* AOwner)
     : TfrxStretcheable(AOwner),
       FDisplayFormat(std::make_unique<TfrxFormat>()),
@@ -151,45 +169,61 @@ void TfrxCustomMemoView::GetData() {
 }
 
 void TfrxCustomMemoView::ExpandExpressions() {
-  String s = Text();
+  const String s = Text();
   const String delims = ExpressionDelimiters();
-  const int comma = int(delims.indexOf(QLatin1Char(',')));
-  const String d1 = comma < 0 ? delims : delims.left(comma);
-  const String d2 = comma < 0 ? String() : delims.mid(comma + 1);
-  if (d1.isEmpty() || !s.contains(d1)) return;
+  // A row's text is nearly always the design text of the row before: it is
+  // cut into its parts once, and each row only computes the expressions.
+  if (!FTemplate || FTemplate->Source != s || FTemplate->Delimiters != delims) {
+    auto t = std::make_unique<TExpressionTemplate>();
+    t->Source = s;
+    t->Delimiters = delims;
+    const int comma = int(delims.indexOf(QLatin1Char(',')));
+    const String d1 = comma < 0 ? delims : delims.left(comma);
+    const String d2 = comma < 0 ? String() : delims.mid(comma + 1);
+    t->HasExpressions = !d1.isEmpty() && s.contains(d1);
+    int done = 0;  // the characters of s already in a part
+    int i = 1;
+    while (t->HasExpressions && i <= int(s.size())) {
+      const int at = int(s.indexOf(d1, i - 1));
+      if (at < 0) break;
+      i = at + 1;
+      int j = i;
+      const String expr = frxGetBrackedVariableW(s, d1, d2, i, j);
+      if (i == j) break;
+      TExpressionTemplate::TPart& part = t->Parts.emplace_back();
+      part.Literal = s.mid(done, i - 1 - done);
+      ParseExpression(expr, part.Expression);
+      done = j;
+      i = j + 1;
+    }
+    t->Tail = s.mid(done);
+    FTemplate = std::move(t);
+  }
+  if (!FTemplate->HasExpressions) return;
   // The text is put together from the parts between the expressions and
   // their values (replacing each in place would move the rest of the text
   // once per expression); an inserted value is never scanned again.
   String out;
-  int done = 0;  // the characters of s already put out
-  int i = 1;
-  while (i <= int(s.size())) {
-    const int at = int(s.indexOf(d1, i - 1));
-    if (at < 0) break;
-    i = at + 1;
-    int j = i;
-    const String expr = frxGetBrackedVariableW(s, d1, d2, i, j);
-    if (i == j) break;
-    const String value = CalcAndFormat(expr);
-    out += QStringView(s).mid(done, i - 1 - done);
+  out.reserve(s.size() + 16 * qsizetype(FTemplate->Parts.size()));
+  for (const TExpressionTemplate::TPart& part : FTemplate->Parts) {
+    const String value = CalcAndFormat(part.Expression);
+    out += part.Literal;
     out += value;
-    done = j;
-    i = j + 1;
   }
-  out += QStringView(s).mid(done);
+  out += FTemplate->Tail;
   // The text keeps its lines as they are, a trailing empty line included.
   FMemo->SetText(out);
 }
 
-String TfrxCustomMemoView::CalcAndFormat(const String& Expr) {
-  String expr = Expr;
-  std::unique_ptr<TfrxFormat> format;
-  const int hash = int(expr.indexOf(QStringLiteral(" #")));
+void TfrxCustomMemoView::ParseExpression(const String& Expr, TParsedExpression& Parsed) {
+  Parsed.Expr = Expr;
+  Parsed.Format.reset();
+  const int hash = int(Expr.indexOf(QStringLiteral(" #")));
   if (hash >= 0) {
-    const String f = expr.mid(hash + 2);
+    const String f = Expr.mid(hash + 2);
     if (!f.contains(QLatin1Char(')'))) {
-      expr = expr.left(hash);
-      format = std::make_unique<TfrxFormat>();
+      Parsed.Expr = Expr.left(hash);
+      auto format = std::make_unique<TfrxFormat>();
       const QChar kind = f.isEmpty() ? QChar() : f.at(0).toUpper();
       String str = f.mid(1, 255);
       if (kind == QLatin1Char('N')) {
@@ -209,20 +243,36 @@ String TfrxCustomMemoView::CalcAndFormat(const String& Expr) {
         format->SetKind(fkText);
       }
       format->SetFormatStr(str);
+      Parsed.Format = std::move(format);
     }
   }
+  if (Parsed.Expr.compare(QLatin1StringView("TOTALPAGES#"), Qt::CaseInsensitive) == 0)
+    Parsed.Macro = TParsedExpression::mTotalPages;
+  else if (Parsed.Expr.compare(QLatin1StringView("COPYNAME#"), Qt::CaseInsensitive) == 0)
+    Parsed.Macro = TParsedExpression::mCopyName;
+  else
+    Parsed.Macro = TParsedExpression::mNone;
+}
+
+String TfrxCustomMemoView::CalcAndFormat(const String& Expr) {
+  TParsedExpression parsed;
+  ParseExpression(Expr, parsed);
+  return CalcAndFormat(parsed);
+}
+
+String TfrxCustomMemoView::CalcAndFormat(const TParsedExpression& Parsed) {
   Variant value;
-  if (expr.compare(QLatin1StringView("TOTALPAGES#"), Qt::CaseInsensitive) == 0) {
+  if (Parsed.Macro == TParsedExpression::mTotalPages) {
     value = Variant(QStringLiteral("[TotalPages#]"));
-  } else if (expr.compare(QLatin1StringView("COPYNAME#"), Qt::CaseInsensitive) == 0) {
+  } else if (Parsed.Macro == TParsedExpression::mCopyName) {
     value = Variant(QStringLiteral("[CopyName#]"));
   } else {
     TfrxReport* report = Report();
-    value = report ? report->Calc(expr) : Variant::Null();
+    value = report ? report->Calc(Parsed.Expr) : Variant::Null();
   }
   FValue = value;
   if (HideZeros() && !value.IsText() && VarIsNumeric(value) && value.AsDouble() == 0) return String();
-  return FormatData(value, format.get());
+  return FormatData(value, Parsed.Format.get());
 }
 
 String TfrxCustomMemoView::FormatData(const Variant& Value, TfrxFormat* Format) {
@@ -340,6 +390,9 @@ double TfrxCustomMemoView::CalcHeight() {
   TfrxDrawText* text = DrawTextObject();
   TfrxDrawTextLock lock(text);
   SetFontAndOptions(text);
+  // A text that is not wrapped has as many output lines as it has lines,
+  // whatever its box: nothing is laid out or measured.
+  if (!text->WordWrap()) return double(Round(text->HeightOfLines(FMemo->Count()) + AdjustCalcHeight()));
   TfrxRect box;
   if (AutoWidth()) {
     box = frxRect(0, 0, 10000, 10000);
@@ -348,8 +401,7 @@ double TfrxCustomMemoView::CalcHeight() {
     box = FTextRect;
   }
   text->SetDimensions(1, 1, 1, box, box);
-  text->SetText(FMemo.get());
-  return double(Round(text->CalcHeight() + AdjustCalcHeight()));
+  return double(Round(text->HeightOfLines(text->MeasuredLineCount(FMemo.get())) + AdjustCalcHeight()));
 }
 
 double TfrxCustomMemoView::CalcWidth() {
@@ -358,8 +410,7 @@ double TfrxCustomMemoView::CalcWidth() {
   SetFontAndOptions(text);
   const TfrxRect box = frxRect(0, 0, 10000, 10000);
   text->SetDimensions(1, 1, 1, box, box);
-  text->SetText(FMemo.get());
-  return double(Round(text->CalcWidth() + AdjustCalcWidth()));
+  return double(Round(text->MeasuredWidth(FMemo.get()) + AdjustCalcWidth()));
 }
 
 void TfrxCustomMemoView::SetDrawParams(QPainter* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) {

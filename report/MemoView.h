@@ -132,6 +132,12 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   void SetDrawParams(QPainter* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY);
   void ExtractMacros();
   void ExpandExpressions();
+  // An expression of the text with its display format, cut out once; the
+  // text's literal parts and expressions, kept while the text stays the same.
+  struct TParsedExpression;
+  struct TExpressionTemplate;
+  static void ParseExpression(const String& Expr, TParsedExpression& Parsed);
+  String CalcAndFormat(const TParsedExpression& Parsed);
   void ApplyStyle();
   // ShrinkToFit's step after the text is known, and the design font put back.
   void ShrinkFontToFit();
@@ -146,6 +152,7 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   Variant FValue = Variant::Null();
   Variant FLastValue = Variant::Null();
   String FTempMemo;
+  TOwnedPtr<TExpressionTemplate> FTemplate;
   String FPartMemo;
   TfrxRect FTextRect;
   TColor FSavedColor = 0;

@@ -30,8 +30,11 @@
 #include "report/Interfaces.h"
 #include "report/Options.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
+
+#include <utility>
 
 class QTimer;
 class TCustomIniFile;
@@ -389,12 +392,18 @@ class TfrxReport : public TfrxComponent {
   // Report variables being evaluated (upper-case names): one met again
   // refers to itself.
   QSet<String> FVariablesInUse;
+  // Expressions of the form `alias."field"` split into alias and field,
+  // and the others (an empty alias), as met.
+  mutable QHash<String, std::pair<String, String>> FFieldNames;
   bool FTerminated = false;
   TfrxCustomPreviewPages* FPreviewPages = nullptr;
   TfrxXMLSerializer* FXMLSerializer = nullptr;
   TfrxCustomPreview* FPreview = nullptr;
   TfrxPreviewWindow* FPreviewForm = nullptr;
   TOwnedPtr<TfrxProgressWindow> FProgress;
+  // When the events were last processed for the progress (not on every
+  // page of a fast build).
+  QElapsedTimer FProgressTimer;
   TOwnedPtr<TfrxCustomPreviewPages> FOwnedPreviewPages;
   TOwnedPtr<QTimer> FTimer;
   TOwnedPtr<TStringList> FScriptText;

@@ -89,10 +89,21 @@ void TfrxReport::AddFunction(const String& FuncName, const String& Category, con
 void TfrxReport::GetDatasetAndField(const String& ComplexName, TfrxDataSet*& DataSet, String& Field) const {
   DataSet = nullptr;
   Field.clear();
+  // Every expression of every row comes here first: the same texts are
+  // split once.
+  if (auto it = FFieldNames.constFind(ComplexName); it != FFieldNames.cend()) {
+    if (it->first.isEmpty()) return;
+    TfrxDataSet* ds = GetDataset(it->first);
+    if (!ds) return;
+    DataSet = ds;
+    Field = it->second;
+    return;
+  }
+  if (FFieldNames.size() >= 4096) FFieldNames.clear();
+  std::pair<String, String>& split = FFieldNames[ComplexName];
   // Only `alias."field"` as a whole: a longer text such as
   // `A."x" + B."y"` is an expression, not a field named `x" + B."y`.
-  // The first `."` and the closing quote, found in one pass over the text
-  // (every expression of every row comes here first).
+  // The first `."` and the closing quote, found in one pass over the text.
   const qsizetype n = ComplexName.size();
   if (n < 4 || ComplexName.at(n - 1) != QLatin1Char('"')) return;
   const QChar* text = ComplexName.constData();
@@ -105,10 +116,11 @@ void TfrxReport::GetDatasetAndField(const String& ComplexName, TfrxDataSet*& Dat
   if (dot <= 0 || n < dot + 3) return;
   const QStringView field(text + dot + 2, n - dot - 3);
   if (field.contains(QLatin1Char('"'))) return;
-  TfrxDataSet* ds = GetDataset(ComplexName.left(dot));
+  split = {ComplexName.left(dot), field.toString()};
+  TfrxDataSet* ds = GetDataset(split.first);
   if (!ds) return;
   DataSet = ds;
-  Field = field.toString();
+  Field = split.second;
 }
 
 bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {

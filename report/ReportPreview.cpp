@@ -23,6 +23,10 @@ TfrxPreviewFactories& frxPreviewFactories() {
 
 namespace {
 
+// How often the events are processed while pages are built, printed or
+// exported.
+constexpr qint64 kProgressEventsMs = 20;
+
 // Lets the user's input in while a long operation runs (a Cancel button
 // sets Terminated this way).
 void ProcessMessages() {
@@ -224,6 +228,7 @@ void TfrxReport::InternalOnProgressStart(TfrxProgressType ProgressType) {
   }
   if (FPreview && ProgressType == ptRunning) FPreview->InternalOnProgressStart(this, ProgressType, 0);
   ProcessMessages();
+  FProgressTimer.invalidate();
 }
 
 void TfrxReport::InternalOnProgress(TfrxProgressType ProgressType, int Progress) {
@@ -241,6 +246,11 @@ void TfrxReport::InternalOnProgress(TfrxProgressType ProgressType, int Progress)
     if (FProgress->Terminated()) SetTerminated(true);
   }
   if (FPreview && ProgressType == ptRunning) FPreview->InternalOnProgress(this, ProgressType, Progress - 1);
+  // The first page at once, then every 20 ms: often enough for the window
+  // to follow and a Cancel to count at once, while a build of many small
+  // pages does not stop after each to repaint.
+  if (FProgressTimer.isValid() && FProgressTimer.elapsed() < kProgressEventsMs) return;
+  FProgressTimer.start();
   ProcessMessages();
   // A Cancel pressed while the messages were processed counts at once.
   if (FProgress && FProgress->Terminated()) SetTerminated(true);

@@ -166,6 +166,12 @@ void TfrxWideStrings::DefineProperties(TFiler* Filer) {
 String frxLinesToText(const TStrings* Lines) {
   const int n = Lines->Count();
   if (n == 0) return String();
+  // One line that is not empty is its own text (shared, not copied): a
+  // text object's lines end in CR LF.
+  if (n == 1 && Lines->InheritsFrom(TfrxWideStrings::StaticClass())) {
+    String line = Lines->Get(0);
+    if (!line.isEmpty()) return line;
+  }
   String text = Lines->Text();
   if (!Lines->Get(n - 1).isEmpty() && text.endsWith(QLatin1StringView("\r\n"))) text.chop(2);
   return text;

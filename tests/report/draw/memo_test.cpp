@@ -164,6 +164,26 @@ TEST_F(ReportMemo, ExpressionsInTheText) {
   EXPECT_THROW(Output(QStringLiteral("<%Nope%>")), Exception);
 }
 
+// The text is cut into its parts once and only its expressions are
+// computed for each row; another text or other delimiters are cut anew.
+TEST_F(ReportMemo, EachRowComputesTheExpressionsOfTheTextItHasNow) {
+  report.Values = {{QStringLiteral("X"), Variant(1)}, {QStringLiteral("Y"), Variant(QStringLiteral("y"))}};
+  EXPECT_EQ(Output(QStringLiteral("a [X] b")), QStringLiteral("a 1 b\r\n"));
+  report.Values[QStringLiteral("X")] = Variant(2);
+  EXPECT_EQ(Output(QStringLiteral("a [X] b")), QStringLiteral("a 2 b\r\n"));
+  EXPECT_EQ(Output(QStringLiteral("[Y]-[X #n%2.1f]")), QStringLiteral("y-2.0\r\n"));
+  EXPECT_EQ(Output(QStringLiteral("[Y]-[X]")), QStringLiteral("y-2\r\n"));
+  // The same text under other delimiters, and back.
+  memo->SetExpressionDelimiters(QStringLiteral("<,>"));
+  EXPECT_EQ(Output(QStringLiteral("[X] <X>")), QStringLiteral("[X] 2\r\n"));
+  memo->SetExpressionDelimiters(QStringLiteral("[,]"));
+  EXPECT_EQ(Output(QStringLiteral("[X] <X>")), QStringLiteral("2 <X>\r\n"));
+  // A text without expressions is left as it is.
+  EXPECT_EQ(Output(QStringLiteral("plain")), QStringLiteral("plain\r\n"));
+  // Every row asked the host again.
+  EXPECT_EQ(report.Asked.count(QStringLiteral("X")), 6);
+}
+
 TEST_F(ReportMemo, SuppressedRepeatsAndHighlight) {
   memo->SetSuppressRepeated(true);
   QStringList printed;

@@ -12,7 +12,10 @@
 
 #include <QPainter>
 
+#include <functional>
+#include <set>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -504,4 +507,50 @@ TEST(TextLayout, TagsAreKeptAsRunsOfOneFormatting) {
   }
   // Read out of order, the same tags.
   for (size_t i : {3, 0, 2, 1}) EXPECT_EQ(mixed[i].Position, positions[i]) << i;
+}
+
+// A text measured again is not laid out again, but a change of anything its
+// lines depend on measures it afresh: each case changes one thing of the
+// one before over the same text, and the kept measure must agree with a
+// fresh layout every time (a stale one gives the last case's figures).
+TEST(TextLayout, KeptMeasuresFollowEveryChangeOfTheLayout) {
+  const QStringList text{QStringLiteral("Samsung Galaxy A52 дисплейный модуль"), QString(), QStringLiteral("W")};
+  struct TCase {
+    const char* What;
+    std::function<void(TLayout&)> Change;
+  };
+  const std::vector<TCase> cases = {
+      {"wrapped at 120", [](TLayout& L) { L.Width = 120; }},
+      {"narrower", [](TLayout& L) { L.Width = 60; }},
+      {"a larger font", [](TLayout& L) { L.Font.SetSize(14); }},
+      {"bold", [](TLayout& L) { L.Font.SetStyle(frxFontBold); }},
+      {"another family", [](TLayout& L) { L.Font.SetName(QStringLiteral("DejaVu Serif")); }},
+      {"letter spacing", [](TLayout& L) { L.CharSpacing = 3; }},
+      {"a paragraph gap", [](TLayout& L) { L.Gap = 15; }},
+      {"hyphenation", [](TLayout& L) { L.WordBreak = true; }},
+      {"rotated: the height is the width", [](TLayout& L) { L.Rotation = 90; L.Height = 50; }},
+      {"not wrapped", [](TLayout& L) { L.WordWrap = false; }},
+      {"not wrapped, plain again", [](TLayout& L) { L.Rotation = 0; L.CharSpacing = 0; L.Gap = 0; }},
+      {"not wrapped, tags", [](TLayout& L) { L.Tags = true; }},
+  };
+  TLayout kept, fresh;
+  TStringList lines;
+  for (const QString& l : text) lines.Add(l);
+  std::set<std::pair<int, double>> seen;
+  for (const TCase& c : cases) {
+    c.Change(kept);
+    c.Change(fresh);
+    TfrxDrawText* laidOut = fresh.Run(text);
+    const int count = laidOut->LineCount();
+    const double width = laidOut->CalcWidth();
+    kept.Run({QStringLiteral("something else")});  // the layout object's text is another one
+    EXPECT_EQ(kept.Text->MeasuredLineCount(&lines), count) << c.What;
+    EXPECT_DOUBLE_EQ(kept.Text->MeasuredWidth(&lines), width) << c.What;
+    // And asked again, from what was kept.
+    EXPECT_EQ(kept.Text->MeasuredLineCount(&lines), count) << c.What;
+    EXPECT_DOUBLE_EQ(kept.Text->MeasuredWidth(&lines), width) << c.What;
+    seen.insert({count, width});
+  }
+  // The cases do measure differently (a stale answer would not pass unseen).
+  EXPECT_GE(seen.size(), 6u);
 }

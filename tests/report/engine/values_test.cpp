@@ -68,15 +68,24 @@ TEST(ReportValues, OnlyAWholeFieldNameIsAField) {
   TFieldReport r;
   TfrxDataSet* ds = nullptr;
   String field;
-  r.Report.GetDatasetAndField(QStringLiteral("InReport.\"a\""), ds, field);
-  EXPECT_EQ(ds, r.Source);
-  EXPECT_EQ(field, QStringLiteral("a"));
-  for (const char* text :
-       {"InReport.\"a\" + InReport.\"b\"", "InReport.\"a\" + 1", "Other.\"a\"", "InReport.a", "\"a\""}) {
-    r.Report.GetDatasetAndField(QString::fromUtf8(text), ds, field);
-    EXPECT_FALSE(ds) << text;
-    EXPECT_TRUE(field.isEmpty()) << text;
+  // The second time from the names split the first time.
+  for (int pass = 0; pass < 2; ++pass) {
+    r.Report.GetDatasetAndField(QStringLiteral("InReport.\"a\""), ds, field);
+    EXPECT_EQ(ds, r.Source);
+    EXPECT_EQ(field, QStringLiteral("a"));
+    for (const char* text :
+         {"InReport.\"a\" + InReport.\"b\"", "InReport.\"a\" + 1", "Other.\"a\"", "InReport.a", "\"a\""}) {
+      r.Report.GetDatasetAndField(QString::fromUtf8(text), ds, field);
+      EXPECT_FALSE(ds) << text;
+      EXPECT_TRUE(field.isEmpty()) << text;
+    }
   }
+  // A name split before names no source once its source is gone.
+  r.Report.DataSets()->Delete(QStringLiteral("InReport"));
+  r.Report.GetDatasetAndField(QStringLiteral("InReport.\"a\""), ds, field);
+  EXPECT_FALSE(ds);
+  EXPECT_TRUE(field.isEmpty());
+  r.Report.DataSets()->Add(r.Source);
   // A longer text is an expression: compiled, not read as a field named
   // `a" + InReport."b`.
   EXPECT_EQ(r.Report.Calc(QStringLiteral("<InReport.\"a\"> + <InReport.\"b\">")).AsInteger(), 5);
