@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""The runs of scripts/bench (which builds the programs and starts the
+servers first): runs the benchmark programs of a plan one after the other,
+each program's output into a log of its own, and prints the summary of the
+RATIO and GOAL lines. Its lines are those bench/support prints:
+
+    RATIO <case> ours=<v> peer=<v> ratio=<v|n/a> goal<=<goal> PASS|FAIL [...]
+    GOAL <case> value=<v><unit> goal<=<goal><unit> PASS|FAIL
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import time
+
+LINE = re.compile(r"^(RATIO|GOAL) (\S+) (.*)$")
+FIELD = re.compile(r"(\w+)(<=|=)(\S+)")
+
+
+def parse_log(path):
+    """The RATIO and GOAL lines of a log: (suite, case, value, goal, verdict)."""
+    lines = []
+    suite = ""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for text in f:
+            text = text.rstrip("\n")
+            if text.startswith("== "):
+                suite = text[3:].strip()
+                continue
+            m = LINE.match(text)
+            if not m:
+                continue
+            kind, case, rest = m.groups()
+            fields = {k: v for k, _, v in FIELD.findall(rest)}
+            value = fields.get("ratio" if kind == "RATIO" else "value", "n/a")
+            goal = fields.get("goal", "")
+            words = rest.split()
+            if "ratio=n/a" in words or value == "n/a":
+                verdict = "n/a"
+            elif "PASS" in words:
+                verdict = "PASS"
+            elif "FAIL" in words:
+                verdict = "FAIL"
+            else:
+                verdict = "n/a"
+            lines.append((suite, case, value, goal, verdict))
+    return lines
+
+
+def load_now():
+    with open("/proc/loadavg") as f:
+        return float(f.read().split()[0])
+
+
+def minutes(seconds):
+    seconds = int(round(seconds))
+    return f"{seconds // 60} min {seconds % 60:02d} s" if seconds >= 60 else f"{seconds} s"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--plan", required=True)
+    ap.add_argument("--logs", required=True)
+    ap.add_argument("--runs", type=int, default=1)
+    ap.add_argument("--regex", default="")
+    args = ap.parse_args()
+
+    plan = []  # (name, exe, arguments)
+    with open(args.plan) as f:
+        for text in f:
+            words = text.split()
+            if not words:
+                continue
+            exe, suites = words[0], words[1:]
+            name = os.path.basename(exe)
+            if not args.regex or re.search(args.regex, name):
+                plan.append((name, exe, []))
+                continue
+            chosen = [s for s in suites if re.search(args.regex, s)]
+            if chosen:
+                plan.append((name, exe, ["--suite=" + ",".join(chosen)]))
+    if not plan:
+        print(f"bench: no program or suite matches {args.regex!r}", file=sys.stderr)
+        return 1
+
+    processors = os.cpu_count() or 1
+    env = dict(os.environ)
+    env.pop("QUORVEL_BENCH_SMOKE", None)
+    results = []  # per run: list of (name, load, seconds, status, lines)
+    started = time.monotonic()
+    for run in range(1, args.runs + 1):
+        folder = os.path.join(args.logs, f"run{run}")
+        os.makedirs(folder, exist_ok=True)
+        programs = []
+        for name, exe, extra in plan:
+            log = os.path.join(folder, name + ".log")
+            load = load_now()
+            print(f"bench: run {run}/{args.runs} {' '.join([name] + extra)} (load {load:.1f}/{processors})",
+                  flush=True)
+            t0 = time.monotonic()
+            with open(log, "w") as out:
+                status = subprocess.call([exe] + extra, stdout=out, stderr=subprocess.STDOUT,
+                                         stdin=subprocess.DEVNULL, env=env)
+            seconds = time.monotonic() - t0
+            lines = parse_log(log)
+            failed = sum(1 for l in lines if l[4] != "PASS")
+            print(f"bench:   {minutes(seconds)}, {len(lines)} lines, {failed} failed or n/a"
+                  + (f", exit status {status}" if status else ""), flush=True)
+            programs.append((name, load, seconds, status, lines))
+        results.append(programs)
+
+    out = []
+    say = out.append
+    say("")
+    say("bench: summary")
+    for run, programs in enumerate(results, 1):
+        total = sum(p[2] for p in programs)
+        say(f"run {run} of {len(results)}: {minutes(total)}")
+        say(f"  {'program':<24} {'load':>10} {'time':>14}  lines  failed")
+        counted = passed = 0
+        for name, load, seconds, status, lines in programs:
+            bad = [l for l in lines if l[4] != "PASS"]
+            counted += len(lines)
+            passed += len(lines) - len(bad)
+            note = f"  exit status {status}" if status else ""
+            say(f"  {name:<24} {f"{load:.1f}/{processors}":>10} {minutes(seconds):>14}  {len(lines):>5}  {len(bad):>6}{note}")
+            for suite, case, value, goal, verdict in bad:
+                say(f"      {verdict:<4} {case} {value} (goal <= {goal}){'  [' + suite + ']' if suite else ''}")
+        broken = sum(1 for p in programs if p[3] != 0)
+        say(f"  totals: {counted} lines, {passed} passed, {counted - passed} failed or n/a; "
+            f"{len(programs)} programs, {broken} exited non-zero")
+    if len(results) > 1:
+        say("")
+        say("every line in each run (FAIL and n/a marked):")
+        order = []
+        values = {}
+        for run, programs in enumerate(results):
+            for name, _, _, _, lines in programs:
+                seen = {}
+                for suite, case, value, goal, verdict in lines:
+                    key = (name, case)
+                    seen[key] = seen.get(key, 0) + 1
+                    if seen[key] > 1:
+                        key = (name, f"{case} #{seen[key]}")
+                    if key not in values:
+                        order.append(key)
+                        values[key] = {"goal": goal}
+                    values[key][run] = value + ("" if verdict == "PASS" else f" {verdict}" if verdict != "n/a" or value != "n/a" else "")
+        width = max(len(f"{n} {c}") for n, c in order)
+        say(f"  {'line':<{width}} {'goal':>8} " + " ".join(f"{'run ' + str(r + 1):>14}" for r in range(len(results))))
+        for key in order:
+            row = values[key]
+            cells = " ".join(f"{row.get(r, '-'):>14}" for r in range(len(results)))
+            say(f"  {key[0] + ' ' + key[1]:<{width}} {row['goal']:>8} {cells}")
+    say(f"bench: {len(results)} run(s) in {minutes(time.monotonic() - started)}; logs in {args.logs}")
+    text = "\n".join(out) + "\n"
+    sys.stdout.write(text)
+    with open(os.path.join(args.logs, "summary.txt"), "w") as f:
+        f.write(text)
+    return 1 if any(p[3] != 0 for programs in results for p in programs) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
