@@ -124,7 +124,7 @@ def main():
             counted += len(lines)
             passed += len(lines) - len(bad)
             note = f"  exit status {status}" if status else ""
-            say(f"  {name:<24} {f"{load:.1f}/{processors}":>10} {minutes(seconds):>14}  {len(lines):>5}  {len(bad):>6}{note}")
+            say(f"  {name:<24} {'%.1f/%d' % (load, processors):>10} {minutes(seconds):>14}  {len(lines):>5}  {len(bad):>6}{note}")
             for suite, case, value, goal, verdict in bad:
                 say(f"      {verdict:<4} {case} {value} (goal <= {goal}){'  [' + suite + ']' if suite else ''}")
         broken = sum(1 for p in programs if p[3] != 0)
