@@ -14,6 +14,7 @@ import subprocess
 import sys
 import time
 
+ANSI = re.compile(r"\x1b\[[0-9;]*m")
 LINE = re.compile(r"^(RATIO|GOAL) (\S+) (.*)$")
 FIELD = re.compile(r"(\w+)(<=|=)(\S+)")
 
@@ -24,7 +25,9 @@ def parse_log(path):
     suite = ""
     with open(path, encoding="utf-8", errors="replace") as f:
         for text in f:
-            text = text.rstrip("\n")
+            # Google Benchmark colours its table, and a line may start with
+            # the colour's end.
+            text = ANSI.sub("", text).rstrip("\n")
             if text.startswith("== "):
                 suite = text[3:].strip()
                 continue
@@ -60,11 +63,19 @@ def minutes(seconds):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--plan", required=True)
+    ap.add_argument("--plan")
     ap.add_argument("--logs", required=True)
     ap.add_argument("--runs", type=int, default=1)
     ap.add_argument("--regex", default="")
+    ap.add_argument("--summarize", action="store_true", help="the summary of the runs in --logs, run nothing")
     args = ap.parse_args()
+    if args.summarize:
+        results = read_runs(args.logs)
+        if not results:
+            print(f"bench: no run in {args.logs}", file=sys.stderr)
+            return 1
+        summarize(args.logs, results, os.cpu_count() or 1, sum(p[2] for r in results for p in r))
+        return 0
 
     plan = []  # (name, exe, arguments)
     with open(args.plan) as f:
@@ -107,9 +118,32 @@ def main():
             failed = sum(1 for l in lines if l[4] != "PASS")
             print(f"bench:   {minutes(seconds)}, {len(lines)} lines, {failed} failed or n/a"
                   + (f", exit status {status}" if status else ""), flush=True)
+            with open(os.path.join(folder, "programs.tsv"), "a") as tsv:
+                tsv.write(f"{name}\t{load:.2f}\t{seconds:.1f}\t{status}\n")
             programs.append((name, load, seconds, status, lines))
         results.append(programs)
+    summarize(args.logs, results, processors, time.monotonic() - started)
+    return 1 if any(p[3] != 0 for programs in results for p in programs) else 0
 
+
+def read_runs(logs):
+    """The runs a log folder holds, from each run's programs.tsv and logs."""
+    results = []
+    run = 1
+    while os.path.isfile(os.path.join(logs, f"run{run}", "programs.tsv")):
+        folder = os.path.join(logs, f"run{run}")
+        programs = []
+        with open(os.path.join(folder, "programs.tsv")) as tsv:
+            for text in tsv:
+                name, load, seconds, status = text.rstrip("\n").split("\t")
+                lines = parse_log(os.path.join(folder, name + ".log"))
+                programs.append((name, float(load), float(seconds), int(status), lines))
+        results.append(programs)
+        run += 1
+    return results
+
+
+def summarize(logs, results, processors, seconds):
     out = []
     say = out.append
     say("")
@@ -132,7 +166,7 @@ def main():
         say(f"  totals: {counted} lines, {passed} passed, {counted - passed - unmeasured} failed, "
             f"{unmeasured} n/a; "
             f"{len(programs)} programs, {broken} exited non-zero")
-    if len(results) > 1:
+    if len(results) > 1 and any(p[4] for r in results for p in r):
         say("")
         say("every line in each run (FAIL and n/a marked):")
         order = []
@@ -155,12 +189,11 @@ def main():
             row = values[key]
             cells = " ".join(f"{row.get(r, '-'):>14}" for r in range(len(results)))
             say(f"  {key[0] + ' ' + key[1]:<{width}} {row['goal']:>8} {cells}")
-    say(f"bench: {len(results)} run(s) in {minutes(time.monotonic() - started)}; logs in {args.logs}")
+    say(f"bench: {len(results)} run(s) in {minutes(seconds)}; logs in {logs}")
     text = "\n".join(out) + "\n"
     sys.stdout.write(text)
-    with open(os.path.join(args.logs, "summary.txt"), "w") as f:
+    with open(os.path.join(logs, "summary.txt"), "w") as f:
         f.write(text)
-    return 1 if any(p[3] != 0 for programs in results for p in programs) else 0
 
 
 if __name__ == "__main__":
