@@ -68,13 +68,17 @@ def main():
     ap.add_argument("--runs", type=int, default=1)
     ap.add_argument("--regex", default="")
     ap.add_argument("--summarize", action="store_true", help="the summary of the runs in --logs, run nothing")
+    ap.add_argument("--markdown", action="store_true", help="with --summarize: the table of every line in Markdown")
     args = ap.parse_args()
     if args.summarize:
         results = read_runs(args.logs)
         if not results:
             print(f"bench: no run in {args.logs}", file=sys.stderr)
             return 1
-        summarize(args.logs, results, os.cpu_count() or 1, sum(p[2] for r in results for p in r))
+        if args.markdown:
+            markdown(results)
+        else:
+            summarize(args.logs, results, os.cpu_count() or 1, sum(p[2] for r in results for p in r))
         return 0
 
     plan = []  # (name, exe, arguments)
@@ -143,6 +147,48 @@ def read_runs(logs):
     return results
 
 
+def every_line(results):
+    """Every line of the runs in the order first met: (program, case) -> goal
+    and each run's value, "FAIL" or "n/a" added where it did not pass."""
+    order = []
+    values = {}
+    for run, programs in enumerate(results):
+        for name, _, _, _, lines in programs:
+            seen = {}
+            for _, case, value, goal, verdict in lines:
+                key = (name, case)
+                seen[key] = seen.get(key, 0) + 1
+                if seen[key] > 1:
+                    key = (name, f"{case} #{seen[key]}")
+                if key not in values:
+                    order.append(key)
+                    values[key] = {"goal": goal}
+                values[key][run] = value if verdict == "PASS" or value == verdict else f"{value} {verdict}"
+    return order, values
+
+
+def markdown(results):
+    """The table of every line in each run, and each program's load at its
+    start, as Markdown."""
+    order, values = every_line(results)
+    runs = range(len(results))
+    print("| program | line | goal | " + " | ".join(f"run {r + 1}" for r in runs) + " |")
+    print("| --- | --- | ---: | " + " | ".join("---:" for _ in runs) + " |")
+    for key in order:
+        row = values[key]
+        print(f"| {key[0]} | `{key[1]}` | {row['goal']} | " + " | ".join(row.get(r, "") for r in runs) + " |")
+    print()
+    print("| program | " + " | ".join(f"load, time of run {r + 1}" for r in runs) + " |")
+    print("| --- | " + " | ".join("---:" for _ in runs) + " |")
+    names = [p[0] for p in results[0]]
+    for name in names:
+        cells = []
+        for programs in results:
+            p = next((p for p in programs if p[0] == name), None)
+            cells.append(f"{p[1]:.1f}, {minutes(p[2])}" if p else "")
+        print(f"| {name} | " + " | ".join(cells) + " |")
+
+
 def summarize(logs, results, processors, seconds):
     out = []
     say = out.append
@@ -169,20 +215,7 @@ def summarize(logs, results, processors, seconds):
     if len(results) > 1 and any(p[4] for r in results for p in r):
         say("")
         say("every line in each run (FAIL and n/a marked):")
-        order = []
-        values = {}
-        for run, programs in enumerate(results):
-            for name, _, _, _, lines in programs:
-                seen = {}
-                for suite, case, value, goal, verdict in lines:
-                    key = (name, case)
-                    seen[key] = seen.get(key, 0) + 1
-                    if seen[key] > 1:
-                        key = (name, f"{case} #{seen[key]}")
-                    if key not in values:
-                        order.append(key)
-                        values[key] = {"goal": goal}
-                    values[key][run] = value + ("" if verdict == "PASS" else f" {verdict}" if verdict != "n/a" or value != "n/a" else "")
+        order, values = every_line(results)
         width = max(len(f"{n} {c}") for n, c in order)
         say(f"  {'line':<{width}} {'goal':>8} " + " ".join(f"{'run ' + str(r + 1):>14}" for r in range(len(results))))
         for key in order:
