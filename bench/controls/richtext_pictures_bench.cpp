@@ -3,7 +3,8 @@
 //   RtfToDocument of a 1 MB RTF document of 5,000 formatted paragraphs
 //     against QTextDocument::setHtml of the same content (target: 2x at most);
 //   DocumentToRtf of that document against toHtml (target: 1.5x at most);
-//   GetGraphicForField of a 12-megapixel JPEG in a blob field against
+//   GetGraphicForField of a 12-megapixel JPEG in a blob field, its pixels
+//     taken (a JPEG decodes when they are first asked for), against
 //     QImage::loadFromData of the same bytes (target: 1.1x at most).
 // Ours and Qt's run in alternating rounds, timed on the thread's CPU clock
 // (a change of the machine's load falls on both alike), and the RATIO lines
@@ -139,8 +140,10 @@ void BM_PhotoFromField(benchmark::State& state) {
   Bench::AgainstPeer(
       state, kRounds,
       [&] {
+        // A photo's pixels are decoded when first asked for: asked here,
+        // as the peer decodes them.
         std::unique_ptr<TGraphic> g = GetGraphicForField(field);
-        loaded = loaded && g && g->Width() == kPhotoWidth;
+        loaded = loaded && g && g->ToImage().width() == kPhotoWidth;
       },
       [] {
         QImage img;
