@@ -125,7 +125,8 @@ double Median(std::vector<double> v) {
 std::map<std::string, double> GMedianMs;
 
 // Rounds of StepsPerRound steps at each grid position in turn, then at each
-// table view position in turn; a benchmark iteration is one round.
+// table view position in turn, the order turned by one from round to round;
+// a benchmark iteration is one round.
 constexpr int kStepsPerRound = 20;
 
 void BM_ScrollRounds(benchmark::State& state) {
@@ -146,19 +147,24 @@ void BM_ScrollRounds(benchmark::State& state) {
     gridAt(row);
     GridStep(grid.Grid);
   }
+  int round = 0;
   for (auto _ : state) {
-    for (int row : rows) {
+    // The positions in a turned order from round to round.
+    for (int k = 0; k < 3; ++k) {
+      const int row = rows[(k + round) % 3];
       gridAt(row);
       double spent = 0;
       for (int i = 0; i < kStepsPerRound; ++i) spent += GridStep(grid.Grid);
       rounds["grid/" + std::to_string(row)].push_back(spent / kStepsPerRound);
     }
-    for (int row : {0, kFarRow}) {
+    for (int k = 0; k < 2; ++k) {
+      const int row = (k + round) % 2 ? kFarRow : 0;
       tableAt(row);
       double spent = 0;
       for (int i = 0; i < kStepsPerRound; ++i) spent += TableStep(table.View.verticalScrollBar());
       rounds["table/" + std::to_string(row)].push_back(spent / kStepsPerRound);
     }
+    ++round;
   }
   for (const auto& [name, values] : rounds) {
     GMedianMs[name] = Median(values);
@@ -176,9 +182,10 @@ void Register() {
     if (Type == QtWarningMsg && Msg.contains(QLatin1String("does not support raise"))) return;
     std::fprintf(stderr, "%s\n", qPrintable(Msg));
   });
+  // A count of rounds, not a time: a loaded machine would leave a few.
   benchmark::RegisterBenchmark("BM_ScrollRounds", BM_ScrollRounds)
       ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(3.0));
+      ->Iterations(Bench::Size(41, 1));
 }
 
 const bool Added = Bench::AddSuite(

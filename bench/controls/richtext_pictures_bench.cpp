@@ -35,7 +35,7 @@
 namespace richtext_pictures_bench {
 
 // Rounds of ours against Qt's: each round runs each once.
-const int kRounds = int(Bench::Size(11, 1));
+const int kRounds = int(Bench::Size(21, 1));
 
 const int kParagraphs = int(Bench::Size(5000, 50));
 const int kPhotoWidth = int(Bench::Size(4000, 400));
