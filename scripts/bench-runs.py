@@ -39,7 +39,8 @@ def parse_log(path):
             value = fields.get("ratio" if kind == "RATIO" else "value", "n/a")
             goal = fields.get("goal", "")
             words = rest.split()
-            if "ratio=n/a" in words or value == "n/a":
+            # A figure that could not be measured: n/a, or a GOAL's -1.
+            if "ratio=n/a" in words or value == "n/a" or value.startswith("-"):
                 verdict = "n/a"
             elif "PASS" in words:
                 verdict = "PASS"
