@@ -200,13 +200,13 @@ def summarize(logs, results, processors, seconds):
         say(f"run {run} of {len(results)}: {minutes(total)}")
         say(f"  {'program':<24} {'load':>10} {'time':>14}  lines  failed")
         counted = passed = unmeasured = 0
-        for name, load, seconds, status, lines in programs:
+        for name, load, took, status, lines in programs:
             bad = [l for l in lines if l[4] != "PASS"]
             counted += len(lines)
             passed += len(lines) - len(bad)
             unmeasured += sum(1 for l in bad if l[4] == "n/a")
             note = f"  exit status {status}" if status else ""
-            say(f"  {name:<24} {'%.1f/%d' % (load, processors):>10} {minutes(seconds):>14}  {len(lines):>5}  {len(bad):>6}{note}")
+            say(f"  {name:<24} {'%.1f/%d' % (load, processors):>10} {minutes(took):>14}  {len(lines):>5}  {len(bad):>6}{note}")
             for suite, case, value, goal, verdict in bad:
                 say(f"      {verdict:<4} {case} {value} (goal <= {goal}){'  [' + suite + ']' if suite else ''}")
         broken = sum(1 for p in programs if p[3] != 0)
