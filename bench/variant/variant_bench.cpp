@@ -29,6 +29,24 @@ std::function<void()> Batch(std::function<void()> Pass) {
   };
 }
 
+// Copying every value of Src into another vector, against the same with
+// QVariants.
+void CopyAgainstQVariant(benchmark::State& state, const std::vector<Variant>& src,
+                         const std::vector<QVariant>& qsrc) {
+  std::vector<Variant> dst(src.size());
+  std::vector<QVariant> qdst(qsrc.size());
+  Bench::AgainstPeer(
+      state, kRounds,
+      Batch([&] {
+        for (size_t i = 0; i < src.size(); ++i) dst[i] = src[i];
+        benchmark::DoNotOptimize(dst.data());
+      }),
+      Batch([&] {
+        for (size_t i = 0; i < qsrc.size(); ++i) qdst[i] = qsrc[i];
+        benchmark::DoNotOptimize(qdst.data());
+      }));
+}
+
 void CopyScalars(benchmark::State& state) {
   std::vector<Variant> src;
   std::vector<QVariant> qsrc;
@@ -36,18 +54,7 @@ void CopyScalars(benchmark::State& state) {
     src.push_back(i % 2 ? Variant(i) : Variant(i * 0.5));
     qsrc.push_back(i % 2 ? QVariant(i) : QVariant(i * 0.5));
   }
-  std::vector<Variant> dst(kCount);
-  std::vector<QVariant> qdst(kCount);
-  Bench::AgainstPeer(
-      state, kRounds,
-      Batch([&] {
-        for (int i = 0; i < kCount; ++i) dst[i] = src[i];
-        benchmark::DoNotOptimize(dst.data());
-      }),
-      Batch([&] {
-        for (int i = 0; i < kCount; ++i) qdst[i] = qsrc[i];
-        benchmark::DoNotOptimize(qdst.data());
-      }));
+  CopyAgainstQVariant(state, src, qsrc);
 }
 
 void CopyTexts(benchmark::State& state) {
@@ -57,18 +64,7 @@ void CopyTexts(benchmark::State& state) {
     src.push_back(Variant(QString::number(i)));
     qsrc.push_back(QVariant(QString::number(i)));
   }
-  std::vector<Variant> dst(kCount);
-  std::vector<QVariant> qdst(kCount);
-  Bench::AgainstPeer(
-      state, kRounds,
-      Batch([&] {
-        for (int i = 0; i < kCount; ++i) dst[i] = src[i];
-        benchmark::DoNotOptimize(dst.data());
-      }),
-      Batch([&] {
-        for (int i = 0; i < kCount; ++i) qdst[i] = qsrc[i];
-        benchmark::DoNotOptimize(qdst.data());
-      }));
+  CopyAgainstQVariant(state, src, qsrc);
 }
 
 // s := s + i, the shape of a script loop, starting from an integer or (mixed)
