@@ -7,9 +7,9 @@
 // whose cells show shorter numbers. Qt's own table view of as many rows, scrolled the
 // same way in the same window size, is the peer: the grid's step at row
 // 999,000 at most 1.0 times the table view's there. Each step is timed in
-// thread CPU time; the positions are measured in alternating rounds (a
-// round of steps at each in turn) and each figure is the median of its
-// rounds, so that a change in a shared machine's load falls on all of them
+// thread CPU time; the positions take turns step by step (each reached,
+// untimed, before its step), and each figure is the median of its rounds'
+// means, so that a change in a shared machine's load falls on all of them
 // alike. The program prints a GOAL line per start row and a RATIO line per
 // comparison.
 #include "bench/support/BenchSupport.h"
@@ -124,9 +124,9 @@ double Median(std::vector<double> v) {
 // turn in every round.
 std::map<std::string, double> GMedianMs;
 
-// Rounds of StepsPerRound steps at each grid position in turn, then at each
-// table view position in turn; a benchmark iteration is one round.
-constexpr int kStepsPerRound = 20;
+// Rounds of StepsPerRound steps at each grid and table view position, the
+// positions taking turns step by step; a benchmark iteration is one round.
+constexpr int kStepsPerRound = 10;
 
 void BM_ScrollRounds(benchmark::State& state) {
   GridWindow grid;
@@ -146,19 +146,26 @@ void BM_ScrollRounds(benchmark::State& state) {
     gridAt(row);
     GridStep(grid.Grid);
   }
+  int round = 0;
   for (auto _ : state) {
-    for (int row : rows) {
-      gridAt(row);
-      double spent = 0;
-      for (int i = 0; i < kStepsPerRound; ++i) spent += GridStep(grid.Grid);
-      rounds["grid/" + std::to_string(row)].push_back(spent / kStepsPerRound);
+    // Step by step the positions take turns (each reached untimed before
+    // its step), in a turned order from round to round, so that a busy
+    // moment of the machine falls on all of them alike.
+    std::map<std::string, double> spent;
+    for (int i = 0; i < kStepsPerRound; ++i) {
+      for (int k = 0; k < 3; ++k) {
+        const int row = rows[(k + round + i) % 3];
+        gridAt(row);
+        spent["grid/" + std::to_string(row)] += GridStep(grid.Grid);
+      }
+      for (int k = 0; k < 2; ++k) {
+        const int row = (k + round + i) % 2 ? kFarRow : 0;
+        tableAt(row);
+        spent["table/" + std::to_string(row)] += TableStep(table.View.verticalScrollBar());
+      }
     }
-    for (int row : {0, kFarRow}) {
-      tableAt(row);
-      double spent = 0;
-      for (int i = 0; i < kStepsPerRound; ++i) spent += TableStep(table.View.verticalScrollBar());
-      rounds["table/" + std::to_string(row)].push_back(spent / kStepsPerRound);
-    }
+    for (const auto& [name, ms] : spent) rounds[name].push_back(ms / kStepsPerRound);
+    ++round;
   }
   for (const auto& [name, values] : rounds) {
     GMedianMs[name] = Median(values);
@@ -176,9 +183,10 @@ void Register() {
     if (Type == QtWarningMsg && Msg.contains(QLatin1String("does not support raise"))) return;
     std::fprintf(stderr, "%s\n", qPrintable(Msg));
   });
+  // A count of rounds, not a time: a loaded machine would leave a few.
   benchmark::RegisterBenchmark("BM_ScrollRounds", BM_ScrollRounds)
       ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(3.0));
+      ->Iterations(Bench::Size(41, 1));
 }
 
 const bool Added = Bench::AddSuite(

@@ -3,11 +3,13 @@
 //   RtfToDocument of a 1 MB RTF document of 5,000 formatted paragraphs
 //     against QTextDocument::setHtml of the same content (target: 2x at most);
 //   DocumentToRtf of that document against toHtml (target: 1.5x at most);
-//   GetGraphicForField of a 12-megapixel JPEG in a blob field against
+//   GetGraphicForField of a 12-megapixel JPEG in a blob field, its pixels
+//     taken (a JPEG decodes when they are first asked for), against
 //     QImage::loadFromData of the same bytes (target: 1.1x at most).
-// Each case is timed on the thread's CPU clock; the RATIO lines at the end
-// compare them. In smoke mode the document has 50 paragraphs and the photo
-// is 400 x 300.
+// Ours and Qt's run in alternating rounds, timed on the thread's CPU clock
+// (a change of the machine's load falls on both alike), and the RATIO lines
+// at the end compare their medians; a TIME line gives ours. In smoke mode
+// the document has 50 paragraphs and the photo is 400 x 300.
 #include "bench/support/BenchSupport.h"
 #include "controls/GraphicProviders.h"
 #include "platform/data/BlobFields.h"
@@ -28,18 +30,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 
 namespace richtext_pictures_bench {
 
-// Runs Step once an iteration, timed on the thread's CPU clock.
-template <typename F>
-void Measure(benchmark::State& State, F Step) {
-  for (auto _ : State) {
-    const double start = Bench::ThreadCpuMs();
-    Step();
-    State.SetIterationTime((Bench::ThreadCpuMs() - start) / 1e3);
-  }
-}
+// Rounds of ours against Qt's: each round runs each once.
+const int kRounds = int(Bench::Size(21, 1));
 
 const int kParagraphs = int(Bench::Size(5000, 50));
 const int kPhotoWidth = int(Bench::Size(4000, 400));
@@ -92,28 +88,25 @@ const QString& Html() {
   return h;
 }
 
-void BM_RtfToDocument(benchmark::State& state) {
-  Measure(state, [] {
-    QTextDocument d;
-    RtfToDocument(Rtf(), &d);
-    benchmark::DoNotOptimize(d.blockCount());
-  });
+void BM_RtfRead(benchmark::State& state) {
+  Bench::AgainstPeer(
+      state, kRounds,
+      [] {
+        QTextDocument d;
+        RtfToDocument(Rtf(), &d);
+        benchmark::DoNotOptimize(d.blockCount());
+      },
+      [] {
+        QTextDocument d;
+        d.setHtml(Html());
+        benchmark::DoNotOptimize(d.blockCount());
+      });
 }
 
-void BM_QtSetHtml(benchmark::State& state) {
-  Measure(state, [] {
-    QTextDocument d;
-    d.setHtml(Html());
-    benchmark::DoNotOptimize(d.blockCount());
-  });
-}
-
-void BM_DocumentToRtf(benchmark::State& state) {
-  Measure(state, [] { benchmark::DoNotOptimize(DocumentToRtf(&SourceDocument()).size()); });
-}
-
-void BM_QtToHtml(benchmark::State& state) {
-  Measure(state, [] { benchmark::DoNotOptimize(SourceDocument().toHtml().size()); });
+void BM_RtfWrite(benchmark::State& state) {
+  Bench::AgainstPeer(
+      state, kRounds, [] { benchmark::DoNotOptimize(DocumentToRtf(&SourceDocument()).size()); },
+      [] { benchmark::DoNotOptimize(SourceDocument().toHtml().size()); });
 }
 
 // A 4000 x 3000 photo: gradients with detail, as a camera gives it.
@@ -134,7 +127,7 @@ const QByteArray& Jpeg() {
   return bytes;
 }
 
-void BM_GetGraphicForField(benchmark::State& state) {
+void BM_PhotoFromField(benchmark::State& state) {
   TTestDataSet data;
   data.AddFieldDef("photo", ftGraphic);
   data.AddRecord({});
@@ -143,37 +136,40 @@ void BM_GetGraphicForField(benchmark::State& state) {
   data.Edit();
   field->SetAsBytes(Jpeg());
   data.Post();
-  Measure(state, [&] {
-    std::unique_ptr<TGraphic> g = GetGraphicForField(field);
-    if (!g || g->Width() != kPhotoWidth) state.SkipWithError("the photo did not load");
-  });
+  bool loaded = true;
+  Bench::AgainstPeer(
+      state, kRounds,
+      [&] {
+        // A photo's pixels are decoded when first asked for: asked here,
+        // as the peer decodes them.
+        std::unique_ptr<TGraphic> g = GetGraphicForField(field);
+        loaded = loaded && g && g->ToImage().width() == kPhotoWidth;
+      },
+      [] {
+        QImage img;
+        img.loadFromData(Jpeg());
+        benchmark::DoNotOptimize(img.width());
+      });
+  if (!loaded) state.SkipWithError("the photo did not load");
 }
-
-void BM_QtLoadFromData(benchmark::State& state) {
-  Measure(state, [] {
-    QImage img;
-    img.loadFromData(Jpeg());
-    benchmark::DoNotOptimize(img.width());
-  });
-}
-
 
 void Register() {
   std::printf("RTF document: %lld bytes, %d paragraphs; HTML of it: %lld characters; JPEG: %lld bytes\n",
               static_cast<long long>(Rtf().size()), SourceDocument().blockCount(),
               static_cast<long long>(Html().size()), static_cast<long long>(Jpeg().size()));
-  benchmark::RegisterBenchmark("BM_RtfToDocument", BM_RtfToDocument)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_QtSetHtml", BM_QtSetHtml)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_DocumentToRtf", BM_DocumentToRtf)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_QtToHtml", BM_QtToHtml)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_GetGraphicForField", BM_GetGraphicForField)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_QtLoadFromData", BM_QtLoadFromData)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_RtfRead", BM_RtfRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_RtfWrite", BM_RtfWrite)->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_PhotoFromField", BM_PhotoFromField)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 const bool Added = Bench::AddSuite("bench_richtext_pictures", Register, [](const Bench::Reporter& R) {
-  Bench::Ratio("rtf-read", R.Ms("BM_RtfToDocument"), R.Ms("BM_QtSetHtml"), 2.0);
-  Bench::Ratio("rtf-write", R.Ms("BM_DocumentToRtf"), R.Ms("BM_QtToHtml"), 1.5);
-  Bench::Ratio("photo-from-field", R.Ms("BM_GetGraphicForField"), R.Ms("BM_QtLoadFromData"), 1.1);
+  for (const auto& [run, line, goal] : {std::tuple{"BM_RtfRead", "rtf-read", 2.0},
+                                        std::tuple{"BM_RtfWrite", "rtf-write", 1.5},
+                                        std::tuple{"BM_PhotoFromField", "photo-from-field", 1.1}}) {
+    const double ours = R.Counter(run, "ours_ms");
+    Bench::Time(line, ours);
+    Bench::Ratio(line, ours, R.Counter(run, "peer_ms"), goal);
+  }
 });
 
 }  // namespace richtext_pictures_bench

@@ -16,7 +16,8 @@
 //                                      a screen of records with their
 //                                      indents, group rows and footers; and
 //                                      of the same grid over the same records
-//                                      without grouping
+//                                      without grouping, the two in
+//                                      alternating rounds
 //
 // Targets: opening and closing the group each under 16 ms (and compared
 // with the tree view's); the grouped repaint at most 1.2 x the plain one.
@@ -39,6 +40,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace datagrid_grouping_bench {
 
@@ -180,8 +182,7 @@ void BM_CollapseTreeView(benchmark::State& State) { ToggleTreeView(State, false)
 // A screen of the open groups: the first level's second group, its first
 // city open, its statuses open, so that the screen holds group rows,
 // records with their indents and footers; the dataset on a record there.
-void BM_RepaintGrouped(benchmark::State& State) {
-  TSetup& s = Setup();
+void ShowGroupedScreen(TSetup& s) {
   Group(s, true);
   TGridGroupDataTreeEh* tree = s.Grid->DataGrouping()->GroupDataTree();
   TGroupDataTreeNodeEh* region = tree->GroupRoot()->DataItem(1);
@@ -190,17 +191,46 @@ void BM_RepaintGrouped(benchmark::State& State) {
   city->SetExpanded(true);
   for (int i = 0; i < city->DataItemCount(); ++i) city->DataItem(i)->SetExpanded(true);
   s.Grid->SetCurGroupDataNode(city->DataItem(0)->DataItem(5), true);
-  Bench::MeasureCpu(State, [&] { s.Grid->PaintTo(s.Target->Canvas()); });
-  State.counters["visible_rows"] = s.Grid->VisibleDataRowCount();
-  State.counters["flat_rows"] = tree->FlatVisibleCount();
 }
 
-void BM_RepaintPlain(benchmark::State& State) {
-  TSetup& s = Setup();
+// The same grid over the same records without grouping.
+void ShowPlainScreen(TSetup& s) {
   Group(s, false);
   s.DataSet->SetRecNo(BigGroup + 500);
-  Bench::MeasureCpu(State, [&] { s.Grid->PaintTo(s.Target->Canvas()); });
-  State.counters["visible_rows"] = s.Grid->VisibleDataRowCount();
+}
+
+// The grouped screen and the plain one in alternating rounds, so that a
+// change of the machine's load falls on both alike: a round groups the grid
+// (or ungroups it), untimed, and paints it Frames times, each frame timed
+// in thread CPU time; each screen's figure is the median of its rounds'
+// medians.
+void BM_RepaintGroupedVsPlain(benchmark::State& State) {
+  TSetup& s = Setup();
+  const int rounds = int(Bench::Size(5, 1)), frames = int(Bench::Size(60, 1));
+  std::vector<double> grouped, plain;
+  for (auto _ : State)
+    for (int r = 0; r < rounds; ++r)
+      for (int k = 0; k < 2; ++k) {
+        const bool isGrouped = (k + r) % 2 == 0;
+        if (isGrouped) ShowGroupedScreen(s);
+        else ShowPlainScreen(s);
+        s.Grid->PaintTo(s.Target->Canvas());  // what the switch left to lay out
+        std::vector<double> times;
+        for (int f = 0; f < frames; ++f) {
+          const double start = Bench::ThreadCpuMs();
+          s.Grid->PaintTo(s.Target->Canvas());
+          times.push_back(Bench::ThreadCpuMs() - start);
+        }
+        (isGrouped ? grouped : plain).push_back(Bench::Median(std::move(times)));
+        if (isGrouped) {
+          State.counters["visible_rows_grouped"] = s.Grid->VisibleDataRowCount();
+          State.counters["flat_rows"] = s.Grid->DataGrouping()->GroupDataTree()->FlatVisibleCount();
+        } else {
+          State.counters["visible_rows_plain"] = s.Grid->VisibleDataRowCount();
+        }
+      }
+  State.counters["grouped_ms"] = Bench::Median(grouped);
+  State.counters["plain_ms"] = Bench::Median(plain);
 }
 
 void Register() {
@@ -216,18 +246,16 @@ void Register() {
   benchmark::RegisterBenchmark("Collapse/QTreeView", BM_CollapseTreeView)
       ->Unit(benchmark::kMillisecond)
       ->MinTime(Bench::MinTime(1.0));
-  benchmark::RegisterBenchmark("Repaint/Grouped", BM_RepaintGrouped)
+  benchmark::RegisterBenchmark("Repaint/GroupedVsPlain", BM_RepaintGroupedVsPlain)
       ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(2.0));
-  benchmark::RegisterBenchmark("Repaint/Plain", BM_RepaintPlain)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(2.0));
+      ->Iterations(1);
 }
 
 const bool Added = Bench::AddSuite(
     "bench_datagrid_grouping", Register,
     [](const Bench::Reporter& R) {
-      const double grouped = R.Counter("Repaint/Grouped", "cpu_ms"), plain = R.Counter("Repaint/Plain", "cpu_ms");
+      const double grouped = R.Counter("Repaint/GroupedVsPlain", "grouped_ms"),
+                   plain = R.Counter("Repaint/GroupedVsPlain", "plain_ms");
       std::printf("%d records in three levels, a group of %d opened and closed; thread CPU time\n", Rows, BigGroup);
       for (const char* step : {"Expand", "Collapse"}) {
         const std::string name = step == std::string("Expand") ? "open" : "close";

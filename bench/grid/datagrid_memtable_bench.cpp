@@ -20,7 +20,9 @@
 // Targets: the repaint at most 1.0 x the table view's and under 4 ms; a
 // page at record 990,000 costs what it costs at record 0 (at most 1.1
 // times); the expansion with its repaint under 16 ms (and compared with the
-// tree view's). The GOAL and RATIO lines are printed at the end.
+// tree view's). Each pair runs in alternating rounds (a change of the
+// machine's load falls on both alike) and the medians are compared. The
+// TIME and RATIO lines are printed at the end.
 #include "bench/grid/GridBenchSetup.h"
 #include "bench/support/BenchSupport.h"
 #include "grid/DBGridEh.h"
@@ -38,6 +40,7 @@
 #include <QTreeView>
 
 #include <cstdio>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -144,31 +147,39 @@ TOrdersSetup& Orders() {
   return s;
 }
 
-void BM_RepaintGrid(benchmark::State& State) {
+// Rounds of each pair below: ours and the peer once each a round, in
+// turned order, thread CPU time, the medians compared (Bench::AgainstPeer).
+const int kRounds = int(Bench::Size(61, 1));
+
+// The grid's repaint at the middle record against the table view's there.
+void BM_Repaint(benchmark::State& State) {
   TOrdersSetup& s = Orders();
   s.DataSet->SetRecNo(Rows / 2);
-  Bench::MeasureCpu(State, [&] { s.Grid->PaintTo(s.Target->Canvas()); });
+  s.View->scrollTo(s.Model->index(Rows / 2, 0), QAbstractItemView::PositionAtTop);
+  Bench::AgainstPeer(
+      State, kRounds, [&] { s.Grid->PaintTo(s.Target->Canvas()); }, [&] { s.View->render(&s.ViewTarget); });
   State.counters["memtable_mode"] = s.Grid->MemTableSupport() ? 1 : 0;
   State.counters["visible_rows"] = s.Grid->VisibleDataRowCount();
 }
 
-void BM_RepaintTableView(benchmark::State& State) {
-  TOrdersSetup& s = Orders();
-  s.View->scrollTo(s.Model->index(Rows / 2, 0), QAbstractItemView::PositionAtTop);
-  Bench::MeasureCpu(State, [&] { s.View->render(&s.ViewTarget); });
-}
-
+// Page Down and Page Up back, each with its repaint, at the far record
+// (ours) and at the first (the peer), the dataset put there untimed before
+// each.
 void BM_PageDown(benchmark::State& State) {
   TOrdersSetup& s = Orders();
-  const int at = int(State.range(0));
-  s.DataSet->SetRecNo(at + 1);
-  bool down = true;
-  Bench::MeasureCpu(State, [&] {
-    // Page Down, then Page Up: the position stays near the record asked.
-    s.Grid->Perform(WM_KEYDOWN, down ? VK_NEXT : VK_PRIOR, 0);
-    s.Grid->PaintTo(s.Target->Canvas());
-    down = !down;
-  });
+  auto pageDownAndUp = [&] {
+    for (unsigned key : {VK_NEXT, VK_PRIOR}) {
+      s.Grid->Perform(WM_KEYDOWN, key, 0);
+      s.Grid->PaintTo(s.Target->Canvas());
+    }
+  };
+  auto at = [&](int Record) {
+    return [&s, Record] {
+      s.DataSet->SetRecNo(Record + 1);
+      s.Grid->PaintTo(s.Target->Canvas());
+    };
+  };
+  Bench::AgainstPeer(State, kRounds, pageDownAndUp, pageDownAndUp, at(FarRecord), at(0));
   State.counters["recno"] = s.DataSet->RecNo();
 }
 
@@ -198,7 +209,9 @@ std::unique_ptr<TMemTableDataSetEh> MakeCatalogue() {
   return ds;
 }
 
-void BM_ExpandGrid(benchmark::State& State) {
+// The grid's node of 100,000 children expanded with its repaint, against
+// the tree view's, each collapsed again untimed before.
+void BM_Expand(benchmark::State& State) {
   std::unique_ptr<TMemTableDataSetEh> ds = MakeCatalogue();
   TDataSource source(nullptr);
   source.SetDataSet(ds.get());
@@ -206,69 +219,55 @@ void BM_ExpandGrid(benchmark::State& State) {
   SetUpBenchGrid(&grid, &source, Width, Height, 0, false);
   TBitmap target(Width, Height);
   grid.PaintTo(target.Canvas());
-  const double ms = Bench::MeanStepMs(
-      State,
-      [&] {
-        ds->SetTreeNodeExpanded(1, false);
-        grid.PaintTo(target.Canvas());
-      },
-      [&] {
-        ds->SetTreeNodeExpanded(1, true);
-        grid.PaintTo(target.Canvas());
-      });
-  State.counters["cpu_ms"] = ms;
-  State.counters["rows"] = ds->GetViewRecordCount();
-  State.counters["memtable_mode"] = grid.MemTableSupport() ? 1 : 0;
-  grid.SetDataSource(nullptr);
-}
-
-void BM_ExpandTreeView(benchmark::State& State) {
   QStandardItemModel model;
   QTreeView view;
   const QModelIndex index = model.indexFromItem(
       SetUpPeerTree(&view, &model, QStringLiteral("Phones"), QStringLiteral("Model "), Children, Width, Height));
   QImage image(view.size(), QImage::Format_RGB32);
-  State.counters["cpu_ms"] = Bench::MeanStepMs(
-      State,
+  Bench::AgainstPeer(
+      State, int(Bench::Size(31, 1)),
       [&] {
-        view.collapse(index);
-        view.render(&image);
+        ds->SetTreeNodeExpanded(1, true);
+        grid.PaintTo(target.Canvas());
       },
       [&] {
         view.expand(index);
         view.render(&image);
+      },
+      [&] {
+        ds->SetTreeNodeExpanded(1, false);
+        grid.PaintTo(target.Canvas());
+      },
+      [&] {
+        view.collapse(index);
+        view.render(&image);
       });
+  State.counters["rows"] = ds->GetViewRecordCount();
+  State.counters["memtable_mode"] = grid.MemTableSupport() ? 1 : 0;
+  grid.SetDataSource(nullptr);
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("Repaint/Grid", BM_RepaintGrid)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(2.0));
-  benchmark::RegisterBenchmark("Repaint/QTableView", BM_RepaintTableView)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(2.0));
-  // Long enough runs that the two pages compare on a shared machine.
-  benchmark::RegisterBenchmark("PageDown", BM_PageDown)
-      ->Arg(0)
-      ->Arg(FarRecord)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(4.0));
-  benchmark::RegisterBenchmark("Expand/Grid", BM_ExpandGrid)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(1.0));
-  benchmark::RegisterBenchmark("Expand/QTreeView", BM_ExpandTreeView)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(1.0));
+  for (const auto& [name, run] : {std::pair<const char*, void (*)(benchmark::State&)>{"Repaint", BM_Repaint},
+                                  {"PageDown", BM_PageDown},
+                                  {"Expand", BM_Expand}})
+    benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 const bool Added = Bench::AddSuite(
     "bench_datagrid_memtable", Register,
     [](const Bench::Reporter& R) {
-      const double expand = R.Counter("Expand/Grid", "cpu_ms");
-      std::printf("%d records in memory mode (%d children expanded); thread CPU time\n", Rows, Children);
-      PrintRepaintAndPaging(R, "memtable-grid", FarRecord);
+      std::printf("%d records in memory mode (%d children expanded); thread CPU time, medians of alternating"
+                  " rounds\n",
+                  Rows, Children);
+      Bench::Time("memtable-grid-repaint", R.Counter("Repaint", "ours_ms"));
+      Bench::Ratio("memtable-grid-repaint-vs-qtableview", R.Counter("Repaint", "ours_ms"),
+                   R.Counter("Repaint", "peer_ms"), 1.0);
+      Bench::Ratio("memtable-grid-page-at-far-record-vs-record-0", R.Counter("PageDown", "ours_ms"),
+                   R.Counter("PageDown", "peer_ms"), 1.1);
+      const double expand = R.Counter("Expand", "ours_ms");
       Bench::Time("memtable-grid-expand-100k-with-repaint", expand);
-      Bench::Ratio("memtable-grid-expand-100k-vs-qtreeview", expand, R.Counter("Expand/QTreeView", "cpu_ms"), 1.0);
+      Bench::Ratio("memtable-grid-expand-100k-vs-qtreeview", expand, R.Counter("Expand", "peer_ms"), 1.0);
     },
     [] {
       if (GOrders) SaveBenchImage(GOrders->Target.get());

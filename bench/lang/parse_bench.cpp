@@ -1,13 +1,13 @@
 // The language front end against Lua 5.4's compiler (lua5.4, load()) on
 // programs of the same shape, in each of the four languages:
-//  - programs of 1,000, 10,000 and 100,000 lines (routines with locals,
+//  - programs of 1,000, 5,000 and 20,000 lines (routines with locals,
 //    loops, conditions and calls): the time per line against Lua's (goal:
 //    within 40 times), and at each size against the time per line at 1,000
 //    lines (goal: within 2 times: the time grows with the text);
 //  - brackets nested 100, 1,000 and 10,000 deep: the deep ones are refused
 //    ("Too deeply nested", as Lua refuses them), in time against Lua's
 //    (goal: within 40 times);
-//  - 320,000 short statements (1.3 MB of text) and the 100,000 lines: the
+//  - 200,000 short statements (0.8 MB of text) and the 20,000 lines: the
 //    time against Lua's (goal: within 40 times) and the memory, the peak of
 //    the resident memory while compiling above what it was before, in bytes
 //    per character of the text (goal: within 50), beside Lua's;
@@ -55,9 +55,11 @@ using ScriptShapes::TLanguage;
 
 // Smoke mode: 100, 300 and 1,000 lines, nesting 10 to 1,000, 3,000 short
 // statements.
-const int kLines[] = {int(Bench::Size(1000, 100)), int(Bench::Size(10000, 300)), int(Bench::Size(100000, 1000))};
+// The largest texts stay within the longest source compiled
+// (fsMaxSourceLength, some 25,000 lines), as a program must.
+const int kLines[] = {int(Bench::Size(1000, 100)), int(Bench::Size(5000, 300)), int(Bench::Size(20000, 1000))};
 const int kDepths[] = {int(Bench::Size(100, 10)), int(Bench::Size(1000, 100)), int(Bench::Size(10000, 1000))};
-const int kShortStatements = int(Bench::Size(320000, 3000));
+const int kShortStatements = int(Bench::Size(200000, 3000));
 const double kRoundSeconds = Bench::Smoke() ? 0 : 0.02;
 
 bool GHaveLua = false;
@@ -274,7 +276,7 @@ void WarmUp(const TLanguage& L) {
   Compile(L.Name, ScriptShapes::Routines(L, 20), false);
 }
 
-// Programs of 1,000, 10,000 and 100,000 lines in each language: the time
+// Programs of 1,000, 5,000 and 20,000 lines in each language: the time
 // per line at each size, and Lua's for the same program; the memory of the
 // largest.
 static void BM_ParseLines(benchmark::State& state) {
@@ -324,7 +326,7 @@ static void BM_ParseNesting(benchmark::State& state) {
   }
 }
 
-// 320,000 short statements: compiled here, against Lua's load(); then the
+// 200,000 short statements: compiled here, against Lua's load(); then the
 // whole process, scriptrun against lua5.4.
 static void BM_ParseShortStatements(benchmark::State& state) {
   const TLanguage& lang = kLanguages[state.range(0)];

@@ -8,6 +8,7 @@
 #include "bench/support/BenchSupport.h"
 #include "platform/rtl/Object.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,28 +19,31 @@ struct TPlain {
   virtual ~TPlain() = default;
 };
 
+// Creates Count objects of T and frees them, Repeats times.
 template <typename T>
-double NanosPerObject(int Count) {
+void CreateFree(int Count, int Repeats) {
   std::vector<T*> objects(size_t(Count), nullptr);
-  const double start = Bench::MonotonicMs();
-  for (int i = 0; i < Count; ++i) objects[size_t(i)] = new T;
-  for (int i = Count - 1; i >= 0; --i) delete objects[size_t(i)];
-  return (Bench::MonotonicMs() - start) * 1e6 / Count;
+  for (int r = 0; r < Repeats; ++r) {
+    for (int i = 0; i < Count; ++i) objects[size_t(i)] = new T;
+    for (int i = Count - 1; i >= 0; --i) delete objects[size_t(i)];
+  }
+  benchmark::DoNotOptimize(objects.data());
 }
 
 // Creates and frees batches of objects: the registry grows and shrinks with
-// them, as when a form with its controls is opened and closed.
+// them, as when a form with its controls is opened and closed. The TObjects
+// and the plain objects take turns in alternating rounds (thread CPU time,
+// a few milliseconds of batches a round), so that a change of the machine's
+// load falls on both alike; the medians go to the counters.
 void BM_CreateFreeAgainstPlainObject(benchmark::State& state) {
   const int batch = int(state.range(0));
-  double own = 0, plain = 0;
-  for (auto _ : state) {
-    own += NanosPerObject<TObject>(batch);
-    plain += NanosPerObject<TPlain>(batch);
-  }
-  const double n = double(state.iterations());
-  state.counters["ns_tobject"] = own / n;
-  state.counters["ns_plain"] = plain / n;
-  state.counters["ratio"] = own / plain;
+  const int repeats = std::max(1, int(Bench::Size(200'000, 1'000)) / batch);
+  Bench::AgainstPeer(
+      state, int(Bench::Size(31, 1)), [&] { CreateFree<TObject>(batch, repeats); },
+      [&] { CreateFree<TPlain>(batch, repeats); });
+  const double n = double(batch) * repeats;
+  state.counters["ns_tobject"] = state.counters["ours_ms"] * 1e6 / n;
+  state.counters["ns_plain"] = state.counters["peer_ms"] * 1e6 / n;
 }
 
 void BM_IsLiveObjectAmongMany(benchmark::State& state) {
@@ -55,7 +59,8 @@ void BM_IsLiveObjectAmongMany(benchmark::State& state) {
 void Register() {
   benchmark::RegisterBenchmark("BM_CreateFreeAgainstPlainObject", BM_CreateFreeAgainstPlainObject)
       ->Arg(100)
-      ->Arg(10000);
+      ->Arg(10000)
+      ->Iterations(1);
   benchmark::RegisterBenchmark("BM_IsLiveObjectAmongMany", BM_IsLiveObjectAmongMany)->Arg(1000)->Arg(100000);
 }
 
