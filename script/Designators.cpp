@@ -204,13 +204,7 @@ Variant Invoke(TfsProcVariable* Proc, TfsValueBuffer& Args, bool ByRef) {
 // final values after the caller's locals are back.
 Variant TfsCallDesignator::GetValue() {
   if (!FArgsKnown) Prepare();
-  if (FArgCount == 1 && !FByRef) {  // the common case, without a buffer
-    TfsProcVariable* const proc = FProc;
-    const Variant a = FArg0->GetValue();
-    const TfsSavedLocals saved(proc);
-    fsStoreValue(*FParam0, a);  // taken unconverted
-    return proc->TfsProcVariable::GetValue();
-  }
+  if (FArgCount == 1 && !FByRef) return FProc->CallOne(FArg0, FParam0);  // the common case, without a buffer
   return CallWithBuffer();
 }
 

@@ -75,8 +75,8 @@ class TRunningProg {
 
 }  // namespace
 
-Variant TfsProcVariable::GetValue() {
-  const TCallDepth depth;
+// The routine's entry, its statements and its Result.
+[[gnu::always_inline]] inline Variant TfsProcVariable::Run() {
   TValueRestorer<bool> executing(FExecuting, true);
   // The main program knows which routine runs (a watch evaluated meanwhile
   // sees its locals); once found, it stays the nearest one marked.
@@ -100,6 +100,21 @@ Variant TfsProcVariable::GetValue() {
   // A plain Result without a host hook is read in place.
   if (FResultKind != rkOther && !r->HasGetVarValue()) return *r->PValue();
   return r->GetValue();
+}
+
+Variant TfsProcVariable::GetValue() {
+  const TCallDepth depth;
+  return Run();
+}
+
+// The argument is read before the depth is counted and a running call's
+// locals are saved (it may itself call the routine); Run is in line here.
+Variant TfsProcVariable::CallOne(TfsCustomVariable* Arg, Variant* Param) {
+  const Variant a = Arg->GetValue();
+  const TCallDepth depth;
+  const TfsSavedLocals saved(this);
+  fsStoreValue(*Param, a);
+  return Run();
 }
 
 // Result starts as an empty value converted to its type (0, '', False...);
