@@ -199,15 +199,6 @@ Variant Invoke(TfsProcVariable* Proc, TfsValueBuffer& Args, bool ByRef) {
 
 }  // namespace
 
-// The arguments are read in the caller's frame, before a re-entered
-// routine's locals are saved; by-reference arguments get the parameters'
-// final values after the caller's locals are back.
-Variant TfsCallDesignator::GetValue() {
-  if (!FArgsKnown) Prepare();
-  if (FArgCount == 1 && !FByRef) return FProc->CallOne(FArg0, FParam0);  // the common case, without a buffer
-  return CallWithBuffer();
-}
-
 void TfsCallDesignator::Prepare() {
   {
     TfsDesignatorItem* step = Step(0);
