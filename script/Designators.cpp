@@ -199,21 +199,6 @@ Variant Invoke(TfsProcVariable* Proc, TfsValueBuffer& Args, bool ByRef) {
 
 }  // namespace
 
-// The arguments are read in the caller's frame, before a re-entered
-// routine's locals are saved; by-reference arguments get the parameters'
-// final values after the caller's locals are back.
-Variant TfsCallDesignator::GetValue() {
-  if (!FArgsKnown) Prepare();
-  if (FArgCount == 1 && !FByRef) {  // the common case, without a buffer
-    TfsProcVariable* const proc = FProc;
-    const Variant a = FArg0->GetValue();
-    const TfsSavedLocals saved(proc);
-    fsStoreValue(*FParam0, a);  // taken unconverted
-    return proc->TfsProcVariable::GetValue();
-  }
-  return CallWithBuffer();
-}
-
 void TfsCallDesignator::Prepare() {
   {
     TfsDesignatorItem* step = Step(0);

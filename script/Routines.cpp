@@ -1,5 +1,6 @@
 #include "script/Routines.h"
 
+#include "script/Designators.h"
 #include "script/SavedLocals.h"
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
@@ -75,8 +76,8 @@ class TRunningProg {
 
 }  // namespace
 
-Variant TfsProcVariable::GetValue() {
-  const TCallDepth depth;
+// The routine's entry, its statements and its Result.
+[[gnu::always_inline]] inline Variant TfsProcVariable::Run() {
   TValueRestorer<bool> executing(FExecuting, true);
   // The main program knows which routine runs (a watch evaluated meanwhile
   // sees its locals); once found, it stays the nearest one marked.
@@ -100,6 +101,31 @@ Variant TfsProcVariable::GetValue() {
   // A plain Result without a host hook is read in place.
   if (FResultKind != rkOther && !r->HasGetVarValue()) return *r->PValue();
   return r->GetValue();
+}
+
+Variant TfsProcVariable::GetValue() {
+  const TCallDepth depth;
+  return Run();
+}
+
+// The argument is read before the depth is counted and a running call's
+// locals are saved (it may itself call the routine); Run is in line here.
+[[gnu::always_inline]] inline Variant TfsProcVariable::CallOne(TfsCustomVariable* Arg, Variant* Param) {
+  const Variant a = Arg->GetValue();
+  const TCallDepth depth;
+  const TfsSavedLocals saved(this);
+  fsStoreValue(*Param, a);
+  return Run();
+}
+
+// A call designator's value, here for its common case to have the call in
+// line. The arguments are read in the caller's frame, before a re-entered
+// routine's locals are saved; by-reference arguments get the parameters'
+// final values after the caller's locals are back.
+Variant TfsCallDesignator::GetValue() {
+  if (!FArgsKnown) Prepare();
+  if (FArgCount == 1 && !FByRef) return FProc->CallOne(FArg0, FParam0);  // the common case, without a buffer
+  return CallWithBuffer();
 }
 
 // Result starts as an empty value converted to its type (0, '', False...);

@@ -31,6 +31,13 @@ class TfsProcVariable : public TfsCustomVariable {
   // parameters. A function returns its Result, a procedure Null.
   Variant GetValue() override;
   void SetValue(const Variant&) override {}
+  // The call of the common shape in one step: one argument taken by value,
+  // read from Arg in the caller's frame and stored unconverted into the
+  // first parameter's value Param; a running call's locals kept around it.
+  // The argument, the saved locals and the routine's entry share one frame
+  // (no call between them, no value passed through a second one). In line
+  // in Routines.cpp, where the call designator's common case uses it.
+  inline Variant CallOne(TfsCustomVariable* Arg, Variant* Param);
 
   // Adds a parameter to the routine (its owner) and names it in the local
   // program. Returns it.
@@ -43,6 +50,8 @@ class TfsProcVariable : public TfsCustomVariable {
  private:
   void FindFrame();
   void ClearResult();
+  // GetValue after the depth of calls is counted.
+  inline Variant Run();
 
   bool FExecuting = false;
   bool FIsFunc;

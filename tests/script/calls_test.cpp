@@ -115,6 +115,36 @@ TEST_F(ScriptCalls, RecursionKeepsLocalsAndByReferenceArguments) {
             QStringLiteral("6765|two|1"));
 }
 
+// A call's argument that calls the routine itself, or fails, is read in
+// the caller's frame before the routine is entered: the caller's parameter
+// is still its own after either.
+TEST_F(ScriptCalls, ArgumentsThatCallOrFailReadTheCallersFrame) {
+  struct Case {
+    const char* Lang;
+    const char* Text;
+    const char* Expected;
+  } cases[] = {
+      {"RovaduDadudo",
+       "function G(n: Integer): Integer;\r\n"
+       "begin if n = 0 then Result := 0 else Result := n - G(G(n - 1)) end;\r\n"
+       "var i: Integer;\r\nbegin for i := 0 to 10 do Print(G(i)) end.",
+       "0|1|1|2|3|3|4|4|5|6|6"},
+      {"RovaduDadudo",
+       "function F(n: Integer): Integer;\r\n"
+       "begin Result := n; if n > 0 then try Result := F(F(n - 1) div 0) except Result := n * 10 + Result end end;\r\n"
+       "begin Print(F(1)); Print(F(3)) end.",
+       "11|33"},
+      {"JScript",
+       "function g(n) { if (n == 0) return 0; return n - g(g(n - 1)); }\r\n"
+       "Print(g(7)); Print(g(10));",
+       "4|6"},
+  };
+  for (const Case& c : cases) {
+    Renew();
+    EXPECT_EQ(Run(QString::fromLatin1(c.Lang), QString::fromLatin1(c.Text)), QString::fromLatin1(c.Expected)) << c.Text;
+  }
+}
+
 // A re-entered routine's locals come back whatever they held: the callee
 // gives each local a value of another kind (a text where the caller had a
 // number, and the reverse), in frames of a few values and of many.
