@@ -193,6 +193,12 @@ class E2EProgram {
     return text.empty() ? QString() : text.front().Text;
   }
 
+  // What the message box that shows says (empty when none shows).
+  QString MessageText() const {
+    const std::vector<E2EMapItem> text = Items(QStringLiteral("message.text"));
+    return text.empty() ? QString() : text.front().Text;
+  }
+
   // Whether any drop-down list, menu or message box shows now.
   bool AnyPopup() const {
     for (const auto& [name, rect] : Map())
@@ -309,10 +315,14 @@ inline QString E2ETool(const QString& Name, const QStringList& Args) {
 }
 
 // Waits until a PDF the program writes is there whole (pdfinfo reads it),
-// then returns its text.
-inline QString E2EWaitPdfText(const QString& Pdf, int Ms = 20000) {
-  E2EWaitUntil(
+// then returns its text. A message the program shows instead ends the wait
+// with a failure that quotes it.
+inline QString E2EWaitPdfText(const E2EProgram& App, const QString& Pdf, int Ms = 20000) {
+  QString message;
+  const bool written = E2EWaitUntil(
       [&] {
+        message = App.MessageText();
+        if (!message.isEmpty()) return true;
         if (!QFile::exists(Pdf)) return false;
         QProcess p;
         p.start(QStringLiteral("pdfinfo"), {Pdf});
@@ -320,5 +330,11 @@ inline QString E2EWaitPdfText(const QString& Pdf, int Ms = 20000) {
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
       },
       Ms);
+  if (!written || !message.isEmpty()) {
+    ADD_FAILURE() << "no PDF in " << Pdf.toStdString() << " ("
+                  << (message.isEmpty() ? std::string("no message") : "the program says \"" + message.toStdString() + '"')
+                  << ", " << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
+    return QString();
+  }
   return E2ETool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
 }

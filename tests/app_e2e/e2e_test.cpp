@@ -138,7 +138,7 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   const QString pdf = QDir(folder.path()).filePath(QStringLiteral("act.pdf"));
   in.Type(pdf);
   in.Key(QStringLiteral("Return"));
-  const QString text = E2EWaitPdfText(pdf);
+  const QString text = E2EWaitPdfText(app, pdf);
   ASSERT_TRUE(QFile::exists(pdf));
   EXPECT_TRUE(text.contains(QStringLiteral("Акт приема оборудования в ремонт"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Номер заказа\\s+%1\\b").arg(id)))) << text.toStdString();

@@ -154,7 +154,7 @@ QString KeyWalkPrintToPdf(XTestInput& In, const E2EProgram& App, const QString& 
   In.Type(Pdf);
   In.Key(QStringLiteral("Return"));
   if (!App.WaitGone(QStringLiteral("dialog"))) return QString();
-  return E2EWaitPdfText(Pdf);
+  return E2EWaitPdfText(App, Pdf);
 }
 
 // Closes the window that has the keyboard by Alt+F4 and waits until Form

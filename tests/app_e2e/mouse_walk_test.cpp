@@ -85,7 +85,7 @@ QString MouseWalkPrintToPdf(XTestInput& In, const E2EProgram& App, const QString
   }
   In.Click(save.center());
   if (!App.WaitGone(QStringLiteral("dialog"))) return QString();
-  return E2EWaitPdfText(Pdf);
+  return E2EWaitPdfText(App, Pdf);
 }
 
 }  // namespace
