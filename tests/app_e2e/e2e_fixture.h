@@ -199,6 +199,17 @@ class E2EProgram {
     return text.empty() ? QString() : text.front().Text;
   }
 
+  // The title of the toolkit's dialog that shows (a file dialog), and what
+  // its text field holds (the file's name).
+  QString DialogTitle() const {
+    const std::vector<E2EMapItem> title = Items(QStringLiteral("dialog.title"));
+    return title.empty() ? QString() : title.front().Text;
+  }
+  QString DialogText() const {
+    const std::vector<E2EMapItem> text = Items(QStringLiteral("dialog.text"));
+    return text.empty() ? QString() : text.front().Text;
+  }
+
   // Whether any drop-down list, menu or message box shows now.
   bool AnyPopup() const {
     for (const auto& [name, rect] : Map())
@@ -236,6 +247,30 @@ inline bool E2EWaitTitle(XTestInput& In, const QString& Title, int Ms = 15000) {
   if (E2EWaitUntil([&] { return In.FocusedTitle() == Title; }, Ms)) return true;
   ADD_FAILURE() << "the keyboard is not in \"" << Title.toStdString() << "\" but in \""
                 << In.FocusedTitle().toStdString() << "\" (" << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString()
+                << ")";
+  return false;
+}
+
+// Types Path into the name field of the file dialog that shows, once the
+// window manager has given the dialog the keyboard (keys typed before go to
+// the window the dialog was opened from), and waits until the field holds
+// it: a failure says what it holds instead.
+inline bool E2ETypeFileName(XTestInput& In, const E2EProgram& App, const QString& Path) {
+  if (App.WaitFor(QStringLiteral("dialog")).isEmpty()) return false;
+  QString title;
+  if (!E2EWaitUntil([&] {
+        title = App.DialogTitle();
+        return !title.isEmpty() && In.FocusedTitle() == title;
+      })) {
+    ADD_FAILURE() << "the file dialog \"" << title.toStdString() << "\" never had the keyboard (it is in \""
+                  << In.FocusedTitle().toStdString() << "\", "
+                  << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
+    return false;
+  }
+  In.Type(Path);
+  if (E2EWaitUntil([&] { return App.DialogText() == Path; })) return true;
+  ADD_FAILURE() << "the file dialog's name field holds \"" << App.DialogText().toStdString() << "\", not \""
+                << Path.toStdString() << "\" (" << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString()
                 << ")";
   return false;
 }
@@ -332,7 +367,8 @@ inline QString E2EWaitPdfText(const E2EProgram& App, const QString& Pdf, int Ms 
       Ms);
   if (!written || !message.isEmpty()) {
     ADD_FAILURE() << "no PDF in " << Pdf.toStdString() << " ("
-                  << (message.isEmpty() ? std::string("no message") : "the program says \"" + message.toStdString() + '"')
+                  << (message.isEmpty() ? std::string("no message")
+                                        : "the program says \"" + message.toStdString() + '"')
                   << ", " << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
     return QString();
   }

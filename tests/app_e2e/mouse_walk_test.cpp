@@ -62,13 +62,7 @@ QString MouseWalkPrintToPdf(XTestInput& In, const E2EProgram& App, const QString
   // be placing the dialog.)
   for (int i = 0; i < 4 && !App.Shows(QStringLiteral("dialog"), i ? 2500 : 0); ++i)
     In.Click(App.WaitItem(QStringLiteral("TfrxPrintDialog.button"), QStringLiteral("OK")).center());
-  if (App.WaitFor(QStringLiteral("dialog")).isEmpty()) return QString();
-  E2EWaitUntil([&] {
-    const QString title = In.FocusedTitle();
-    return !title.isEmpty() && !title.startsWith(QStringLiteral("Quorvel")) && title != QStringLiteral("Print") &&
-           App.Shows(QStringLiteral("dialog"), 0);
-  });
-  In.Type(Pdf);
+  if (!E2ETypeFileName(In, App, Pdf)) return QString();
   MouseWalkShot(QStringLiteral("pdf-file-dialog"));
   // Its accept button: "Сохранить" on the Russian desktop ("Save" where
   // the toolkit has no translation).
@@ -433,12 +427,7 @@ TEST(MouseWalk, AnOrdersPhotoByTheMouse) {
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tsPhotos.tab"), QStringLiteral("fMainEdit.tbAddPhoto")));
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tbAddPhoto"), QStringLiteral("fPhotoEdit.bOpen")));
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fPhotoEdit.bOpen"), QStringLiteral("dialog")));
-  E2EWaitUntil([&] {
-    const QString title = in.FocusedTitle();
-    return !title.isEmpty() && !title.startsWith(QStringLiteral("Quorvel")) &&
-           title != QStringLiteral("Ремонт: Редактирование") && app.Shows(QStringLiteral("dialog"), 0);
-  });
-  in.Type(jpeg);
+  ASSERT_TRUE(E2ETypeFileName(in, app, jpeg));
   MouseWalkShot(QStringLiteral("photo-file-dialog"));
   QRect open;
   E2EWaitUntil([&] {
