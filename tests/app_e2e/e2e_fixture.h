@@ -180,35 +180,26 @@ class E2EProgram {
     return E2EWaitUntil([&] { return Map().count(Name) > 0; }, Ms);
   }
 
+  // The text of the first "<List>.item" line, empty when there is none.
+  QString ItemText(const QString& List) const {
+    const std::vector<E2EMapItem> items = Items(List);
+    return items.empty() ? QString() : items.front().Text;
+  }
+
   // The named control that has the keyboard ("<form>.<control>"), empty
   // when none.
-  QString Focused() const {
-    const std::vector<E2EMapItem> focus = Items(QStringLiteral("focus"));
-    return focus.empty() ? QString() : focus.front().Text;
-  }
+  QString Focused() const { return ItemText(QStringLiteral("focus")); }
 
   // The text of the control that has the keyboard.
-  QString FocusedText() const {
-    const std::vector<E2EMapItem> text = Items(QStringLiteral("focus.text"));
-    return text.empty() ? QString() : text.front().Text;
-  }
+  QString FocusedText() const { return ItemText(QStringLiteral("focus.text")); }
 
   // What the message box that shows says (empty when none shows).
-  QString MessageText() const {
-    const std::vector<E2EMapItem> text = Items(QStringLiteral("message.text"));
-    return text.empty() ? QString() : text.front().Text;
-  }
+  QString MessageText() const { return ItemText(QStringLiteral("message.text")); }
 
   // The title of the toolkit's dialog that shows (a file dialog), and what
   // its text field holds (the file's name).
-  QString DialogTitle() const {
-    const std::vector<E2EMapItem> title = Items(QStringLiteral("dialog.title"));
-    return title.empty() ? QString() : title.front().Text;
-  }
-  QString DialogText() const {
-    const std::vector<E2EMapItem> text = Items(QStringLiteral("dialog.text"));
-    return text.empty() ? QString() : text.front().Text;
-  }
+  QString DialogTitle() const { return ItemText(QStringLiteral("dialog.title")); }
+  QString DialogText() const { return ItemText(QStringLiteral("dialog.text")); }
 
   // Whether any drop-down list, menu or message box shows now.
   bool AnyPopup() const {
