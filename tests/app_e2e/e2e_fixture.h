@@ -242,6 +242,27 @@ inline bool E2EWaitTitle(XTestInput& In, const QString& Title, int Ms = 15000) {
   return false;
 }
 
+// Waits until the window of Form has the keyboard and the map puts it where
+// the X server has it: the window manager has placed it, so a click aimed
+// by the map lands in it (one aimed before could land on the window's
+// frame, whose menu then keeps every click and key).
+inline bool E2EWaitPlaced(XTestInput& In, const E2EProgram& App, const QString& Form) {
+  QRect mapped, placed;
+  if (E2EWaitUntil([&] {
+        const std::map<QString, QRect> map = App.Map();
+        const auto it = map.find(Form);
+        mapped = it == map.end() ? QRect() : it->second;
+        placed = In.FocusedRect();
+        return !mapped.isEmpty() && placed.contains(mapped.topLeft());
+      }))
+    return true;
+  ADD_FAILURE() << Form.toStdString() << " is not where the keyboard is (the map has it at " << mapped.x() << ","
+                << mapped.y() << ", the window that has the keyboard is at " << placed.x() << "," << placed.y() << " "
+                << placed.width() << "x" << placed.height() << ", "
+                << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
+  return false;
+}
+
 // Types Path into the name field of the file dialog that shows, once the
 // window manager has given the dialog the keyboard (keys typed before go to
 // the window the dialog was opened from), and waits until the field holds

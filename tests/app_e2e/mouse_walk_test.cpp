@@ -311,11 +311,12 @@ bool MouseWalkSignIn(XTestInput& In, const E2EProgram& App) {
 }
 
 // Opens a command of the menu bar's "Справочники" by two clicks and waits
-// for its window.
+// for its window to be placed and take the keyboard.
 bool MouseWalkOpenBook(XTestInput& In, const E2EProgram& App, const QString& Command, const QString& Form) {
   for (int i = 0; i < 3 && !App.Shows(QStringLiteral("menu"), i ? 2500 : 0); ++i)
     In.Click(App.WaitItem(QStringLiteral("fMain.menu"), QStringLiteral("Справочники")).center());
-  return E2EClickItem(In, App, QStringLiteral("menu"), Command) && !App.WaitFor(Form + QStringLiteral(".tbAdd")).isEmpty();
+  return E2EClickItem(In, App, QStringLiteral("menu"), Command) &&
+         !App.WaitFor(Form + QStringLiteral(".tbAdd")).isEmpty() && E2EWaitPlaced(In, App, Form);
 }
 
 }  // namespace
