@@ -25,6 +25,7 @@
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -222,8 +223,9 @@ void AddPopupRows(QStringList& Lines, const String& List, TControl* Popup) {
 
 // The popups that show: drop-down lists (with their rows), drop-down forms
 // and calendars, menus (with their commands); and the windows that are not
-// forms: message boxes ("message") and the toolkit's own dialogs
-// ("dialog"), with their buttons.
+// forms: message boxes ("message", with their text) and the toolkit's own
+// dialogs ("dialog", with their title and the text of their text field), with
+// their buttons.
 void AddPopups(QStringList& Lines) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (!w->isVisible()) continue;
@@ -231,6 +233,25 @@ void AddPopups(QStringList& Lines) {
       const String name = qobject_cast<QMessageBox*>(w) ? QStringLiteral("message") : QStringLiteral("dialog");
       const QRect g = w->geometry();
       Lines << QStringLiteral("%1 %2 %3 %4 %5").arg(name).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+      // What a message says, so that a walk that meets one can tell it; a
+      // dialog's title (the window manager shows it on the window that has
+      // the keyboard) and what its text field holds (a file dialog's name),
+      // so that a walk sees where its keys go and what it typed there.
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        AddItem(Lines, QStringLiteral("message.text"), g, box->text());
+      } else {
+        AddItem(Lines, QStringLiteral("dialog.title"), g, w->windowTitle());
+        auto* edit = qobject_cast<QLineEdit*>(w->focusWidget());
+        if (!edit)
+          for (QLineEdit* e : w->findChildren<QLineEdit*>())
+            if (e->isVisible()) {
+              edit = e;
+              break;
+            }
+        if (edit)
+          AddItem(Lines, QStringLiteral("dialog.text"), QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size()),
+                  edit->text());
+      }
       for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
         if (b->isVisible() && !b->text().isEmpty())
           AddItem(Lines, name, QRect(b->mapToGlobal(QPoint(0, 0)), b->size()), b->text());

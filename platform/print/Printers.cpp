@@ -344,9 +344,13 @@ bool TfrxPrinter::BeginDoc() {
   FPrinting = true;
   FFirstPage = true;
   bool started = false;
+  String why;  // what kept the job from starting
   if (toPdf && !frxPdfThroughQt) {
     FPdf = std::make_unique<TfrxPdfDevice>(FDPI.x() > 0 ? FDPI.x() : 1200);
-    started = FPdf->Open(FFileName, title) && FPainter->begin(FPdf.get());
+    if (!FPdf->Open(FFileName, title))
+      why = FPdf->Error();
+    else if (!(started = FPainter->begin(FPdf.get())))
+      why = QStringLiteral("the PDF writer did not start");
     if (!started) FPdf.reset();
   } else {
     if (toPdf) {
@@ -354,13 +358,17 @@ bool TfrxPrinter::BeginDoc() {
       FDevice->setOutputFileName(FFileName);
     }
     started = FPainter->begin(FDevice.get());
-    if (!started) FDevice->abort();
+    if (!started) {
+      FDevice->abort();
+      why = toPdf ? QStringLiteral("the file could not be written") : QStringLiteral("the printer refused the job");
+    }
   }
-  // A job that does not start is not printed into.
+  // A job that does not start is not printed into; the message says why.
   if (!started) {
     FPainter.reset();
     FPrinting = false;
-    ErrorBox(QStringLiteral("The print job could not be started on %1").arg(FName));
+    const String file = toPdf ? QStringLiteral(" (file \"%1\")").arg(FFileName) : String();
+    ErrorBox(QStringLiteral("The print job could not be started on %1%2: %3").arg(FName, file, why));
     return false;
   }
   Canvas()->BeginPainter(FPainter.get());

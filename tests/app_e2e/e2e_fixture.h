@@ -180,18 +180,26 @@ class E2EProgram {
     return E2EWaitUntil([&] { return Map().count(Name) > 0; }, Ms);
   }
 
-  // The named control that has the keyboard ("<form>.<control>"), empty
-  // when none.
-  QString Focused() const {
-    const std::vector<E2EMapItem> focus = Items(QStringLiteral("focus"));
-    return focus.empty() ? QString() : focus.front().Text;
+  // The text of the first "<List>.item" line, empty when there is none.
+  QString ItemText(const QString& List) const {
+    const std::vector<E2EMapItem> items = Items(List);
+    return items.empty() ? QString() : items.front().Text;
   }
 
+  // The named control that has the keyboard ("<form>.<control>"), empty
+  // when none.
+  QString Focused() const { return ItemText(QStringLiteral("focus")); }
+
   // The text of the control that has the keyboard.
-  QString FocusedText() const {
-    const std::vector<E2EMapItem> text = Items(QStringLiteral("focus.text"));
-    return text.empty() ? QString() : text.front().Text;
-  }
+  QString FocusedText() const { return ItemText(QStringLiteral("focus.text")); }
+
+  // What the message box that shows says (empty when none shows).
+  QString MessageText() const { return ItemText(QStringLiteral("message.text")); }
+
+  // The title of the toolkit's dialog that shows (a file dialog), and what
+  // its text field holds (the file's name).
+  QString DialogTitle() const { return ItemText(QStringLiteral("dialog.title")); }
+  QString DialogText() const { return ItemText(QStringLiteral("dialog.text")); }
 
   // Whether any drop-down list, menu or message box shows now.
   bool AnyPopup() const {
@@ -230,6 +238,51 @@ inline bool E2EWaitTitle(XTestInput& In, const QString& Title, int Ms = 15000) {
   if (E2EWaitUntil([&] { return In.FocusedTitle() == Title; }, Ms)) return true;
   ADD_FAILURE() << "the keyboard is not in \"" << Title.toStdString() << "\" but in \""
                 << In.FocusedTitle().toStdString() << "\" (" << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString()
+                << ")";
+  return false;
+}
+
+// Waits until the window of Form has the keyboard and the map puts it where
+// the X server has it: the window manager has placed it, so a click aimed
+// by the map lands in it (one aimed before could land on the window's
+// frame, whose menu then keeps every click and key).
+inline bool E2EWaitPlaced(XTestInput& In, const E2EProgram& App, const QString& Form) {
+  QRect mapped, placed;
+  if (E2EWaitUntil([&] {
+        const std::map<QString, QRect> map = App.Map();
+        const auto it = map.find(Form);
+        mapped = it == map.end() ? QRect() : it->second;
+        placed = In.FocusedRect();
+        return !mapped.isEmpty() && placed.contains(mapped.topLeft());
+      }))
+    return true;
+  ADD_FAILURE() << Form.toStdString() << " is not where the keyboard is (the map has it at " << mapped.x() << ","
+                << mapped.y() << ", the window that has the keyboard is at " << placed.x() << "," << placed.y() << " "
+                << placed.width() << "x" << placed.height() << ", "
+                << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
+  return false;
+}
+
+// Types Path into the name field of the file dialog that shows, once the
+// window manager has given the dialog the keyboard (keys typed before go to
+// the window the dialog was opened from), and waits until the field holds
+// it: a failure says what it holds instead.
+inline bool E2ETypeFileName(XTestInput& In, const E2EProgram& App, const QString& Path) {
+  if (App.WaitFor(QStringLiteral("dialog")).isEmpty()) return false;
+  QString title;
+  if (!E2EWaitUntil([&] {
+        title = App.DialogTitle();
+        return !title.isEmpty() && In.FocusedTitle() == title;
+      })) {
+    ADD_FAILURE() << "the file dialog \"" << title.toStdString() << "\" never had the keyboard (it is in \""
+                  << In.FocusedTitle().toStdString() << "\", "
+                  << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
+    return false;
+  }
+  In.Type(Path);
+  if (E2EWaitUntil([&] { return App.DialogText() == Path; })) return true;
+  ADD_FAILURE() << "the file dialog's name field holds \"" << App.DialogText().toStdString() << "\", not \""
+                << Path.toStdString() << "\" (" << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString()
                 << ")";
   return false;
 }
@@ -309,10 +362,14 @@ inline QString E2ETool(const QString& Name, const QStringList& Args) {
 }
 
 // Waits until a PDF the program writes is there whole (pdfinfo reads it),
-// then returns its text.
-inline QString E2EWaitPdfText(const QString& Pdf, int Ms = 20000) {
-  E2EWaitUntil(
+// then returns its text. A message the program shows instead ends the wait
+// with a failure that quotes it.
+inline QString E2EWaitPdfText(const E2EProgram& App, const QString& Pdf, int Ms = 20000) {
+  QString message;
+  const bool written = E2EWaitUntil(
       [&] {
+        message = App.MessageText();
+        if (!message.isEmpty()) return true;
         if (!QFile::exists(Pdf)) return false;
         QProcess p;
         p.start(QStringLiteral("pdfinfo"), {Pdf});
@@ -320,5 +377,12 @@ inline QString E2EWaitPdfText(const QString& Pdf, int Ms = 20000) {
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
       },
       Ms);
+  if (!written || !message.isEmpty()) {
+    ADD_FAILURE() << "no PDF in " << Pdf.toStdString() << " ("
+                  << (message.isEmpty() ? std::string("no message")
+                                        : "the program says \"" + message.toStdString() + '"')
+                  << ", " << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
+    return QString();
+  }
   return E2ETool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
 }

@@ -130,15 +130,10 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   in.Key(QStringLiteral("Return"));
   // The PDF printer's file dialog takes the keyboard.
   ASSERT_TRUE(app.WaitGone(QStringLiteral("TfrxPrintDialog")));
-  ASSERT_FALSE(app.WaitFor(QStringLiteral("dialog")).isEmpty());
-  E2EWaitUntil([&] {
-    const QString title = in.FocusedTitle();
-    return !title.isEmpty() && title != QStringLiteral("Акт приемки") && title != QStringLiteral("Print");
-  });
   const QString pdf = QDir(folder.path()).filePath(QStringLiteral("act.pdf"));
-  in.Type(pdf);
+  ASSERT_TRUE(E2ETypeFileName(in, app, pdf));
   in.Key(QStringLiteral("Return"));
-  const QString text = E2EWaitPdfText(pdf);
+  const QString text = E2EWaitPdfText(app, pdf);
   ASSERT_TRUE(QFile::exists(pdf));
   EXPECT_TRUE(text.contains(QStringLiteral("Акт приема оборудования в ремонт"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Номер заказа\\s+%1\\b").arg(id)))) << text.toStdString();

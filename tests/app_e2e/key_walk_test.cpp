@@ -29,9 +29,17 @@ QString KeyWalkShot(const QString& Step) {
 
 // Presses Key (Tab by default) until the keyboard is in Control, each press
 // given once the one before has moved the focus (a control without a name
-// shows no focus: its press is waited for a short while only).
+// shows no focus: its press is waited for a short while only). No key is
+// pressed while the program still says the focus is in another window: a
+// window just shown takes the keyboard a while after the window manager
+// gave it, and a Tab pressed meanwhile would move on from its first field.
 bool KeyWalkFocus(XTestInput& In, const E2EProgram& App, const QString& Control,
                   const QString& Key = QStringLiteral("Tab")) {
+  const QString window = Control.section(QLatin1Char('.'), 0, 0) + QLatin1Char('.');
+  E2EWaitUntil([&] {
+    const QString now = App.Focused();
+    return now.isEmpty() || now.startsWith(window);
+  });
   for (int i = 0; i < 60; ++i) {
     const QString now = App.Focused();
     if (now == Control) return true;
@@ -145,16 +153,10 @@ QString KeyWalkPrintToPdf(XTestInput& In, const E2EProgram& App, const QString& 
     return QString();
   KeyWalkShot(QStringLiteral("print-dialog"));
   In.Key(QStringLiteral("Return"));
-  if (!App.WaitGone(QStringLiteral("TfrxPrintDialog")) || App.WaitFor(QStringLiteral("dialog")).isEmpty())
-    return QString();
-  E2EWaitUntil([&] {
-    const QString title = In.FocusedTitle();
-    return !title.isEmpty() && title != Title && title != QStringLiteral("Print");
-  });
-  In.Type(Pdf);
+  if (!App.WaitGone(QStringLiteral("TfrxPrintDialog")) || !E2ETypeFileName(In, App, Pdf)) return QString();
   In.Key(QStringLiteral("Return"));
   if (!App.WaitGone(QStringLiteral("dialog"))) return QString();
-  return E2EWaitPdfText(Pdf);
+  return E2EWaitPdfText(App, Pdf);
 }
 
 // Closes the window that has the keyboard by Alt+F4 and waits until Form
@@ -334,12 +336,10 @@ TEST_F(KeyWalk, AnOrdersDayByKeys) {
   ASSERT_TRUE(KeyWalkFocus(In, app, QStringLiteral("fMainEdit.gPhoto")));
   In.Key(QStringLiteral("Insert"));
   ASSERT_FALSE(app.WaitFor(QStringLiteral("fPhotoEdit")).isEmpty());
-  const QString photoTitle = KeyWalkNewWindow(In, QStringLiteral("Ремонт: Редактирование"));
+  ASSERT_FALSE(KeyWalkNewWindow(In, QStringLiteral("Ремонт: Редактирование")).isEmpty());
   ASSERT_TRUE(KeyWalkFocus(In, app, QStringLiteral("fPhotoEdit.bOpen")));
   In.Key(QStringLiteral("space"));
-  ASSERT_FALSE(app.WaitFor(QStringLiteral("dialog")).isEmpty());
-  ASSERT_FALSE(KeyWalkNewWindow(In, photoTitle).isEmpty());
-  In.Type(jpeg);
+  ASSERT_TRUE(E2ETypeFileName(In, app, jpeg));
   KeyWalkShot(QStringLiteral("photo-file-dialog"));
   In.Key(QStringLiteral("Return"));
   ASSERT_TRUE(app.WaitGone(QStringLiteral("dialog")));

@@ -62,13 +62,7 @@ QString MouseWalkPrintToPdf(XTestInput& In, const E2EProgram& App, const QString
   // be placing the dialog.)
   for (int i = 0; i < 4 && !App.Shows(QStringLiteral("dialog"), i ? 2500 : 0); ++i)
     In.Click(App.WaitItem(QStringLiteral("TfrxPrintDialog.button"), QStringLiteral("OK")).center());
-  if (App.WaitFor(QStringLiteral("dialog")).isEmpty()) return QString();
-  E2EWaitUntil([&] {
-    const QString title = In.FocusedTitle();
-    return !title.isEmpty() && !title.startsWith(QStringLiteral("Quorvel")) && title != QStringLiteral("Print") &&
-           App.Shows(QStringLiteral("dialog"), 0);
-  });
-  In.Type(Pdf);
+  if (!E2ETypeFileName(In, App, Pdf)) return QString();
   MouseWalkShot(QStringLiteral("pdf-file-dialog"));
   // Its accept button: "Сохранить" on the Russian desktop ("Save" where
   // the toolkit has no translation).
@@ -85,7 +79,7 @@ QString MouseWalkPrintToPdf(XTestInput& In, const E2EProgram& App, const QString
   }
   In.Click(save.center());
   if (!App.WaitGone(QStringLiteral("dialog"))) return QString();
-  return E2EWaitPdfText(Pdf);
+  return E2EWaitPdfText(App, Pdf);
 }
 
 }  // namespace
@@ -317,11 +311,12 @@ bool MouseWalkSignIn(XTestInput& In, const E2EProgram& App) {
 }
 
 // Opens a command of the menu bar's "Справочники" by two clicks and waits
-// for its window.
+// for its window to be placed and take the keyboard.
 bool MouseWalkOpenBook(XTestInput& In, const E2EProgram& App, const QString& Command, const QString& Form) {
   for (int i = 0; i < 3 && !App.Shows(QStringLiteral("menu"), i ? 2500 : 0); ++i)
     In.Click(App.WaitItem(QStringLiteral("fMain.menu"), QStringLiteral("Справочники")).center());
-  return E2EClickItem(In, App, QStringLiteral("menu"), Command) && !App.WaitFor(Form + QStringLiteral(".tbAdd")).isEmpty();
+  return E2EClickItem(In, App, QStringLiteral("menu"), Command) &&
+         !App.WaitFor(Form + QStringLiteral(".tbAdd")).isEmpty() && E2EWaitPlaced(In, App, Form);
 }
 
 }  // namespace
@@ -433,12 +428,7 @@ TEST(MouseWalk, AnOrdersPhotoByTheMouse) {
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tsPhotos.tab"), QStringLiteral("fMainEdit.tbAddPhoto")));
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tbAddPhoto"), QStringLiteral("fPhotoEdit.bOpen")));
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fPhotoEdit.bOpen"), QStringLiteral("dialog")));
-  E2EWaitUntil([&] {
-    const QString title = in.FocusedTitle();
-    return !title.isEmpty() && !title.startsWith(QStringLiteral("Quorvel")) &&
-           title != QStringLiteral("Ремонт: Редактирование") && app.Shows(QStringLiteral("dialog"), 0);
-  });
-  in.Type(jpeg);
+  ASSERT_TRUE(E2ETypeFileName(in, app, jpeg));
   MouseWalkShot(QStringLiteral("photo-file-dialog"));
   QRect open;
   E2EWaitUntil([&] {

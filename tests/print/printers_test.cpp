@@ -116,16 +116,29 @@ TEST(PdfPrinter, PrintsPagesIntoAFile) {
   EXPECT_TRUE(infoText.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595"))))
       << infoText.toStdString();
 
-  // A job that cannot start reports False.
+  // A job that cannot start reports False, and its message says why: the
+  // file it was given and what the file system answered.
   UiTest::ScriptedDialogs dialogs;
-  dialogs.Answer(IDOK);
-  TfrxPrinter bad(frxPdfPrinterName(), String());
-  bad.SetFileName(QStringLiteral("/nonexistent/dir/out.pdf"));
-  EXPECT_FALSE(bad.BeginDoc());
-  ASSERT_EQ(dialogs.History().size(), 1u);
-  EXPECT_TRUE(dialogs.History()[0].Text.contains(QStringLiteral("could not be started")))
-      << dialogs.History()[0].Text.toStdString();
-  EXPECT_FALSE(QFile::exists(bad.FileName()));
+  const struct {
+    const char* File;
+    const char* Why;
+  } refused[] = {{"/nonexistent/dir/out.pdf", "No such file or directory"}, {"", "No file name"}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.File);
+    dialogs.Answer(IDOK);
+    const size_t before = dialogs.History().size();
+    TfrxPrinter bad(frxPdfPrinterName(), String());
+    bad.SetFileName(QString::fromUtf8(r.File));
+    EXPECT_FALSE(bad.BeginDoc());
+    ASSERT_EQ(dialogs.History().size(), before + 1);
+    const QString text = dialogs.History().back().Text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The print job could not be started on PDF (file \"%1\"): %2")
+                                    .arg(QString::fromUtf8(r.File), QString::fromUtf8(r.Why))))
+        << text.toStdString();
+    if (*r.File) {
+      EXPECT_FALSE(QFile::exists(bad.FileName()));
+    }
+  }
 
   // A file that cannot be written whole (a full disk) is not passed over
   // in silence.
@@ -138,8 +151,8 @@ TEST(PdfPrinter, PrintsPagesIntoAFile) {
     full.Canvas()->TextOut(100, 100, QStringLiteral("Page"));
     full.EndPage();
     full.EndDoc();
-    ASSERT_EQ(dialogs.History().size(), 2u);
-    EXPECT_TRUE(dialogs.History()[1].Text.contains(QStringLiteral("/dev/full could not be written")))
-        << dialogs.History()[1].Text.toStdString();
+    ASSERT_EQ(dialogs.History().size(), 3u);
+    EXPECT_TRUE(dialogs.History()[2].Text.contains(QStringLiteral("/dev/full could not be written")))
+        << dialogs.History()[2].Text.toStdString();
   }
 }

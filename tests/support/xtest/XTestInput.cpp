@@ -250,3 +250,29 @@ QString XTestInput::FocusedTitle() {
   }
   return QString();
 }
+
+namespace {
+
+// The window asked about may be gone by the time the server answers: that
+// is no answer, not the end of the test program.
+int XTestInputIgnoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+QRect XTestInput::FocusedRect() {
+  if (!FDisplay) return QRect();
+  Window w = 0;
+  int revert = 0;
+  XGetInputFocus(FDisplay, &w, &revert);
+  if (!w || w == PointerRoot) return QRect();
+  XSync(FDisplay, False);
+  const auto previous = XSetErrorHandler(XTestInputIgnoreError);
+  Window root = 0, child = 0;
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  const bool known = XGetGeometry(FDisplay, w, &root, &x, &y, &width, &height, &border, &depth) &&
+                     XTranslateCoordinates(FDisplay, w, root, 0, 0, &x, &y, &child);
+  XSync(FDisplay, False);
+  XSetErrorHandler(previous);
+  return known ? QRect(x, y, int(width), int(height)) : QRect();
+}

@@ -14,6 +14,7 @@
 // of its press. The map is given back as it was when the input goes.
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <vector>
@@ -52,6 +53,10 @@ class XTestInput {
   // The title of the window that has the keyboard (of its top-level
   // window), empty when none.
   QString FocusedTitle();
+  // Where the window that has the keyboard is on the screen, as the X
+  // server has it (after the window manager has placed it); empty when no
+  // window has the keyboard.
+  QRect FocusedRect();
 
  private:
   void PressKeysym(unsigned long Keysym, bool Press);
