@@ -1362,6 +1362,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SetOriginCol(int Value) { SetCol(Value); }
   void ShowEditor() override;
   void HideEditor() override;
+  // Loads the editor again (text, mask and place), as the base grid's.
+  void InvalidateEditor() override;
   // Shown with dgAlwaysShowEditor (unless the filter row is edited), hidden
   // otherwise.
   void UpdateEditorMode();
@@ -1459,7 +1461,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SetMemTableFilterHandle(int Value);
   // Stops hearing the table and takes the grid's search filter from it.
   void LeaveIMemTable();
-  void InvalidateEditor() override;
   void DefineProperties(TFiler* Filer) override;
   void RowHeightsChanged() override;
   // Gaining the focus from anything but the filter editor while a filter
@@ -1835,10 +1836,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- end of drawing state ----
 
   // ---- selection and keyboard state ----
-  friend class TDBGridEhSelection;
-  friend class TBookmarkListEh;
-  friend class TDBGridEhSelectionCols;
-  friend class TDBGridEhSelectionRect;
   void EditActionProc(const TDBGridEhEditActionProc& Proc);
   // Ctrl+Delete: the current record or the selected ones, after the prompt.
   void DeleteFromKeyboard();
