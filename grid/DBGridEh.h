@@ -1711,7 +1711,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
     DrawFooterCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
   }
   TOwnedPtr<TDBGridSearchStateEh> FSearchState;
-  friend class TDBGridSearchStateEh;
   TOwnedPtr<TDBGridMemTableModeEh> FMemTableMode;
   // What the grouped rows and the in-memory mode ask of the grid beside its
   // own steps of the same names.
