@@ -1034,6 +1034,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int ColumnIndexToGridCol(int Index);
   // Data rows that fit in the window.
   int VisibleDataRowCount() const { return VisibleRowCount(); }
+  // The view scrolls over the records (ViewScroll with an active link and
+  // ExtendedScrolling).
+  bool RecordViewScrolling();
   // Scrolls the view by DX and DY pixels, each kept within its axis' range.
   void SafeSmoothScrollData(int DX, int DY);
   // The checks of the edit actions (link active, not read-only, and so on).
@@ -1454,9 +1457,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // UseExtendedScrollingForMemTable, the vertical scroll bar and the wheel
   // scroll the view over the records instead of moving the record.
   virtual bool ExtendedScrolling();
-  // The view scrolls over the records (ViewScroll with an active link and
-  // ExtendedScrolling).
-  bool RecordViewScrolling();
   // Registers the grid's search filter with the table (0 takes it away).
   void SetMemTableFilterHandle(int Value);
   // Stops hearing the table and takes the grid's search filter from it.
@@ -1755,7 +1755,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void InheritedDeferLayout(TMessage& Message) override { TCustomDBAxisGridEh::CMDeferLayout(Message); }
   TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
   TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
-  friend class TDBGridIncSearchEh;
   TOwnedPtr<TDBGridMouseStateEh> FMouseState;
   // What the mouse operation asks of the grid (DBGridEhMouse.cpp).
   void BackToNormalState() override { FDBGridEhState = dgsNormal; }
