@@ -26,6 +26,7 @@
 #include "controls/GridAxis.h"
 #include "controls/GridLook.h"
 #include "controls/GridScrollBar.h"
+#include "controls/InplaceEditHost.h"
 #include "platform/rtl/OwnedPtr.h"
 
 #include <functional>
@@ -173,7 +174,8 @@ using TGridEhCellMouseEvent = std::function<void(TCustomGridEh* Grid, TGridCoord
 class TCustomGridEh : public TCustomControlEh,
                       public IGridAxisHostEh,
                       private IGridScrollBarPanelsHostEh,
-                      private IGridEditorPlaceHostEh {
+                      private IGridEditorPlaceHostEh,
+                      private IInplaceEditHostEh {
   RTL_CLASS(TCustomGridEh, TCustomControlEh)
  public:
   explicit TCustomGridEh(TComponent* AOwner);
@@ -395,8 +397,6 @@ class TCustomGridEh : public TCustomControlEh,
   RTL_EVENT(TGridEhCellMouseEvent, OnCellMouseDown)
 
  protected:
-  friend class TInplaceEdit;
-
   void Paint() override;
   void Resize() override;
   void CreateParams(TCreateParams& Params) override;
@@ -669,6 +669,22 @@ class TCustomGridEh : public TCustomControlEh,
   bool ScrollBarShows(TScrollBarKind Kind) override;
   // ---- IGridEditorPlaceHostEh ----
   TInplaceEdit* NewEditor() override;
+  // ---- IInplaceEditHostEh ----
+  String EditorCellMask(int ACol, int ARow) override { return GetEditMask(ACol, ARow); }
+  String EditorCellText(int ACol, int ARow) override { return GetEditText(ACol, ARow); }
+  int EditorCellLimit() override { return GetEditLimit(); }
+  void EditorTextChanged() override { UpdateText(); }
+  bool EditorCanModify() override { return CanEditModify(); }
+  bool EditorAcceptsChar(QChar Key) override { return CanEditAcceptKey(Key); }
+  bool EditorKeyWanted(Word Key, TShiftState Shift) override { return WantInplaceEditorKey(Key, Shift); }
+  void EditorKeyDown(Word& Key, TShiftState Shift) override { KeyDown(Key, Shift); }
+  void EditorKeyPress(QChar& Key) override { KeyPress(Key); }
+  void EditorKeyUp(Word& Key, TShiftState Shift) override { KeyUp(Key, Shift); }
+  void EditorDblClick() override { DblClick(); }
+  bool EditorMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override {
+    return DoMouseWheel(Shift, WheelDelta, MousePos);
+  }
+  void EditorGivesFocus() override { FEditorPlace->NoteFocusFromEditor(); }
   void CellPressMessage(TMessage& Message, TMouseButton Button);
   void CellReleaseMessage(TMessage& Message, TMouseButton Button, bool Double);
   void InstallGestureFilter();

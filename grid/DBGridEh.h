@@ -79,8 +79,8 @@
 // the mouse operation, the grouped rows, the in-memory mode and the loading
 // status ask the grid through host interfaces of their own
 // (IDBGridSelectionHostEh, IDBGridRowPanelHostEh, IDBGridGroupRowsHostEh,
-// ...), which the grid implements privately; the other parts still reach
-// the grid's state as its friends. The grid's
+// ...), which the grid implements privately; the incremental search and
+// the search filter use the grid's public steps. The grid has no friends. The grid's
 // public and virtual steps hand over to a part in one line, the part calls
 // the grid's virtual steps through the grid, and a descendant still
 // overrides those steps on the grid. The grid's paint and mouse handlers
@@ -1493,7 +1493,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The incremental search keeps its state here.
   void SetInplaceSearchState(bool Searching, const String& Text);
   // Keyboard and mouse.
-  friend class TDBGridInplaceEdit;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(QChar& Key) override;
   void WMChar(TMessage& Message) override;
