@@ -3,6 +3,7 @@
 #include "controls/BaseGridSizing.h"
 
 #include "controls/BaseGrid.h"
+#include "controls/GridCellLength.h"
 #include "controls/GridDragWindows.h"
 #include "platform/ui/WinApi.h"
 
@@ -117,22 +118,7 @@ void TGridSizingEh::FollowPointer(TGridStateEh State, int X, int Y) {
     FPos = FGrid.UseRightToLeftAlignment() ? X - FOfs : X + FOfs;
 }
 
-int TGridSizingEh::SizedLength(TGridAxisDataEh* A) const {
-  const int i = FIndex;
-  if (i < A->FixedCelCount()) {
-    int start = A->GridClientStartRaw();
-    for (int k = 0; k < i; ++k) start += A->FixedCelLensArray()[size_t(k)];
-    return FPos - start;
-  }
-  if (i < A->CelCount()) {
-    Int64 start = Int64(A->FixedBoundary()) - A->RolStartVisCelOfst();
-    for (int k = A->RolStartVisCel(); k < i - A->FixedCelCount(); ++k) start += A->RolCelLensArray()[size_t(k)];
-    return int(FPos - start);
-  }
-  int end = A->ContraStart();
-  for (int k = 0; k <= i - A->CelCount(); ++k) end += A->ContraCelLensArray()[size_t(k)];
-  return end - FPos;
-}
+int TGridSizingEh::SizedLength(TGridAxisDataEh* A) const { return GridCellLengthToLine(A, FIndex, FPos); }
 
 TRect TGridSizingEh::LineRect() const {
   int start = 0, stop = 0;
