@@ -22,6 +22,7 @@ TCustomGridEh::TCustomGridEh(TComponent* AOwner) : TCustomControlEh(AOwner) {
   // The parts first: every step after may ask them.
   FScrollBarPanels = std::make_unique<TGridScrollBarPanelsEh>(*this, static_cast<IGridScrollBarPanelsHostEh&>(*this));
   FEditorPlace = std::make_unique<TGridEditorPlaceEh>(static_cast<IGridEditorPlaceHostEh&>(*this));
+  FSizing = std::make_unique<TGridSizingEh>(*this, static_cast<IGridSizingHostEh&>(*this));
   SetControlStyle(TControlStyle{csCaptureMouse, csOpaque, csDoubleClicks, csGestures, csNeedsBorderPaint});
   RegetDefaultStyle();
   FHorzAxis = std::make_unique<TGridAxisDataEh>(this);
@@ -31,7 +32,6 @@ TCustomGridEh::TCustomGridEh(TComponent* AOwner) : TCustomControlEh(AOwner) {
   BeginUpdateBoundaries();
   SetDefaultColWidth(50);
   SetDefaultRowHeight(20);
-  FDesignOptionsBoost = TGridOptionsEh{goRowSizingEh, goColSizingEh, goColMovingEh};
   SetColor(clWindow);
   SetParentColor(false);
   SetTabStop(true);

@@ -18,14 +18,20 @@
 // BaseGridScroll.cpp scrolling and the scroll-bar panels,
 // BaseGridKeyboard.cpp the current cell, the selection and the keys,
 // BaseGridMouse.cpp the mouse operations and BaseGridEditor.cpp the in-place
-// editor.
+// editor. Its parts own their state: the scroll-bar panels
+// (BaseGridScrollBarPanels.h), the editor's place (BaseGridEditorPlace.h)
+// and the sizing and moving of rows and columns (BaseGridSizing.h); each
+// asks the grid through a host interface the grid implements privately, as
+// the in-place editor does (IInplaceEditHostEh).
 
 #include "controls/BaseControl.h"
 #include "controls/BaseGridEditorPlace.h"
 #include "controls/BaseGridScrollBarPanels.h"
+#include "controls/BaseGridSizing.h"
 #include "controls/GridAxis.h"
 #include "controls/GridLook.h"
 #include "controls/GridScrollBar.h"
+#include "controls/InplaceEditHost.h"
 #include "platform/rtl/OwnedPtr.h"
 
 #include <functional>
@@ -83,8 +89,6 @@ inline TGridOptionsEh DefaultGridOptionsEh() {
                         goContraHorzBoundaryLineEh};
 }
 
-enum TGridStateEh { gsNormalEh, gsSelectingEh, gsRowSizingEh, gsColSizingEh, gsRowMovingEh, gsColMovingEh };
-
 enum TGridDrawStateItem { gdSelected, gdFocused, gdCurrent, gdFixed, gdRowSelected, gdHotTrack, gdPressed };
 using TGridDrawState = TSet<TGridDrawStateItem>;
 
@@ -127,26 +131,6 @@ struct TGestureEventInfoEh {
 // Directions of TimedScroll, combined.
 enum : int { GridScrollLeftEh = 1, GridScrollRightEh = 2, GridScrollUpEh = 4, GridScrollDownEh = 8 };
 
-// A row or column sized or moved by the mouse, while it runs.
-struct TGridSizingStateEh {
-  // The sizing: full index of the cell, client position of the line, line
-  // minus pointer at the press.
-  int Index = 0;
-  int Pos = 0;
-  int Ofs = 0;
-  // The sizing line shown, and where (client coordinates as on the screen).
-  bool LineShown = false;
-  int LinePos = 0;
-  TGridStateEh LineState = gsNormalEh;
-  // The move: the moved cell, its drop cell and the drop side.
-  int MoveIndex = 0;
-  int MovePos = 0;
-  bool MovePosRightSite = false;
-  // The pointer while the grid tracks the mouse (it holds the capture, so
-  // every move reaches it): the timer scrolls by it.
-  TPoint TrackPos;
-};
-
 // How the area being painted is clipped: not at all, by its rectangle alone,
 // or by more (a clip of the caller's as well).
 enum TGridAreaClipEh { gacNoneEh, gacAreaEh, gacMoreEh };
@@ -173,7 +157,9 @@ using TGridEhCellMouseEvent = std::function<void(TCustomGridEh* Grid, TGridCoord
 class TCustomGridEh : public TCustomControlEh,
                       public IGridAxisHostEh,
                       private IGridScrollBarPanelsHostEh,
-                      private IGridEditorPlaceHostEh {
+                      private IGridEditorPlaceHostEh,
+                      private IInplaceEditHostEh,
+                      private IGridSizingHostEh {
   RTL_CLASS(TCustomGridEh, TCustomControlEh)
  public:
   explicit TCustomGridEh(TComponent* AOwner);
@@ -395,8 +381,6 @@ class TCustomGridEh : public TCustomControlEh,
   RTL_EVENT(TGridEhCellMouseEvent, OnCellMouseDown)
 
  protected:
-  friend class TInplaceEdit;
-
   void Paint() override;
   void Resize() override;
   void CreateParams(TCreateParams& Params) override;
@@ -436,13 +420,13 @@ class TCustomGridEh : public TCustomControlEh,
   void SetMouseDownCell(TGridCoord Value) { FMouseDownCell = Value; }
   // The sizing under way: full index of the cell, client position of the
   // line, line minus pointer at the press.
-  int SizingIndex() const { return FSizing.Index; }
-  int SizingPos() const { return FSizing.Pos; }
-  int SizingOfs() const { return FSizing.Ofs; }
+  int SizingIndex() const { return FSizing->Index(); }
+  int SizingPos() const { return FSizing->Pos(); }
+  int SizingOfs() const { return FSizing->Ofs(); }
   // The move under way: the moved cell, its drop cell and the drop side.
-  int MoveIndex() const { return FSizing.MoveIndex; }
-  int MovePos() const { return FSizing.MovePos; }
-  bool MovePosRightSite() const { return FSizing.MovePosRightSite; }
+  int MoveIndex() const { return FSizing->MoveIndex(); }
+  int MovePos() const { return FSizing->MovePos(); }
+  bool MovePosRightSite() const { return FSizing->MovePosRightSite(); }
   // The interval of the grid's timer (0 when it is off).
   int GridTimerInterval() const { return FGridTimerInterval; }
 
@@ -662,13 +646,35 @@ class TCustomGridEh : public TCustomControlEh,
   // cells of one area from First, between the pixels Start and Stop.
   void DrawContraLine(bool Vert, int First, int Start, int Stop);
   void PaintSizingLine();
-  TRect SizingLineRect(int Pos) const;
   // ---- IGridScrollBarPanelsHostEh ----
   TGridScrollBarPanelControlEh* NewScrollBarPanel(TScrollBarKind Kind) override;
   TSizeGripPanelEh* NewSizeGripPanel() override { return CreateSizeGripPanel(); }
   bool ScrollBarShows(TScrollBarKind Kind) override;
   // ---- IGridEditorPlaceHostEh ----
   TInplaceEdit* NewEditor() override;
+  // ---- IInplaceEditHostEh ----
+  String EditorCellMask(int ACol, int ARow) override { return GetEditMask(ACol, ARow); }
+  String EditorCellText(int ACol, int ARow) override { return GetEditText(ACol, ARow); }
+  int EditorCellLimit() override { return GetEditLimit(); }
+  void EditorTextChanged() override { UpdateText(); }
+  bool EditorCanModify() override { return CanEditModify(); }
+  bool EditorAcceptsChar(QChar Key) override { return CanEditAcceptKey(Key); }
+  bool EditorKeyWanted(Word Key, TShiftState Shift) override { return WantInplaceEditorKey(Key, Shift); }
+  void EditorKeyDown(Word& Key, TShiftState Shift) override { KeyDown(Key, Shift); }
+  void EditorKeyPress(QChar& Key) override { KeyPress(Key); }
+  void EditorKeyUp(Word& Key, TShiftState Shift) override { KeyUp(Key, Shift); }
+  void EditorDblClick() override { DblClick(); }
+  bool EditorMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override {
+    return DoMouseWheel(Shift, WheelDelta, MousePos);
+  }
+  void EditorGivesFocus() override { FEditorPlace->NoteFocusFromEditor(); }
+  // ---- IGridSizingHostEh ----
+  void SizingLineSpan(int& StartPos, int& StopPos) override { GetDrawSizingLineBound(StartPos, StopPos); }
+  bool FixedCellsSizable(bool Cols) override { return Cols ? FixedColsSizingAllowed() : FixedRowsSizingAllowed(); }
+  bool MoveDropAccepted(bool Cols, int& Origin, int& Destination, TPoint MousePt) override {
+    return Cols ? CheckColumnDrag(Origin, Destination, MousePt) : CheckRowDrag(Origin, Destination, MousePt);
+  }
+  void ShowMoveMarker() override { DrawMove(); }
   void CellPressMessage(TMessage& Message, TMouseButton Button);
   void CellReleaseMessage(TMessage& Message, TMouseButton Button, bool Double);
   void InstallGestureFilter();
@@ -696,9 +702,9 @@ class TCustomGridEh : public TCustomControlEh,
   TGridDrawStyleEh* FDrawStyle = nullptr;
   bool FCanvasRightToLeftReflected = false;
   int FBoundariesUpdateCount = 0;
-  TGridOptionsEh FDesignOptionsBoost;
   int FLockPaint = 0;
-  TGridSizingStateEh FSizing;
+  // The sizing and moving of rows and columns.
+  TOwnedPtr<TGridSizingEh> FSizing;
   int FGridTimerInterval = 0;
   TCursor FAppliedCursor = crDefault;
   bool FCursorApplied = false;

@@ -13,7 +13,7 @@ TInplaceEdit* TCustomGridEh::CreateEditor() { return new TInplaceEdit(this); }
 
 TInplaceEdit* TCustomGridEh::NewEditor() {
   TInplaceEdit* editor = CreateEditor();
-  editor->SetGrid(this);
+  editor->SetGrid(this, this);
   editor->SetParent(this);
   return editor;
 }

@@ -1,6 +1,7 @@
 // Base grid: mouse operations. Selecting cells, sizing a row or a column (an
 // inverted line follows the pointer), moving a row or a column (the shared
-// marker window shows the drop place), the timer that scrolls while the
+// marker window shows the drop place; the sizing and moving part, in
+// BaseGridSizing.cpp, keeps their state), the timer that scrolls while the
 // pointer is held outside the data, hot tracking, the cell press and click
 // events, double-click filtering and cancel mode.
 #include "controls/BaseGrid.h"
@@ -42,101 +43,11 @@ void TCustomGridEh::KillGridTimer() {
 
 // ---- sizing zones -----------------------------------------------------------------
 
-namespace {
-
-// The cell line of axis A whose zone of Z pixels holds P: the cell's full
-// index and the line's position.
-bool GridSizingZoneSearch(TGridAxisDataEh* A, int P, int Z, bool FixedAllowed, int& Index, int& Line) {
-  const int back = Z / 2;
-  auto match = [&](int L) { return L - back <= P && P <= L + Z - back; };
-  const int stop = A->GridClientStopRaw();
-  const int contra = A->ContraStart();
-  // Fixed lines (all of them, or the frozen part only).
-  {
-    const int first = FixedAllowed ? 0 : A->FixedCelCount() - A->FrozenCelCount();
-    int L = FixedAllowed ? A->GridClientStartRaw() : A->FixedBoundary() - A->FrozenLen();
-    for (int i = std::max(0, first); i < A->FixedCelCount(); ++i) {
-      L += A->FixedCelLensArray()[size_t(i)];
-      if (L >= stop) break;
-      if (match(L)) {
-        Index = i;
-        Line = L;
-        return true;
-      }
-    }
-  }
-  // Rolling lines.
-  {
-    Int64 L = Int64(A->FixedBoundary()) - A->RolStartVisCelOfst();
-    const TExtentsArray& lens = A->RolCelLensArray();
-    for (int k = A->RolStartVisCel(); k < A->RolCelCount(); ++k) {
-      L += lens[size_t(k)];
-      if (L >= contra) break;
-      if (match(int(L))) {
-        Index = k + A->FixedCelCount();
-        Line = int(L);
-        return true;
-      }
-    }
-  }
-  const int rolEnd = A->RolInClientBoundary();
-  if (rolEnd == contra && rolEnd - back <= P && P <= rolEnd) {
-    Index = A->RolLastVisCel() + A->FixedCelCount();
-    Line = rolEnd;
-    return true;
-  }
-  const bool onContraStart = A->ContraCelCount() > 0 && contra <= P && P <= contra + back;
-  if (!onContraStart) {
-    int L = contra;
-    const TExtentsArray& lens = A->ContraCelLensArray();
-    for (int i = 0; i + 1 < A->ContraCelCount(); ++i) {
-      L += lens[size_t(i)];
-      if (L >= stop) break;
-      if (match(L)) {
-        Index = A->CelCount() + i + 1;
-        Line = L;
-        return true;
-      }
-    }
-    return false;
-  }
-  Index = A->CelCount();
-  Line = contra;
-  return true;
-}
-
-}  // namespace
-
 void TCustomGridEh::CalcSizingState(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos, int& SizingOfs) {
-  State = gsNormalEh;
-  Index = -1;
-  TGridOptionsEh opts = FOptions;
-  if (ComponentState().Contains(csDesigning)) opts += FDesignOptionsBoost;
-  if (!opts.Contains(goRowSizingEh) && !opts.Contains(goColSizingEh)) return;
-  TGridAxisDataEh* h = FHorzAxis.get();
-  TGridAxisDataEh* v = FVertAxis.get();
-  const bool rtl = UseRightToLeftAlignment();
-  const int px = rtl ? h->RightToLeftReflect(X) : X;
-  const int leftBound = FixedColsSizingAllowed() ? h->GridClientStartRaw() : h->FixedBoundary() - h->FrozenLen();
-  int index = -1, line = 0;
-  if (px > leftBound && opts.Contains(goColSizingEh)) {
-    if (v->GridClientStartRaw() <= Y && Y < v->FixedBoundary() - v->FrozenLen() &&
-        GridSizingZoneSearch(h, px, 7, FixedColsSizingAllowed(), index, line)) {
-      State = gsColSizingEh;
-      Index = index;
-      SizingPos = line;
-      SizingOfs = line - px;
-    }
-    return;
-  }
-  if (Y > v->FixedBoundary() - v->FrozenLen() && opts.Contains(goRowSizingEh) &&
-      px < h->FixedBoundary() - h->FrozenLen() &&
-      GridSizingZoneSearch(v, Y, 5, FixedRowsSizingAllowed(), index, line)) {
-    State = gsRowSizingEh;
-    Index = index;
-    SizingPos = line;
-    SizingOfs = line - Y;
-  }
+  // At design time rows and columns may always be sized.
+  const bool designing = ComponentState().Contains(csDesigning);
+  FSizing->CalcZone(X, Y, designing || FOptions.Contains(goColSizingEh), designing || FOptions.Contains(goRowSizingEh),
+                    State, Index, SizingPos, SizingOfs);
 }
 
 TGridStateEh TCustomGridEh::CheckSizingState(int X, int Y) {
@@ -147,28 +58,6 @@ TGridStateEh TCustomGridEh::CheckSizingState(int X, int Y) {
   return state;
 }
 
-namespace {
-
-// The new length of the cell being sized, from the sizing line's position.
-int GridSizedCellLength(TGridAxisDataEh* A, const TGridSizingStateEh& Sizing) {
-  const int i = Sizing.Index;
-  if (i < A->FixedCelCount()) {
-    int start = A->GridClientStartRaw();
-    for (int k = 0; k < i; ++k) start += A->FixedCelLensArray()[size_t(k)];
-    return Sizing.Pos - start;
-  }
-  if (i < A->CelCount()) {
-    Int64 start = Int64(A->FixedBoundary()) - A->RolStartVisCelOfst();
-    for (int k = A->RolStartVisCel(); k < i - A->FixedCelCount(); ++k) start += A->RolCelLensArray()[size_t(k)];
-    return int(Sizing.Pos - start);
-  }
-  int end = A->ContraStart();
-  for (int k = 0; k <= i - A->CelCount(); ++k) end += A->ContraCelLensArray()[size_t(k)];
-  return end - Sizing.Pos;
-}
-
-}  // namespace
-
 // ---- the sizing line ----------------------------------------------------------------
 
 void TCustomGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
@@ -177,52 +66,19 @@ void TCustomGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
   StopPos = a->GridClientStopRaw();
 }
 
-TRect TCustomGridEh::SizingLineRect(int Pos) const {
-  int start = 0, stop = 0;
-  const_cast<TCustomGridEh*>(this)->GetDrawSizingLineBound(start, stop);
-  if (FSizing.LineState == gsRowSizingEh) {
-    // A row line runs across the grid area, mirrored in right-to-left mode
-    // (the line is drawn as the screen shows it).
-    if (UseRightToLeftAlignment()) {
-      const int cw = ClientWidth();
-      return TRect(cw - stop, Pos, cw - start, Pos + 1);
-    }
-    return TRect(start, Pos, stop, Pos + 1);
-  }
-  return TRect(Pos, start, Pos + 1, stop);
-}
-
 void TCustomGridEh::DrawSizingLine() {
-  // Drawn with the paint (inverting the pixels under it); a second call
-  // takes it away again.
-  if (FSizing.LineShown) {
-    FSizing.LineShown = false;
-    if (HandleAllocated()) TCustomControlEh::InvalidateRect(SizingLineRect(FSizing.LinePos));
-    return;
-  }
-  FSizing.LineShown = true;
-  FSizing.LineState = FGridState;
-  FSizing.LinePos = FSizing.Pos;
-  if (HandleAllocated()) TCustomControlEh::InvalidateRect(SizingLineRect(FSizing.LinePos));
+  FSizing->ToggleLine(FGridState);
 }
 
 // ---- moving -----------------------------------------------------------------------------
 
 bool TCustomGridEh::EndColumnDrag(int& Origin, int& Destination, TPoint) {
-  if (Origin < Destination && !FSizing.MovePosRightSite) --Destination;
+  FSizing->AdjustColumnDrop(Origin, Destination);
   return true;
 }
 
 void TCustomGridEh::StartColMoving(int ColIndex, int X, int Y) {
-  FSizing.MoveIndex = ColIndex;
-  const TGridCoord c = CalcCoordFromPoint(X, Y);
-  FSizing.MovePos = c.X;
-  if (c.X == -1 && X > FHorzAxis->RolInClientBoundary())
-    FSizing.MovePos = ColCount() - 1;
-  else if (c.X < LeftCol())
-    FSizing.MovePos = LeftCol();
-  FSizing.MovePos = std::clamp(FSizing.MovePos, FixedColCount(), ColCount() - 1);
-  FSizing.MovePosRightSite = FSizing.MoveIndex < FSizing.MovePos;
+  FSizing->StartColumnMove(ColIndex, X, Y);
   FGridState = gsColMovingEh;
   Update();
   DrawMove();
@@ -230,8 +86,8 @@ void TCustomGridEh::StartColMoving(int ColIndex, int X, int Y) {
 }
 
 void TCustomGridEh::StartRowDrag(int StartRow, TPoint) {
-  FSizing.MoveIndex = FSizing.MovePos = StartRow;
-  FSizing.MovePosRightSite = false;
+  FSizing->SetMoveCells(StartRow, StartRow);
+  FSizing->SetMoveSide(false);
   FGridState = gsRowMovingEh;
   Update();
   DrawMove();
@@ -239,85 +95,10 @@ void TCustomGridEh::StartRowDrag(int StartRow, TPoint) {
 }
 
 void TCustomGridEh::MoveAndScroll(int Mouse, int CellHit, TGridAxisDataEh* Axis, int ScrollBar, TPoint MousePt) {
-  const bool horz = Axis == FHorzAxis.get();
-  if (horz && UseRightToLeftAlignment()) Mouse = Axis->RightToLeftReflect(Mouse);
-  const int fixed = Axis->FixedCelCount(), count = Axis->CelCount();
-  const int firstRol = fixed, lastCel = count - 1;
-  // Nothing to do before an unscrolled first cell, or past the last one.
-  if (Axis->RolStartVisPos() == 0 && FSizing.MovePos == firstRol && Mouse < Axis->FixedBoundary()) return;
-  if (FSizing.MovePos == lastCel && Mouse >= Axis->ContraStart()) return;
-
-  bool side;
-  if (Mouse < Axis->FixedBoundary()) {
-    if (FSizing.MovePos > firstRol || Axis->RolStartVisCelOfst() > 0) {
-      ScrollBarMessage(ScrollBar, SB_LINEUP, 0, false);
-      Update();
-    }
-    CellHit = Axis->StartVisCel();
-    side = false;
-  } else if (Mouse < Axis->ContraStart() && Mouse < Axis->GridClientStopRaw()) {
-    if (CellHit == -1 && Mouse > Axis->RolInClientBoundary())
-      CellHit = lastCel;
-    else if (CellHit < 0)
-      CellHit = FSizing.MovePos;
-    CellHit = std::clamp(CellHit, firstRol, lastCel);
-    // The drop falls after a cell on the way forward, unless the pointer is
-    // in the first half of a column: then before it.
-    side = CellHit > FSizing.MoveIndex;
-    if (side && horz) {
-      const TRect r = CellRect(CellHit, 0);
-      const int l = UseRightToLeftAlignment() ? Axis->RightToLeftReflect(r.Right) : r.Left;
-      const int w = r.Width();
-      if (w > 0 && Mouse < l + w / 2) side = false;
-    }
-  } else {
-    const int lastFull = Axis->RolLastFullVisCel() + fixed;
-    if (FSizing.MovePos == lastFull && FSizing.MovePos != lastCel) {
-      ScrollBarMessage(ScrollBar, SB_LINEDOWN, 0, false);
-      Update();
-    }
-    CellHit = std::clamp(Axis->RolLastFullVisCel() + fixed, firstRol, lastCel);
-    side = CellHit > FSizing.MoveIndex;
-  }
-  if (CellHit == FSizing.MovePos && side == FSizing.MovePosRightSite) return;
-  const bool accepted =
-      horz ? CheckColumnDrag(FSizing.MoveIndex, CellHit, MousePt) : CheckRowDrag(FSizing.MoveIndex, CellHit, MousePt);
-  if (accepted) {
-    FSizing.MovePos = CellHit;
-    FSizing.MovePosRightSite = side;
-  }
-  DrawMove();
+  FSizing->MoveAndScroll(Mouse, CellHit, Axis, ScrollBar, MousePt);
 }
 
-void TCustomGridEh::DrawMove() {
-  TGridMoveLineEh* line = GetMoveLineEh();
-  if (!line || !HandleAllocated()) return;
-  TPoint pt;
-  int size = 0;
-  bool vert = true;
-  if (FGridState == gsRowMovingEh) {
-    const TRect r = CellRect(0, FSizing.MovePos);
-    const bool down = FSizing.MovePos > FSizing.MoveIndex;
-    pt = TPoint(FHorzAxis->GridClientStartRaw(), down ? r.Bottom : r.Top);
-    size = FHorzAxis->GridClientLen();
-    vert = false;
-  } else {
-    const TRect r = CellRect(FSizing.MovePos, 0);
-    const bool rtl = UseRightToLeftAlignment();
-    int x;
-    if (FSizing.MovePosRightSite)
-      x = rtl ? r.Left : r.Right;
-    else
-      x = rtl ? r.Right : r.Left - 1;
-    pt = TPoint(x, FVertAxis->GridClientStartRaw());
-    size = FOptions.Contains(goExtendVertLinesEh) ? FVertAxis->RolInClientBoundary() - FVertAxis->GridClientStartRaw()
-                                                  : FVertAxis->GridClientLen();
-  }
-  if (line->Visible() && line->IsVert() == vert)
-    line->MoveToFor(this, pt);
-  else
-    line->StartShow(this, pt, vert, size, this);
-}
+void TCustomGridEh::DrawMove() { FSizing->ShowMarker(FGridState, FOptions.Contains(goExtendVertLinesEh)); }
 
 void TCustomGridEh::HideMove() {
   if (TGridMoveLineEh* line = GetMoveLineEh()) line->Hide();
@@ -367,7 +148,7 @@ void TCustomGridEh::WMTimer(TMessage& Message) {
     return;
   }
   if (FGridState != gsSelectingEh && !IsMoving(FGridState)) return;
-  const TPoint p = FSizing.TrackPos;
+  const TPoint p = FSizing->TrackPos();
   const TGridCoord c = CalcCoordFromPoint(p.X, p.Y);
   TGridAxisDataEh* h = FHorzAxis.get();
   TGridAxisDataEh* v = FVertAxis.get();
@@ -394,7 +175,7 @@ void TCustomGridEh::WMTimer(TMessage& Message) {
       const int oldLeft = LeftCol();
       const Int64 oldPos = h->RolStartVisPos();
       MoveAndScroll(p.X, c.X, h, SB_HORZ, p);
-      const int interval = GridColumnMovingInterval(*this, FSizing.MovePos, p, oldLeft, oldPos);
+      const int interval = GridColumnMovingInterval(*this, FSizing->MovePos(), p, oldLeft, oldPos);
       if (interval != FGridTimerInterval) SetGridTimer(interval);
       break;
     }
@@ -409,7 +190,7 @@ void TCustomGridEh::CancelMode() {
     case gsSelectingEh: KillGridTimer(); break;
     case gsRowSizingEh:
     case gsColSizingEh:
-      if (FSizing.LineShown) DrawSizingLine();
+      if (FSizing->LineShown()) DrawSizingLine();
       break;
     case gsRowMovingEh:
     case gsColMovingEh:
@@ -436,7 +217,7 @@ void TCustomGridEh::CMCancelMode(TMessage& Message) {
 
 void TCustomGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   HideEdit();
-  FSizing.TrackPos = TPoint(X, Y);
+  FSizing->SetTrackPos(TPoint(X, Y));
   if (!ComponentState().Contains(csDesigning) && (CanFocus() || !GetParentForm(this))) {
     if (!IsPopupWindow()) SetFocus();
     if (!IsActiveControl()) {
@@ -448,9 +229,11 @@ void TCustomGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
   if (Button == mbLeft && Shift.Contains(ssDouble)) {
     DblClick();
   } else if (Button == mbLeft) {
-    CalcSizingState(X, Y, FGridState, FSizing.Index, FSizing.Pos, FSizing.Ofs);
+    int index = FSizing->Index(), pos = FSizing->Pos(), ofs = FSizing->Ofs();
+    CalcSizingState(X, Y, FGridState, index, pos, ofs);
+    FSizing->SetSizing(index, pos, ofs);
     if (IsSizingState(FGridState)) {
-      if (FGridState == gsColSizingEh && UseRightToLeftAlignment()) FSizing.Pos = ClientWidth() - FSizing.Pos;
+      if (FGridState == gsColSizingEh && UseRightToLeftAlignment()) FSizing->MirrorPos();
       DrawSizingLine();
       return;
     }
@@ -460,9 +243,11 @@ void TCustomGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     if (outside) {
       if (FOptions.Contains(goRowMovingEh) && c.X >= 0 && c.X < FixedColCount() && c.Y >= FixedRowCount() &&
           c.Y < RowCount()) {
-        FSizing.MoveIndex = FSizing.MovePos = c.Y;
-        if (CheckBeginRowDrag(FSizing.MoveIndex, FSizing.MovePos, TPoint(X, Y))) {
-          FSizing.MovePosRightSite = false;
+        int from = c.Y, to = c.Y;
+        const bool begins = CheckBeginRowDrag(from, to, TPoint(X, Y));
+        FSizing->SetMoveCells(from, to);
+        if (begins) {
+          FSizing->SetMoveSide(false);
           FGridState = gsRowMovingEh;
           Update();
           DrawMove();
@@ -508,13 +293,10 @@ void TCustomGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
 }
 
 void TCustomGridEh::MouseMove(TShiftState Shift, int X, int Y) {
-  FSizing.TrackPos = TPoint(X, Y);
+  FSizing->SetTrackPos(TPoint(X, Y));
   if (IsSizingState(FGridState)) {
     DrawSizingLine();
-    if (FGridState == gsRowSizingEh)
-      FSizing.Pos = Y + FSizing.Ofs;
-    else
-      FSizing.Pos = UseRightToLeftAlignment() ? X - FSizing.Ofs : X + FSizing.Ofs;
+    FSizing->FollowPointer(FGridState, X, Y);
     DrawSizingLine();
   } else if (FGridState == gsNormalEh) {
     UpdateHotTackInfo(X, Y);
@@ -559,15 +341,15 @@ void TCustomGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
       break;
     case gsRowSizingEh:
     case gsColSizingEh: {
-      if (FSizing.LineShown) DrawSizingLine();
-      if (FGridState == gsColSizingEh && UseRightToLeftAlignment()) FSizing.Pos = ClientWidth() - FSizing.Pos;
+      if (FSizing->LineShown()) DrawSizingLine();
+      if (FGridState == gsColSizingEh && UseRightToLeftAlignment()) FSizing->MirrorPos();
       TGridAxisDataEh* axis = FGridState == gsColSizingEh ? FHorzAxis.get() : FVertAxis.get();
-      const int size = GridSizedCellLength(axis, FSizing);
+      const int size = FSizing->SizedLength(axis);
       if (size > 1) {
         if (FGridState == gsColSizingEh)
-          SetColWidths(FSizing.Index, size);
+          SetColWidths(FSizing->Index(), size);
         else
-          SetRowHeights(FSizing.Index, size);
+          SetRowHeights(FSizing->Index(), size);
         UpdateDesigner();
       }
       break;
@@ -577,7 +359,7 @@ void TCustomGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
       const bool cols = FGridState == gsColMovingEh;
       HideMove();
       KillGridTimer();
-      int from = FSizing.MoveIndex, to = FSizing.MovePos;
+      int from = FSizing->MoveIndex(), to = FSizing->MovePos();
       const bool ok = cols ? EndColumnDrag(from, to, TPoint(X, Y)) : EndRowDrag(from, to, TPoint(X, Y));
       if (ok && from != to) {
         if (cols)

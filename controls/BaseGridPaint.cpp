@@ -487,8 +487,8 @@ bool TCustomGridEh::DrawCellSelectionPanel(int ACol, int, const TRect& AreaRect,
 
 // The sizing line inverts the pixels under it.
 void TCustomGridEh::PaintSizingLine() {
-  if (!FSizing.LineShown) return;
-  const TRect r = SizingLineRect(FSizing.LinePos);
+  if (!FSizing->LineShown()) return;
+  const TRect r = FSizing->LineRect();
   DrawOnGridPainter(FPass, PaintCanvas(), [&](QPainter& p) {
     p.save();
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -744,7 +744,7 @@ void TCustomGridEh::Paint() {
     }
   }
   // The sizing line stands where the pointer is on the screen.
-  if (FSizing.LineShown) {
+  if (FSizing->LineShown()) {
     if (rtl) ChangeGridOrientation(false);
     PaintSizingLine();
   }

@@ -46,9 +46,9 @@ TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
 void TInplaceEdit::UpdateContents() {
   if (!FGrid) return;
   const int col = FGrid->Col(), row = FGrid->Row();
-  SetEditMask(FGrid->GetEditMask(col, row));
-  SetText(FGrid->GetEditText(col, row));
-  FEditLimit = FGrid->GetEditLimit();
+  SetEditMask(FHost->EditorCellMask(col, row));
+  SetText(FHost->EditorCellText(col, row));
+  FEditLimit = FHost->EditorCellLimit();
   SetMaxLength(FEditLimit > 0 ? FEditLimit : 0);
 }
 
@@ -114,7 +114,7 @@ void TInplaceEdit::Hide() {
   const bool hadFocus = focus && (focus == Handle() || Handle()->isAncestorOf(focus));
   SetVisible(false);
   if (hadFocus && FGrid && FGrid->HandleAllocated()) {
-    FGrid->EditorPlace()->NoteFocusFromEditor();
+    FHost->EditorGivesFocus();
     FGrid->Handle()->setFocus(Qt::OtherFocusReason);
   }
 }
@@ -135,10 +135,10 @@ void TInplaceEdit::SetFocus() {
 
 void TInplaceEdit::Change() {
   TCustomMaskEdit::Change();
-  if (FGrid && Visible()) FGrid->UpdateText();
+  if (FGrid && Visible()) FHost->EditorTextChanged();
 }
 
-bool TInplaceEdit::EditCanModify() { return FGrid ? FGrid->CanEditModify() : true; }
+bool TInplaceEdit::EditCanModify() { return FGrid ? FHost->EditorCanModify() : true; }
 
 UINT TInplaceEdit::DialogCode() const {
   UINT code = TCustomMaskEdit::DialogCode();
@@ -155,8 +155,8 @@ void TInplaceEdit::CMWantSpecialKey(TMessage& Message) {
 // ---- keys ------------------------------------------------------------------------
 
 void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
-  if (FGrid && FGrid->WantInplaceEditorKey(Key, Shift)) {
-    FGrid->KeyDown(Key, Shift);
+  if (FGrid && FHost->EditorKeyWanted(Key, Shift)) {
+    FHost->EditorKeyDown(Key, Shift);
     Key = 0;
     return;
   }
@@ -191,8 +191,8 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
 
 void TInplaceEdit::KeyPress(QChar& Key) {
   if (FGrid) {
-    FGrid->KeyPress(Key);
-    if (Key.unicode() >= 32 && !FGrid->CanEditAcceptKey(Key)) {
+    FHost->EditorKeyPress(Key);
+    if (Key.unicode() >= 32 && !FHost->EditorAcceptsChar(Key)) {
       Key = QChar();
       MessageBeep(0);
     }
@@ -224,7 +224,7 @@ void TInplaceEdit::KeyPress(QChar& Key) {
 }
 
 void TInplaceEdit::KeyUp(Word& Key, TShiftState Shift) {
-  if (FGrid) FGrid->KeyUp(Key, Shift);
+  if (FGrid) FHost->EditorKeyUp(Key, Shift);
   if (Key != 0) TCustomMaskEdit::KeyUp(Key, Shift);
 }
 
@@ -237,11 +237,11 @@ void TInplaceEdit::NativeCreated() {
 }
 
 void TInplaceEdit::DblClick() {
-  if (FGrid) FGrid->DblClick();
+  if (FGrid) FHost->EditorDblClick();
 }
 
 bool TInplaceEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
-  return FGrid ? FGrid->DoMouseWheel(Shift, WheelDelta, MousePos) : false;
+  return FGrid ? FHost->EditorMouseWheel(Shift, WheelDelta, MousePos) : false;
 }
 
 void TInplaceEdit::WndProc(TMessage& Message) {
@@ -267,7 +267,7 @@ void TInplaceEdit::WndProc(TMessage& Message) {
 void TInplaceEdit::WMKillFocus(TMessage& Message) {
   if (FGrid && FGrid->HandleAllocated()) {
     auto* to = reinterpret_cast<QWidget*>(Message.WParam);
-    if (to && (to == FGrid->Handle())) FGrid->EditorPlace()->NoteFocusFromEditor();
+    if (to && (to == FGrid->Handle())) FHost->EditorGivesFocus();
   }
   TCustomMaskEdit::WMKillFocus(Message);
 }

@@ -7,6 +7,7 @@
 // changes the grid does not allow. While it has the focus the grid stays the
 // form's active control. The data grid derives its own editor from it.
 
+#include "controls/InplaceEditHost.h"
 #include "platform/ui/std/StdCtrls.h"
 
 class TCustomGridEh;
@@ -18,7 +19,11 @@ class TInplaceEdit : public TCustomMaskEdit {
   explicit TInplaceEdit(TComponent* AOwner);
 
   TCustomGridEh* Grid() const { return FGrid; }
-  void SetGrid(TCustomGridEh* Value) { FGrid = Value; }
+  // The grid the editor serves, and the same grid's answers to the editor.
+  void SetGrid(TCustomGridEh* Value, IInplaceEditHostEh* AHost) {
+    FGrid = Value;
+    FHost = AHost;
+  }
   // The edit limit the grid gave (0: none; -1: the cell may not change).
   int EditLimit() const { return FEditLimit; }
   // The time of the grid's last mouse press (0: none): a press on the editor
@@ -69,6 +74,8 @@ class TInplaceEdit : public TCustomMaskEdit {
   void NativeCreated() override;
   void WMKillFocus(TMessage& Message) override;
   void InternalMove(const TRect& Loc, bool Redraw);
+  // The grid's answers (nullptr without a grid).
+  IInplaceEditHostEh* Host() const { return FHost; }
 
  public:
   // The caret at the text's end (nothing selected, or all of it), or at its
@@ -82,6 +89,7 @@ class TInplaceEdit : public TCustomMaskEdit {
 
  private:
   TCustomGridEh* FGrid = nullptr;
+  IInplaceEditHostEh* FHost = nullptr;
   DWORD FClickTime = 0;
   // The press being handled came soon after the grid's: a double click.
   bool FPressIsDouble = false;

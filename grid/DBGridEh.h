@@ -79,8 +79,8 @@
 // the mouse operation, the grouped rows, the in-memory mode and the loading
 // status ask the grid through host interfaces of their own
 // (IDBGridSelectionHostEh, IDBGridRowPanelHostEh, IDBGridGroupRowsHostEh,
-// ...), which the grid implements privately; the other parts still reach
-// the grid's state as its friends. The grid's
+// ...), which the grid implements privately; the incremental search and
+// the search filter use the grid's public steps. The grid has no friends. The grid's
 // public and virtual steps hand over to a part in one line, the part calls
 // the grid's virtual steps through the grid, and a descendant still
 // overrides those steps on the grid. The grid's paint and mouse handlers
@@ -1034,6 +1034,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int ColumnIndexToGridCol(int Index);
   // Data rows that fit in the window.
   int VisibleDataRowCount() const { return VisibleRowCount(); }
+  // The view scrolls over the records (ViewScroll with an active link and
+  // ExtendedScrolling).
+  bool RecordViewScrolling();
   // Scrolls the view by DX and DY pixels, each kept within its axis' range.
   void SafeSmoothScrollData(int DX, int DY);
   // The checks of the edit actions (link active, not read-only, and so on).
@@ -1362,6 +1365,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SetOriginCol(int Value) { SetCol(Value); }
   void ShowEditor() override;
   void HideEditor() override;
+  // Loads the editor again (text, mask and place), as the base grid's.
+  void InvalidateEditor() override;
   // Shown with dgAlwaysShowEditor (unless the filter row is edited), hidden
   // otherwise.
   void UpdateEditorMode();
@@ -1452,14 +1457,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // UseExtendedScrollingForMemTable, the vertical scroll bar and the wheel
   // scroll the view over the records instead of moving the record.
   virtual bool ExtendedScrolling();
-  // The view scrolls over the records (ViewScroll with an active link and
-  // ExtendedScrolling).
-  bool RecordViewScrolling();
   // Registers the grid's search filter with the table (0 takes it away).
   void SetMemTableFilterHandle(int Value);
   // Stops hearing the table and takes the grid's search filter from it.
   void LeaveIMemTable();
-  void InvalidateEditor() override;
   void DefineProperties(TFiler* Filer) override;
   void RowHeightsChanged() override;
   // Gaining the focus from anything but the filter editor while a filter
@@ -1492,7 +1493,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The incremental search keeps its state here.
   void SetInplaceSearchState(bool Searching, const String& Text);
   // Keyboard and mouse.
-  friend class TDBGridInplaceEdit;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(QChar& Key) override;
   void WMChar(TMessage& Message) override;
@@ -1710,7 +1710,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
     DrawFooterCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
   }
   TOwnedPtr<TDBGridSearchStateEh> FSearchState;
-  friend class TDBGridSearchStateEh;
   TOwnedPtr<TDBGridMemTableModeEh> FMemTableMode;
   // What the grouped rows and the in-memory mode ask of the grid beside its
   // own steps of the same names.
@@ -1755,7 +1754,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void InheritedDeferLayout(TMessage& Message) override { TCustomDBAxisGridEh::CMDeferLayout(Message); }
   TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
   TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
-  friend class TDBGridIncSearchEh;
   TOwnedPtr<TDBGridMouseStateEh> FMouseState;
   // What the mouse operation asks of the grid (DBGridEhMouse.cpp).
   void BackToNormalState() override { FDBGridEhState = dgsNormal; }
@@ -1835,10 +1833,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- end of drawing state ----
 
   // ---- selection and keyboard state ----
-  friend class TDBGridEhSelection;
-  friend class TBookmarkListEh;
-  friend class TDBGridEhSelectionCols;
-  friend class TDBGridEhSelectionRect;
   void EditActionProc(const TDBGridEhEditActionProc& Proc);
   // Ctrl+Delete: the current record or the selected ones, after the prompt.
   void DeleteFromKeyboard();

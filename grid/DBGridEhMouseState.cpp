@@ -5,6 +5,7 @@
 // button (grid/DBGridEhMouseState.h).
 #include "grid/DBGridEhMouseState.h"
 
+#include "controls/GridCellLength.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhSelectionModel.h"
@@ -23,24 +24,6 @@ namespace {
 // How far the mouse must travel from a pressed title before it drags the
 // column instead of clicking it.
 constexpr int TitleDragThreshold = 3;
-
-// The width a column gets when its right border is at Pos: the border less
-// the start of the column on its axis.
-int WidthFromBorder(TGridAxisDataEh* A, int Index, int Pos) {
-  if (Index < A->FixedCelCount()) {
-    int start = A->GridClientStartRaw();
-    for (int k = 0; k < Index; ++k) start += A->FixedCelLensArray()[size_t(k)];
-    return Pos - start;
-  }
-  if (Index < A->CelCount()) {
-    Int64 start = Int64(A->FixedBoundary()) - A->RolStartVisCelOfst();
-    for (int k = A->RolStartVisCel(); k < Index - A->FixedCelCount(); ++k) start += A->RolCelLensArray()[size_t(k)];
-    return int(Pos - start);
-  }
-  int end = A->ContraStart();
-  for (int k = 0; k <= Index - A->CelCount(); ++k) end += A->ContraCelLensArray()[size_t(k)];
-  return end - Pos;
-}
 
 }  // namespace
 
@@ -158,7 +141,7 @@ bool TDBGridMouseStateEh::FollowLiveSizing(TShiftState Shift, int X, int Y) {
   // takes the width at once.
   FHost.InheritedMouseMove(Shift, X, Y);
   const int index = FHost.SizedColumn();
-  const int width = WidthFromBorder(g.HorzAxis(), index, FHost.SizingBorder());
+  const int width = GridCellLengthToLine(g.HorzAxis(), index, FHost.SizingBorder());
   TColumnEh* column = index >= g.IndicatorOffset() ? g.VisibleColumn(g.RawToDataColumn(index)) : nullptr;
   if (!column) return true;
   const bool fitted = g.AutoFitColWidths() && !g.ComponentState().Contains(csDesigning);
@@ -245,7 +228,7 @@ void TDBGridMouseStateEh::MoveFrozenSizing(int X) {
   if (FLiveColSizing) {
     FFrozenSizing.Pos = FFrozenSizing.Ofs + (g.UseRightToLeftAlignment() ? g.ClientWidth() - X : X);
     g.SetColWidths(FFrozenSizing.Index,
-                   std::max(1, WidthFromBorder(g.HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos)));
+                   std::max(1, GridCellLengthToLine(g.HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos)));
   } else {
     FHost.ToggleSizingLine(0, g.DataRect().Bottom);
     FFrozenSizing.Pos = FFrozenSizing.Ofs + (g.UseRightToLeftAlignment() ? g.ClientWidth() - X : X);
@@ -257,7 +240,7 @@ void TDBGridMouseStateEh::EndFrozenSizing() {
   TCustomDBGridEh& g = FGrid;
   if (!FLiveColSizing) {
     FHost.ToggleSizingLine(0, g.DataRect().Bottom);
-    const int width = WidthFromBorder(g.HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos);
+    const int width = GridCellLengthToLine(g.HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos);
     if (FFrozenSizing.Index >= g.IndicatorOffset() && width > 1) g.SetColWidths(FFrozenSizing.Index, width);
   }
   FLiveColSizing = false;

@@ -60,7 +60,7 @@ void TDBGridSearchStateEh::SetFilter(const String& FilterStr) {
   if (FGrid.Selection()->SelectionType() == gstRecordBookmarks || FGrid.Selection()->SelectionType() == gstRectangle)
     FGrid.Selection()->Clear();
   TAxisGridDataLinkEh* link = FGrid.DataLink();
-  TDataSet* ds = link->Active() ? FGrid.LinkDataSet() : nullptr;
+  TDataSet* ds = link->Active() ? FGrid.DataLink()->DataSet() : nullptr;
   if (ds) {
     if (FLastDataSet != ds) {
       CheckReturnFilter();
@@ -111,7 +111,7 @@ void TDBGridSearchStateEh::ReturnFilter() {
 
 void TDBGridSearchStateEh::CheckReturnFilter() {
   if (!FLastDataSet) return;
-  if (FLastDataSet != FGrid.LinkDataSet() || !FLastDataSet->Active()) ReturnFilter();
+  if (FLastDataSet != FGrid.DataLink()->DataSet() || !FLastDataSet->Active()) ReturnFilter();
 }
 
 void TDBGridSearchStateEh::FilterRecord(TDataSet* DataSet, bool& Accept) {
@@ -132,7 +132,7 @@ void TDBGridSearchStateEh::FilterRecord(TDataSet* DataSet, bool& Accept) {
   }
   const String pattern = AnsiUpperCase(FSearchFilter);
   for (TColumnEh* col : columns) {
-    const String text = AnsiUpperCase(SearchFilterColumnText(col, FGrid.LinkDataSet()));
+    const String text = AnsiUpperCase(SearchFilterColumnText(col, FGrid.DataLink()->DataSet()));
     if (pattern.isEmpty() ? text.isEmpty() : text.contains(pattern)) {
       Accept = true;
       return;

@@ -29,10 +29,10 @@ void TDBGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
   const TShortCut shortCut = ShortCut(Key, Shift);
   const TDBGridEhOptions optionsEh = grid->OptionsEh();
   if (Key == VK_RETURN && optionsEh.Contains(dghEnterAsTab)) {
-    grid->KeyDown(Key, Shift);
+    Host()->EditorKeyDown(Key, Shift);
     Key = 0;
   } else if (shortCut == DBGridEhSetValueFromPrevRecordKey) {
-    grid->KeyDown(Key, Shift);
+    Host()->EditorKeyDown(Key, Shift);
     Key = 0;
   } else if (shortCut == DBGridEhInplaceSearchKey && optionsEh.Contains(dghIncSearch)) {
     if (grid->InplaceSearching() && optionsEh.Contains(dghDialogFind) &&
