@@ -1,6 +1,9 @@
 #include "bench/grid/GridBenchSetup.h"
 
 #include "bench/support/BenchSupport.h"
+#include "platform/data/DataSet.h"
+#include "platform/rtl/ShortCut.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Bitmap.h"
 
 #include "grid/DBGridEh.h"
@@ -63,11 +66,27 @@ void SaveBenchImage(const TBitmap* Target) {
   if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && Target) Target->ToImage().save(file);
 }
 
-double PrintRepaintAndPaging(const Bench::Reporter& R, const char* Prefix, int FarRecord) {
+void PageFarAgainstRecord0(benchmark::State& State, int Rounds, TDBGridEh* Grid, TDataSet* DataSet,
+                           TBitmap* Target, int FarRecord) {
+  auto pageDownAndUp = [=] {
+    for (unsigned key : {VK_NEXT, VK_PRIOR}) {
+      Grid->Perform(WM_KEYDOWN, key, 0);
+      Grid->PaintTo(Target->Canvas());
+    }
+  };
+  auto at = [=](int Record) {
+    return [=] {
+      DataSet->SetRecNo(Record + 1);
+      Grid->PaintTo(Target->Canvas());
+    };
+  };
+  Bench::AgainstPeer(State, Rounds, pageDownAndUp, pageDownAndUp, at(FarRecord), at(0));
+}
+
+double PrintRepaintAndPaging(const Bench::Reporter& R, const char* Prefix) {
   const std::string prefix = Prefix;
   const double grid = R.Counter("Repaint/Grid", "cpu_ms"), view = R.Counter("Repaint/QTableView", "cpu_ms");
-  const double page0 = R.Counter("PageDown/0", "cpu_ms");
-  const double pageFar = R.Counter("PageDown/" + std::to_string(FarRecord), "cpu_ms");
+  const double pageFar = R.Counter("PageDown", "ours_ms"), page0 = R.Counter("PageDown", "peer_ms");
   Bench::Time(prefix + "-repaint", grid);
   Bench::Ratio(prefix + "-repaint-vs-qtableview", grid, view, 1.0);
   Bench::Ratio(prefix + "-page-at-far-record-vs-record-0", pageFar, page0, 1.1);

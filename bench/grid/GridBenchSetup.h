@@ -9,10 +9,14 @@ class QTableView;
 class QTreeView;
 class TBitmap;
 class TDBGridEh;
+class TDataSet;
 class TDataSource;
 
 namespace Bench {
 class Reporter;
+}
+namespace benchmark {
+class State;
 }
 
 // Grid over Source, Width × Height without a border, every column ColWidth
@@ -36,9 +40,18 @@ QStandardItem* SetUpPeerTree(QTreeView* View, QStandardItemModel* Model, const Q
 // painted last) to FILE, to look at; nothing without the variable or Target.
 void SaveBenchImage(const TBitmap* Target);
 
-// The lines of a grid's repaint and paging cases ("Repaint/Grid",
-// "Repaint/QTableView", "PageDown/0", "PageDown/<FarRecord>", each with its
-// "cpu_ms" counter): Prefix-repaint under 4 ms and at most the table view's,
+// Page Down and Page Up back, each with Grid's repaint into Target, at
+// record FarRecord of DataSet (ours) and at the first (the peer), in Rounds
+// alternating rounds by Bench::AgainstPeer (the case's "ours_ms" and
+// "peer_ms"); the dataset is put on its record and the grid painted there
+// untimed before each turn. Register the case with ->Iterations(1).
+void PageFarAgainstRecord0(benchmark::State& State, int Rounds, TDBGridEh* Grid, TDataSet* DataSet,
+                           TBitmap* Target, int FarRecord);
+
+// The lines of a grid's repaint and paging cases ("Repaint/Grid" and
+// "Repaint/QTableView", each with its "cpu_ms" counter; "PageDown", the far
+// record against record 0 by Bench::AgainstPeer, with "ours_ms" and
+// "peer_ms"): Prefix-repaint under 4 ms and at most the table view's,
 // Prefix-page-at-far-record-vs-record-0 within a tenth. Returns the grid's
 // repaint time.
-double PrintRepaintAndPaging(const Bench::Reporter& R, const char* Prefix, int FarRecord);
+double PrintRepaintAndPaging(const Bench::Reporter& R, const char* Prefix);

@@ -162,24 +162,11 @@ void BM_Repaint(benchmark::State& State) {
   State.counters["visible_rows"] = s.Grid->VisibleDataRowCount();
 }
 
-// Page Down and Page Up back, each with its repaint, at the far record
-// (ours) and at the first (the peer), the dataset put there untimed before
-// each.
+// Page Down and Page Up back with their repaints at the far record against
+// the same at the first, in alternating rounds.
 void BM_PageDown(benchmark::State& State) {
   TOrdersSetup& s = Orders();
-  auto pageDownAndUp = [&] {
-    for (unsigned key : {VK_NEXT, VK_PRIOR}) {
-      s.Grid->Perform(WM_KEYDOWN, key, 0);
-      s.Grid->PaintTo(s.Target->Canvas());
-    }
-  };
-  auto at = [&](int Record) {
-    return [&s, Record] {
-      s.DataSet->SetRecNo(Record + 1);
-      s.Grid->PaintTo(s.Target->Canvas());
-    };
-  };
-  Bench::AgainstPeer(State, kRounds, pageDownAndUp, pageDownAndUp, at(FarRecord), at(0));
+  PageFarAgainstRecord0(State, kRounds, s.Grid.get(), s.DataSet.get(), s.Target.get(), FarRecord);
   State.counters["recno"] = s.DataSet->RecNo();
 }
 

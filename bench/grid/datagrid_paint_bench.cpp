@@ -8,14 +8,18 @@
 //   Repaint/Grid, Repaint/QTableView   one full repaint into an image
 //   Repaint/RowPanel                   the same grid in row-panel mode, its
 //                                      ten columns on two lines per record
-//   PageDown/0, PageDown/99000         Page Down and the repaint that
-//                                      follows, at the first record and at
-//                                      the 99,000th (and Page Up back)
+//   PageDown                           Page Down and Page Up back, each
+//                                      with the repaint that follows, at
+//                                      the 99,000th record and at the
+//                                      first, the two in alternating rounds
 //
 // Targets: the grid's repaint at most 1.0 x the table view's and under 4 ms;
 // a page at record 99,000 costs what it costs at record 0 (at most 1.1
-// times); the row-panel repaint at most 1.5 x the same grid's in line mode.
-// The GOAL and RATIO lines are printed at the end.
+// times, the medians of the rounds compared, so that a change of the
+// machine's load falls on both alike); the row-panel repaint at most 1.5 x
+// the same grid's in line mode. The TIME and RATIO lines are printed at the
+// end.
+#include "bench/grid/GridBenchSetup.h"
 #include "bench/support/BenchSupport.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
@@ -208,31 +212,26 @@ void BM_RepaintTableView(benchmark::State& State) {
   Bench::MeasureCpu(State, [&] { v.View->render(&v.Target); });
 }
 
+// Page Down and Page Up back with their repaints at the far record against
+// the same at the first, in alternating rounds.
 void BM_PageDown(benchmark::State& State) {
   TGridSetup& g = GridSetup();
-  const int at = int(State.range(0));
-  g.DataSet->SetRecNo(at + 1);
-  bool down = true;
-  Bench::MeasureCpu(State, [&] {
-    // Page Down, then Page Up: the position stays near the record asked.
-    g.Grid->Perform(WM_KEYDOWN, down ? VK_NEXT : VK_PRIOR, 0);
-    g.Grid->PaintTo(g.Target->Canvas());
-    down = !down;
-  });
+  PageFarAgainstRecord0(State, int(Bench::Size(61, 1)), g.Grid.get(), g.DataSet.get(), g.Target.get(), FarRecord);
+  State.counters["recno"] = g.DataSet->RecNo();
 }
 
 void Register() {
   benchmark::RegisterBenchmark("Repaint/Grid", BM_RepaintGrid)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Repaint/RowPanel", BM_RepaintRowPanel)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Repaint/QTableView", BM_RepaintTableView)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("PageDown", BM_PageDown)->Arg(0)->Arg(FarRecord)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PageDown", BM_PageDown)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 const bool Added = Bench::AddSuite(
     "bench_datagrid_paint", Register,
     [](const Bench::Reporter& R) {
-      std::printf("%d records; repaint and page + repaint in thread CPU time\n", Rows);
-      const double grid = PrintRepaintAndPaging(R, "datagrid", FarRecord);
+      std::printf("%d records; repaint, and page + repaint (medians of alternating rounds), in thread CPU time\n", Rows);
+      const double grid = PrintRepaintAndPaging(R, "datagrid");
       Bench::Ratio("rowpanel-repaint-vs-line-mode", R.Counter("Repaint/RowPanel", "cpu_ms"), grid, 1.5);
     },
     [] {
