@@ -6,7 +6,9 @@
 //
 // The first totals and the bare walk are timed in alternating rounds inside
 // one benchmark, in the thread's CPU time, so that a change in a shared
-// machine's load falls on all of them alike.
+// machine's load falls on all of them alike; so are the edits (a batch of
+// edits a turn, at 1,000 and at 100,000 records with the sum list and at
+// 100,000 without), their medians compared.
 //
 // Goals: the first totals under 50 ms and, with or without virtual records,
 // at most 2 times the bare walk; a followed edit at 100,000 records at most
@@ -23,15 +25,18 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace sum_list_bench {
 
 const int kRows = int(Bench::Size(100000, 5000));
 
-// One dataset per size, opened once.
-TTestDataSet& Rows(int count, bool sequenced = true) {
-  static std::map<std::pair<int, bool>, std::unique_ptr<TTestDataSet>> sets;
-  auto& ds = sets[{count, sequenced}];
+// One dataset per size (and per copy, where two cases need their own),
+// opened once.
+TTestDataSet& Rows(int count, bool sequenced = true, int copy = 0) {
+  static std::map<std::tuple<int, bool, int>, std::unique_ptr<TTestDataSet>> sets;
+  auto& ds = sets[{count, sequenced, copy}];
   if (!ds) {
     ds.reset(MakeNumberedDataSet(count));
     ds->SetSequenced(sequenced);
@@ -105,41 +110,68 @@ void BM_FirstTotalsRounds(benchmark::State& state) {
   state.counters["virtual_ms"] = virtualFirst / n;
 }
 
-// One edit of the record in the middle, with or without the sum list.
-void EditLoop(benchmark::State& state, bool withSums) {
-  TTestDataSet& ds = Rows(int(state.range(0)));
-  std::unique_ptr<TDBSumListProducer> sums;
-  if (withSums) {
-    sums = std::make_unique<TDBSumListProducer>(nullptr);
-    AddSums(*sums);
-    sums->SetDataSet(&ds);
+// Edits of the record in the middle of a dataset, with or without a sum list
+// following them.
+class TEditTurn {
+ public:
+  TEditTurn(TTestDataSet& ds, bool withSums) : FDataSet(ds) {
+    if (withSums) {
+      FSums = std::make_unique<TDBSumListProducer>(nullptr);
+      AddSums(*FSums);
+      FSums->SetDataSet(&ds);
+    }
+    ds.SetRecNo(ds.RecordCount() / 2);
+    FAmount = ds.FieldByName(QStringLiteral("amount"));
   }
-  ds.SetRecNo(ds.RecordCount() / 2);
-  TField* amount = ds.FieldByName(QStringLiteral("amount"));
-  double value = 0;
-  for (auto _ : state) {
-    ds.Edit();
-    amount->SetAsFloat(value += 0.25);
-    ds.Post();
-  }
-  if (sums) {
-    // The followed total must still be the counted one.
-    const Currency followed = sums->SumCollection()->Items(0)->SumValue();
-    sums->RecalcAll();
-    if (followed != sums->SumCollection()->Items(0)->SumValue()) state.SkipWithError("the followed sum drifted");
-  }
-}
 
-void BM_EditWithSumList(benchmark::State& state) { EditLoop(state, true); }
-void BM_EditWithoutSumList(benchmark::State& state) { EditLoop(state, false); }
+  // Count edits in a row: Edit, a new value, Post.
+  void Run(int count) {
+    for (int i = 0; i < count; ++i) {
+      FDataSet.Edit();
+      FAmount->SetAsFloat(FValue += 0.25);
+      FDataSet.Post();
+    }
+  }
+
+  // Whether the followed total is still the counted one.
+  bool SumHolds() {
+    if (!FSums) return true;
+    const Currency followed = FSums->SumCollection()->Items(0)->SumValue();
+    FSums->RecalcAll();
+    return followed == FSums->SumCollection()->Items(0)->SumValue();
+  }
+
+ private:
+  TTestDataSet& FDataSet;
+  TField* FAmount = nullptr;
+  std::unique_ptr<TDBSumListProducer> FSums;
+  double FValue = 0;
+};
+
+const int kEditsPerTurn = int(Bench::Size(2000, 20));
+
+// Rounds of three batches of edits: at 1,000 records and at kRows with the
+// sum list, and at kRows without one (a dataset of its own, which no sum
+// list follows); the median milliseconds of a batch of each in counters.
+void BM_EditRounds(benchmark::State& state) {
+  TEditTurn small(Rows(1000), true), large(Rows(kRows), true), bare(Rows(kRows, true, 1), false);
+  std::vector<double> ms{-1, -1, -1};
+  for (auto _ : state)
+    ms = Bench::AlternatingMedianMs(int(Bench::Size(31, 1)), {[&] { small.Run(kEditsPerTurn); },
+                                                              [&] { large.Run(kEditsPerTurn); },
+                                                              [&] { bare.Run(kEditsPerTurn); }});
+  if (!small.SumHolds() || !large.SumHolds()) state.SkipWithError("the followed sum drifted");
+  state.counters["small_ms"] = ms[0];
+  state.counters["large_ms"] = ms[1];
+  state.counters["bare_ms"] = ms[2];
+}
 
 void Register() {
   benchmark::RegisterBenchmark("BM_FirstTotalsRounds", BM_FirstTotalsRounds)
       ->Arg(kRows)
       ->Unit(benchmark::kMillisecond)
       ->MinTime(Bench::MinTime(2.0));
-  benchmark::RegisterBenchmark("BM_EditWithSumList", BM_EditWithSumList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kNanosecond);
-  benchmark::RegisterBenchmark("BM_EditWithoutSumList", BM_EditWithoutSumList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark("BM_EditRounds", BM_EditRounds)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 const bool Added = Bench::AddSuite("bench_sumlist", Register, [](const Bench::Reporter& R) {
@@ -148,8 +180,12 @@ const bool Added = Bench::AddSuite("bench_sumlist", Register, [](const Bench::Re
   const double first = R.Counter(rounds, "first_ms");
   const double firstVirtual = R.Counter(rounds, "virtual_ms");
   const double walk = R.Counter(rounds, "walk_ms");
-  const double editSmall = R.Ns("BM_EditWithSumList/1000"), editLarge = R.Ns("BM_EditWithSumList" + rows);
-  const double bareLarge = R.Ns("BM_EditWithoutSumList" + rows);
+  // Nanoseconds an edit, the medians of the alternating rounds.
+  auto editNs = [&](const char* counter) {
+    const double ms = R.Counter("BM_EditRounds", counter);
+    return ms < 0 ? ms : ms * 1e6 / kEditsPerTurn;
+  };
+  const double editSmall = editNs("small_ms"), editLarge = editNs("large_ms"), bareLarge = editNs("bare_ms");
   std::printf("\nSum list over %d records (sum, average and count of a field, count of records):\n", kRows);
   Bench::Time("sumlist-first-totals", first);
   Bench::Ratio("sumlist-first-totals-vs-bare-walk", first, walk, 2.0);
