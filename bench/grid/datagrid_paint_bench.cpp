@@ -49,8 +49,14 @@ constexpr int Width = 1920, Height = 1080;
 constexpr int ColWidth = 190;
 
 // The rows both views show: ten columns of numbers, texts, dates and flags.
+// Numbers and names are as long at the first record as at the last, so that
+// the pages at the two ends paint texts of one length and differ only in
+// where they are.
 struct TRowData {
-  static QString Name(int i) { return QStringLiteral("Customer %1").arg(i); }
+  static int Id(int i) { return 100'000 + i; }
+  static double Amount(int i) { return 1000.5 + i % 9000; }
+  static double Price(int i) { return 100.25 + i % 900; }
+  static QString Name(int i) { return QStringLiteral("Customer %1").arg(Id(i)); }
   static QString City(int i) {
     static const char* cities[] = {"Moscow", "Kazan", "Tver", "Omsk", "Perm"};
     return QString::fromLatin1(cities[i % 5]);
@@ -73,8 +79,9 @@ TTestDataSet* MakeDataSet() {
       .AddFieldDef("code", ftWideString, 20);
   const TDateTime start = EncodeDate(2024, 1, 1);
   for (int i = 1; i <= Rows; ++i)
-    ds->AddRecord({i, TRowData::Name(i), TRowData::City(i), i * 1.5, i % 97, Variant::FromDateTime(start + i % 365),
-                   i % 2 == 1, TRowData::Note(i), i * 0.25, TRowData::Code(i)});
+    ds->AddRecord({TRowData::Id(i), TRowData::Name(i), TRowData::City(i), TRowData::Amount(i), 10 + i % 89,
+                   Variant::FromDateTime(start + i % 365), i % 2 == 1, TRowData::Note(i), TRowData::Price(i),
+                   TRowData::Code(i)});
   return ds;
 }
 
@@ -97,14 +104,14 @@ class TRowsModel : public QAbstractTableModel {
     if (Role == Qt::CheckStateRole && c == 6) return i % 2 == 1 ? Qt::Checked : Qt::Unchecked;
     if (Role != Qt::DisplayRole) return QVariant();
     switch (c) {
-      case 0: return QString::number(i);
+      case 0: return QString::number(TRowData::Id(i));
       case 1: return TRowData::Name(i);
       case 2: return TRowData::City(i);
-      case 3: return QString::number(i * 1.5);
-      case 4: return QString::number(i % 97);
+      case 3: return QString::number(TRowData::Amount(i));
+      case 4: return QString::number(10 + i % 89);
       case 5: return QDate(2024, 1, 1).addDays(i % 365).toString(QStringLiteral("dd.MM.yyyy"));
       case 7: return TRowData::Note(i);
-      case 8: return QString::number(i * 0.25);
+      case 8: return QString::number(TRowData::Price(i));
       case 9: return TRowData::Code(i);
       default: return QVariant();
     }
@@ -216,7 +223,7 @@ void BM_RepaintTableView(benchmark::State& State) {
 // the same at the first, in alternating rounds.
 void BM_PageDown(benchmark::State& State) {
   TGridSetup& g = GridSetup();
-  PageFarAgainstRecord0(State, int(Bench::Size(61, 1)), g.Grid.get(), g.DataSet.get(), g.Target.get(), FarRecord);
+  PageFarAgainstRecord0(State, int(Bench::Size(151, 1)), g.Grid.get(), g.DataSet.get(), g.Target.get(), FarRecord);
   State.counters["recno"] = g.DataSet->RecNo();
 }
 
