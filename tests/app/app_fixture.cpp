@@ -136,11 +136,18 @@ void AppTest::SignIn(const String& UserName, const String& Password) {
   ASSERT_TRUE(UiTest::ShowAndActivate(fMain));
 }
 
+std::string& OpeningNote() {
+  static std::string note;
+  return note;
+}
+
 void AppTest::Run(TForm* Form, const std::function<int()>& Act, const std::function<void()>& Open, int TimeoutMs) {
   auto answer = WhenModal(Form, Act);
+  OpeningNote().clear();
   Open();
   EXPECT_TRUE(UiTest::WaitFor([&] { return answer->Ran && !Form->Modal(); }, TimeoutMs))
-      << Form->Name().toStdString() << (answer->Ran ? " did not close" : " never showed");
+      << Form->Name().toStdString() << (answer->Ran ? " did not close" : " never showed") << "; "
+      << (OpeningNote().empty() ? std::string("the step that opens it noted nothing") : OpeningNote());
   answer->Cancel();
 }
 

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TForm;
@@ -69,3 +70,8 @@ struct TModalAnswer {
   void Cancel() { Cancelled = true; }
 };
 std::shared_ptr<TModalAnswer> WhenModal(TForm* Form, std::function<int()> Act);
+
+// What the step that was to open a window saw (a double click on a record
+// notes where it went and what the grid did with it): AppTest::Run clears it
+// before the step and tells it when the window never showed.
+std::string& OpeningNote();

@@ -31,6 +31,8 @@
 #include "tests/app/walk_fixture.h"
 #include "tests/support/db/TestDatabase.h"
 
+#include <QWidget>
+
 namespace {
 
 class OrderEditor : public AppTest {
@@ -328,6 +330,29 @@ TEST_F(OrderEditor, TheEditCommandOpensTheOrderChosenEvenWhenRowsMoved) {
   shown->Cancel();
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM main WHERE id=5")));
   EXPECT_FALSE(fMainEdit->qMainEdit->Active());
+}
+
+// The user comes back to the orders list from another window (one that
+// took the activation, as the editor's close hands it back late on a busy
+// desktop) and double-clicks an order: the order opens.
+TEST_F(OrderEditor, ADoubleClickOnTheListOfAWindowNotActiveOpensTheOrder) {
+  SignIn();
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("Другое окно"));
+  other.resize(200, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(UiTest::WaitFor([&] { return other.isActiveWindow(); }));
+  ASSERT_FALSE(fMain->Handle()->isActiveWindow());
+  int opened = 0;
+  Run(
+      fMainEdit,
+      [&] {
+        opened = fMainEdit->OrderId();
+        return Walk::Cancel(fMainEdit);
+      },
+      [] { OpenOrder(5); });
+  EXPECT_EQ(5, opened);
 }
 
 TEST_F(OrderEditor, TotalsFollowTheWorksOfTheOrder) {

@@ -12,12 +12,15 @@
 #include "platform/data/Field.h"
 #include "platform/data/VariantValues.h"
 #include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/DateTimePicker.h"
 #include "platform/ui/std/PageControl.h"
 #include "platform/ui/std/ToolBar.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QApplication>
@@ -25,11 +28,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 #include <QWidget>
 
 #include <cmath>
+#include <sstream>
+#include <string>
 
 namespace Walk {
 
@@ -290,6 +297,13 @@ bool MakeCurrent(TDBGridEh* Grid, const char* Field, const Variant& Value) {
           },
           15000))
     return false;
+  // The user's press finds the window active: a click on a window that is
+  // not has the window manager activate it before the press arrives. The
+  // activation a closed window hands back comes in the window manager's
+  // own time; one another window holds is asked for, as the click would.
+  QWidget* window = Grid->Handle()->window();
+  if (!window->isActiveWindow()) window->activateWindow();
+  if (!WalkWaitFor([window] { return window->isActiveWindow(); })) return false;
   UiTest::ProcessEvents();
   TDataSet* ds = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
   if (!ds || !ds->Active()) return false;
@@ -308,10 +322,112 @@ void ClickCurrentRow(TDBGridEh* Grid) {
   UiTest::ProcessEvents();
 }
 
+namespace {
+
+// A widget by the control it stands for (its name), else by its class, and
+// by its window's title.
+std::string Describe(QObject* O) {
+  if (!O) return "none";
+  std::string s = O->metaObject()->className();
+  if (!O->objectName().isEmpty()) s += " '" + O->objectName().toStdString() + "'";
+  if (auto* w = qobject_cast<QWidget*>(O)) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+      if (TControl* c = FindControlOfWidget(p)) {
+        s += (p == w ? " of " : " in ") + c->Name().toStdString();
+        break;
+      }
+    if (!w->window()->windowTitle().isEmpty()) s += " in window \"" + w->window()->windowTitle().toStdString() + '"';
+  }
+  return s;
+}
+
+// The grid's row and record, the point pressed and the windows around it.
+std::string GridState(TDBGridEh* Grid, TPoint P) {
+  std::ostringstream s;
+  const TRect r = Grid->CellRect(std::max(Grid->Col(), Grid->DataToRawColumn(0)), Grid->Row());
+  s << "row " << Grid->Row() << " col " << Grid->Col() << " cell (" << r.Left << ',' << r.Top << ")-(" << r.Right
+    << ',' << r.Bottom << ") point (" << P.X << ',' << P.Y << ") client " << Grid->ClientWidth() << 'x'
+    << Grid->ClientHeight();
+  TDataSet* ds = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
+  if (!ds || !ds->Active()) {
+    s << ", no open dataset";
+  } else {
+    s << ", record " << ds->RecNo() << " state " << int(ds->State());
+    if (TField* id = ds->FindField(QStringLiteral("id"))) s << " id " << id->AsString().toStdString();
+  }
+  QWidget* w = Grid->Handle();
+  const TPoint o = Grid->ClientOffset();
+  s << ", grid window " << (w->isActiveWindow() ? "active" : "inactive") << (w->isEnabled() ? "" : " disabled")
+    << ", under the point " << Describe(QApplication::widgetAt(w->mapToGlobal(QPoint(P.X + o.X, P.Y + o.Y))))
+    << ", active window " << Describe(QApplication::activeWindow()) << ", modal "
+    << Describe(QApplication::activeModalWidget()) << ", popup " << Describe(QApplication::activePopupWidget())
+    << ", mouse grabber " << Describe(QWidget::mouseGrabber()) << ", capture " << Describe(GetCapture());
+  return s.str();
+}
+
+// The presses and releases the widgets get while it traces.
+class MouseTrace : public QObject {
+ public:
+  MouseTrace() { qApp->installEventFilter(this); }
+  ~MouseTrace() override { Stop(); }
+  void Stop() {
+    if (FOn) qApp->removeEventFilter(this);
+    FOn = false;
+  }
+  const std::string& Text() const { return FText; }
+
+ protected:
+  bool eventFilter(QObject* O, QEvent* E) override {
+    const char* kind = nullptr;
+    switch (E->type()) {
+      case QEvent::MouseButtonPress: kind = "press"; break;
+      case QEvent::MouseButtonRelease: kind = "release"; break;
+      case QEvent::MouseButtonDblClick: kind = "double click"; break;
+      default: return false;
+    }
+    if (!O->isWidgetType()) return false;
+    const QPoint p = static_cast<QMouseEvent*>(E)->position().toPoint();
+    std::ostringstream s;
+    s << kind << " (" << p.x() << ',' << p.y() << ") to " << Describe(O) << "; ";
+    FText += s.str();
+    return false;
+  }
+
+ private:
+  bool FOn = true;
+  std::string FText;
+};
+
+}  // namespace
+
 void DoubleClickCurrentRow(TDBGridEh* Grid) {
   const TPoint p = CurrentRowPoint(Grid);
-  UiTest::DoubleClick(Grid, p.X, p.Y);
-  UiTest::ProcessEvents();
+  // What the double click met and did, for the step that waits for the
+  // window it opens.
+  std::string note = "double click on " + Describe(Grid->Handle()) + ": before it " + GridState(Grid, p);
+  MouseTrace trace;
+  bool taken = false;
+  std::string atDouble;
+  const TNotifyEvent handler = Grid->OnDblClick;
+  Grid->OnDblClick = [&](TObject* Sender) {
+    taken = true;
+    trace.Stop();
+    atDouble = GridState(Grid, p);
+    if (handler) handler(Sender);
+  };
+  {
+    // A grid whose window went with the double click keeps nothing.
+    const QPointer<QWidget> alive(Grid->Handle());
+    auto restore = ScopeExit([&] {
+      if (alive) Grid->OnDblClick = handler;
+    });
+    UiTest::DoubleClick(Grid, p.X, p.Y);
+    UiTest::ProcessEvents();
+  }
+  trace.Stop();
+  note += "; events: " + (trace.Text().empty() ? std::string("none") : trace.Text());
+  note += taken ? "the grid's OnDblClick ran at " + atDouble : std::string("the grid's OnDblClick did not run");
+  OpeningNote() = note;
 }
 
 bool ClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value) {
