@@ -195,6 +195,10 @@ class TDBGridGroupRowsEh {
   // Tab on a group or footer row: on through the footer's cells, then to the
   // next or previous row.
   void GroupTabStep(bool GoForward, bool FromFooter);
+  // The keys a group row and a group footer answer alike: Tab, PgUp/PgDn,
+  // Up/Down. False when Key is none of them; else Handled says whether the
+  // grid used it (not with Alt, nor the moves with any shift key).
+  bool GroupMoveKey(Word Key, TShiftState Shift, bool FromFooter, bool& Handled);
   // Insert on a group or footer row: a record joins the group.
   void GroupInsertKey(TGroupDataTreeNodeEh* Group);
 

@@ -139,17 +139,36 @@ void TDBGridGroupRowsEh::GroupTabStep(bool GoForward, bool FromFooter) {
   if (tab) FGrid.SetSelectedIndex(tab->Index());
 }
 
+bool TDBGridGroupRowsEh::GroupMoveKey(Word Key, TShiftState Shift, bool FromFooter, bool& Handled) {
+  const bool shift = Shift.Contains(ssShift), alt = Shift.Contains(ssAlt);
+  const bool none = !Shift.Contains(ssCtrl) && !shift && !alt;
+  switch (Key) {
+    case VK_TAB:
+      Handled = !alt;
+      if (Handled) GroupTabStep(!shift, FromFooter);
+      return true;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_UP:
+    case VK_DOWN: {
+      Handled = none;
+      if (!Handled) return true;
+      const int page = FGrid.VisibleDataRowCount();
+      FGrid.MoveBy(Key == VK_PRIOR ? -page : Key == VK_NEXT ? page : Key == VK_UP ? -1 : 1);
+      return true;
+    }
+    default: return false;
+  }
+}
+
 bool TDBGridGroupRowsEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
   TGroupDataTreeNodeEh* node = FCurGroupDataNode;
   if (!node) return false;
   const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift), alt = Shift.Contains(ssAlt);
   const bool none = !ctrl && !shift && !alt;
   TGridDataGroupLevelEh* level = NodeLevel(node);
+  if (bool handled = false; GroupMoveKey(Key, Shift, false, handled)) return handled;
   switch (Key) {
-    case VK_TAB:
-      if (alt) return false;
-      GroupTabStep(!shift, false);
-      return true;
     case VK_ESCAPE:
       if (!none) return false;
       FGrid.DataLink()->Reset();
@@ -160,11 +179,6 @@ bool TDBGridGroupRowsEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
           FGrid.DBGridEhState() == dgsRowMoving || FGrid.DBGridEhState() == dgsGroupPanelTitleMoving)
         FHost.CancelMode();
       return true;
-    case VK_PRIOR:
-    case VK_NEXT:
-      if (!none) return false;
-      FGrid.MoveBy(Key == VK_PRIOR ? -FGrid.VisibleDataRowCount() : FGrid.VisibleDataRowCount());
-      return true;
     case VK_LEFT:
     case VK_RIGHT:
       // Left shuts an open group and Right opens a shut one; otherwise the
@@ -174,11 +188,6 @@ bool TDBGridGroupRowsEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
         node->SetExpanded(Key == VK_RIGHT);
       else
         FGrid.SafeSmoothScrollData(Key == VK_LEFT ? -FGrid.GetHorzScrollStep() : FGrid.GetHorzScrollStep(), 0);
-      return true;
-    case VK_UP:
-    case VK_DOWN:
-      if (!none) return false;
-      FGrid.MoveBy(Key == VK_UP ? -1 : 1);
       return true;
     case VK_INSERT:
       if (!none) return false;
@@ -211,16 +220,8 @@ bool TDBGridGroupRowsEh::KeyDownInGroupFooterNode(Word& Key, TShiftState Shift) 
   if (!node) return false;
   const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift), alt = Shift.Contains(ssAlt);
   const bool none = !ctrl && !shift && !alt;
+  if (bool handled = false; GroupMoveKey(Key, Shift, true, handled)) return handled;
   switch (Key) {
-    case VK_TAB:
-      if (alt) return false;
-      GroupTabStep(!shift, true);
-      return true;
-    case VK_PRIOR:
-    case VK_NEXT:
-      if (!none) return false;
-      FGrid.MoveBy(Key == VK_PRIOR ? -FGrid.VisibleDataRowCount() : FGrid.VisibleDataRowCount());
-      return true;
     case VK_HOME:
     case VK_END:
       if (!none) return false;
@@ -235,11 +236,6 @@ bool TDBGridGroupRowsEh::KeyDownInGroupFooterNode(Word& Key, TShiftState Shift) 
       if (FGrid.Options().Contains(dgRowSelect)) return true;
       FGrid.CheckClearSelection();
       FGrid.MoveCol(FGrid.GetSelectedIndex() + (Key == VK_LEFT ? -1 : 1), Key == VK_LEFT ? -1 : 1, false);
-      return true;
-    case VK_UP:
-    case VK_DOWN:
-      if (!none) return false;
-      FGrid.MoveBy(Key == VK_UP ? -1 : 1);
       return true;
     case VK_INSERT:
       if (!none) return false;
