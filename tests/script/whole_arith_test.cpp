@@ -238,17 +238,18 @@ TEST_F(WholeArithmetic, CallsAndTheirOperationsAgreeWithTheVariantRules) {
                         }));
         prog->AddVariable(QStringLiteral("a"), QStringLiteral("Variant"), a);
         prog->AddVariable(QStringLiteral("b"), QStringLiteral("Variant"), b);
-        prog->Lines()->SetText(QStringLiteral("function F(x: Variant): Variant; begin Result := x end;\n"
-                                              "var r: Variant; i: Integer;\n"
-                                              "begin\n"
-                                              "  try r := F(a) %1 F(b); Print(r) except Print(ExceptionClassName) end;\n"
-                                              "  try r := F(a %1 b); Print(r) except Print(ExceptionClassName) end;\n"
-                                              "  try r := F(F(a) %1 b); Print(r) except Print(ExceptionClassName) end;\n"
-                                              "  try i := F(a) %1 F(b); Print(i) except Print(ExceptionClassName) end;\n"
-                                              "  try r := F(a) %1 F(b); i := r; Print(i) except Print(ExceptionClassName) "
-                                              "end;\n"
-                                              "end.")
-                                   .arg(QLatin1String(o.op)));
+        prog->Lines()->SetText(
+            QStringLiteral("function F(x: Variant): Variant; begin Result := x end;\n"
+                           "var r: Variant; i: Integer;\n"
+                           "begin\n"
+                           "  try r := F(a) %1 F(b); Print(r) except Print(ExceptionClassName) end;\n"
+                           "  try r := F(a %1 b); Print(r) except Print(ExceptionClassName) end;\n"
+                           "  try r := F(F(a) %1 b); Print(r) except Print(ExceptionClassName) end;\n"
+                           "  try i := F(a) %1 F(b); Print(i) except Print(ExceptionClassName) end;\n"
+                           "  try r := F(a) %1 F(b); i := r; Print(i) except Print(ExceptionClassName) "
+                           "end;\n"
+                           "end.")
+                .arg(QLatin1String(o.op)));
         printed.clear();
         ASSERT_TRUE(prog->Compile()) << prog->ErrorMsg().toStdString();
         prog->Execute();
@@ -257,8 +258,8 @@ TEST_F(WholeArithmetic, CallsAndTheirOperationsAgreeWithTheVariantRules) {
         EXPECT_EQ(printed.mid(0, 3), QStringList({value, value, value}))
             << VarToStr(a).toStdString() << " " << o.op << " " << VarToStr(b).toStdString();
         // into an Integer: the conversion of the Variant result
-        EXPECT_EQ(printed[3], printed[4]) << VarToStr(a).toStdString() << " " << o.op << " "
-                                          << VarToStr(b).toStdString();
+        EXPECT_EQ(printed[3], printed[4])
+            << VarToStr(a).toStdString() << " " << o.op << " " << VarToStr(b).toStdString();
       }
 }
 
@@ -268,14 +269,14 @@ TEST_F(WholeArithmetic, ARoutineWhoseResultChangesKindBetweenCalls) {
   // value is the Variant rules' own
   const Variant f0(0.5), f1(std::numeric_limits<Integer>::max()), f2(QStringLiteral("7"));
   const Variant f3 = f2 + f1, f4 = f3 + f2;
-  const QStringList expected = {VarToStr(f1 + f1), VarToStr(f0 + f1), VarToStr(f3), VarToStr(f4), VarToStr(f1 - f0),
-                                VarToStr(f1 + f1 + f0)};
+  const QStringList expected = {VarToStr(f1 + f1), VarToStr(f0 + f1), VarToStr(f3),
+                                VarToStr(f4),      VarToStr(f1 - f0), VarToStr(f1 + f1 + f0)};
   prog->SetSyntaxType(QStringLiteral("JScript"));
-  prog->Lines()->SetText(
-      QStringLiteral("function f(n) { if (n == 0) return 0.5; if (n == 1) return 2147483647; if (n == 2) return \"7\";\n"
-                     "  return f(n - 1) + f(n - 2); }\n"
-                     "Print(f(1) + f(1)); Print(f(0) + f(1)); Print(f(3)); Print(f(4)); Print(f(1) - f(0));\n"
-                     "Print(f(1) + f(1) + f(0));"));
+  prog->Lines()->SetText(QStringLiteral(
+      "function f(n) { if (n == 0) return 0.5; if (n == 1) return 2147483647; if (n == 2) return \"7\";\n"
+      "  return f(n - 1) + f(n - 2); }\n"
+      "Print(f(1) + f(1)); Print(f(0) + f(1)); Print(f(3)); Print(f(4)); Print(f(1) - f(0));\n"
+      "Print(f(1) + f(1) + f(0));"));
   printed.clear();
   ASSERT_TRUE(prog->Compile()) << prog->ErrorMsg().toStdString();
   prog->Execute();
