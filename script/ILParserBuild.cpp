@@ -179,15 +179,41 @@ void TfsILParser::DoProgram(int xi, TfsScript* Prog) {
   BuildList(xi, Prog, Prog->Statement());
 }
 
+namespace {
+
+// An if statement whose then part ends in an exit (a return, an exit): the
+// statements after it in its list run only when its condition fails, so
+// they are the end of its else part (made when it has none). A routine's
+// body of the shape "if (c) return a; return b;" then runs as one statement
+// instead of a list of two.
+TfsStatement* ElseOfGuard(TfsStatement* Added) {
+  auto* s = dynamic_cast<TfsIfStmt*>(Added);
+  if (!s || s->Count() == 0 || !dynamic_cast<TfsExitStmt*>(s->GetItem(s->Count() - 1))) return nullptr;
+  return s->ElseStmt();
+}
+
+}  // namespace
+
 // The children of xi built into Stmt, one by one. What the build has
 // passed is given back as it goes: the records of a statement built are
 // not read again (a loop over children reads the next child's place before
-// it builds the current one).
+// it builds the current one). A statement after an exit in the same list is
+// never reached: it is built (its declarations and errors count, its line
+// is a code line) but not kept.
 void TfsILParser::BuildList(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   const int end = FCode->End(xi);
   for (int c = FCode->First(xi); c < end;) {
     const int next = FCode->Next(c);
-    DoStmt(c, Prog, Stmt);
+    const int before = Stmt->Count();
+    if (before > 0 && dynamic_cast<TfsExitStmt*>(Stmt->GetItem(before - 1))) {
+      TfsStatement unreached(Prog, FUnitName, TfsSourcePos());
+      DoStmt(c, Prog, &unreached);
+    } else {
+      DoStmt(c, Prog, Stmt);
+      // the rest of the list after a guard goes into the guard's else part
+      if (next < end && Stmt->Count() == before + 1)
+        if (TfsStatement* rest = ElseOfGuard(Stmt->GetItem(before))) Stmt = rest;
+    }
     FCode->Nodes.Release(next);
     c = next;
   }

@@ -10,9 +10,9 @@
 //    (target: within 2 times Lua's time, locals in Lua).
 // Lua runs as the lua5.4 program and times itself (os.clock around the
 // loop). Both sides are timed in processor time, which a busy machine
-// disturbs least, in alternating rounds (ours, then Lua's, five times), so
-// that a change in the machine's load falls on both alike; each side's
-// figure is the median of its rounds.
+// disturbs least, in alternating rounds (ours, then Lua's, seven times; fib
+// eleven times), so that a change in the machine's load falls on both
+// alike; each side's figure is the median of its rounds.
 //
 // Printed at the start: the machine's load. At the end: the GOAL line of the
 // compile and one RATIO line per comparison with Lua, each with the load
@@ -41,8 +41,12 @@ namespace lang_bench {
 const int kLoopCount = int(Bench::Size(10000000, 10000));
 const int kFibN = int(Bench::Size(30, 15));
 const int kProgramLines = int(Bench::Size(5000, 500));
-// Rounds of each comparison with Lua (ours and Lua's alternating).
-const int kRounds = int(Bench::Size(5, 1));
+// Rounds of each comparison with Lua (ours and Lua's alternating). A round
+// of a loop lasts a fifth of a second and one of fib(30) a tenth, short
+// enough for the load to move one round's time by a third (Lua's own too):
+// the medians are taken over more rounds, fib's most.
+const int kRounds = int(Bench::Size(7, 1));
+const int kFibRounds = int(Bench::Size(11, 1));
 // Our time against Lua's.
 constexpr double kGoal = 2.0;
 
@@ -141,11 +145,12 @@ struct TRounds {
   double Load = -1;
 };
 
-TRounds RunRounds(const std::function<double()>& Ours, const std::vector<std::string>& LuaChunks) {
+TRounds RunRounds(const std::function<double()>& Ours, const std::vector<std::string>& LuaChunks,
+                  int Rounds = kRounds) {
   std::vector<double> ours;
   std::vector<std::vector<double>> peers(LuaChunks.size());
   const double loadBefore = LoadAverage();
-  for (int r = 0; r < kRounds; ++r) {
+  for (int r = 0; r < Rounds; ++r) {
     ours.push_back(Ours());
     for (size_t k = 0; k < LuaChunks.size(); ++k) peers[k].push_back(LuaSeconds(LuaChunks[k]));
   }
@@ -231,7 +236,7 @@ std::string LuaFibChunk() {
 // medians go to the counters script_s and lua_s, the load to load.
 void RunVersusLua(benchmark::State& state, const TLangText& Text, int Count, const std::string& LuaChunk,
                   const char* What, const std::function<void(TfsScript&)>& Reset,
-                  const std::function<bool(TfsScript&)>& Check) {
+                  const std::function<bool(TfsScript&)>& Check, int Rounds) {
   TfsScript s(nullptr);
   AddTypes(s);
   s.SetSyntaxType(QString::fromLatin1(Text.Lang));
@@ -253,7 +258,7 @@ void RunVersusLua(benchmark::State& state, const TLangText& Text, int Count, con
           right = right && Check(s);
           return t;
         },
-        {chunk});
+        {chunk}, Rounds);
   }
   if (!right) state.SkipWithError("wrong result");
   state.counters["script_s"] = rounds.Ours;
@@ -275,14 +280,15 @@ static void BM_LoopVersusLua(benchmark::State& state) {
       [](TfsScript& s) {
         const Int64 sum = s.Variables(QStringLiteral("even")).AsInt64() + s.Variables(QStringLiteral("odd")).AsInt64();
         return sum == Int64(kLoopCount) * (kLoopCount + 1) / 2;
-      });
+      },
+      kRounds);
 }
 
 static void BM_FibVersusLua(benchmark::State& state) {
   RunVersusLua(
       state, kFibs[state.range(0)], kFibN, LuaFibChunk(), "fib",
       [](TfsScript& s) { s.SetVariables(QStringLiteral("r"), Variant(0)); },
-      [](TfsScript& s) { return s.Variables(QStringLiteral("r")).AsInt64() == Fib(kFibN); });
+      [](TfsScript& s) { return s.Variables(QStringLiteral("r")).AsInt64() == Fib(kFibN); }, kFibRounds);
 }
 
 static void BM_Compile5000Lines(benchmark::State& state) {
@@ -368,8 +374,8 @@ const bool Added = Bench::AddSuite(
       Bench::Goal("lang-compile-" + std::to_string(kProgramLines) + "-lines", R.Ms("BM_Compile5000Lines"), 200.0);
       const char* const source = "BM_SourceLoopVersusLua";
       const double sourceLoad = R.Counter(source, "load");
-      RatioUnderLoad("lang-source-loop-vs-lua-locals", R.Counter(source, "script_s"),
-                     R.Counter(source, "lua_local_s"), kGoal, sourceLoad);
+      RatioUnderLoad("lang-source-loop-vs-lua-locals", R.Counter(source, "script_s"), R.Counter(source, "lua_local_s"),
+                     kGoal, sourceLoad);
       RatioUnderLoad("lang-source-loop-vs-lua-globals", R.Counter(source, "script_s"),
                      R.Counter(source, "lua_global_s"), kGoal, sourceLoad);
       for (int i = 0; i < 4; ++i) {

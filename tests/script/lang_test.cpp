@@ -407,6 +407,54 @@ TEST_F(ScriptLang, ReturnAssignsResultThenLeaves) {
   EXPECT_EQ(lines.join(QLatin1Char(' ')), QStringLiteral("4:1 2:10 2:3"));
 }
 
+TEST_F(ScriptLang, StatementsAfterAGuardRunOnlyWhenItsConditionFails) {
+  // "if (c) return a; ...": what follows an if whose then part ends in an
+  // exit runs only when the condition fails (with or without an else part,
+  // in a routine, in a loop's body); what follows an exit is never reached
+  // but is still compiled; the line hook sees the same lines in the same
+  // order
+  const struct {
+    const char* lang;
+    const char* text;
+    const char* result;
+    const char* lines;
+  } cases[] = {
+      {"V++Irovov",
+       "int f(int n) {\r\n  if (n < 2) return n;\r\n  Print(n);\r\n  return f(n - 1) + 1;\r\n}\r\n"
+       "{ Print(f(3)); }",
+       "3|2|3", "6:3 2:3 3:3 4:10 2:3 3:3 4:10 2:3 2:21 2:14 4:3 4:3"},
+      {"JScript",
+       "function f(n) {\r\n  if (n < 0) { return -1; } else { Print(\"else\"); }\r\n  Print(\"after\");\r\n"
+       "  return n;\r\n}\r\nPrint(f(-5)); Print(f(5));",
+       "-1|else|after|5", "6:1 2:3 2:23 2:16 6:15 2:3 2:36 3:3 4:10 4:3"},
+      {"DozuvUzizuv",
+       "Function F(n)\r\n  If n < 2 Then\r\n    Return n\r\n  End If\r\n  Print(n)\r\nEnd Function\r\n"
+       "Print(F(1))\r\nPrint(F(4))\r\n",
+       "1|4|", "7:1 2:3 3:12 3:5 8:1 2:3 5:3 6:5"},
+      {"RovaduDadudo",
+       "procedure P(n: Integer);\r\nbegin\r\n  if n > 0 then exit;\r\n  Print(n)\r\nend;\r\n"
+       "begin P(1); P(-1) end.",
+       "-1", "6:7 3:3 3:17 6:13 3:3 4:3"},
+      {"JScript",
+       "function f() {\r\n  for (var i = 0; i < 3; i++) {\r\n    if (i == 1) return i;\r\n    Print(i);\r\n  }\r\n"
+       "  return 9;\r\n}\r\nPrint(f());",
+       "0|1", "8:1 2:3 2:12 3:5 4:5 2:26 3:5 3:24 3:17"},
+      {"JScript", "function f() {\r\n  return 1;\r\n  Print(2);\r\n}\r\nPrint(f());", "1", "5:1 2:10 2:3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    QStringList lines;
+    prog->OnRunLine = [&lines](TfsScript*, const String&, const String& pos) { lines << pos; };
+    EXPECT_EQ(R(c.lang, c.text), c.result);
+    EXPECT_EQ(lines.join(QLatin1Char(' ')).toStdString(), c.lines);
+    prog->OnRunLine = nullptr;
+    Renew();
+  }
+  // a statement never reached is still compiled: its errors are reported
+  EXPECT_EQ(R("JScript", "function f() {\r\n  return 1;\r\n  NoSuchName(2);\r\n}\r\nPrint(f());").substr(0, 5),
+            "3:13:");
+}
+
 TEST_F(ScriptLang, TheLineHookFiresWhileAnyProgramHasOne) {
   // Statements look for a hook only while one is set somewhere: switched
   // off around an Evaluate and back, copied to another program, freed with

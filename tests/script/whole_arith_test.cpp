@@ -195,4 +195,92 @@ TEST_F(WholeArithmetic, ConditionsAgreeWithTheVariantRules) {
   EXPECT_EQ(printed, QStringList{QStringLiteral("hooked")});
 }
 
+TEST_F(WholeArithmetic, CallsAndTheirOperationsAgreeWithTheVariantRules) {
+  // the values of calls (and operations on them, and arguments computed by
+  // operations) are read as whole numbers where they are ones: the results,
+  // their kinds shown as text and the errors stay those of the Variant
+  // rules, also where a value is no whole number or the operation leaves
+  // Integer's or Int64's range
+  const Int64 kMax64 = std::numeric_limits<Int64>::max();
+  const Int64 kMin64 = std::numeric_limits<Int64>::min();
+  const std::vector<Variant> values = {Variant(0),
+                                       Variant(-7),
+                                       Variant(8),
+                                       Variant(std::numeric_limits<Integer>::max()),
+                                       Variant(std::numeric_limits<Integer>::min()),
+                                       Variant(Int64(1) << 40),
+                                       Variant(kMax64),
+                                       Variant(kMin64),
+                                       Variant(2.5),
+                                       Variant(QStringLiteral("7")),
+                                       Variant(true),
+                                       Variant::Null()};
+  const struct {
+    const char* op;
+    Op fn;
+  } ops[] = {{"+", VarAdd}, {"-", VarSub}, {"*", VarMul}, {"div", VarIntDiv}, {"mod", VarMod}};
+  // each line prints its value or the class of its error
+  auto expected = [](const std::function<Variant()>& value) {
+    try {
+      return VarToStr(value());
+    } catch (const Exception& e) {
+      return e.ClassName();
+    }
+  };
+  for (const auto& o : ops)
+    for (const Variant& a : values)
+      for (const Variant& b : values) {
+        prog->Clear();
+        prog->AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
+                        TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
+                          printed << VarToStr(params[0]);
+                          return Variant();
+                        }));
+        prog->AddVariable(QStringLiteral("a"), QStringLiteral("Variant"), a);
+        prog->AddVariable(QStringLiteral("b"), QStringLiteral("Variant"), b);
+        prog->Lines()->SetText(
+            QStringLiteral("function F(x: Variant): Variant; begin Result := x end;\n"
+                           "var r: Variant; i: Integer;\n"
+                           "begin\n"
+                           "  try r := F(a) %1 F(b); Print(r) except Print(ExceptionClassName) end;\n"
+                           "  try r := F(a %1 b); Print(r) except Print(ExceptionClassName) end;\n"
+                           "  try r := F(F(a) %1 b); Print(r) except Print(ExceptionClassName) end;\n"
+                           "  try i := F(a) %1 F(b); Print(i) except Print(ExceptionClassName) end;\n"
+                           "  try r := F(a) %1 F(b); i := r; Print(i) except Print(ExceptionClassName) "
+                           "end;\n"
+                           "end.")
+                .arg(QLatin1String(o.op)));
+        printed.clear();
+        ASSERT_TRUE(prog->Compile()) << prog->ErrorMsg().toStdString();
+        prog->Execute();
+        const String value = expected([&] { return o.fn(a, b); });
+        ASSERT_EQ(printed.size(), 5);
+        EXPECT_EQ(printed.mid(0, 3), QStringList({value, value, value}))
+            << VarToStr(a).toStdString() << " " << o.op << " " << VarToStr(b).toStdString();
+        // into an Integer: the conversion of the Variant result
+        EXPECT_EQ(printed[3], printed[4])
+            << VarToStr(a).toStdString() << " " << o.op << " " << VarToStr(b).toStdString();
+      }
+}
+
+TEST_F(WholeArithmetic, ARoutineWhoseResultChangesKindBetweenCalls) {
+  // one routine of an untyped language whose results are an Integer, a
+  // Double and a text by turns, summed as they come, also by itself: each
+  // value is the Variant rules' own
+  const Variant f0(0.5), f1(std::numeric_limits<Integer>::max()), f2(QStringLiteral("7"));
+  const Variant f3 = f2 + f1, f4 = f3 + f2;
+  const QStringList expected = {VarToStr(f1 + f1), VarToStr(f0 + f1), VarToStr(f3),
+                                VarToStr(f4),      VarToStr(f1 - f0), VarToStr(f1 + f1 + f0)};
+  prog->SetSyntaxType(QStringLiteral("JScript"));
+  prog->Lines()->SetText(QStringLiteral(
+      "function f(n) { if (n == 0) return 0.5; if (n == 1) return 2147483647; if (n == 2) return \"7\";\n"
+      "  return f(n - 1) + f(n - 2); }\n"
+      "Print(f(1) + f(1)); Print(f(0) + f(1)); Print(f(3)); Print(f(4)); Print(f(1) - f(0));\n"
+      "Print(f(1) + f(1) + f(0));"));
+  printed.clear();
+  ASSERT_TRUE(prog->Compile()) << prog->ErrorMsg().toStdString();
+  prog->Execute();
+  EXPECT_EQ(printed, expected);
+}
+
 }  // namespace
