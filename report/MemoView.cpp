@@ -299,13 +299,14 @@ String TfrxCustomMemoView::FormatData(const Variant& Value, TfrxFormat* Format) 
           s = ::Format(fs, {Value.AsInt64()});
         else
           s = ::Format(fs, {Value.AsDouble()});
-        const String sysThousand(FormatSettings.ThousandSeparator);
-        const String sysDecimal(FormatSettings.DecimalSeparator);
-        const String thousand = Format->ThousandSeparator(), decimal = Format->DecimalSeparator();
-        if (thousand.size() == 1 && thousand != sysThousand) s.replace(sysThousand, thousand);
-        if (decimal.size() == 1 && decimal != sysDecimal) {
+        const QChar sysThousand = FormatSettings.ThousandSeparator;
+        const QChar sysDecimal = FormatSettings.DecimalSeparator;
+        const String& thousand = Format->ThousandSeparator();
+        const String& decimal = Format->DecimalSeparator();
+        if (thousand.size() == 1 && thousand.at(0) != sysThousand) s.replace(sysThousand, thousand.at(0));
+        if (decimal.size() == 1 && decimal.at(0) != sysDecimal) {
           const int at = int(s.lastIndexOf(sysDecimal));
-          if (at >= 0) s.replace(at, sysDecimal.size(), decimal);
+          if (at >= 0) s[at] = decimal.at(0);
         }
         return s;
       }

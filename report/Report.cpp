@@ -18,6 +18,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 void frxRegisterReportClasses() {
   static const bool done = [] {
     RegisterClasses(
@@ -57,6 +59,11 @@ TfrxReport::TfrxReport(TComponent* AOwner)
       FScriptText(std::make_unique<TStringList>()) {
   FErrors->SetSorted(true);
   FErrors->SetDuplicates(dupIgnore);
+  FSysVariables->OnChange = [this](TObject*) {
+    FSysNameLengths = 0;
+    for (int i = 0; i < FSysVariables->Count(); ++i)
+      FSysNameLengths |= quint64(1) << std::min<qsizetype>(FSysVariables->Get(i).size(), 63);
+  };
   FScript->SetExtendedCharset(true);
   // The report classes join the script engine's bindings before the first
   // report's script reaches them.

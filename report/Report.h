@@ -395,6 +395,10 @@ class TfrxReport : public TfrxComponent {
   // Expressions of the form `alias."field"` split into alias and field,
   // and the others (an empty alias), as met.
   mutable QHash<String, std::pair<String, String>> FFieldNames;
+  // The lengths of the system variables' names (bit N: a name N long, bit
+  // 63: one of 63 or more), kept as the list changes: an expression of no
+  // such length is not looked up among them.
+  quint64 FSysNameLengths = 0;
   bool FTerminated = false;
   TfrxCustomPreviewPages* FPreviewPages = nullptr;
   TfrxXMLSerializer* FXMLSerializer = nullptr;

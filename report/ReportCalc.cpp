@@ -18,6 +18,8 @@
 #include "script/Routines.h"
 #include "script/Script.h"
 
+#include <algorithm>
+
 namespace {
 
 enum TfrxSysVariable { svDate, svTime, svPage, svPageN, svTotalPages, svTotalPagesN, svLine, svLineN, svCopyName };
@@ -154,9 +156,7 @@ bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
 
   // A name equals a system variable's only at its length: the expressions
   // that are no field (most are longer) are not compared letter by letter.
-  bool sysLength = false;
-  for (int i = 0; i < FSysVariables->Count() && !sysLength; ++i)
-    sysLength = FSysVariables->Get(i).size() == Expr.size();
+  const bool sysLength = (FSysNameLengths >> std::min<qsizetype>(Expr.size(), 63)) & 1;
   const int sys = sysLength ? FSysVariables->IndexOf(Expr) : -1;
   if (sys >= 0) {
     TfrxCustomEngine* engine = Engine();

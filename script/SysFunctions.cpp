@@ -251,7 +251,39 @@ Variant CallToText(F fn, Variant& P) {
   return Variant::Null();
 }
 
+// StrToFloat of a number reads the number's text: FloatToStr's fifteen
+// digits parsed back. A whole number below 2^53 and a double that is a
+// decimal of at most two places below 1e13 (money read from a field) come
+// back as they are, so they skip the text; every other number takes it.
+bool FloatWithoutText(const Variant& V, double& Out) {
+  switch (V.Kind()) {
+    case varInteger: Out = double(V.AsInt64()); return true;
+    case varInt64: {
+      const Int64 n = V.AsInt64();
+      if (n > (Int64(1) << 53) || n < -(Int64(1) << 53)) return false;
+      Out = double(n);
+      return true;
+    }
+    case varDouble: {
+      const double x = V.RawDouble();
+      if (!(std::fabs(x) < 1e13) || (x == 0 && std::signbit(x))) return false;
+      // x is the double nearest to the decimal n/100, which fifteen digits
+      // print exactly and which parses back to x.
+      if (x != std::nearbyint(x * 100) / 100) return false;
+      Out = x;
+      return true;
+    }
+    default: return false;
+  }
+}
+
 Variant CallFromText(F fn, Variant& P) {
+  if (fn == F::StrToFloat) {
+    const Variant a = Arg(P, 0);
+    double x;
+    if (FloatWithoutText(a, x)) return Variant(x);
+    return Variant(StrToFloat(a.AsString()));
+  }
   const String s = ArgStr(P, 0);
   switch (fn) {
     case F::StrToInt: return Variant(StrToInt(s));

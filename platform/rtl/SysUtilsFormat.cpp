@@ -223,6 +223,7 @@ String Format(const String& fmt, const TVarRec* args, int count, const TFormatSe
         // Currency keeps all its 19 digits.
         const int full = a.VType == TVarRec::vtCurrency ? 19 : 18;
         String text;
+        text.reserve(32);
         switch (type) {
           case 'e': AppendExponent(text, d, prec < 0 ? 15 : (prec == 0 ? 1 : qMin(prec, full)), 3, fs); break;
           case 'f': AppendFixed(text, d, full, prec < 0 ? 2 : qMin(prec, 18), false, fs); break;

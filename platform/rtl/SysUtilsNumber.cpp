@@ -87,6 +87,17 @@ void DecFromDouble(Dec& d, double v) {
     d.Neg = false;
     return;
   }
+  // Money: a double that is the nearest to n/100 for a whole n below 1e15
+  // has n/100's digits as its shortest (fifteen digits read back), so they
+  // come from the whole number, without the general conversion.
+  if (std::fabs(v) < 1e13) {
+    const double hundredths = std::nearbyint(v * 100);
+    if (hundredths / 100 == v) {
+      DecFromInt(d, Int64(hundredths));
+      d.Exp -= 2;
+      return;
+    }
+  }
   char buf[40];
   const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
   const char* p = buf;

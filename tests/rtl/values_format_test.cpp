@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -282,6 +284,25 @@ TEST(RtlValuesFormat, FloatToStrShortestFifteenDigits) {
     EXPECT_EQ(FloatToStr(c.Value, ru), QString::fromUtf8(c.Russian)) << c.Value;
     EXPECT_EQ(FloatToStr(c.Value, inv), QString::fromUtf8(c.Invariant)) << c.Value;
   }
+}
+
+// Amounts of money (doubles nearest to a whole number of hundredths) print
+// the shortest digits that read back, as any other double: std::to_chars'
+// shortest fixed text is the reference.
+TEST(RtlValuesFormat, AmountsOfMoneyPrintTheirShortestDigits) {
+  const TFormatSettings inv = TFormatSettings::Invariant();
+  std::vector<long long> hundredths = {1,     5,     10,     99,        100,        101,          1050,
+                                       12345, 70000, 999999, 100000000, 1234567890, 99999999999999,
+                                       999999999999999};
+  std::mt19937_64 random(20261215);
+  for (int i = 0; i < 2000; ++i) hundredths.push_back(static_cast<long long>(random() % 1000000000000000ULL));
+  for (long long n : hundredths)
+    for (long long signedN : {n, -n}) {
+      const double x = double(signedN) / 100;
+      char buf[64];
+      const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+      ASSERT_EQ(FloatToStr(x, inv), QString::fromLatin1(buf, r.ptr - buf)) << signedN;
+    }
 }
 
 TEST(RtlValuesFormat, FloatToStrFForms) {

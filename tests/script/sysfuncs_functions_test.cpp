@@ -311,6 +311,25 @@ TEST_F(SysFunctions, Conversions) {
   });
 }
 
+// StrToFloat of a number is the number read back from its text (fifteen
+// digits): the value is the text's, bit for bit and sign included, whether
+// or not the text is made.
+TEST_F(SysFunctions, StrToFloatOfANumberIsItsTextReadBack) {
+  const Variant numbers[] = {
+      Variant(12.34),        Variant(-12.34),     Variant(1250.5),          Variant(999999999.99),
+      Variant(0.0),          Variant(-0.0),       Variant(0.1 + 0.2),       Variant(1.0 / 3),
+      Variant(2.675 * 3),    Variant(1e13 + 0.25), Variant(-9999999999999.99), Variant(123456789012.345),
+      Variant(1e-7),         Variant(1e300),      Variant(17),              Variant(-2147483647),
+      I64(9007199254740993), I64(-9007199254740992), I64(123456789012345678)};
+  for (const Variant& x : numbers) {
+    const double expected = StrToFloat(x.AsString());
+    const Variant got = Call("StrToFloat", {x});
+    ASSERT_EQ(got.Kind(), varDouble) << Show(x);
+    EXPECT_EQ(got.RawDouble(), expected) << Show(x);
+    EXPECT_EQ(std::signbit(got.RawDouble()), std::signbit(expected)) << Show(x);
+  }
+}
+
 TEST_F(SysFunctions, Formatting) {
   const String nbsp(QChar(0x00A0));
   RunCases({
