@@ -14,11 +14,12 @@
 //
 // Goals, as RATIO lines for each size: the time at most 1.30 times the
 // client's and the peak memory at most 1.20 times; the first Open of a
-// process at most 1.06 times the later ones in CPU time (it runs as many
-// instructions, within a thousandth, and takes as many page faults, within
-// half a percent; what is left, one to five percent on a loaded machine, is
-// neither more work nor more faults), and Close giving the memory back
-// (resident after the last Close at most 1.1 times before the first Open).
+// process at most 1.01 times the later ones in instructions, counted under
+// callgrind in a process of three Opens (valgrind's client requests collect
+// each Open alone; the CPU time of the four-Open processes is printed beside
+// it for reading: cold state against warm, it moves with the machine's load
+// while the work does not), and Close giving the memory back (resident after
+// the last Close at most 1.1 times before the first Open).
 // The blob read holds at most 1.1 times what the driver alone holds for the
 // same bytes (a reader that takes them with SQLGetData into one buffer of
 // their length). The driver keeps a buffer of the largest packet for as
@@ -35,6 +36,7 @@
 //
 //   ado_bench [pairs]          (default 5)
 //   ado_bench --child DB OPENS  (one process's opens, for the parent)
+//   ado_bench --counted-child DB OPENS  (the same under callgrind)
 //   ado_bench --blob DB         (one process's blob read, for the parent)
 
 #include "bench/support/BenchSupport.h"
