@@ -15,11 +15,13 @@
 // Goals, as RATIO lines for each size: the time at most 1.30 times the
 // client's and the peak memory at most 1.20 times; the first Open of a
 // process at most 1.01 times the later ones in instructions, counted under
-// callgrind in a process of three Opens (valgrind's client requests collect
-// each Open alone; the CPU time of the four-Open processes is printed beside
-// it for reading: cold state against warm, it moves with the machine's load
-// while the work does not), and Close giving the memory back (resident after
-// the last Close at most 1.1 times before the first Open).
+// callgrind in a process of three Opens of 100,000 orders (its extra work is
+// a look-up made once a connection, whatever the rows; valgrind's client
+// requests collect each Open alone; the CPU time of the four-Open processes
+// is printed beside it for reading: cold state against warm, it moves with
+// the machine's load while the work does not), and Close giving the memory
+// back (resident after the last Close at most 1.1 times before the first
+// Open).
 // The blob read holds at most 1.1 times what the driver alone holds for the
 // same bytes (a reader that takes them with SQLGetData into one buffer of
 // their length). The driver keeps a buffer of the largest packet for as
@@ -471,9 +473,15 @@ int main(int argc, char** argv) {
     std::printf("  resident before the first Open %.1f MiB, after the last Close %.1f MiB\n", before, after);
     // The goal is on the instructions of the Opens, which the machine's
     // load does not move: a process of three Opens under callgrind, the
-    // first against the median of the later two.
-    const std::vector<double> counted = CountedOpens(db, 3, password);
-    if (counted.size() == 3) {
+    // first against the median of the later two. Counted at the smaller
+    // size only: what the first Open does more does not grow with the rows
+    // (a look-up made once a connection), and a million rows would keep
+    // callgrind busy for a quarter of an hour.
+    const int countedRows = int(Bench::Size(100000, 1000));
+    const std::vector<double> counted = rows <= countedRows ? CountedOpens(db, 3, password) : std::vector<double>();
+    if (rows > countedRows) {
+      std::printf("  the Opens' instructions are counted at %d rows\n", countedRows);
+    } else if (counted.size() == 3) {
       std::printf("  instructions of an Open (callgrind, one process): first %.0f, later %.0f and %.0f\n", counted[0],
                   counted[1], counted[2]);
       Bench::Ratio("ado-first-open-vs-later-" + size, counted[0], Median({counted[1], counted[2]}), 1.01,
