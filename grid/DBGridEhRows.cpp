@@ -165,9 +165,21 @@ void TCustomDBGridEh::UpdateAllGridDataRowHeights() {
     return;
   }
   if (!link->Active() || link->RecordCount() == 0 || !FOptionsEh.Contains(dghAutoFitRowHeight)) {
-    // Dataset mode: every data row has the one standard height.
-    for (int r = FTitleOffset; r < RowCount(); ++r)
+    // Dataset mode: every data row has the one standard height, the current
+    // one also its open detail panel's. Without a panel shown a row that has
+    // the height already is passed with a comparison: a tree node of many
+    // children expanded costs no call for each row.
+    TGridAxisDataEh* axis = VertAxis();
+    const int fixed = axis->FixedCelCount();
+    const int full = FStdDefaultRowHeight + (FOptions.Contains(dgRowLines) ? GridLineWidth() : 0);
+    const bool panel = RowDetailPanelActive() && RowDetailPanelVisible();
+    const TExtentsArray& lens = axis->RolCelLensArray();
+    const int rolCount = std::min(axis->RolCelCount(), int(lens.size()));
+    for (int r = FTitleOffset; r < RowCount(); ++r) {
+      const int rol = r - fixed;
+      if (!panel && rol >= 0 && rol < rolCount && lens[size_t(rol)] == full) continue;
       SetCellRowHeights(r, FStdDefaultRowHeight + RowDetailPanelRowExtent(r - FTitleOffset));
+    }
     return;
   }
   LockPaint();

@@ -171,26 +171,24 @@ int TMemTableDataSetEh::SetTreeNodeExpanded(int RowNum, bool Value) {
   if (node->Expanded() != Value) return 0;  // a veto
   // The rows of the node's shown descendants come in or go.
   TMemTableViewEh& view = *FView;
+  // Where the current record is now, when it is still shown: rows after the
+  // node's moved by the rows that came in or went.
+  int moved = 0;
+  int hiddenEnd = RowNum + 1;
   if (Value) {
-    std::vector<TMemoryRecordEh*> rows;
-    std::vector<TBaseTreeNodeEh*> nodes;
-    rows.swap(view.Rows);
-    nodes.swap(view.Nodes);
-    view.Rows.assign(rows.begin(), rows.begin() + RowNum + 1);
-    view.Nodes.assign(nodes.begin(), nodes.begin() + RowNum + 1);
-    view.AppendShownDescendants(node);
-    view.Rows.insert(view.Rows.end(), rows.begin() + RowNum + 1, rows.end());
-    view.Nodes.insert(view.Nodes.end(), nodes.begin() + RowNum + 1, nodes.end());
-    view.RowsMoved();
+    moved = view.InsertShownDescendants(node, RowNum + 1);
   } else {
-    int end = RowNum + 1;
-    while (end < view.Count() && view.Nodes[size_t(end)] && view.Nodes[size_t(end)]->Level() > node->Level()) ++end;
-    view.EraseRows(RowNum + 1, end - RowNum - 1);
+    while (hiddenEnd < view.Count() && view.Nodes[size_t(hiddenEnd)] &&
+           view.Nodes[size_t(hiddenEnd)]->Level() > node->Level())
+      ++hiddenEnd;
+    moved = -(hiddenEnd - RowNum - 1);
+    view.EraseRows(RowNum + 1, hiddenEnd - RowNum - 1);
   }
   ViewEvent(-1, mtViewDataChangedEh, -1);
   // The current record stays current when it is still shown; a record the
   // collapse hid gives way to the node's own.
-  const int row = RowOf(current);
+  const int hint = currentRow <= RowNum ? currentRow : Value || currentRow >= hiddenEnd ? currentRow + moved : -1;
+  const int row = RowOf(current, hint);
   int result = 0;
   if (row >= 0) {
     FCursor = row;

@@ -299,14 +299,51 @@ void TMemTableViewEh::FlattenTree() {
   RowsMoved();
 }
 
-void TMemTableViewEh::AppendShownDescendants(TBaseTreeNodeEh* Node) {
-  // The walk over shown nodes leaves Node's subtree at its first node at
-  // Node's level or above.
-  for (TBaseTreeNodeEh* n = Tree->GetNextVisible(Node, true); n && n->Level() > Node->Level();
-       n = Tree->GetNextVisible(n, true)) {
-    Rows.push_back(static_cast<TMemoryRecordEh*>(n->Data()));
-    Nodes.push_back(n);
+namespace {
+
+// Calls Visit for each node shown in Node's subtree, in order: each shown
+// child followed by its own shown children when it is expanded; a hidden
+// child hides its subtree. The children's lists are walked directly, so a
+// step costs the same however deep or wide the tree is.
+template <typename F>
+void ForEachShownDescendant(TBaseTreeNodeEh* Node, F&& Visit) {
+  struct TLevelPos {
+    const std::vector<TBaseTreeNodeEh*>* Children;
+    size_t Next;
+  };
+  std::vector<TLevelPos> stack;
+  stack.push_back({&Node->Children(), 0});
+  while (!stack.empty()) {
+    TLevelPos& top = stack.back();
+    if (top.Next >= top.Children->size()) {
+      stack.pop_back();
+      continue;
+    }
+    TBaseTreeNodeEh* n = (*top.Children)[top.Next++];
+    if (!n->Visible()) continue;
+    Visit(n);
+    if (n->Expanded() && n->Count() > 0) stack.push_back({&n->Children(), 0});
   }
+}
+
+}  // namespace
+
+int TMemTableViewEh::InsertShownDescendants(TBaseTreeNodeEh* Node, int Row) {
+  // Counted first, then written into a gap made once: the lists keep their
+  // memory from one expansion to the next, and the rows after Row move once.
+  size_t count = 0;
+  ForEachShownDescendant(Node, [&](TBaseTreeNodeEh*) { ++count; });
+  if (count == 0) return 0;
+  Rows.insert(Rows.begin() + Row, count, nullptr);
+  Nodes.insert(Nodes.begin() + Row, count, nullptr);
+  size_t i = size_t(Row);
+  ForEachShownDescendant(Node, [&](TBaseTreeNodeEh* n) {
+    Rows[i] = static_cast<TMemoryRecordEh*>(n->Data());
+    Nodes[i] = n;
+    ++i;
+  });
+  RowsMoved();
+  return int(count);
 }
 
 // ---- records by identity ---------------------------------------------------------------

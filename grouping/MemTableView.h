@@ -78,8 +78,9 @@ class TMemTableViewEh {
   void BuildTree(TRecordsListEh* List, const std::vector<bool>& Passing, bool DefaultExpanded);
   // The rows of a tree: the nodes shown, in order.
   void FlattenTree();
-  // The rows shown below a node of the tree, in order.
-  void AppendShownDescendants(TBaseTreeNodeEh* Node);
+  // The rows shown below a node of the tree, in order, put in at Row (the
+  // rows there move down); returns how many came in.
+  int InsertShownDescendants(TBaseTreeNodeEh* Node, int Row);
 
   // ---- records by identity ------------------------------------------------------
   // The record with this serial number (its bookmark), nullptr.

@@ -14,11 +14,14 @@
 //
 // Goals, as RATIO lines for each size: the time at most 1.30 times the
 // client's and the peak memory at most 1.20 times; the first Open of a
-// process at most 1.06 times the later ones in CPU time (it runs as many
-// instructions, within a thousandth, and takes as many page faults, within
-// half a percent; what is left, one to five percent on a loaded machine, is
-// neither more work nor more faults), and Close giving the memory back
-// (resident after the last Close at most 1.1 times before the first Open).
+// process at most 1.01 times the later ones in instructions, counted under
+// callgrind in a process of three Opens of 100,000 orders (its extra work is
+// a look-up made once a connection, whatever the rows; valgrind's client
+// requests collect each Open alone; the CPU time of the four-Open processes
+// is printed beside it for reading: cold state against warm, it moves with
+// the machine's load while the work does not), and Close giving the memory
+// back (resident after the last Close at most 1.1 times before the first
+// Open).
 // The blob read holds at most 1.1 times what the driver alone holds for the
 // same bytes (a reader that takes them with SQLGetData into one buffer of
 // their length). The driver keeps a buffer of the largest packet for as
@@ -35,6 +38,7 @@
 //
 //   ado_bench [pairs]          (default 5)
 //   ado_bench --child DB OPENS  (one process's opens, for the parent)
+//   ado_bench --counted-child DB OPENS  (the same under callgrind)
 //   ado_bench --blob DB         (one process's blob read, for the parent)
 
 #include "bench/support/BenchSupport.h"
@@ -43,10 +47,14 @@
 #include "tests/support/db/TestServer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <sql.h>
 #include <sqlext.h>
+#include <valgrind/callgrind.h>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -115,6 +123,30 @@ int Child(const String& db, int opens) {
     const int rows = q.RecordCount();
     q.Close();
     std::printf("%d %.4f %ld %ld %ld %.4f\n", rows, seconds, before, ResidentKiB(), opened, cpuSeconds);
+  }
+  return 0;
+}
+
+// The child under callgrind: opens the query Opens times, the instructions
+// of each Open (and nothing else) collected and written out as a dump of its
+// own, one after the other (callgrind's files .1, .2, ... in Open's order).
+int CountedChild(const String& db, int opens) {
+  TADOConnection conn(nullptr);
+  conn.SetLoginPrompt(false);
+  conn.SetConnectionString(ADOConnectionString(Server().Settings(db)));
+  conn.Open();
+  TADOQuery q(nullptr);
+  q.SetConnection(&conn);
+  q.SQL()->Add(QString::fromLatin1(kQuery));
+  for (int i = 0; i < opens; ++i) {
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    q.Open();
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS;
+    const int rows = q.RecordCount();
+    q.Close();
+    std::printf("%d\n", rows);
   }
   return 0;
 }
@@ -245,6 +277,35 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
 }
 
+// The instructions of each Open of a process of Opens opens under callgrind,
+// in Open's order; empty when valgrind is not there or the run failed.
+std::vector<double> CountedOpens(const String& db, int opens, const std::string& password) {
+  const String valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+  QTemporaryDir dir;
+  if (valgrind.isEmpty() || !dir.isValid()) return {};
+  const String out = dir.filePath(QStringLiteral("opens"));
+  const std::string self = QCoreApplication::applicationFilePath().toStdString();
+  const Run r = Spawn({valgrind.toStdString(), "--tool=callgrind", "--collect-atstart=no",
+                       "--callgrind-out-file=" + out.toStdString(), self, "--counted-child", db.toStdString(),
+                       std::to_string(opens)},
+                      true, password);
+  if (!r.Ok) return {};
+  std::vector<double> counts;
+  for (int i = 1; i <= opens; ++i) {
+    QFile f(out + QLatin1Char('.') + QString::number(i));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    double count = -1;
+    while (!f.atEnd()) {
+      const QByteArray line = f.readLine().trimmed();
+      if (line.startsWith("totals:") || line.startsWith("summary:"))
+        count = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
+    }
+    if (count <= 0) return {};
+    counts.push_back(count);
+  }
+  return counts;
+}
+
 // The blob case: a row whose blob is 100 MB (1 MB in smoke mode), read in
 // Pairs processes; the medians of the memory held once the bytes are taken
 // and of the peak, over the blob's size.
@@ -303,6 +364,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc >= 4 && std::strcmp(argv[1], "--child") == 0)
     return Child(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+  if (argc >= 4 && std::strcmp(argv[1], "--counted-child") == 0)
+    return CountedChild(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
   if (argc >= 3 && std::strcmp(argv[1], "--blob") == 0) return BlobChild(QString::fromLocal8Bit(argv[2]));
   if (argc >= 3 && std::strcmp(argv[1], "--blob-odbc") == 0) return BlobOdbcChild(QString::fromLocal8Bit(argv[2]));
   Bench::PrintLoad();
@@ -408,7 +471,25 @@ int main(int argc, char** argv) {
                 3 * pairs, Median(first), Median(later), Median(wallRatios), Median(cpuRatios), Median(firstFaults),
                 Median(laterFaults));
     std::printf("  resident before the first Open %.1f MiB, after the last Close %.1f MiB\n", before, after);
-    Bench::Ratio("ado-first-open-vs-later-" + size, Median(cpuRatios), 1.0, 1.06);
+    // The goal is on the instructions of the Opens, which the machine's
+    // load does not move: a process of three Opens under callgrind, the
+    // first against the median of the later two. Counted at the smaller
+    // size only: what the first Open does more does not grow with the rows
+    // (a look-up made once a connection), and a million rows would keep
+    // callgrind busy for a quarter of an hour.
+    const int countedRows = int(Bench::Size(100000, 1000));
+    const std::vector<double> counted = rows <= countedRows ? CountedOpens(db, 3, password) : std::vector<double>();
+    if (rows > countedRows) {
+      std::printf("  the Opens' instructions are counted at %d rows\n", countedRows);
+    } else if (counted.size() == 3) {
+      std::printf("  instructions of an Open (callgrind, one process): first %.0f, later %.0f and %.0f\n", counted[0],
+                  counted[1], counted[2]);
+      Bench::Ratio("ado-first-open-vs-later-" + size, counted[0], Median({counted[1], counted[2]}), 1.01,
+                   "instructions, callgrind");
+    } else {
+      std::printf("  the Opens' instructions not counted: valgrind is not installed or its run failed\n");
+      Bench::Ratio("ado-first-open-vs-later-" + size, 1.0, 0.0, 1.01, "instructions, callgrind");
+    }
     Bench::Ratio("ado-resident-after-close-vs-before-open-" + size, after, before, 1.1);
     std::fflush(stdout);
     Server().DropDatabase(db);

@@ -173,14 +173,16 @@ void BM_QtSetHtmlAndLoadFromData(benchmark::State& state) {
 
 // The photos of the records read from their field and decoded whole, as a
 // picture shown at its own size or printed needs them, against Qt decoding
-// the same bytes: one after the other for each record, so that the
-// machine's load falls on both alike.
+// the same bytes: one after the other for each record, which goes first
+// taking turns, so that the machine's load falls on both alike. The field
+// holds the bytes as the program's datasets hold a blob read from the
+// server (a text would be converted to bytes at every read).
 void BM_PhotoFromField(benchmark::State& state) {
   const Contents& data = Data();
   TTestDataSet parts;
   parts.AddFieldDef("id", ftInteger).AddFieldDef("photo", ftBlob);
   for (int i = 0; i < kPhotoRecords; ++i)
-    parts.AddRecord({i + 1, String::fromLatin1(data.Photos[size_t(i % kVariants)])});
+    parts.AddRecord({i + 1, Variant::FromBytes(data.Photos[size_t(i % kVariants)])});
   parts.Open();
   TField* field = parts.FieldByName("photo");
   double ours = 0, peer = 0;
@@ -188,20 +190,31 @@ void BM_PhotoFromField(benchmark::State& state) {
   for (auto _ : state) {
     int i = 0;
     for (parts.First(); !parts.Eof(); parts.Next(), ++i) {
-      double start = Bench::ThreadCpuMs();
-      {
-        TPictureEh picture;
-        AssignPictureFromImageField(field, &picture);
-        pixels += picture.Graphic()->ToImage().width();
+      const auto fromField = [&] {
+        const double start = Bench::ThreadCpuMs();
+        {
+          TPictureEh picture;
+          AssignPictureFromImageField(field, &picture);
+          pixels += picture.Graphic()->ToImage().width();
+        }
+        ours += Bench::ThreadCpuMs() - start;
+      };
+      const auto byQt = [&] {
+        const double start = Bench::ThreadCpuMs();
+        {
+          QImage img;
+          img.loadFromData(data.Photos[size_t(i % kVariants)]);
+          pixels += img.width();
+        }
+        peer += Bench::ThreadCpuMs() - start;
+      };
+      if (i % 2 == 0) {
+        fromField();
+        byQt();
+      } else {
+        byQt();
+        fromField();
       }
-      ours += Bench::ThreadCpuMs() - start;
-      start = Bench::ThreadCpuMs();
-      {
-        QImage img;
-        img.loadFromData(data.Photos[size_t(i % kVariants)]);
-        pixels += img.width();
-      }
-      peer += Bench::ThreadCpuMs() - start;
     }
   }
   benchmark::DoNotOptimize(pixels);

@@ -572,16 +572,18 @@ void TOdbcStatement::Describe() {
     c.Size = Int64(size);
     c.Decimals = decimals;
     c.Nullable = nullable != SQL_NO_NULLS;
-    c.BaseTable = textAttr(i, SQL_DESC_BASE_TABLE_NAME);
-    c.BaseColumn = textAttr(i, SQL_DESC_BASE_COLUMN_NAME);
-    c.TableAlias = textAttr(i, SQL_DESC_TABLE_NAME);
-    c.Catalog = textAttr(i, SQL_DESC_CATALOG_NAME);
-    if (c.BaseTable.isEmpty()) {
-      c.BaseColumn.clear();
-      c.TableAlias.clear();
-      c.Catalog.clear();
+    if (FDescribeSources) {
+      c.BaseTable = textAttr(i, SQL_DESC_BASE_TABLE_NAME);
+      c.BaseColumn = textAttr(i, SQL_DESC_BASE_COLUMN_NAME);
+      c.TableAlias = textAttr(i, SQL_DESC_TABLE_NAME);
+      c.Catalog = textAttr(i, SQL_DESC_CATALOG_NAME);
+      if (c.BaseTable.isEmpty()) {
+        c.BaseColumn.clear();
+        c.TableAlias.clear();
+        c.Catalog.clear();
+      }
+      c.AutoIncrement = numAttr(i, SQL_DESC_AUTO_UNIQUE_VALUE) == SQL_TRUE;
     }
-    c.AutoIncrement = numAttr(i, SQL_DESC_AUTO_UNIQUE_VALUE) == SQL_TRUE;
     c.Unsigned = numAttr(i, SQL_DESC_UNSIGNED) == SQL_TRUE;
     switch (type) {
       case SQL_TINYINT:
@@ -876,6 +878,7 @@ class TableSink : public TOdbcRowSink {
 
 TOdbcTable OdbcQuery(TOdbcConnection& conn, const String& sql, const std::vector<TOdbcParam>& params) {
   TOdbcStatement st(conn);
+  st.SetDescribeSources(false);
   st.Execute(sql, params);
   TOdbcTable t;
   t.Columns = st.Columns();

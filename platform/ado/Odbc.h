@@ -248,6 +248,11 @@ class TOdbcStatement {
   // Runs `sql` whose "?" markers take `params` in order. Afterwards the result
   // columns (if any) and the affected-row count are known.
   void Execute(const String& sql, const std::vector<TOdbcParam>& params = {});
+  // Whether Execute asks the driver where each result column comes from
+  // (its base table and column, alias, database, auto-increment), as a
+  // dataset that writes back needs; a look-up read for its values only
+  // leaves it off and saves five driver calls a column. On by default.
+  void SetDescribeSources(bool Value) { FDescribeSources = Value; }
 
   bool HasResult() const { return !FColumns.empty(); }
   const std::vector<TOdbcColumn>& Columns() const { return FColumns; }
@@ -270,9 +275,11 @@ class TOdbcStatement {
   Int64 FStarted = 0;
   std::vector<TOdbcColumn> FColumns;
   Int64 FRowsAffected = -1;
+  bool FDescribeSources = true;
 };
 
-// The result of a query as plain values, for tests and small look-ups.
+// The result of a query as plain values, for tests and small look-ups; its
+// columns tell their names and kinds, not their sources.
 struct TOdbcTable {
   std::vector<TOdbcColumn> Columns;
   // Values as text: integers and floats in C locale, dates "yyyy-mm-dd

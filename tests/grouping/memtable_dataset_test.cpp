@@ -349,6 +349,51 @@ TEST_F(MemTableDataSet, TreeLevelsAndExpanding) {
   EXPECT_EQ(ViewTexts(*ds), "Phones, Apple, iPhone 12, iPhone 13, Samsung, Laptops");
 }
 
+// The current record keeps its place as a node above, at or below it is
+// expanded or collapsed: rows after the node move by the rows that came in
+// or went, rows before it stay.
+TEST_F(MemTableDataSet, CurrentRecordFollowsExpandingAndCollapsing) {
+  struct TStep {
+    int Row;
+    bool Expand;
+    const char* Current;
+    int CurrentRow;
+    const char* View;
+  };
+  auto ds = MakeCatalogue();
+  ASSERT_TRUE(ds->Locate("name", "Laptops", TLocateOptions()));
+  const TStep steps[] = {
+      {0, true, "Laptops", 3, "Phones, Apple, Samsung, Laptops"},
+      {1, true, "Laptops", 5, "Phones, Apple, iPhone 12, iPhone 13, Samsung, Laptops"},
+      {4, true, "Laptops", 6, "Phones, Apple, iPhone 12, iPhone 13, Samsung, Galaxy S21, Laptops"},
+      {6, true, "Laptops", 6, "Phones, Apple, iPhone 12, iPhone 13, Samsung, Galaxy S21, Laptops, Lenovo"},
+      {0, false, "Laptops", 1, "Phones, Laptops, Lenovo"},
+      {0, true, "Laptops", 6, "Phones, Apple, iPhone 12, iPhone 13, Samsung, Galaxy S21, Laptops, Lenovo"},
+      {7, true, "Laptops", 6,
+       "Phones, Apple, iPhone 12, iPhone 13, Samsung, Galaxy S21, Laptops, Lenovo, ThinkPad X1"},
+      {1, false, "Laptops", 4, "Phones, Apple, Samsung, Galaxy S21, Laptops, Lenovo, ThinkPad X1"},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(testing::Message() << "row " << step.Row << (step.Expand ? " expanded" : " collapsed"));
+    EXPECT_EQ(ds->SetTreeNodeExpanded(step.Row, step.Expand), 0);
+    EXPECT_EQ(ViewTexts(*ds), step.View);
+    EXPECT_EQ(ds->FieldByName("name")->AsString(), step.Current);
+    EXPECT_EQ(ds->GetCurrentRecordViewNo(), step.CurrentRow);
+  }
+  // A record above the node stays where it is; one inside the collapsed
+  // branch gives way to the node.
+  ASSERT_TRUE(ds->Locate("name", "Apple", TLocateOptions()));
+  EXPECT_EQ(ds->SetTreeNodeExpanded(4, false), 0);
+  EXPECT_EQ(ds->GetCurrentRecordViewNo(), 1);
+  EXPECT_EQ(ds->SetTreeNodeExpanded(4, true), 0);
+  ASSERT_TRUE(ds->Locate("name", "ThinkPad X1", TLocateOptions()));
+  EXPECT_EQ(ds->GetCurrentRecordViewNo(), 6);
+  EXPECT_EQ(ds->SetTreeNodeExpanded(4, false), 5);
+  EXPECT_EQ(ds->FieldByName("name")->AsString(), "Laptops");
+  EXPECT_EQ(ds->GetCurrentRecordViewNo(), 4);
+  EXPECT_EQ(ViewTexts(*ds), "Phones, Apple, Samsung, Galaxy S21, Laptops");
+}
+
 TEST_F(MemTableDataSet, PostedRecordShowsInTheTree) {
   auto ds = MakeCatalogue();
   ds->Append();
