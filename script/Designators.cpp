@@ -117,6 +117,15 @@ void TfsDesignator::SetValue(const Variant& Value) {
   DoCalc(&Value, true);
 }
 
+unsigned char TfsDesignatorItem::FindKinds() const {
+  unsigned char k = ikKnown;
+  if (dynamic_cast<TfsDesignator*>(FRef)) k |= ikNested;
+  if (dynamic_cast<TfsProcVariable*>(FRef)) k |= ikProc;
+  if (dynamic_cast<TfsCustomHelper*>(FRef)) k |= ikHelper;
+  if (dynamic_cast<TfsClassVariable*>(FRef)) k |= ikClass;
+  return k;
+}
+
 Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
   Variant val = Variant::Null();
   TfsCustomVariable* ref = nullptr;
@@ -127,14 +136,16 @@ Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
     TfsCustomVariable* item = step->Ref();
     const bool last = i == n - 1;
 
-    if (auto* nested = dynamic_cast<TfsDesignator*>(item)) {
+    const unsigned char kinds = step->Kinds();
+    if (kinds & TfsDesignatorItem::ikNested) {
+      auto* nested = static_cast<TfsDesignator*>(item);
       ref = nested;
       val = nested->GetValue();
       classInFront = nullptr;
       continue;
     }
 
-    TfsSavedLocals saved(dynamic_cast<TfsProcVariable*>(item));
+    TfsSavedLocals saved(kinds & TfsDesignatorItem::ikProc ? static_cast<TfsProcVariable*>(item) : nullptr);
 
     const int argc = std::min(item->Count(), step->Count());
     if (argc > 0) {
@@ -146,7 +157,8 @@ Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
       for (int k = 0; k < argc; ++k) item->Params(k)->SetValue(args[k]);
     }
 
-    if (auto* helper = dynamic_cast<TfsCustomHelper*>(item)) {
+    if (kinds & TfsDesignatorItem::ikHelper) {
+      auto* helper = static_cast<TfsCustomHelper*>(item);
       helper->SetParentRef(ref);
       helper->SetParentValue(val);
       helper->SetProg(FProgram);
@@ -158,8 +170,8 @@ Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
       item->SetValue(*AValue);
     } else {
       item->SetNeedResult(last ? NeedResult() : true);
-      auto* cv = dynamic_cast<TfsClassVariable*>(item);
-      if (cv && !last && dynamic_cast<TfsCustomHelper*>(Step(i + 1)->Ref()) && cv->Params(0)->Value().IsNull()) {
+      auto* cv = kinds & TfsDesignatorItem::ikClass ? static_cast<TfsClassVariable*>(item) : nullptr;
+      if (cv && !last && (Step(i + 1)->Kinds() & TfsDesignatorItem::ikHelper) && cv->Params(0)->Value().IsNull()) {
         // A class in front of one of its members (a constructor): no
         // instance, the member receives the class itself.
         classInFront = cv->ClassRef();

@@ -30,11 +30,22 @@ class TfsDesignatorItem : public TObject {
   bool Flag() const { return FFlag; }
   void SetFlag(bool v) { FFlag = v; }
 
+  // What the item is, found on the first question: the item of a step never
+  // changes, and a path evaluated for every row of a report asks each time.
+  enum TKind : unsigned char { ikNested = 1, ikProc = 2, ikHelper = 4, ikClass = 8, ikKnown = 16 };
+  unsigned char Kinds() {
+    if (!(FKinds & ikKnown)) FKinds = FindKinds();
+    return FKinds;
+  }
+
  private:
+  unsigned char FindKinds() const;
+
   TfsOwnedList<TfsCustomExpression> FArgs;
   TfsCustomVariable* FRef;
   TfsSourcePos FPos;
   bool FFlag = false;
+  unsigned char FKinds = 0;
 };
 
 // A whole path: its steps, in order.
