@@ -59,6 +59,10 @@ class TfrxXMLItem {
   // Appends Item as the last child, taking it out of its former parent;
   // adding a child of this item again moves it to the end.
   void AddItem(TfrxXMLItem* Item);
+  // Room for Count children in all, so that adding them moves no list.
+  void Reserve(int Count) {
+    if (Count > 0) FItems.reserve(size_t(Count));
+  }
   // AddItem, then moves it to position Index.
   void InsertItem(int Index, TfrxXMLItem* Item);
   // Index of the first child named AName (any case), -1 when none.
