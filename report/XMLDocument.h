@@ -131,7 +131,10 @@ class TfrxXMLItem {
   // A prepared report keeps a million of these (96 bytes each): what few
   // of them have lives apart, and the flags share the last word.
   TOwnedPtr<TRare> FRare;
-  std::vector<TfrxXMLItem*> FItems;
+  // From the objects' pool: a long report holds a list for every band of
+  // every page.
+  using TItemList = std::vector<TfrxXMLItem*, TfrxPoolAllocator<TfrxXMLItem*>>;
+  TItemList FItems;
   String FName;
   TfrxXMLItem* FParent = nullptr;
   String FText;
