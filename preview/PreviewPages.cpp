@@ -14,6 +14,7 @@
 #include "report/ReportConsts.h"
 #include "report/Serializer.h"
 #include "report/XMLDocument.h"
+#include "report/XMLTextBlocks.h"
 
 #include <cmath>
 
@@ -52,7 +53,8 @@ TfrxPreviewPages::TfrxPreviewPages(TfrxReport* AReport)
     : TfrxCustomPreviewPages(AReport),
       FDictionary(std::make_unique<TfrxDictionary>()),
       FPictureCache(std::make_unique<TfrxPictureCache>()),
-      FXMLDoc(std::make_unique<TfrxXMLDocument>()) {
+      FXMLDoc(std::make_unique<TfrxXMLDocument>()),
+      FTextBlocks(std::make_unique<TfrxXMLTextBlocks>()) {
   SetOutline(std::make_unique<TfrxOutline>(this));
   FXMLDoc->Root()->SetName(QStringLiteral("preparedreport"));
   FXMLDoc->SetMaxTagLength(kMaxTagLength);
@@ -132,6 +134,7 @@ void TfrxPreviewPages::Clear() {
   ClearSourcePages();
   Outline()->SetCurItem(nullptr);
   FXMLDoc->Clear();
+  FTextBlocks->Release();
   FPagesItem = nullptr;
   FDictionary->Clear();
   FPictureCache->Clear();
@@ -155,6 +158,7 @@ void TfrxPreviewPages::Finish() {
   FLastY = 0;
   ClearPageCache();
   FSourcePagesSaved.clear();
+  FTextBlocks->Release();
   for (auto& page : FSourcePages) page->SetOriginalComponent(nullptr);
   if (Report()) Report()->InternalOnProgressStop(ptRunning);
 }
@@ -274,19 +278,26 @@ void TfrxPreviewPages::WriteObject(TfrxXMLItem* Parent, TfrxComponent* C, bool I
   if (!C->Visible() || !C->frComponentStyle().Contains(csPreviewVisible)) return;
   TfrxXMLItem* item = Parent->Add();
   TfrxComponent* source = C->OriginalComponent();
+  String text;
   if (!source || IsOriginalPage) {
     item->SetName(C->ClassName());
-    item->SetText(C->AllDiff(nullptr));
+    text = C->AllDiff(nullptr);
   } else {
     item->SetName(C->AliasName());
     // A first pass keeps its pages only to count them: the diff is enough.
     if (FinalPass() && C->frComponentStyle().Contains(csDefaultDiff))
-      item->SetText(C->AllDiff(source));
+      text = C->AllDiff(source);
     else
-      item->SetText(C->Diff(source));
+      text = C->Diff(source);
   }
+  // The store keeps the characters alone, end to end in its blocks: a
+  // difference is made with room to grow (frxAddDiffAttr), and a long report
+  // holds a million of them.
+  item->SetText(FTextBlocks->Keep(text));
   FXMLSize += int(item->Name().size() + item->Text().size() + sizeof(TfrxXMLItem) + 16);
-  for (int i = 0; i < C->Objects()->Count(); ++i)
+  const int count = C->Objects()->Count();
+  item->Reserve(count);
+  for (int i = 0; i < count; ++i)
     WriteObject(item, static_cast<TfrxComponent*>(C->Objects()->Items(i)), IsOriginalPage);
 }
 

@@ -35,6 +35,7 @@ class QUrl;
 class TfrxXMLDocument;
 class TfrxXMLItem;
 class TfrxXMLSerializer;
+class TfrxXMLTextBlocks;
 struct TfrxComponentDescription;
 
 class TfrxPreviewPages : public TfrxCustomPreviewPages {
@@ -174,6 +175,8 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   std::vector<QByteArray> FSourcePagesSaved;
   TStream* FTempStream = nullptr;
   TOwnedPtr<TfrxXMLDocument> FXMLDoc;
+  // The texts of the objects written into the pages, end to end.
+  TOwnedPtr<TfrxXMLTextBlocks> FTextBlocks;
   int FXMLSize = 0;
   double FLastY = 0;
   // Pages of a partly loaded file not checked yet.

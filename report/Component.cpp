@@ -271,7 +271,12 @@ void TfrxComponent::SaveToStream(TStream* Stream, bool SaveChildren, bool SaveDe
 
 // ---- differences --------------------------------------------------------------------
 
-namespace {}  // namespace
+namespace {
+
+// The characters a difference text is given room for at its first attribute.
+constexpr int kDiffRoom = 240;
+
+}  // namespace
 
 String frxDiffAttr(QAnyStringView Name, const String& Value) {
   String s;
@@ -280,9 +285,13 @@ String frxDiffAttr(QAnyStringView Name, const String& Value) {
 }
 
 void frxAddDiffAttr(String& Result, QAnyStringView Name, const String& Value) {
-  // Grown in one step: a memo's difference takes a dozen of these.
+  // Grown in one step: a memo's difference takes a dozen of these. The
+  // first attribute takes room for most whole differences, so that a text
+  // is not moved on its way; the page store keeps only the characters
+  // (TfrxPreviewPages::WriteObject), and the room of every object is the
+  // same block taken again.
   const qsizetype needed = Result.size() + Name.size() + Value.size() + 4;
-  if (Result.capacity() < needed) Result.reserve(std::max(needed, 2 * Result.size()));
+  if (Result.capacity() < needed) Result.reserve(std::max({needed, 2 * Result.size(), qsizetype(kDiffRoom)}));
   Result += QLatin1Char(' ');
   Name.visit([&](auto View) {
     if constexpr (std::is_same_v<decltype(View), QUtf8StringView>) {

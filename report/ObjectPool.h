@@ -22,3 +22,19 @@ void frxFreeObject(void* P, std::size_t Size) noexcept;
  public:                                                                       \
   static void* operator new(std::size_t Size) { return frxAllocObject(Size); } \
   static void operator delete(void* P, std::size_t Size) noexcept { frxFreeObject(P, Size); }
+
+// The pool as a standard allocator, for the lists that live as long as the
+// objects holding them (a prepared page's lists of elements).
+template <class T>
+struct TfrxPoolAllocator {
+  using value_type = T;
+  TfrxPoolAllocator() = default;
+  template <class U>
+  TfrxPoolAllocator(const TfrxPoolAllocator<U>&) noexcept {}
+  T* allocate(std::size_t N) { return static_cast<T*>(frxAllocObject(N * sizeof(T))); }
+  void deallocate(T* P, std::size_t N) noexcept { frxFreeObject(P, N * sizeof(T)); }
+  template <class U>
+  bool operator==(const TfrxPoolAllocator<U>&) const noexcept {
+    return true;
+  }
+};

@@ -85,7 +85,7 @@ void TfrxXMLItem::SetValue(const String& Value) {
 }
 
 void TfrxXMLItem::Clear() {
-  std::vector<TfrxXMLItem*> items;
+  TItemList items;
   items.swap(FItems);
   for (TfrxXMLItem* item : items) {
     item->FParent = nullptr;

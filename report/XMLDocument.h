@@ -59,6 +59,10 @@ class TfrxXMLItem {
   // Appends Item as the last child, taking it out of its former parent;
   // adding a child of this item again moves it to the end.
   void AddItem(TfrxXMLItem* Item);
+  // Room for Count children in all, so that adding them moves no list.
+  void Reserve(int Count) {
+    if (Count > 0) FItems.reserve(size_t(Count));
+  }
   // AddItem, then moves it to position Index.
   void InsertItem(int Index, TfrxXMLItem* Item);
   // Index of the first child named AName (any case), -1 when none.
@@ -127,7 +131,10 @@ class TfrxXMLItem {
   // A prepared report keeps a million of these (96 bytes each): what few
   // of them have lives apart, and the flags share the last word.
   TOwnedPtr<TRare> FRare;
-  std::vector<TfrxXMLItem*> FItems;
+  // From the objects' pool: a long report holds a list for every band of
+  // every page.
+  using TItemList = std::vector<TfrxXMLItem*, TfrxPoolAllocator<TfrxXMLItem*>>;
+  TItemList FItems;
   String FName;
   TfrxXMLItem* FParent = nullptr;
   String FText;

@@ -12,6 +12,9 @@
 
 #include <QPainter>
 
+#include <functional>
+#include <set>
+
 namespace {
 
 String Text(TfrxComponent* C) {
@@ -336,6 +339,50 @@ TEST_F(PreviewPages, EditingPages) {
   TfrxPreviewPages empty(nullptr);
   empty.AddEmptyPage(0);
   EXPECT_EQ(empty.GetCount(), 0);
+}
+
+// A long report keeps a text for every object of every page: they lie end to
+// end in a few shared blocks, not an allocation each, and each page still
+// comes back, is edited and freed on its own.
+TEST_F(PreviewPages, ObjectTextsShareAFewBlocks) {
+  TBuiltReport r;
+  const int pageCount = 40;
+  for (int i = 0; i < pageCount; ++i) r.AddPage(20, QStringLiteral("страница %1, строка ").arg(i + 1));
+  r.Pages.Finish();
+  TfrxXMLItem* pages = r.Pages.XMLDoc()->Root()->FindItem(QStringLiteral("previewpages"));
+  std::set<const void*> blocks;
+  int texts = 0;
+  qsizetype chars = 0;
+  std::function<void(TfrxXMLItem*)> walk = [&](TfrxXMLItem* Item) {
+    for (int i = 0; i < Item->Count(); ++i) {
+      const String& text = Item->Items(i)->Text();
+      if (!text.isEmpty()) {
+        blocks.insert(text.data_ptr().d);
+        ++texts;
+        chars += text.size() + 1;
+      }
+      walk(Item->Items(i));
+    }
+  };
+  walk(pages);
+  ASSERT_GT(texts, pageCount * 20 * 4);
+  EXPECT_LT(int(blocks.size()) * 100, texts) << blocks.size() << " blocks, " << chars << " characters";
+
+  const auto rows = [](int Page) {
+    std::vector<String> expected;
+    for (int k = 1; k <= 20; ++k) expected.push_back(QStringLiteral("страница %1, строка %2").arg(Page).arg(k));
+    return expected;
+  };
+  r.Pages.DeletePage(0);
+  TfrxReportPage* page = r.Pages.GetPage(10);
+  page->SetOrientation(poLandscape);
+  r.Pages.ModifyPage(10, page);
+  for (int i = 0; i < r.Pages.GetCount(); i += 7) EXPECT_EQ(Rows(r.Pages.GetPage(i)), rows(i + 2)) << i;
+  // A new build after a clear starts a block of its own.
+  r.Pages.Clear();
+  r.Pages.AddSourcePage(r.Page);
+  r.AddPage(2, QStringLiteral("снова "));
+  EXPECT_EQ(Rows(r.Pages.GetPage(0)), (std::vector<String>{QStringLiteral("снова 1"), QStringLiteral("снова 2")}));
 }
 
 TEST_F(PreviewPages, AddFromAppendsAnotherReportsPages) {

@@ -5,12 +5,17 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/XMLDocument.h"
+#include "report/XMLTextBlocks.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -281,4 +286,102 @@ TEST(ReportXml, ItemListOperations) {
   EXPECT_EQ(b->Root(), &other);
   delete a;
   EXPECT_EQ(root.Count(), 1);
+}
+
+namespace {
+
+// The block a text's characters live in (null for texts of no block).
+const void* BlockOf(const String& S) { return S.data_ptr().d; }
+
+}  // namespace
+
+TEST(ReportXml, TextsKeptInBlocksBehaveAsTextsOfTheirOwn) {
+  // Lengths around every edge: empty, one character, the longest text a
+  // block takes, the shortest it does not, and enough of them to fill
+  // several blocks.
+  const int longText = TfrxXMLTextBlocks::LongText;
+  std::vector<String> sources;
+  for (int i = 0; i < 400; ++i) {
+    const int lengths[] = {0, 1, 7, 60, 300, longText - 1, longText};
+    const int n = lengths[i % 7];
+    String s;
+    for (int k = 0; k < n; ++k) s += QChar(u'а' + (i + k) % 32);
+    sources.push_back(s);
+  }
+  TfrxXMLTextBlocks blocks;
+  std::vector<String> kept;
+  for (const String& s : sources) kept.push_back(blocks.Keep(s));
+
+  std::set<const void*> used;
+  qsizetype inBlocks = 0;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    ASSERT_EQ(kept[i], sources[i]) << i;
+    // Characters end in a null, as utf16() hands them out.
+    ASSERT_EQ(kept[i].utf16()[kept[i].size()], u'\0') << i;
+    if (sources[i].isEmpty()) {
+      EXPECT_EQ(BlockOf(kept[i]), nullptr) << i;
+      continue;
+    }
+    if (sources[i].size() >= longText) {  // an allocation of its own
+      EXPECT_LT(kept[i].capacity(), 2 * longText) << i;
+      continue;
+    }
+    used.insert(BlockOf(kept[i]));
+    inBlocks += sources[i].size() + 1;
+  }
+  // One allocation a block, not one a text: the blocks double from the
+  // first size, and every block but the last is filled up to the room a
+  // text may need.
+  qsizetype room = 0;
+  int most = 0;
+  for (qsizetype chars = TfrxXMLTextBlocks::FirstBlockChars; room < inBlocks;
+       chars = std::min(2 * chars, TfrxXMLTextBlocks::BlockChars), ++most)
+    room += chars - longText;
+  EXPECT_GE(used.size(), 2u);
+  EXPECT_LE(int(used.size()), most + 1);
+
+  // Changes of every kind to one text leave its neighbours in the block as
+  // they were, while the block is still being filled and after.
+  for (size_t i = 0; i < kept.size(); i += 3) {
+    switch (i % 4) {
+      case 0: kept[i] += QStringLiteral("конец"); break;
+      case 1: kept[i].prepend(QStringLiteral("начало")); break;
+      case 2: kept[i].replace(0, std::min<qsizetype>(2, kept[i].size()), QStringLiteral("xyz")); break;
+      default: kept[i].truncate(kept[i].size() / 2); break;
+    }
+  }
+  for (size_t i = 0; i < kept.size(); ++i)
+    if (i % 3 != 0) {
+      ASSERT_EQ(kept[i], sources[i]) << i;
+    }
+
+  // Texts freed in an order of their own once the block is no longer being
+  // filled, and the others changed: the copies made before stay as they were.
+  blocks.Release();
+  const std::vector<String> copies = kept;
+  std::vector<String> expected;
+  for (const String& c : copies) expected.push_back(String(c.constData(), c.size()));
+  for (size_t i = 1; i < kept.size(); i += 2) kept[i] = String();
+  for (size_t i = 0; i < kept.size(); i += 2) {
+    kept[i] += QStringLiteral("!");
+    kept[i].prepend(QLatin1Char('<'));
+  }
+  for (size_t i = 0; i < kept.size(); ++i) {
+    ASSERT_EQ(copies[i], expected[i]) << i;
+    if (i % 2 == 0) {
+      ASSERT_EQ(kept[i], QLatin1Char('<') + expected[i] + QLatin1Char('!')) << i;
+    }
+  }
+
+  // The last text left in a block grows into the room of its freed
+  // neighbours, on both sides.
+  TfrxXMLTextBlocks other;
+  String first = other.Keep(u"первый"), second = other.Keep(u"второй"), third = other.Keep(u"третий");
+  other.Release();
+  first = String();
+  third = String();
+  second.prepend(QStringLiteral("<<"));
+  second += QStringLiteral("!!");
+  EXPECT_EQ(second, QStringLiteral("<<второй!!"));
+  EXPECT_EQ(second.utf16()[second.size()], u'\0');
 }
