@@ -250,22 +250,6 @@ void TfsCallStmt::Execute() {
   FDesignator->GetValue();
 }
 
-void TfsCallStmt::Step() {
-  if (!Enter()) return;
-  if (TfsCustomVariable* v = PlainTarget()) {
-    // the common case: an Integer that stays one, written in place
-    Variant& cur = *v->PValue();
-    if (cur.Kind() == varInteger && !v->IsReadOnly()) {
-      const Int64 r = cur.RawInt() + FStep;
-      if (VarWholeFitsInteger(r)) {
-        fsStoreValue(cur, Variant(Integer(r)));  // copied: see PutWhole
-        return;
-      }
-    }
-  }
-  StepOther();
-}
-
 void TfsCallStmt::StepOther() {
   if (TfsCustomVariable* v = PlainTarget()) {
     // a plain variable is read in place; a whole value of its own kind is

@@ -119,8 +119,23 @@ class TfsCallStmt : public TfsStatement {
   void SetModificator(const String& v) { FStep = v.isEmpty() ? 0 : v == QLatin1String("+") ? 1 : -1; }
   // An increment or decrement statement ("i++", "i--").
   bool IsStep() const { return FStep != 0; }
-  // Runs an increment or decrement statement.
-  void Step();
+  // Runs an increment or decrement statement (in line: a C-like loop runs
+  // one after each pass).
+  void Step() {
+    if (!Enter()) return;
+    if (TfsCustomVariable* v = PlainTarget()) {
+      // the common case: an Integer that stays one, written in place
+      Variant& cur = *v->PValue();
+      if (cur.Kind() == varInteger && !v->IsReadOnly()) {
+        const Int64 r = cur.RawInt() + FStep;
+        if (VarWholeFitsInteger(r)) {
+          fsStoreValue(cur, Variant(Integer(r)));  // copied: see TfsAssignmentStmt::PutWhole
+          return;
+        }
+      }
+    }
+    StepOther();
+  }
 
  private:
   // The variable of an increment or decrement, when it is a plain one

@@ -54,6 +54,10 @@ void TfsVbForStmt::Execute() {
   const bool down = step < Variant(0);
   if (!Enter()) return;
   Variant* store = FVariable->PValue();
+  if (VarIsWholeKind(cur) && VarIsWholeKind(last) && VarIsWholeKind(step) && !RunWhole(cur, last, step, down)) {
+    EndLoop();
+    return;
+  }
   while (!Program()->Terminated() && (down ? cur >= last : cur <= last)) {
     fsStoreValue(*store, cur);
     if (!RunBody()) break;
@@ -61,6 +65,35 @@ void TfsVbForStmt::Execute() {
     cur = next;  // copied: see TfsForStmt::Execute
   }
   EndLoop();
+}
+
+bool TfsVbForStmt::RunWhole(Variant& Cur, const Variant& Last, const Variant& Step, bool Down) {
+  // The passes of whole bounds and step counted in 64 bits, the loop
+  // variable given the kind the Variant sum would have: Int64 once the
+  // current value or the step is one or the sum leaves the Integer range.
+  Int64 cur = Cur.RawInt();
+  const Int64 last = Last.RawInt(), step = Step.RawInt();
+  bool wide = Cur.Kind() == varInt64;
+  const bool stepWide = Step.Kind() == varInt64;
+  Variant* store = FVariable->PValue();
+  TfsScript* p = Program();
+  while (!p->Terminated() && (Down ? cur >= last : cur <= last)) {
+    if (wide)
+      fsStoreValue(*store, Variant(static_cast<long long>(cur)));
+    else
+      fsStoreValue(*store, Variant(Integer(cur)));
+    if (!RunBody()) return false;
+    Int64 next;
+    if (!VarWholeAdd(cur, step, next)) {
+      // beyond Int64: the Variant sum widens to Double, the loop goes on so
+      const Variant now = wide ? Variant(static_cast<long long>(cur)) : Variant(Integer(cur));
+      Cur = now + Step;
+      return true;
+    }
+    wide = wide || stepWide || !VarWholeFitsInteger(next);
+    cur = next;
+  }
+  return false;
 }
 
 TfsCppForStmt::TfsCppForStmt(TfsScript* AProgram, const String& UnitName, TfsSourcePos SourcePos)
@@ -76,7 +109,10 @@ void TfsCppForStmt::Execute() {
       if (auto* c = dynamic_cast<TfsCallStmt*>(FSecondStmt->GetItem(0)); c && c->IsStep()) FIncrement = c;
   }
   if (FIncrement) {
-    while (!Program()->Terminated() && ConditionHolds() && RunBody()) FIncrement->Step();
+    TfsCondition& test = Test();
+    TfsCustomVariable* condition = Condition();
+    TfsScript* p = Program();
+    while (!p->Terminated() && test.Test(condition) && RunBody()) FIncrement->Step();
   } else {
     while (!Program()->Terminated() && ConditionHolds() && RunBody()) FSecondStmt->RunList();
   }

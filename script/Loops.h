@@ -67,6 +67,11 @@ class TfsVbForStmt : public TfsStatement {
   void SetVariable(TfsCustomVariable* v) { FVariable = v; }
 
  private:
+  // The passes while the values stay whole numbers (Integer, Int64), without
+  // a Variant operation; true when the loop must go on the Variant way from
+  // Cur (a sum beyond Int64), false when it has ended.
+  bool RunWhole(Variant& Cur, const Variant& Last, const Variant& Step, bool Down);
+
   TOwnedPtr<TfsCustomVariable> FBeginValue;
   TOwnedPtr<TfsCustomVariable> FEndValue;
   TOwnedPtr<TfsCustomVariable> FStep;

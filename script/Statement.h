@@ -19,7 +19,7 @@
 // the first evaluation.
 class TfsCondition {
  public:
-  bool Test(TfsCustomVariable* Condition) {
+  [[gnu::always_inline]] bool Test(TfsCustomVariable* Condition) {
     if (FShort) {
       // operands of the common shapes read in place
       Int64 a, b;
@@ -134,6 +134,11 @@ class TfsConditionalStmt : public TfsStatement {
   bool ConditionHolds() {
     if (!FTest) FTest = std::make_unique<TfsCondition>();
     return FTest->Test(FCondition.get());
+  }
+  // The condition's test, for a loop that runs it on each pass itself.
+  TfsCondition& Test() {
+    if (!FTest) FTest = std::make_unique<TfsCondition>();
+    return *FTest;
   }
 
  private:

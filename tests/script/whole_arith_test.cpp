@@ -283,4 +283,102 @@ TEST_F(WholeArithmetic, ARoutineWhoseResultChangesKindBetweenCalls) {
   EXPECT_EQ(printed, expected);
 }
 
+// A DozuvUzizuv counted loop over whole bounds runs its passes in whole
+// numbers; the loop variable must take the values and kinds the Variant sum
+// gives it pass after pass, widening to Int64 and beyond Int64 to Double,
+// and the body's own changes to the variable must not move the count.
+TEST_F(WholeArithmetic, CountedLoopsTakeTheValuesOfTheVariantSum) {
+  const Int64 kMax64 = std::numeric_limits<Int64>::max();
+  const Int64 kMin64 = std::numeric_limits<Int64>::min();
+  const Integer kMax32 = std::numeric_limits<Integer>::max();
+  struct Case {
+    Variant first, last, step;
+  };
+  const Case cases[] = {
+      {Variant(1), Variant(5), Variant(1)},
+      {Variant(5), Variant(1), Variant(-2)},
+      {Variant(3), Variant(1), Variant(1)},                           // no pass
+      {Variant(kMax32 - 2), Variant(Int64(kMax32) + 2), Variant(1)},  // Integer widens to Int64
+      {Variant(Integer(-5)), Variant(Int64(-1)), Variant(Int64(2))},  // an Int64 step
+      {Variant(Int64(1) << 40), Variant((Int64(1) << 40) + 3), Variant(1)},
+      {Variant(kMax64 - 1), Variant(1e19), Variant(Int64(1) << 58)},    // goes on beyond Int64 as Double
+      {Variant(kMin64 + 1), Variant(-1e19), Variant(-(Int64(1) << 58))},  // the same going down
+      {Variant(1), Variant(2.5), Variant(1)},                           // a bound that is no whole number
+      {Variant(0.5), Variant(3), Variant(1)},
+  };
+  for (const Case& c : cases) {
+    QStringList expected;
+    Variant cur = c.first;
+    const bool down = VarCompare(c.step, Variant(0)) < 0;
+    while (down ? VarCompare(cur, c.last) >= 0 : VarCompare(cur, c.last) <= 0) {
+      expected << VarToStr(cur) << QString::number(VarType(cur));
+      cur = VarAdd(cur, c.step);
+    }
+    prog->Clear();
+    prog->AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
+                    TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
+                      printed << VarToStr(params[0]);
+                      return Variant();
+                    }));
+    prog->AddVariable(QStringLiteral("a"), QStringLiteral("Variant"), c.first);
+    prog->AddVariable(QStringLiteral("b"), QStringLiteral("Variant"), c.last);
+    prog->AddVariable(QStringLiteral("s"), QStringLiteral("Variant"), c.step);
+    prog->SetSyntaxType(QStringLiteral("DozuvUzizuv"));
+    prog->Lines()->SetText(QStringLiteral("Dim i\r\nFor i = a To b Step s\r\n  Print(i)\r\n  Print(VarType(i))\r\n"
+                                          "  i = 0\r\nNext\r\n"));
+    ASSERT_TRUE(prog->Compile()) << prog->ErrorMsg().toStdString();
+    printed.clear();
+    prog->Execute();
+    EXPECT_EQ(printed, expected) << VarToStr(c.first).toStdString() << " to " << VarToStr(c.last).toStdString()
+                                 << " step " << VarToStr(c.step).toStdString();
+  }
+}
+
+// The increment and decrement statements and "+=" on an untyped variable
+// give what the Variant sum gives, whatever the value's kind.
+TEST_F(WholeArithmetic, IncrementsOfUntypedValuesTakeTheVariantSum) {
+  const Variant values[] = {Variant(7),
+                            Variant(std::numeric_limits<Integer>::max()),
+                            Variant(std::numeric_limits<Integer>::min()),
+                            Variant(std::numeric_limits<Int64>::max()),
+                            Variant(1.5),
+                            Variant(QStringLiteral("5")),
+                            Variant(QStringLiteral("ab")),
+                            Variant::Null(),
+                            Variant()};
+  const Variant operands[] = {Variant(1), Variant(Int64(1) << 40), Variant(QStringLiteral("x"))};
+  auto outcome = [](const std::function<Variant()>& f) {
+    try {
+      const Variant v = f();
+      return QStringList{VarToStr(v), QString::number(VarType(v))};
+    } catch (const Exception& e) {
+      return QStringList{e.ClassName()};
+    }
+  };
+  for (const Variant& a : values)
+    for (const Variant& b : operands) {
+      prog->Clear();
+      prog->AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
+                      TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
+                        printed << VarToStr(params[0]);
+                        return Variant();
+                      }));
+      prog->AddVariable(QStringLiteral("a"), QStringLiteral("Variant"), a);
+      prog->AddVariable(QStringLiteral("b"), QStringLiteral("Variant"), b);
+      prog->SetSyntaxType(QStringLiteral("JScript"));
+      prog->Lines()->SetText(QStringLiteral(
+          "var x;\r\n"
+          "x = a; try { x++; Print(x); Print(VarType(x)); } except { Print(ExceptionClassName); }\r\n"
+          "x = a; try { x--; Print(x); Print(VarType(x)); } except { Print(ExceptionClassName); }\r\n"
+          "x = a; try { x += b; Print(x); Print(VarType(x)); } except { Print(ExceptionClassName); }\r\n"));
+      ASSERT_TRUE(prog->Compile()) << prog->ErrorPos().toStdString() << ": " << prog->ErrorMsg().toStdString();
+      printed.clear();
+      prog->Execute();
+      const QStringList expected = outcome([&] { return VarAdd(a, Variant(1)); }) +
+                                   outcome([&] { return VarSub(a, Variant(1)); }) +
+                                   outcome([&] { return VarAdd(a, b); });
+      EXPECT_EQ(printed, expected) << VarToStr(a).toStdString() << " with " << VarToStr(b).toStdString();
+    }
+}
+
 }  // namespace
