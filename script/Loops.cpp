@@ -84,12 +84,10 @@ bool TfsVbForStmt::RunWhole(Variant& Cur, const Variant& Last, const Variant& St
       fsStoreValue(*store, Variant(Integer(cur)));
     if (!RunBody()) return false;
     Int64 next;
-    if (!VarWholeAdd(cur, step, next)) {
-      // beyond Int64: the Variant sum widens to Double, the loop goes on so
-      const Variant now = wide ? Variant(static_cast<long long>(cur)) : Variant(Integer(cur));
-      Cur = now + Step;
-      return true;
-    }
+    // Beyond Int64 is beyond the last value, which is a whole number: the
+    // loop is over (the Variant sum would widen to a Double equal to the
+    // last value and never pass it).
+    if (!VarWholeAdd(cur, step, next)) return false;
     wide = wide || stepWide || !VarWholeFitsInteger(next);
     cur = next;
   }

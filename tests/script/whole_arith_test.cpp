@@ -334,6 +334,41 @@ TEST_F(WholeArithmetic, CountedLoopsTakeTheValuesOfTheVariantSum) {
   }
 }
 
+// A counted loop whose last value is the Int64 limit ends after it: the next
+// value lies beyond Int64, so beyond the last value (the Variant sum of the
+// limit and the step is a Double equal to the limit, and a loop that went on
+// by it would never end).
+TEST_F(WholeArithmetic, CountedLoopsToTheInt64LimitEnd) {
+  const Int64 kMax64 = std::numeric_limits<Int64>::max();
+  const Int64 kMin64 = std::numeric_limits<Int64>::min();
+  struct Case {
+    Int64 first, last, step;
+    QStringList passes;
+  };
+  const Case cases[] = {
+      {kMax64 - 2, kMax64, 1, {QString::number(kMax64 - 2), QString::number(kMax64 - 1), QString::number(kMax64)}},
+      {kMin64 + 1, kMin64, -1, {QString::number(kMin64 + 1), QString::number(kMin64)}},
+      {kMax64 - 5, kMax64, 4, {QString::number(kMax64 - 5), QString::number(kMax64 - 1)}},
+  };
+  for (const Case& c : cases) {
+    prog->Clear();
+    prog->AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
+                    TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
+                      printed << VarToStr(params[0]);
+                      return Variant();
+                    }));
+    prog->AddVariable(QStringLiteral("a"), QStringLiteral("Variant"), Variant(static_cast<long long>(c.first)));
+    prog->AddVariable(QStringLiteral("b"), QStringLiteral("Variant"), Variant(static_cast<long long>(c.last)));
+    prog->AddVariable(QStringLiteral("s"), QStringLiteral("Variant"), Variant(static_cast<long long>(c.step)));
+    prog->SetSyntaxType(QStringLiteral("DozuvUzizuv"));
+    prog->Lines()->SetText(QStringLiteral("Dim i\r\nFor i = a To b Step s\r\n  Print(i)\r\nNext\r\n"));
+    ASSERT_TRUE(prog->Compile()) << prog->ErrorMsg().toStdString();
+    printed.clear();
+    prog->Execute();
+    EXPECT_EQ(printed, c.passes) << c.first << " to " << c.last << " step " << c.step;
+  }
+}
+
 // The increment and decrement statements and "+=" on an untyped variable
 // give what the Variant sum gives, whatever the value's kind.
 TEST_F(WholeArithmetic, IncrementsOfUntypedValuesTakeTheVariantSum) {
