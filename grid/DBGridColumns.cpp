@@ -726,9 +726,11 @@ namespace {
 // The column's lookup text cache when the grid reads through it: in the
 // in-memory mode with an active lookup over an active link.
 TDBGridColumnLookupDataEh* UsedLookupCache(const TColumnEh* Column) {
-  TCustomDBGridEh* grid = Column->DBGrid();
+  // The lookup's flag first: the grid is asked only for a lookup column.
   TDBGridColumnLookupDataEh* lookup = Column->LookupParams();
-  if (!grid || !grid->MemTableSupport() || !grid->DataLink()->Active() || !lookup->LookupActive()) return nullptr;
+  if (!lookup->LookupActive()) return nullptr;
+  TCustomDBGridEh* grid = Column->DBGrid();
+  if (!grid || !grid->MemTableSupport() || !grid->DataLink()->Active()) return nullptr;
   return lookup;
 }
 

@@ -2,6 +2,7 @@
 
 #include "grid/DBGridEh.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/InMemoryDataSet.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -9,6 +10,9 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
+
+#include <algorithm>
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -30,12 +34,20 @@ class TWalkInputWatchEh : public QObject {
       if (held.Receiver) QCoreApplication::postEvent(held.Receiver, held.Event.release());
   }
   bool EscapePressed() {
+    // The clock is read every few dozen records (a record costs far less).
+    if (++FCalls % 32 != 0) return FEscape;
     if (!FEscape && FSinceLook.elapsed() >= 20) {
       FSinceLook.restart();
+      if (OnLook) OnLook(true);
       QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+      if (OnLook) OnLook(false);
     }
     return FEscape;
   }
+
+  // Called before (true) and after (false) the events that came meanwhile
+  // are handled (a repaint among them reads the dataset).
+  std::function<void(bool Before)> OnLook;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
@@ -73,11 +85,15 @@ class TWalkInputWatchEh : public QObject {
   };
   std::vector<THeldEvent> FHeld;
   QElapsedTimer FSinceLook;
+  unsigned FCalls = 0;
   bool FEscape = false;
 };
 
 // The state of one walk: the columns searched, the current column and the
-// current selected row, the end flags of a selection walk.
+// current selected row, the end flags of a selection walk. A walk over all
+// the records of a dataset that holds them in memory reads them in place
+// (InPlace) and moves the cursor once, to the record found; any other walk
+// moves the cursor from record to record.
 struct TLocateWalkEh {
   TCustomDBGridEh* Grid = nullptr;
   TDataSet* DataSet = nullptr;
@@ -92,12 +108,23 @@ struct TLocateWalkEh {
   int RowIndex = 0;
   bool EndReached = false;
   bool BeginReached = false;
+  TCustomInMemoryDataSet* InPlace = nullptr;
+  int Pos = 0;    // the position read in place, in the view
+  int Count = 0;  // the records of the view
+
+  // Reads the record at position P in place when there is one there.
+  void ReadAt(int P) {
+    Pos = P;
+    if (Pos >= 0 && Pos < Count) InPlace->ReadRecordInPlace(Pos);
+  }
 
   bool AllFields() const { return Options.Contains(ltoAllFieldsEh); }
   bool SameRecord(const TBookmark& B) { return !B.isEmpty() && DataSet->CompareBookmarks(DataSet->Bookmark(), B) == 0; }
 
   void NextRec() {
-    if (RowsWalk) {
+    if (InPlace) {
+      ReadAt(std::min(Pos + 1, Count));
+    } else if (RowsWalk) {
       if (RowIndex + 1 >= Rows->Count()) {
         EndReached = true;
         return;
@@ -115,7 +142,9 @@ struct TLocateWalkEh {
     }
   }
   void PriorRec() {
-    if (RowsWalk) {
+    if (InPlace) {
+      ReadAt(std::max(Pos - 1, -1));
+    } else if (RowsWalk) {
       if (RowIndex - 1 < 0) {
         BeginReached = true;
         return;
@@ -134,7 +163,9 @@ struct TLocateWalkEh {
   }
   // To the first (Last false) or the last record, and to the first column.
   void ResetRec(bool Last) {
-    if (RowsWalk) {
+    if (InPlace) {
+      ReadAt(Last ? Count - 1 : 0);
+    } else if (RowsWalk) {
       RowIndex = Last ? Rows->Count() - 1 : 0;
       DataSet->GotoBookmark(Rows->Items(RowIndex));
     } else if (RectWalk) {
@@ -149,6 +180,7 @@ struct TLocateWalkEh {
   void ResetCol(bool Last) { ColIndex = Last ? int(Columns.size()) - 1 : 0; }
 
   bool AtEnd(bool Forward) {
+    if (InPlace) return Forward ? Pos >= Count : Pos < 0;
     if (RowsWalk || RectWalk) return Forward ? EndReached : BeginReached;
     return Forward ? DataSet->Eof() : DataSet->Bof();
   }
@@ -268,45 +300,77 @@ bool DefaultLocateDatasetTextEh(TCustomDBGridEh* AGrid, const String& FieldName,
   if (!panel && AGrid->Options().Contains(dgRowSelect) && FieldName.isEmpty())
     walk.ColIndex = forward ? int(walk.Columns.size()) - 1 : 0;
   if (AGrid->VisibleColumnCount() == 0) return false;
+  // Every record of a dataset that holds them in memory: read in place.
+  if (!walk.RowsWalk && !walk.RectWalk && !AGrid->MemTableSupport())
+    if (auto* memory = dynamic_cast<TCustomInMemoryDataSet*>(ds); memory && memory->InPlaceRecordCount() > 0) {
+      walk.InPlace = memory;
+      walk.Count = memory->InPlaceRecordCount();
+      walk.Pos = std::clamp(ds->RecNo() - 1, 0, walk.Count - 1);
+    }
 
   const TTextMatchEh match(Text, Matching, AOptions.Contains(ltoCaseInsensitiveEh));
   const bool displayText = AOptions.Contains(ltoMatchFormatEh);
   const LongWord start = GetTickCount();
   std::unique_ptr<TWalkInputWatchEh> input;
   if (AOptions.Contains(ltoStopOnEscape)) input = std::make_unique<TWalkInputWatchEh>();
+  // The events handled while the walk looks for Esc see the active record,
+  // and may change the records: then the walk ends.
+  bool changed = false;
+  if (input && walk.InPlace)
+    input->OnLook = [&walk, &changed](bool Before) {
+      if (Before) {
+        walk.InPlace->EndReadInPlace();
+      } else if (walk.InPlace->InPlaceRecordCount() != walk.Count) {
+        changed = true;
+      } else {
+        walk.ReadAt(walk.Pos);
+      }
+    };
 
-  bool result = false;
+  TColumnEh* hit = nullptr;
   {
     TControlsDisabled quiet(ds);
     AGrid->SaveBookmark();
-    if (Direction == ltdAllEh)
-      walk.ResetRec(false);
-    else
-      walk.ToNextRec(forward);
-    bool wrapped = false;
-    for (;;) {
-      if (walk.AtEnd(forward)) {
-        if (wrapped) break;
-        // Start over from the other end, once.
-        walk.ResetRec(!forward);
-        walk.ResetCol(!forward);
-        walk.EndReached = walk.BeginReached = false;
-        wrapped = true;
+    {
+      const auto endRead = ScopeExit([&walk] {
+        if (walk.InPlace) walk.InPlace->EndReadInPlace();
+      });
+      if (Direction == ltdAllEh)
+        walk.ResetRec(false);
+      else
+        walk.ToNextRec(forward);
+      bool wrapped = false;
+      for (;;) {
+        if (walk.AtEnd(forward)) {
+          if (wrapped) break;
+          // Start over from the other end, once.
+          walk.ResetRec(!forward);
+          walk.ResetCol(!forward);
+          walk.EndReached = walk.BeginReached = false;
+          wrapped = true;
+        }
+        TColumnEh* column = walk.Columns[size_t(walk.ColIndex)];
+        if (match.Matches(displayText ? column->DisplayText() : column->EditText())) {
+          hit = column;
+          break;
+        }
+        if (input && input->EscapePressed()) break;
+        if (changed) break;
+        if (TimeOut != 0 && LongWord(GetTickCount() - start) > TimeOut) break;
+        walk.ToNextRec(forward);
       }
-      TColumnEh* column = walk.Columns[size_t(walk.ColIndex)];
-      if (match.Matches(displayText ? column->DisplayText() : column->EditText())) {
-        result = true;
-        if (panel)
-          AGrid->SearchPanel()->SetFoundColumnIndex(column->Index());
-        else
-          AGrid->SetSelectedIndex(column->Index());
-        break;
-      }
-      if (input && input->EscapePressed()) break;
-      if (TimeOut != 0 && LongWord(GetTickCount() - start) > TimeOut) break;
-      walk.ToNextRec(forward);
     }
-    if (!result) AGrid->RestoreBookmark();
+    if (hit) {
+      // Read in place: the cursor goes to the record found, in one move.
+      if (walk.InPlace) walk.InPlace->MoveToInPlace(walk.Pos, forward);
+      if (panel)
+        AGrid->SearchPanel()->SetFoundColumnIndex(hit->Index());
+      else
+        AGrid->SetSelectedIndex(hit->Index());
+    } else if (!walk.InPlace || changed) {
+      // Read in place, the cursor never left the record it started on.
+      AGrid->RestoreBookmark();
+    }
   }
-  return result;
+  return hit != nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/data/Bcd.h"
 #include "platform/data/DBConsts.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/VariantInternal.h"
 
@@ -650,6 +651,37 @@ void TCustomInMemoryDataSet::ForEachValue(TField* Field, const std::vector<TBook
       Do(Field->StorageToValue(FTempBuffer.Value(Field->Slot())));
     }
   }
+}
+
+int TCustomInMemoryDataSet::InPlaceRecordCount() const {
+  if (State() != dsBrowse || ReadingOtherRecord() || FRowsPending) return -1;
+  return int(FView.size());
+}
+
+void TCustomInMemoryDataSet::ReadRecordInPlace(int n) {
+  if (n < 0 || n >= int(FView.size())) ListIndexError(n);
+  FillBuffer(FInPlaceBuffer, FView[size_t(n)]);
+  FInPlaceBuffer.Hint = n;
+  SetReadBuffer(&FInPlaceBuffer);
+}
+
+void TCustomInMemoryDataSet::EndReadInPlace() { SetReadBuffer(nullptr); }
+
+void TCustomInMemoryDataSet::MoveToInPlace(int n, bool Forward) {
+  CheckBrowseMode();
+  if (n < 0 || n >= int(FView.size())) ListIndexError(n);
+  const int distance = n - (RecNo() - 1);
+  if (distance == 0) return;
+  const int at = ActiveRecordIndex() + distance;
+  if (at >= 0 && at < BufferedRecordCount()) {
+    MoveBy(distance);
+    return;
+  }
+  CallEvent(BeforeScroll);
+  FCursor = n;
+  SetActiveRecordIndex(Forward ? BufferedRecordCount() - 1 : 0);
+  Resync(TResyncMode{});
+  CallEvent(AfterScroll);
 }
 
 int TCustomInMemoryDataSet::FindInView(const std::vector<TField*>& fields, const std::vector<Variant>& keys,

@@ -87,6 +87,24 @@ class TCustomInMemoryDataSet : public TDataSet, private IRecordValueSource {
   // are fetched first, and the cursor neither moves nor raises events (the
   // keys of a selection of a million records in a blink).
   void ForEachValue(TField* Field, const std::vector<TBookmark>& Skip, const std::function<void(const Variant&)>& Do);
+  // Reading the records of the view in place, one after the other, without
+  // moving the cursor and without an event (a search over many records that
+  // then moves once, to the record it found): InPlaceRecordCount() is the
+  // number of records of the view, or -1 when they cannot be read so (not
+  // browsing, reading another record already, or rows still to come);
+  // ReadRecordInPlace(n) makes the fields read the record at 0-based
+  // position n of the view (its calculated and lookup fields computed;
+  // writes are refused) until EndReadInPlace() gives them the active record
+  // back.
+  int InPlaceRecordCount() const;
+  void ReadRecordInPlace(int n);
+  void EndReadInPlace();
+  // Then makes the record at position n current in one move (its scroll
+  // events once), where a walk from the active record in the direction
+  // Forward would have left it: within the records buffered the window
+  // stays; beyond them the record comes to the window's end the walk went
+  // towards (as far as there are records before or after it to fill it).
+  void MoveToInPlace(int n, bool Forward);
 
  protected:
   virtual void OpenData() {}
@@ -193,4 +211,5 @@ class TCustomInMemoryDataSet : public TDataSet, private IRecordValueSource {
   };
   std::vector<SortKey> FSortKeys;
   TRecordBuffer FTempBuffer;
+  TRecordBuffer FInPlaceBuffer;  // the record read in place
 };

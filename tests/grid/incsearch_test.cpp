@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -243,6 +244,75 @@ TEST_F(GridIncSearchTest, TheDatasetWalkFindsFromTheCellsBeginning) {
   UiTest::Type(G, QStringLiteral("x"));
   EXPECT_EQ(G->InplaceSearchText(), QStringLiteral("Red"));
   EXPECT_EQ(Model(), QStringLiteral("Redmi Note 10"));
+}
+
+// The walk matches what the cell shows, which need not be what the record
+// stores: a field's own text made from another field of the record, a
+// column's pick list over its keys. Ctrl+Enter goes on down and wraps to
+// the first match, Ctrl+Shift+Enter wraps up to the last; each step makes
+// the record found current once, however far it is.
+TEST_F(GridIncSearchTest, TheNextMatchIsTheNextCellShowingTheText) {
+  G->SetCenter(nullptr);
+  Start({dghIncSearch});
+  int scrolls = 0;
+  DS->AfterScroll = [&](TDataSet*) { ++scrolls; };
+  TField* id = DS->FieldByName(QStringLiteral("id"));
+  TField* model = DS->FieldByName(QStringLiteral("model"));
+  TColumnEh* idColumn = G->Column(0);
+  const struct {
+    const char* What;
+    std::function<void()> Dress;
+    int Column;
+    const char* Typed;
+    const char* Kept;
+    int Ids[5];  // typed, Ctrl+Enter three times, Ctrl+Shift+Enter
+  } cases[] = {
+      {"the model with a prefix for every third record",
+       [&] {
+         model->OnGetText = [id](TField* Sender, String& Text, bool) {
+           Text = (id->AsInteger() % 3 == 0 ? QStringLiteral("Сервис: ") : QString()) + Sender->AsString();
+         };
+       },
+       1,
+       "серв",
+       "Серв",
+       {3, 6, 9, 3, 9}},
+      {"the id shown by a pick list",
+       [&] {
+         for (int i = 1; i <= 9; ++i) {
+           idColumn->KeyList()->Add(QString::number(i));
+           idColumn->PickList()->Add(i % 3 == 1 ? QStringLiteral("Выдан") : QStringLiteral("Принят"));
+         }
+       },
+       0,
+       "вы",
+       "Вы",
+       {1, 4, 7, 1, 7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    c.Dress();
+    const auto undress = ScopeExit([&] {
+      model->OnGetText = nullptr;
+      idColumn->KeyList()->Clear();
+      idColumn->PickList()->Clear();
+    });
+    DS->First();
+    G->SetSelectedIndex(c.Column);
+    UiTest::Key(G, Qt::Key_F, QString(), Qt::ControlModifier);
+    UiTest::Type(G, QString::fromUtf8(c.Typed));
+    EXPECT_EQ(G->InplaceSearchText(), QString::fromUtf8(c.Kept));
+    EXPECT_EQ(id->AsInteger(), c.Ids[0]);
+    for (int step = 1; step < 5; ++step) {
+      scrolls = 0;
+      UiTest::Key(G, Qt::Key_Return, QString(), Qt::ControlModifier | (step == 4 ? Qt::ShiftModifier : Qt::NoModifier));
+      EXPECT_EQ(id->AsInteger(), c.Ids[step]) << "step " << step;
+      EXPECT_EQ(scrolls, 1) << "step " << step;
+      EXPECT_EQ(G->InplaceSearchText(), QString::fromUtf8(c.Kept));
+    }
+    UiTest::Key(G, Qt::Key_Escape);
+    EXPECT_FALSE(G->InplaceSearching());
+  }
 }
 
 }  // namespace

@@ -55,9 +55,15 @@ class LocateTextTest : public UiTestBase {
     G->SetBounds(0, 0, 660, 360);
     for (const char* name : {"name", "city", "price"}) G->Columns()->Add()->SetFieldName(QString::fromUtf8(name));
     G->SetDataSource(Source);
-    DS->AfterScroll = [this](TDataSet*) {
-      if (Tracing) Visited.push_back(DS->FieldByName("id")->AsInteger());
+    // A record is visited when the walk reads its name's text: it moves
+    // the cursor through the records, or reads them where they are.
+    DS->AfterOpen = [this](TDataSet*) {
+      DS->FieldByName("name")->OnGetText = [this](TField* Sender, String& Text, bool) {
+        Text = Sender->AsString();
+        if (Tracing) Visited.push_back(DS->FieldByName("id")->AsInteger());
+      };
     };
+    DS->AfterScroll = [this](TDataSet*) { ++Scrolls; };
   }
   void TearDown() override {
     Form.reset();
@@ -85,6 +91,7 @@ class LocateTextTest : public UiTestBase {
   TDBGridEh* G = nullptr;
   bool Tracing = false;
   std::vector<int> Visited;
+  int Scrolls = 0;
 };
 
 const TLocateTextOptionsEh CI{ltoCaseInsensitiveEh};
@@ -163,6 +170,54 @@ TEST_F(LocateTextTest, NothingFoundVisitsTheRestThenEveryRecordOnceAndComesBack)
   Tracing = false;
   EXPECT_EQ(std::count(Visited.begin(), Visited.end(), 3), 2);
   EXPECT_EQ(CurrentId(), 6);
+}
+
+// The walk reads the records where they are and moves once, to the record
+// found, where a walk from record to record would have left it: a near one
+// within the rows shown, a far one at the end of the rows it went towards.
+TEST_F(LocateTextTest, TheRecordFoundIsMadeCurrentOnceWhereTheWalkLeavesIt) {
+  for (int i = 9; i <= 300; ++i) DS->AddRecord({i, QStringLiteral("Клиент %1").arg(i), QStringLiteral("Город"), 1.0});
+  DS->Open();
+  TDataLink* link = G->DataLink();
+  enum TPlace { Bottom, Top, Kept };
+  const struct {
+    const char* What;
+    int StartId;  // 0: the first record, the rows shown from it
+    const char* Text;
+    TLocateTextDirectionEh Direction;
+    int FoundId;
+    TPlace Place;
+    int TopId;  // Kept: the record in the first row (0: the one before the walk)
+  } cases[] = {
+      {"far down: in the last row", 3, "клиент 150", ltdDownEh, 150, Bottom, 0},
+      {"far up: in the first row", 200, "клиент 20", ltdUpEh, 20, Top, 0},
+      {"from the first record to all: in the last row", 100, "клиент 250", ltdAllEh, 250, Bottom, 0},
+      {"near: the rows shown stay", 0, "клиент 12", ltdDownEh, 12, Kept, 0},
+      {"wrapped down to the first records: they are shown", 295, "смирнов", ltdDownEh, 4, Kept, 1},
+      {"nothing found: nothing moves", 150, "нет такого", ltdDownEh, 0, Kept, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (c.StartId)
+      GoTo(c.StartId);
+    else
+      DS->First();
+    const int startId = CurrentId();
+    const int topId = CurrentId() - link->ActiveRecord();
+    Scrolls = 0;
+    Tracing = true;
+    Visited.clear();
+    EXPECT_EQ(Locate(c.Text, CI, c.Direction, ltmWholeEh), c.FoundId != 0);
+    Tracing = false;
+    EXPECT_FALSE(Visited.empty());
+    EXPECT_EQ(CurrentId(), c.FoundId ? c.FoundId : startId);
+    EXPECT_EQ(Scrolls, c.FoundId ? 1 : 0);
+    switch (c.Place) {
+      case Bottom: EXPECT_EQ(link->ActiveRecord(), link->RecordCount() - 1); break;
+      case Top: EXPECT_EQ(link->ActiveRecord(), 0); break;
+      case Kept: EXPECT_EQ(CurrentId() - link->ActiveRecord(), c.TopId ? c.TopId : topId); break;
+    }
+  }
 }
 
 TEST_F(LocateTextTest, AnEmptyOrClosedDatasetFindsNothingAndStaysPut) {
