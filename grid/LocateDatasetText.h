@@ -33,7 +33,9 @@
 // the user presses Esc: input that arrives during the walk is only looked
 // at and is delivered, Esc included, once the walk is over. The dataset's
 // controls stay disabled for the whole walk, and are enabled again whatever
-// happens.
+// happens. Over all the records of a dataset that holds them in memory the
+// walk reads each record in place and moves the cursor once, to the record
+// found (a miss moves nothing); any other walk moves it record by record.
 
 #include "grid/DBGridParamsHost.h"
 #include "platform/rtl/Types.h"
