@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <functional>
-
 #include <memory>
 #include <vector>
 
@@ -368,7 +367,8 @@ bool DefaultLocateDatasetTextEh(TCustomDBGridEh* AGrid, const String& FieldName,
       else
         AGrid->SetSelectedIndex(hit->Index());
     } else if (!walk.InPlace || changed) {
-      // Read in place, the cursor never left the record it started on.
+      // A walk that moved the cursor takes it back (read in place, it never
+      // left the record it started on).
       AGrid->RestoreBookmark();
     }
   }
