@@ -78,6 +78,11 @@ void TfrxWideStrings::SetText(const String& Value) {
   qsizetype start = 0, i = 0;
   while (i < n) {
     const char16_t c = text[i].unicode();
+    // Most characters are none of the four below.
+    if (c > u'\r' && c != 0x2028) {
+      ++i;
+      continue;
+    }
     if (c == 0) break;
     if (c == u'\r' || c == u'\n' || c == 0x2028) {
       Add(Value.mid(start, i - start));
