@@ -70,11 +70,10 @@ TfrxComponent* TfrxComponent::Page() const {
 }
 
 TfrxReport* TfrxComponent::Report() const {
-  // The class information answers without the string compares of a
-  // dynamic_cast: every text of every row asks.
-  const TClass report = TfrxReport::StaticClass();
+  // Every text of every row asks: the report is known by its mark, not by
+  // its class.
   for (auto* p = const_cast<TfrxComponent*>(this); p; p = p->FParent)
-    if (p->ClassType()->InheritsFrom(report)) return static_cast<TfrxReport*>(p);
+    if (p->FIsReport) return static_cast<TfrxReport*>(p);
   return nullptr;
 }
 

@@ -206,6 +206,11 @@ class TfrxComponent : public TComponent {
   // the published properties; nullptr for other objects.
   virtual TStrings* TextLines() { return nullptr; }
 
+ protected:
+  // Called by the report's constructor: Report() then knows a report by
+  // this mark instead of asking each parent's class.
+  void MarkAsReport() { FIsReport = true; }
+
  private:
   void AlignView(TfrxComponent* V, int Index, int Step, const std::vector<TfrxComponent*>& Sorted);
 
@@ -221,6 +226,7 @@ class TfrxComponent : public TComponent {
   bool FIsWriting = false;
   bool FVisible = true;
   bool FAncestor = false;
+  bool FIsReport = false;
   TfrxComponentStyle FComponentStyle{csPreviewVisible};
   String FAliasName;
   String FBaseName;

@@ -7,6 +7,7 @@
 #include "report/TextCapture.h"
 
 #include <QGlyphRun>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -347,6 +348,7 @@ struct TfrxDrawText::TGlyphSegment {
 
 struct TfrxDrawText::TMeasured {
   std::vector<String> Lines;
+  size_t Key = 0;  // the lines' hash, compared before anything else
   String FontName;
   int FontHeight = 0, FontSize = 0, FontStyle = 0, Rotation = 0;
   bool WordWrap = false, Tags = false, WordBreak = false;
@@ -509,22 +511,30 @@ TfrxDrawText::TMeasured& TfrxDrawText::Measure(const TStrings* Lines) {
   const int count = Lines ? Lines->Count() : 0;
   const double width = BoxWidth();
   const bool tags = FHTMLTags.AllowTags();
+  // The lines are read and hashed once: most texts measured differ from
+  // every one kept (a row's sums), and a different hash tells so at once.
+  FMeasuring.clear();
+  size_t key = size_t(count);
+  for (int i = 0; i < count; ++i) {
+    FMeasuring.push_back(Lines->Get(i));
+    key = key * 31 + qHash(FMeasuring.back());
+  }
   for (TMeasured& m : FMeasured) {
-    if (int(m.Lines.size()) != count || m.FontHeight != FFontHeight || m.FontSize != FFontSize ||
+    if (m.Key != key || int(m.Lines.size()) != count || m.FontHeight != FFontHeight || m.FontSize != FFontSize ||
         m.FontStyle != FFontStyle || m.Rotation != FRotation || m.WordWrap != FWordWrap || m.Tags != tags ||
         m.WordBreak != FWordBreak || m.Width != width || m.CharSpacing != FCharSpacing ||
         m.ParagraphGap != FParagraphGap || m.FontName != FFontName)
       continue;
     bool same = true;
-    for (int i = 0; i < count && same; ++i) same = Lines->Get(i) == m.Lines[size_t(i)];
+    for (int i = 0; i < count && same; ++i) same = FMeasuring[size_t(i)] == m.Lines[size_t(i)];
     if (same) return m;
   }
   if (FMeasured.size() < kKept) FMeasured.emplace_back();
   TMeasured& m = FMeasured[FNextMeasured];
   FNextMeasured = (FNextMeasured + 1) % kKept;
   m = TMeasured{};
-  m.Lines.reserve(size_t(count));
-  for (int i = 0; i < count; ++i) m.Lines.push_back(Lines->Get(i));
+  m.Lines = FMeasuring;
+  m.Key = key;
   m.FontName = FFontName;
   m.FontHeight = FFontHeight;
   m.FontSize = FFontSize;

@@ -219,6 +219,7 @@ class TfrxDrawText {
   TMeasured& Measure(const TStrings* Lines);
   std::vector<TMeasured> FMeasured;
   size_t FNextMeasured = 0;
+  std::vector<String> FMeasuring;  // the lines Measure is asked about
   void AddLine(const String& S) { FText.push_back({S, 0}); }
   // Device advances of a line at a pixel size (per character, not summed);
   // the total.

@@ -66,7 +66,9 @@ struct TfrxCustomMemoView::TExpressionTemplate {
     String Literal;  // the text before the expression
     TParsedExpression Expression;
   };
-  String Source, Delimiters;  // what it was cut from
+  std::vector<TfrxWideStrings::Entry> Source;  // the lines it was cut from
+  String Delimiters;
+  qsizetype SourceSize = 0;  // its length as one text
   bool HasExpressions = false;
   std::vector<TPart> Parts;
   String Tail;  // the text after the last expression
@@ -121,12 +123,12 @@ TfrxDrawText* TfrxCustomMemoView::DrawTextObject() const {
 
 void TfrxCustomMemoView::BeforePrint() {
   TfrxStretcheable::BeforePrint();
-  if (!IsDataField()) FTempMemo = Text();
+  if (!IsDataField()) FTempMemo = FMemo->Lines();
 }
 
 void TfrxCustomMemoView::AfterPrint() {
   RestoreShrunkFont();
-  if (!IsDataField()) SetText(FTempMemo);
+  if (!IsDataField()) FMemo->SetLines(FTempMemo);
   TfrxStretcheable::AfterPrint();
 }
 
@@ -169,13 +171,14 @@ void TfrxCustomMemoView::GetData() {
 }
 
 void TfrxCustomMemoView::ExpandExpressions() {
-  const String s = Text();
   const String delims = ExpressionDelimiters();
   // A row's text is nearly always the design text of the row before: it is
   // cut into its parts once, and each row only computes the expressions.
-  if (!FTemplate || FTemplate->Source != s || FTemplate->Delimiters != delims) {
+  if (!FTemplate || !FMemo->SameLines(FTemplate->Source) || FTemplate->Delimiters != delims) {
+    const String s = Text();
     auto t = std::make_unique<TExpressionTemplate>();
-    t->Source = s;
+    t->Source = FMemo->Lines();
+    t->SourceSize = s.size();
     t->Delimiters = delims;
     const int comma = int(delims.indexOf(QLatin1Char(',')));
     const String d1 = comma < 0 ? delims : delims.left(comma);
@@ -204,7 +207,7 @@ void TfrxCustomMemoView::ExpandExpressions() {
   // their values (replacing each in place would move the rest of the text
   // once per expression); an inserted value is never scanned again.
   String out;
-  out.reserve(s.size() + 16 * qsizetype(FTemplate->Parts.size()));
+  out.reserve(FTemplate->SourceSize + 16 * qsizetype(FTemplate->Parts.size()));
   for (const TExpressionTemplate::TPart& part : FTemplate->Parts) {
     const String value = CalcAndFormat(part.Expression);
     out += part.Literal;

@@ -151,7 +151,8 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   String FStyle;
   Variant FValue = Variant::Null();
   Variant FLastValue = Variant::Null();
-  String FTempMemo;
+  // The design lines while a row's text is printed.
+  std::vector<TfrxWideStrings::Entry> FTempMemo;
   TOwnedPtr<TExpressionTemplate> FTemplate;
   String FPartMemo;
   TfrxRect FTextRect;

@@ -57,6 +57,7 @@ TfrxReport::TfrxReport(TComponent* AOwner)
       FDrillState(std::make_unique<TStringList>()),
       FScript(std::make_unique<TfsScript>(nullptr)),
       FScriptText(std::make_unique<TStringList>()) {
+  MarkAsReport();
   FErrors->SetSorted(true);
   FErrors->SetDuplicates(dupIgnore);
   FSysVariables->OnChange = [this](TObject*) {

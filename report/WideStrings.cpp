@@ -59,6 +59,17 @@ int TfrxWideStrings::IndexOf(const String& S) const {
   return -1;
 }
 
+bool TfrxWideStrings::SameLines(const std::vector<Entry>& Lines) const {
+  if (Lines.size() != FList.size()) return false;
+  for (size_t i = 0; i < FList.size(); ++i) {
+    const String& a = FList[i].S;
+    const String& b = Lines[i].S;
+    // Lines put back are the same characters, not only equal ones.
+    if (a.constData() != b.constData() && a != b) return false;
+  }
+  return true;
+}
+
 String TfrxWideStrings::Text() const {
   qsizetype size = 0;
   for (const Entry& e : FList) size += e.S.size() + 2;
@@ -78,6 +89,11 @@ void TfrxWideStrings::SetText(const String& Value) {
   qsizetype start = 0, i = 0;
   while (i < n) {
     const char16_t c = text[i].unicode();
+    // Most characters are none of the four below.
+    if (c > u'\r' && c != 0x2028) {
+      ++i;
+      continue;
+    }
     if (c == 0) break;
     if (c == u'\r' || c == u'\n' || c == 0x2028) {
       Add(Value.mid(start, i - start));

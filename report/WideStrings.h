@@ -55,12 +55,21 @@ class TfrxWideStrings : public TWideStrings {
   // "Strings" and "UTF8" forms.
   void DefineProperties(TFiler* Filer) override;
 
- private:
-  void CheckInsertIndex(int Index) const;
+  // A line and its object.
   struct Entry {
     String S;
     TObject* O = nullptr;
   };
+  // The lines as they are, to be put back later with SetLines as they were
+  // (a text object's design text across one printing: neither joined into
+  // one text nor split again).
+  const std::vector<Entry>& Lines() const { return FList; }
+  void SetLines(const std::vector<Entry>& Lines) { FList = Lines; }
+  // Whether the lines' texts are those of Lines.
+  bool SameLines(const std::vector<Entry>& Lines) const;
+
+ private:
+  void CheckInsertIndex(int Index) const;
   std::vector<Entry> FList;
 };
 

@@ -74,18 +74,31 @@ QByteArray LinesSql() {
 }
 
 struct TTimes {
+  double Opened = -1;      // the data set open (statement run, rows fetched)
+  double Previewed = -1;   // the preview window made, before it shows
+  double BuildStart = -1;  // the build begins
   double FirstPage = -1;
   double LastPage = -1;
 };
 
-// Runs Show (a command that opens Report's preview) and notes when the
-// first page was built and when the build ended, from Start; the preview
-// is closed then.
-TTimes Measure(TfrxReport* Report, const std::function<void()>& Show) {
+// Runs Show (a command that opens Report's preview) and notes, from its
+// start, when Data (when given) was open, when the preview window was made,
+// when the build began, when the first page was built and when the build
+// ended; the preview is closed then.
+TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* Data = nullptr) {
   TTimes times;
   double start = 0;
   const TfrxProgressEvent progress = Report->OnProgress;
   const TNotifyEvent endDoc = Report->OnEndDoc;
+  const TNotifyEvent beginDoc = Report->OnBeginDoc;
+  const TNotifyEvent preview = Report->OnPreview;
+  TDataSetNotifyEvent afterOpen;
+  if (Data) {
+    afterOpen = Data->AfterOpen;
+    Data->AfterOpen = [&](TDataSet*) { times.Opened = Bench::MonotonicMs() - start; };
+  }
+  Report->OnPreview = [&](TObject*) { times.Previewed = Bench::MonotonicMs() - start; };
+  Report->OnBeginDoc = [&](TObject*) { times.BuildStart = Bench::MonotonicMs() - start; };
   Report->OnProgress = [&](TfrxReport*, TfrxProgressType Type, int) {
     if (Type == ptRunning && times.FirstPage < 0) times.FirstPage = Bench::MonotonicMs() - start;
   };
@@ -105,6 +118,9 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show) {
   closer.stop();
   Report->OnProgress = progress;
   Report->OnEndDoc = endDoc;
+  Report->OnBeginDoc = beginDoc;
+  Report->OnPreview = preview;
+  if (Data) Data->AfterOpen = afterOpen;
   return times;
 }
 
@@ -166,14 +182,15 @@ int Run() {
   inReport.replace(QStringLiteral(":mid"), order);
   outReport.replace(QStringLiteral(":vmid"), order).replace(QStringLiteral(":smid"), order);
 
-  std::vector<double> cashFirst, cashLast, cashClient, actFirst, actClient;
+  std::vector<double> cashOpened, cashBegun, cashFirst, cashLast, cashClient, actFirst, actClient;
   int failures = 0;
   for (int r = 0; r < runs; ++r) {
     const bool oursFirst = r % 2 == 0;
     double c1 = oursFirst
                     ? 0
                     : RunClient("app_reports_bench", base + QStringList{period + kassa + QLatin1Char(';')}, s.Password);
-    const TTimes cash = Measure(fReport->frxKassaReport, [] { fReport->Button1Click(nullptr); });
+    const TTimes cash = Measure(
+        fReport->frxKassaReport, [] { fReport->Button1Click(nullptr); }, fReport->qKassa);
     if (oursFirst)
       c1 = RunClient("app_reports_bench", base + QStringList{period + kassa + QLatin1Char(';')}, s.Password);
     DM->qMain->First();  // the newest order
@@ -194,6 +211,10 @@ int Run() {
         "ms, client %.1f ms\n",
         r + 1, cash.FirstPage, cash.LastPage, fReport->frxKassaReport->PreviewPages()->GetCount(), c1, act.FirstPage,
         c2);
+    std::printf("  cash report: data open %.1f ms, preview made %.1f ms, build begun %.1f ms, first page %.1f ms\n",
+                cash.Opened, cash.Previewed, cash.BuildStart, cash.FirstPage);
+    cashOpened.push_back(cash.Opened);
+    cashBegun.push_back(cash.BuildStart);
     cashFirst.push_back(cash.FirstPage);
     cashLast.push_back(cash.LastPage);
     cashClient.push_back(c1);
@@ -208,6 +229,8 @@ int Run() {
   }
   std::printf("%lld orders with 3 works and 3 materials each, %s issued in the period, median of %zu runs%s\n", orders,
               qPrintable(issued), cashFirst.size(), failures ? " (some failed)" : "");
+  Bench::Time("cash-report-data-open", Median(cashOpened));
+  Bench::Time("cash-report-build-begun", Median(cashBegun));
   Bench::Time("cash-report-first-page", Median(cashFirst));
   Bench::Time("cash-report-last-page", Median(cashLast));
   Bench::Ratio("cash-report-last-page-vs-client-qKassa", Median(cashLast), Median(cashClient), 2.0);

@@ -210,6 +210,25 @@ TEST(EngineOutput, AShrinkingTextShowsItsWholeValueInItsCell) {
   }
 }
 
+// A text object prints its design text anew on each row: a text of several
+// lines (an empty one among them) and, on one row, a text of as many lines
+// that the build put in its place, after which the design text comes back.
+TEST(EngineOutput, EachRowPrintsTheDesignTextEvenAfterARowChangedIt) {
+  TEngineReport r;
+  auto* data = r.Add<TfrxMasterData>(QStringLiteral("Data"), 0, 60);
+  data->SetDataSet(r.Rows(QStringLiteral("Rows"), {QStringLiteral("n")}, Numbers(5)));
+  TfrxMemoView* cell = r.Memo(data, QStringLiteral("N[Rows.\"n\"]\r\n\r\nend [Rows.\"n\"]"), 0, 0, 200, 60);
+  cell->SetName(QStringLiteral("Cell"));
+  r.Report.OnBeforePrint = [&](TfrxReportComponent* Sender) {
+    if (Sender == cell && r.Report.Calc(QStringLiteral("<Rows.\"n\">")).AsInteger() == 3)
+      cell->SetText(QStringLiteral("row [Rows.\"n\"]\r\n\r\nchanged"));
+  };
+  ASSERT_TRUE(r.Build()) << r.Errors().toStdString();
+  EXPECT_EQ(Std(r.Texts(0, QStringLiteral("Cell"))),
+            (Lines{"N1\r\n\r\nend 1", "N2\r\n\r\nend 2", "row 3\r\n\r\nchanged", "N4\r\n\r\nend 4", "N5\r\n\r\nend 5"}));
+  EXPECT_EQ(cell->Text().toStdString(), "N[Rows.\"n\"]\r\n\r\nend [Rows.\"n\"]\r\n");
+}
+
 TEST(EngineOutput, AKeptRowMovesWithItsDetailsOutlineAndAnchors) {
   for (bool keep : {false, true}) {
     TEngineReport r;
