@@ -61,8 +61,6 @@ const int kLines[] = {int(Bench::Size(1000, 100)), int(Bench::Size(5000, 300)), 
 const int kDepths[] = {int(Bench::Size(100, 10)), int(Bench::Size(1000, 100)), int(Bench::Size(10000, 1000))};
 const int kShortStatements = int(Bench::Size(200000, 3000));
 const double kRoundSeconds = Bench::Smoke() ? 0 : 0.02;
-// Rounds of each program size, the sizes in turns.
-const int kSizeRounds = Bench::Smoke() ? 1 : 7;
 
 bool GHaveLua = false;
 std::unique_ptr<QTemporaryDir> GDir;  // the chunks given to lua5.4
@@ -107,40 +105,32 @@ TfsScript* NewScript(const char* Lang, const String& Text) {
   return s;
 }
 
-// One round of compiles of Text in the language (as many as fill
-// kRoundSeconds, at least one): the time of one compile.
-double CompileRound(const char* Lang, const String& Text, String& Error) {
-  double spent = 0;
-  int count = 0;
-  do {
-    std::unique_ptr<TfsScript> s(NewScript(Lang, Text));
-    const double t0 = Bench::ProcessCpuMs();
-    const bool ok = s->Compile();
-    spent += (Bench::ProcessCpuMs() - t0) / 1e3;
-    ++count;
-    Error = ok ? String() : s->ErrorMsg();
-  } while (spent < kRoundSeconds);
-  return spent / count;
-}
-
-// The peak of the resident memory one compile of Text takes, above what was
-// resident before.
-double CompileBytes(const char* Lang, const String& Text) {
-  std::unique_ptr<TfsScript> s(NewScript(Lang, Text));
-  const long long before = RestartPeak();
-  s->Compile();
-  return double(StatusBytes("VmHWM") - before);
-}
-
 // Compiles Text in the language: the time of one compile, the best of three
 // rounds, and, with Memory, the peak of the resident memory of one more
-// compile.
+// compile, above what was resident before.
 TCompiled Compile(const char* Lang, const String& Text, bool Memory) {
   TCompiled result;
   double best = 1e300;
-  for (int round = 0; round < 3; ++round) best = std::min(best, CompileRound(Lang, Text, result.Error));
+  for (int round = 0; round < 3; ++round) {
+    double spent = 0;
+    int count = 0;
+    do {
+      std::unique_ptr<TfsScript> s(NewScript(Lang, Text));
+      const double t0 = Bench::ProcessCpuMs();
+      const bool ok = s->Compile();
+      spent += (Bench::ProcessCpuMs() - t0) / 1e3;
+      ++count;
+      result.Error = ok ? String() : s->ErrorMsg();
+    } while (spent < kRoundSeconds);
+    best = std::min(best, spent / count);
+  }
   result.Seconds = best;
-  if (Memory) result.Bytes = CompileBytes(Lang, Text);
+  if (Memory) {
+    std::unique_ptr<TfsScript> s(NewScript(Lang, Text));
+    const long long before = RestartPeak();
+    s->Compile();
+    result.Bytes = double(StatusBytes("VmHWM") - before);
+  }
   return result;
 }
 
@@ -293,31 +283,21 @@ static void BM_ParseLines(benchmark::State& state) {
   const TLanguage& lang = kLanguages[state.range(0)];
   WarmUp(lang);
   for (auto _ : state) {
-    std::vector<String> texts;
-    for (int lines : kLines) texts.push_back(ScriptShapes::Routines(lang, lines));
-    // The sizes take turns round by round, so that what the machine does
-    // meanwhile (a busy neighbour, memory slow to come) falls on each alike:
-    // the time per line at one size is compared with the others'.
-    std::vector<double> best(texts.size(), 1e300);
-    String error;
-    for (int round = 0; round < kSizeRounds; ++round)
-      for (size_t k = 0; k < texts.size(); ++k) {
-        best[k] = std::min(best[k], CompileRound(lang.Name, texts[k], error));
-        if (!error.isEmpty()) {
-          state.SkipWithError(qPrintable(error));
-          return;
-        }
-      }
-    for (size_t k = 0; k < texts.size(); ++k) {
-      const int lines = kLines[k];
-      const int counted = int(texts[k].count(QLatin1Char('\n')));
+    for (int lines : kLines) {
+      const String text = ScriptShapes::Routines(lang, lines);
+      const int counted = int(text.count(QLatin1Char('\n')));
       const bool memory = lines == kLines[2];
+      const TCompiled ours = Compile(lang.Name, text, memory);
+      if (!ours.Error.isEmpty()) {
+        state.SkipWithError(qPrintable(ours.Error));
+        return;
+      }
       const TLuaCompiled lua = LuaCompile(LuaRoutines(lines), memory);
       const std::string size = std::to_string(lines);
-      state.counters["us_per_line_" + size] = best[k] / counted * 1e6;
+      state.counters["us_per_line_" + size] = ours.Seconds / counted * 1e6;
       state.counters["lua_us_per_line_" + size] = lua.Seconds / counted * 1e6;
       if (memory) {
-        state.counters["bytes_per_char"] = CompileBytes(lang.Name, texts[k]) / double(texts[k].size());
+        state.counters["bytes_per_char"] = ours.Bytes / double(text.size());
         state.counters["lua_bytes_per_char"] = lua.Bytes / double(LuaRoutines(lines).size());
       }
     }
