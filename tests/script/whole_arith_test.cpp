@@ -21,6 +21,11 @@ class WholeArithmetic : public RussianFormatSettings {
     RussianFormatSettings::SetUp();
     prog = std::make_unique<TfsScript>(nullptr);
     prog->AddRTTI();
+    AddPrint();
+  }
+  // Print keeps each value it is given in `printed` (a program's Clear
+  // drops its methods, so a test that clears adds it again).
+  void AddPrint() {
     prog->AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
                     TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
                       printed << VarToStr(params[0]);
@@ -37,11 +42,7 @@ class WholeArithmetic : public RussianFormatSettings {
   // the class of its error.
   QStringList Run(const Variant& a, const Variant& b, const char* op, bool intTarget) {
     prog->Clear();
-    prog->AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
-                    TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
-                      printed << VarToStr(params[0]);
-                      return Variant();
-                    }));
+    AddPrint();
     prog->AddVariable(QStringLiteral("a"), TypeOf(a), a);
     prog->AddVariable(QStringLiteral("b"), TypeOf(b), b);
     QString text = QStringLiteral(
@@ -152,11 +153,7 @@ TEST_F(WholeArithmetic, ConditionsAgreeWithTheVariantRules) {
       for (const Variant& b : values)
         for (const Variant& c : values) {
           prog->Clear();
-          prog->AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
-                          TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
-                            printed << VarToStr(params[0]);
-                            return Variant();
-                          }));
+          AddPrint();
           prog->AddVariable(QStringLiteral("a"), TypeOf(a), a);
           prog->AddVariable(QStringLiteral("b"), TypeOf(b), b);
           prog->AddVariable(QStringLiteral("c"), TypeOf(c), c);
@@ -179,11 +176,7 @@ TEST_F(WholeArithmetic, ConditionsAgreeWithTheVariantRules) {
         }
   // a variable with a host hook is read through the hook, never in place
   prog->Clear();
-  prog->AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
-                  TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
-                    printed << VarToStr(params[0]);
-                    return Variant();
-                  }));
+  AddPrint();
   prog->AddVariable(QStringLiteral("a"), QStringLiteral("Integer"), Variant(1));
   prog->Lines()->SetText(QStringLiteral("begin if a + 1 = 2 then Print('stored') else Print('hooked') end."));
   ASSERT_TRUE(prog->Compile());
@@ -231,11 +224,7 @@ TEST_F(WholeArithmetic, CallsAndTheirOperationsAgreeWithTheVariantRules) {
     for (const Variant& a : values)
       for (const Variant& b : values) {
         prog->Clear();
-        prog->AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
-                        TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
-                          printed << VarToStr(params[0]);
-                          return Variant();
-                        }));
+        AddPrint();
         prog->AddVariable(QStringLiteral("a"), QStringLiteral("Variant"), a);
         prog->AddVariable(QStringLiteral("b"), QStringLiteral("Variant"), b);
         prog->Lines()->SetText(
@@ -315,11 +304,7 @@ TEST_F(WholeArithmetic, CountedLoopsTakeTheValuesOfTheVariantSum) {
       cur = VarAdd(cur, c.step);
     }
     prog->Clear();
-    prog->AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
-                    TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
-                      printed << VarToStr(params[0]);
-                      return Variant();
-                    }));
+    AddPrint();
     prog->AddVariable(QStringLiteral("a"), QStringLiteral("Variant"), c.first);
     prog->AddVariable(QStringLiteral("b"), QStringLiteral("Variant"), c.last);
     prog->AddVariable(QStringLiteral("s"), QStringLiteral("Variant"), c.step);
@@ -352,11 +337,7 @@ TEST_F(WholeArithmetic, CountedLoopsToTheInt64LimitEnd) {
   };
   for (const Case& c : cases) {
     prog->Clear();
-    prog->AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
-                    TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
-                      printed << VarToStr(params[0]);
-                      return Variant();
-                    }));
+    AddPrint();
     prog->AddVariable(QStringLiteral("a"), QStringLiteral("Variant"), Variant(static_cast<long long>(c.first)));
     prog->AddVariable(QStringLiteral("b"), QStringLiteral("Variant"), Variant(static_cast<long long>(c.last)));
     prog->AddVariable(QStringLiteral("s"), QStringLiteral("Variant"), Variant(static_cast<long long>(c.step)));
@@ -393,11 +374,7 @@ TEST_F(WholeArithmetic, IncrementsOfUntypedValuesTakeTheVariantSum) {
   for (const Variant& a : values)
     for (const Variant& b : operands) {
       prog->Clear();
-      prog->AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
-                      TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
-                        printed << VarToStr(params[0]);
-                        return Variant();
-                      }));
+      AddPrint();
       prog->AddVariable(QStringLiteral("a"), QStringLiteral("Variant"), a);
       prog->AddVariable(QStringLiteral("b"), QStringLiteral("Variant"), b);
       prog->SetSyntaxType(QStringLiteral("JScript"));
