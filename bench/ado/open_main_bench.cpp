@@ -102,17 +102,25 @@ long MinorFaults() {
   return ru.ru_minflt;
 }
 
+// A child's connection to db, open, and the query Sql over it.
+struct TChildQuery {
+  TADOConnection Conn{nullptr};
+  TADOQuery Query{nullptr};
+  explicit TChildQuery(const String& db, const String& Sql = QString::fromLatin1(kQuery)) {
+    Conn.SetLoginPrompt(false);
+    Conn.SetConnectionString(ADOConnectionString(Server().Settings(db)));
+    Conn.Open();
+    Query.SetConnection(&Conn);
+    Query.SQL()->Add(Sql);
+  }
+};
+
 // The child: opens the query Opens times, printing for each the seconds it
 // took, the memory resident before Open and after Close, the page faults of
 // the Open and the process's CPU seconds in it.
 int Child(const String& db, int opens) {
-  TADOConnection conn(nullptr);
-  conn.SetLoginPrompt(false);
-  conn.SetConnectionString(ADOConnectionString(Server().Settings(db)));
-  conn.Open();
-  TADOQuery q(nullptr);
-  q.SetConnection(&conn);
-  q.SQL()->Add(QString::fromLatin1(kQuery));
+  TChildQuery child(db);
+  TADOQuery& q = child.Query;
   for (int i = 0; i < opens; ++i) {
     const long before = ResidentKiB();
     const long faults = MinorFaults();
@@ -131,13 +139,8 @@ int Child(const String& db, int opens) {
 // of each Open (and nothing else) collected and written out as a dump of its
 // own, one after the other (callgrind's files .1, .2, ... in Open's order).
 int CountedChild(const String& db, int opens) {
-  TADOConnection conn(nullptr);
-  conn.SetLoginPrompt(false);
-  conn.SetConnectionString(ADOConnectionString(Server().Settings(db)));
-  conn.Open();
-  TADOQuery q(nullptr);
-  q.SetConnection(&conn);
-  q.SQL()->Add(QString::fromLatin1(kQuery));
+  TChildQuery child(db);
+  TADOQuery& q = child.Query;
   for (int i = 0; i < opens; ++i) {
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
@@ -162,13 +165,8 @@ long PeakKiB() {
 // the field's bytes; prints the blob's size and the memory resident before
 // the open, once the bytes are taken, and the peak.
 int BlobChild(const String& db) {
-  TADOConnection conn(nullptr);
-  conn.SetLoginPrompt(false);
-  conn.SetConnectionString(ADOConnectionString(Server().Settings(db)));
-  conn.Open();
-  TADOQuery q(nullptr);
-  q.SetConnection(&conn);
-  q.SQL()->Add(QStringLiteral("SELECT id, b FROM blob_read"));
+  TChildQuery child(db, QStringLiteral("SELECT id, b FROM blob_read"));
+  TADOQuery& q = child.Query;
   const long before = ResidentKiB();
   q.Open();
   const QByteArray bytes = q.FieldByName(QStringLiteral("b"))->AsBytes();
