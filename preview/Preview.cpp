@@ -181,12 +181,15 @@ void TfrxPreview::Lock() {
   FThumbnail->SetLocked(true);
 }
 
-void TfrxPreview::Unlock() {
+void TfrxPreview::Unlock() { Release(true); }
+
+void TfrxPreview::Release(bool Repaint) {
   HideMessage();
   FLocked = false;
   FWorkspace->SetLocked(false);
   FThumbnail->SetLocked(false);
   UpdatePages();
+  if (!Repaint) return;
   FWorkspace->Repaint();
   FThumbnail->Repaint();
 }
@@ -314,7 +317,14 @@ void TfrxPreview::UpdatePages() {
     ws->UpdateScrollBars();
     ws->SetHorzPosition(ws->HorzPosition());
     ws->SetVertPosition(ws->VertPosition());
-    if (!FRefreshing) ws->Invalidate();
+    if (FRefreshing) continue;
+    // While a build adds pages, the pages in view keep what they show: only
+    // a page coming into view or moving is drawn again, not the whole view
+    // each time the layout follows the build.
+    if (ws == FWorkspace && FFollowingBuild)
+      ws->InvalidateLayoutChanges();
+    else
+      ws->Invalidate();
   }
   // A fitted page shows from its top.
   if (FZoomMode == zmWholePage) SetPosition(FPageNo, 0);
@@ -430,6 +440,8 @@ void TfrxPreview::InternalOnProgressStart(TObject*, TfrxProgressType, int) {
   // A fresh build shows its drill-down groups collapsed.
   if (Report()) Report()->DrillState()->Clear();
   FRunning = true;
+  FFollowingBuild = true;
+  FWorkspace->ForgetShownLayout();
   if (TfrxPreviewForm* form = PreviewForm()) form->UpdateControls();
 }
 
@@ -447,6 +459,7 @@ void TfrxPreview::InternalOnProgress(TObject*, TfrxProgressType, int Progress) {
     FWorkspace->AddPage(s.x(), s.y());
     FWorkspace->CalcPageBounds(LayoutWidth(FWorkspace));
     FWorkspace->UpdateScrollBars();
+    FWorkspace->InvalidateLayoutChanges();
   }
   if (Progress == 0) {
     SetPageNo(1);
@@ -472,6 +485,7 @@ void TfrxPreview::InternalOnProgressStop(TObject*, TfrxProgressType, int) {
   FWorkspace->UpdateScrollBars();
   FThumbnail->UpdateScrollBars();
   UpdatePages();
+  FFollowingBuild = false;
   UpdateOutline();
   if (TfrxPreviewForm* form = PreviewForm()) form->BuildStopped(Report() && Report()->Terminated());
 }
@@ -482,9 +496,14 @@ void TfrxPreview::Cancel() {
 
 void TfrxPreview::Clear() {
   if (FRunning) return;
+  // A preview that shows no page yet (a new one before its first build)
+  // looks the same cleared: it is not drawn again for that. Drawn at once,
+  // it would wait for the window system to take the window's first picture
+  // before the build could begin.
+  const bool showsPages = PageCount() > 0 || FWorkspace->PageList().Count() > 0 || FThumbnail->PageList().Count() > 0;
   Lock();
   {
-    auto unlock = ScopeExit([&] { Unlock(); });
+    auto unlock = ScopeExit([&] { Release(showsPages); });
     if (PreviewPages()) PreviewPages()->Clear();
   }
   FWorkspace->ClearPageList();

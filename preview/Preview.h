@@ -154,6 +154,8 @@ class TfrxPreview : public TCustomControl, public TfrxCustomPreview {
 
  private:
   TfrxPreviewForm* PreviewForm() const;
+  // Unlock, drawing both workspaces again at once only when Repaint.
+  void Release(bool Repaint);
   // The width the page rows may take in a workspace.
   int LayoutWidth(TfrxPreviewWorkspace* W) const;
   void OnOutlineClick(TObject* Sender);
@@ -173,6 +175,8 @@ class TfrxPreview : public TCustomControl, public TfrxCustomPreview {
   int FPageNo = 1;
   bool FRefreshing = false;
   bool FRunning = false;
+  // From a build's start to its end: the layout follows the pages built.
+  bool FFollowingBuild = false;
   TSplitter* FSplitter = nullptr;
   TfrxPreviewWorkspace* FThumbnail = nullptr;
   LongWord FTick = 0;

@@ -50,6 +50,39 @@ void TfrxPreviewWorkspace::UpdateScrollBars() {
 
 void TfrxPreviewWorkspace::SetPageNo(int Value) { FPageNo = Value; }
 
+void TfrxPreviewWorkspace::ForgetShownLayout() { FShown.reset(); }
+
+void TfrxPreviewWorkspace::InvalidateLayoutChanges() {
+  TShownLayout now;
+  now.Zoom = FZoom;
+  now.Offset = FOffset;
+  now.Client = ClientRect();
+  if (FPageList.Count() > 0) {
+    const int first = FPageList.FindPage(FOffset.Y);
+    for (int i = std::max(first - 40, 0), to = std::min(first + 40, FPageList.Count() - 1); i <= to; ++i) {
+      const TRect r = MovedBounds(i);
+      if (r.Top <= now.Client.Bottom && r.Bottom >= now.Client.Top && r.Left <= now.Client.Right &&
+          r.Right >= now.Client.Left)
+        now.Pages.emplace_back(i, r);
+    }
+  }
+  if (!FShown || FShown->Zoom != now.Zoom || FShown->Offset != now.Offset || FShown->Client != now.Client) {
+    Invalidate();
+  } else {
+    // A page's area with its frame and the current page's frame around it.
+    auto redraw = [&](TRect R) {
+      R.Inflate(3, 3);
+      InvalidateRect(R);
+    };
+    for (const auto& [index, r] : FShown->Pages)
+      if (std::find(now.Pages.begin(), now.Pages.end(), std::make_pair(index, r)) == now.Pages.end()) redraw(r);
+    for (const auto& [index, r] : now.Pages)
+      if (std::find(FShown->Pages.begin(), FShown->Pages.end(), std::make_pair(index, r)) == FShown->Pages.end())
+        redraw(r);
+  }
+  FShown = std::move(now);
+}
+
 TRect TfrxPreviewWorkspace::MovedBounds(int Index) const {
   TRect r = FPageList.GetPageBounds(Index, ClientWidth(), FZoom, FRTLLanguage);
   r.Offset(-FOffset.X, -FOffset.Y);

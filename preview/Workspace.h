@@ -20,6 +20,9 @@
 #include "preview/ScrollWin.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class TfrxCustomPreviewPages;
 class TfrxPreview;
@@ -66,6 +69,13 @@ class TfrxPreviewWorkspace : public TfrxScrollWin {
   void FindText();
   // The replayed page is forgotten (after a new layout).
   void ForgetSearchPage() { FCapturePage = -1; }
+  // Draws again what a new layout changed in view since the last call: the
+  // pages that came into view, left it or moved, with the background they
+  // uncover; everything when the zoom, the scroll offset or the client
+  // changed, or after ForgetShownLayout. For a layout whose pages already
+  // in view keep what they show (a build adding pages after them).
+  void InvalidateLayoutChanges();
+  void ForgetShownLayout();
 
   RTL_PROPERTY(TColor, ActiveFrameColor, TColor(8405024), Invalidate())
   RTL_PROPERTY(TColor, BackColor, TColor(8421504), Invalidate())
@@ -126,4 +136,12 @@ class TfrxPreviewWorkspace : public TfrxScrollWin {
   double FZoom = 1;
   TfrxSearchState FOwnSearch;
   TfrxSearchState* FSearch = &FOwnSearch;
+  // What InvalidateLayoutChanges saw last.
+  struct TShownLayout {
+    double Zoom = 0;
+    TPoint Offset;
+    TRect Client;
+    std::vector<std::pair<int, TRect>> Pages;  // in view, by index
+  };
+  std::optional<TShownLayout> FShown;
 };

@@ -38,14 +38,19 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ControlWidget.h"
 #include "platform/ui/std/DateTimePicker.h"
 #include "platform/ui/std/Edit.h"
 #include "preview/PreviewForm.h"
+#include "preview/Workspace.h"
 #include "report/Interfaces.h"
 #include "report/Report.h"
 #include "tests/support/db/TestServer.h"
 
 #include <QDir>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +84,26 @@ struct TTimes {
   double BuildStart = -1;  // the build begins
   double FirstPage = -1;
   double LastPage = -1;
+  int Paints = 0;  // of the page view during the build
+  long long PaintedPixels = 0;
+};
+
+// Counts what the preview's page view draws while a build runs: its paints
+// and their pixels, a measure of the drawing the window system must take in
+// that the load does not move.
+class TPaintCensus : public QObject {
+ public:
+  bool Active = false;
+  int Paints = 0;
+  long long Pixels = 0;
+  bool eventFilter(QObject* Object, QEvent* Event) override {
+    if (!Active || Event->type() != QEvent::Paint) return false;
+    auto* w = dynamic_cast<TControlWidget*>(Object);
+    if (!w || !dynamic_cast<TfrxPreviewWorkspace*>(w->Control())) return false;
+    ++Paints;
+    for (const QRect& r : static_cast<QPaintEvent*>(Event)->region()) Pixels += (long long)r.width() * r.height();
+    return false;
+  }
 };
 
 // Runs Show (a command that opens Report's preview) and notes, from its
@@ -87,6 +112,8 @@ struct TTimes {
 // ended; the preview is closed then.
 TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* Data = nullptr) {
   TTimes times;
+  TPaintCensus census;
+  qApp->installEventFilter(&census);
   double start = 0;
   const TfrxProgressEvent progress = Report->OnProgress;
   const TNotifyEvent endDoc = Report->OnEndDoc;
@@ -98,11 +125,15 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* 
     Data->AfterOpen = [&](TDataSet*) { times.Opened = Bench::MonotonicMs() - start; };
   }
   Report->OnPreview = [&](TObject*) { times.Previewed = Bench::MonotonicMs() - start; };
-  Report->OnBeginDoc = [&](TObject*) { times.BuildStart = Bench::MonotonicMs() - start; };
+  Report->OnBeginDoc = [&](TObject*) {
+    times.BuildStart = Bench::MonotonicMs() - start;
+    census.Active = true;
+  };
   Report->OnProgress = [&](TfrxReport*, TfrxProgressType Type, int) {
     if (Type == ptRunning && times.FirstPage < 0) times.FirstPage = Bench::MonotonicMs() - start;
   };
   Report->OnEndDoc = [&](TObject*) {
+    census.Active = false;
     times.LastPage = Bench::MonotonicMs() - start;
     if (times.FirstPage < 0) times.FirstPage = times.LastPage;
   };
@@ -121,6 +152,9 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* 
   Report->OnBeginDoc = beginDoc;
   Report->OnPreview = preview;
   if (Data) Data->AfterOpen = afterOpen;
+  qApp->removeEventFilter(&census);
+  times.Paints = census.Paints;
+  times.PaintedPixels = census.Pixels;
   return times;
 }
 
@@ -182,7 +216,7 @@ int Run() {
   inReport.replace(QStringLiteral(":mid"), order);
   outReport.replace(QStringLiteral(":vmid"), order).replace(QStringLiteral(":smid"), order);
 
-  std::vector<double> cashOpened, cashBegun, cashFirst, cashLast, cashClient, actFirst, actClient;
+  std::vector<double> cashBuild, cashOpened, cashBegun, cashFirst, cashLast, cashClient, actFirst, actClient;
   int failures = 0;
   for (int r = 0; r < runs; ++r) {
     const bool oursFirst = r % 2 == 0;
@@ -211,12 +245,15 @@ int Run() {
         "ms, client %.1f ms\n",
         r + 1, cash.FirstPage, cash.LastPage, fReport->frxKassaReport->PreviewPages()->GetCount(), c1, act.FirstPage,
         c2);
-    std::printf("  cash report: data open %.1f ms, preview made %.1f ms, build begun %.1f ms, first page %.1f ms\n",
-                cash.Opened, cash.Previewed, cash.BuildStart, cash.FirstPage);
+    std::printf(
+        "  cash report: data open %.1f ms, preview made %.1f ms, build begun %.1f ms, first page %.1f ms; the page "
+        "view drawn %d times during the build, %.2f M pixels\n",
+        cash.Opened, cash.Previewed, cash.BuildStart, cash.FirstPage, cash.Paints, cash.PaintedPixels / 1e6);
     cashOpened.push_back(cash.Opened);
     cashBegun.push_back(cash.BuildStart);
     cashFirst.push_back(cash.FirstPage);
     cashLast.push_back(cash.LastPage);
+    cashBuild.push_back(cash.LastPage - cash.FirstPage);
     cashClient.push_back(c1);
     actFirst.push_back(act.FirstPage);
     actClient.push_back(c2);
@@ -233,6 +270,7 @@ int Run() {
   Bench::Time("cash-report-build-begun", Median(cashBegun));
   Bench::Time("cash-report-first-page", Median(cashFirst));
   Bench::Time("cash-report-last-page", Median(cashLast));
+  Bench::Time("cash-report-build-after-the-first-page", Median(cashBuild));
   Bench::Ratio("cash-report-last-page-vs-client-qKassa", Median(cashLast), Median(cashClient), 2.0);
   Bench::Time("intake-act-first-page", Median(actFirst));
   Bench::Ratio("intake-act-vs-client-qInReport-qOutReport", Median(actFirst), Median(actClient), 3.0);
