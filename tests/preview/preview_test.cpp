@@ -34,6 +34,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace {
@@ -140,6 +141,58 @@ TEST_F(Preview, ALongBuildFollowsItsPagesByHowFastTheyCome) {
     // The first 50 pages are laid out as they come; the rest at the end.
     EXPECT_EQ(s.W()->PageList().Count(), 200);
   }
+}
+
+// The view follows a build: a page coming into view is drawn as it comes
+// (the first fifty appear one by one), and what the view already shows is
+// not drawn again for each page added out of sight.
+TEST_F(Preview, ABuildDrawsThePagesInViewAsTheyCome) {
+  // At the zoom of the paper the view shows the first page alone: it is
+  // drawn once over the whole build.
+  {
+    TShownPreview s;
+    s.P()->SetZoom(1);
+    UiTest::ProcessEvents();
+    s.R.Engine.OnPage = [&](int) { UiTest::ProcessEvents(); };
+    s.Build(12);
+    UiTest::ProcessEvents();
+    EXPECT_EQ(s.R.Pages.DrawsOf, (std::map<int, int>{{0, 1}}));
+  }
+  // Small, the view shows rows of pages: each is drawn by the time the
+  // page after it comes.
+  TShownPreview s;
+  s.P()->SetZoom(0.25);
+  UiTest::ProcessEvents();
+  auto inView = [&](int Page) {
+    TRect r = s.W()->PageList().GetPageBounds(Page, s.W()->ClientWidth(), s.W()->Zoom(), false);
+    r.Offset(-s.W()->Offset().X, -s.W()->Offset().Y);
+    return r.Top < s.W()->ClientHeight() && r.Bottom > 0;
+  };
+  std::vector<int> notDrawnInTime;
+  s.R.Engine.OnPage = [&](int Page) {
+    UiTest::ProcessEvents();
+    if (Page >= 2 && inView(Page - 2) && s.R.Pages.DrawsOf[Page - 2] == 0) notDrawnInTime.push_back(Page - 2);
+  };
+  s.Build(12);
+  ASSERT_TRUE(inView(9));
+  EXPECT_EQ(notDrawnInTime, std::vector<int>{});
+}
+
+// A preview that shows pages clears them for the next build; the new pages
+// are drawn in their place.
+TEST_F(Preview, ASecondBuildReplacesThePagesShown) {
+  TShownPreview s;
+  s.Build(5);
+  UiTest::ProcessEvents();
+  s.R.Pages.DrawsOf.clear();
+  s.R.Pages.Draws = 0;
+  s.R.Engine.RowText = [](int P, int R) { return QStringLiteral("Again %1.%2").arg(P + 1).arg(R + 1); };
+  s.Build(2);
+  UiTest::ProcessEvents();
+  EXPECT_EQ(s.P()->PageCount(), 2);
+  EXPECT_EQ(s.W()->PageList().Count(), 2);
+  EXPECT_EQ(s.Status(0), QStringLiteral("Page 1 of 2"));
+  EXPECT_GE(s.R.Pages.DrawsOf[0], 1);
 }
 
 TEST_F(Preview, EscapeStopsTheBuildAndTheStatusBarSaysSo) {

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 class TTestEngine : public TfrxCustomEngine {
   RTL_CLASS(TTestEngine, TfrxCustomEngine)
@@ -54,9 +55,11 @@ class TTestPages : public TfrxPreviewPages {
   }
   void DrawPage(int Index, QPainter* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) override {
     ++Draws;
+    ++DrawsOf[Index];
     TfrxPreviewPages::DrawPage(Index, Canvas, ScaleX, ScaleY, OffsetX, OffsetY);
   }
   int Prints = 0, Exports = 0, Draws = 0;
+  std::map<int, int> DrawsOf;  // by page index
 };
 
 struct TTestReport {
