@@ -7,7 +7,10 @@
 //   - the intake act: the menu command to its first page, against the
 //     client running qInReport and qOutReport.
 // Medians of the runs are compared; runs alternate which of the two goes
-// first.
+// first. Each run of the cash report also prints its milestones, the build's
+// time on the wall and in the program thread's processor, and what the
+// preview's page view drew meanwhile (paints and pixels: the drawing the
+// window system must take in, which the load does not move).
 //
 // Goals: the cash report's last page at most 2 times the client's run of
 // its statement, the intake act's first page at most 3 times the client's
@@ -84,7 +87,8 @@ struct TTimes {
   double BuildStart = -1;  // the build begins
   double FirstPage = -1;
   double LastPage = -1;
-  int Paints = 0;  // of the page view during the build
+  double BuildCpu = -1;  // the program's thread's processor time from the build's start to its end
+  int Paints = 0;        // of the page view during the build
   long long PaintedPixels = 0;
 };
 
@@ -114,7 +118,7 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* 
   TTimes times;
   TPaintCensus census;
   qApp->installEventFilter(&census);
-  double start = 0;
+  double start = 0, cpuAtBuild = 0;
   const TfrxProgressEvent progress = Report->OnProgress;
   const TNotifyEvent endDoc = Report->OnEndDoc;
   const TNotifyEvent beginDoc = Report->OnBeginDoc;
@@ -127,6 +131,7 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* 
   Report->OnPreview = [&](TObject*) { times.Previewed = Bench::MonotonicMs() - start; };
   Report->OnBeginDoc = [&](TObject*) {
     times.BuildStart = Bench::MonotonicMs() - start;
+    cpuAtBuild = Bench::ThreadCpuMs();
     census.Active = true;
   };
   Report->OnProgress = [&](TfrxReport*, TfrxProgressType Type, int) {
@@ -135,6 +140,7 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* 
   Report->OnEndDoc = [&](TObject*) {
     census.Active = false;
     times.LastPage = Bench::MonotonicMs() - start;
+    times.BuildCpu = Bench::ThreadCpuMs() - cpuAtBuild;
     if (times.FirstPage < 0) times.FirstPage = times.LastPage;
   };
   QTimer closer;
@@ -216,7 +222,7 @@ int Run() {
   inReport.replace(QStringLiteral(":mid"), order);
   outReport.replace(QStringLiteral(":vmid"), order).replace(QStringLiteral(":smid"), order);
 
-  std::vector<double> cashBuild, cashOpened, cashBegun, cashFirst, cashLast, cashClient, actFirst, actClient;
+  std::vector<double> cashBuild, cashBuildWall, cashBuildCpu, cashOpened, cashBegun, cashFirst, cashLast, cashClient, actFirst, actClient;
   int failures = 0;
   for (int r = 0; r < runs; ++r) {
     const bool oursFirst = r % 2 == 0;
@@ -246,14 +252,18 @@ int Run() {
         r + 1, cash.FirstPage, cash.LastPage, fReport->frxKassaReport->PreviewPages()->GetCount(), c1, act.FirstPage,
         c2);
     std::printf(
-        "  cash report: data open %.1f ms, preview made %.1f ms, build begun %.1f ms, first page %.1f ms; the page "
-        "view drawn %d times during the build, %.2f M pixels\n",
-        cash.Opened, cash.Previewed, cash.BuildStart, cash.FirstPage, cash.Paints, cash.PaintedPixels / 1e6);
+        "  cash report: data open %.1f ms, preview made %.1f ms, build begun %.1f ms, first page %.1f ms; the build "
+        "%.1f ms on the wall, %.1f ms of the thread's processor time; the page view drawn %d times during it, %.2f M "
+        "pixels\n",
+        cash.Opened, cash.Previewed, cash.BuildStart, cash.FirstPage, cash.LastPage - cash.BuildStart, cash.BuildCpu,
+        cash.Paints, cash.PaintedPixels / 1e6);
     cashOpened.push_back(cash.Opened);
     cashBegun.push_back(cash.BuildStart);
     cashFirst.push_back(cash.FirstPage);
     cashLast.push_back(cash.LastPage);
     cashBuild.push_back(cash.LastPage - cash.FirstPage);
+    cashBuildWall.push_back(cash.LastPage - cash.BuildStart);
+    cashBuildCpu.push_back(cash.BuildCpu);
     cashClient.push_back(c1);
     actFirst.push_back(act.FirstPage);
     actClient.push_back(c2);
@@ -271,6 +281,8 @@ int Run() {
   Bench::Time("cash-report-first-page", Median(cashFirst));
   Bench::Time("cash-report-last-page", Median(cashLast));
   Bench::Time("cash-report-build-after-the-first-page", Median(cashBuild));
+  Bench::Time("cash-report-build-wall", Median(cashBuildWall));
+  Bench::Time("cash-report-build-thread-cpu", Median(cashBuildCpu));
   Bench::Ratio("cash-report-last-page-vs-client-qKassa", Median(cashLast), Median(cashClient), 2.0);
   Bench::Time("intake-act-first-page", Median(actFirst));
   Bench::Ratio("intake-act-vs-client-qInReport-qOutReport", Median(actFirst), Median(actClient), 3.0);
