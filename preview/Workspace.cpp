@@ -176,16 +176,24 @@ void TfrxPreviewWorkspace::DrawPages(bool BorderOnly) {
     Invalidate();
     return;
   }
-  // The old frame and the new one, as far as the client shows them: a page
-  // reaching under a scroll bar does not make the bar draw itself again.
+  // The old frame and the new one, as far as the client shows them: the
+  // ring of each page's edge where a frame is drawn, not the paper inside
+  // (the window system takes in a few thousand pixels, not the page), and a
+  // page reaching under a scroll bar does not make the bar draw itself again.
   const TRect client = ClientRect();
+  auto redraw = [&](const TRect& R) {
+    const TRect shown(std::max(R.Left, client.Left), std::max(R.Top, client.Top), std::min(R.Right, client.Right),
+                      std::min(R.Bottom, client.Bottom));
+    if (!shown.IsEmpty()) InvalidateRect(shown);
+  };
+  constexpr int ring = 3;
   for (int pageNo : {FFramedPageNo, FPageNo}) {
     if (pageNo < 1 || pageNo > FPageList.Count()) continue;
-    TRect r = MovedBounds(pageNo - 1);
-    r.Inflate(3, 3);
-    const TRect shown(std::max(r.Left, client.Left), std::max(r.Top, client.Top), std::min(r.Right, client.Right),
-                      std::min(r.Bottom, client.Bottom));
-    if (!shown.IsEmpty()) InvalidateRect(shown);
+    const TRect r = MovedBounds(pageNo - 1);
+    redraw(TRect(r.Left - ring, r.Top - ring, r.Right + ring, r.Top + ring));
+    redraw(TRect(r.Left - ring, r.Bottom - ring, r.Right + ring, r.Bottom + ring));
+    redraw(TRect(r.Left - ring, r.Top + ring, r.Left + ring, r.Bottom - ring));
+    redraw(TRect(r.Right - ring, r.Top + ring, r.Right + ring, r.Bottom - ring));
   }
 }
 
