@@ -3,16 +3,16 @@
 // prepared pages, as the preview builds it: targets 10,000 rows in at most
 // 20 times the plain loop below (run in turns with the builds) with at most
 // 100 MiB at the peak, and 100,000 rows in at most 11 times the 10,000-row
-// time with at most 200 MiB. Each size is built five times, in turns with
+// time with at most 200 MiB. Each size is built five times, each amid ten
 // builds of ten times fewer rows, and the growth line is the median of the
 // rounds' ratios of the two (the thread's processor time); every build's
-// time and page faults are printed. The heap keeps what it frees
-// (Bench::KeepFreedMemory), so that after an untimed build the builds of
-// either size reuse the pages of the one before: glibc would hand the larger build's pages back
-// and give fresh ones to each, and the line would read this machine's page
-// faults. The plain loop reads the seven values of every row and formats
-// the four amounts as money, the least any report of this layout has to
-// do.
+// time and page faults are printed: after an untimed first build, the
+// builds of either size reuse the heap's pages (some 150 page faults a
+// build of 100,000 rows). A round's single build of ten times fewer rows
+// would sample a tenth of the stretch the larger one spans, on a machine
+// whose processor time for the same work moves by half within a minute. The
+// plain loop reads the seven values of every row and formats the four
+// amounts as money, the least any report of this layout has to do.
 //
 // Also printed: the thread CPU time of making and freeing one report, and
 // the snapshot every build takes of the cash report (saved before the build,
@@ -24,8 +24,8 @@
 // (about 193 pages) in at most half the time of the same print through Qt's
 // own PDF engine (frxPdfThroughQt; the two in turns, not run at 100,000
 // rows), 100,000 rows in at most 11 times the 10,000; each size against ten
-// times fewer rows printed in the same rounds, the median of the rounds'
-// ratios (every print's time is printed too). The peer-free baseline draws
+// times fewer rows printed ten times around each print, the median of the
+// rounds' ratios (every print's time is printed too). The peer-free baseline draws
 // the same texts and lines straight into a QPdfWriter with QPainter;
 // printing is given as a multiple of it. QUORVEL_BENCH_KEEP_PDF=1 keeps the files.
 //
@@ -155,6 +155,22 @@ TResult BuildCash(int Rows) {
 // What the growth lines measure.
 const char kGrowthMeasure[] = "thread processor time, the median of the rounds' ratios";
 
+// The runs of ten times fewer rows in a round of a growth line: as many as
+// do the far size's work, half before its run and half after, so that the
+// two sides of the round span the same stretch of the machine's time (a
+// single near run would sample a tenth of it).
+constexpr int kNearRuns = 10;
+
+// Runs Far between the kNearRuns runs of Near (each giving its thread
+// processor time, ms); returns the mean of Near's.
+double AmidNear(const std::function<void()>& Far, const std::function<double()>& Near) {
+  double ms = 0;
+  for (int i = 0; i < kNearRuns / 2; ++i) ms += Near();
+  Far();
+  for (int i = kNearRuns / 2; i < kNearRuns; ++i) ms += Near();
+  return ms / kNearRuns;
+}
+
 double Median(std::vector<double> Values) {
   std::sort(Values.begin(), Values.end());
   return Values.empty() ? 0 : Values[Values.size() / 2];
@@ -190,6 +206,11 @@ struct TBuiltCash {
     Source.SetDataSet(Table.get());
     LoadCash(Report, Source);
     Report.Engine()->Run();
+    // The pages are built: the next report built beside this one finds its
+    // own data set by the name, not this one's (a report finds a data set
+    // among all of the process by its name).
+    static int built = 0;
+    Source.SetUserName(QStringLiteral("builtKassaReport%1").arg(++built));
     TfrxPrintOptions* options = Report.PrintOptions();
     options->SetShowDialog(false);
     options->SetPrinter(frxPdfPrinterName());
@@ -214,7 +235,7 @@ struct TBuiltCash {
 // The cash report built from Rows orders (not timed), then printed into a
 // PDF file Prints times; the baseline draws the same texts and lines with
 // QPainter. Above 1,000 rows the report of ten times fewer rows is built
-// too and printed in the same rounds, for the growth lines.
+// too and printed amid each print, for the growth lines.
 TPrintResult PrintCash(int Rows, int Prints) {
   TBuiltCash cash(Rows);
   std::optional<TBuiltCash> near;
@@ -261,14 +282,18 @@ TPrintResult PrintCash(int Rows, int Prints) {
   QElapsedTimer timer;
   double cpu = 0;
   std::vector<double> seconds, qtCpu;
-  std::vector<std::function<void()>> works{[&] {
+  const auto print = [&] {
     timer.start();
     r.EachCpuMs.push_back(cash.Print(dir.filePath(QStringLiteral("cash.pdf"))));
     seconds.push_back(timer.nsecsElapsed() / 1e9);
-  }};
+  };
+  std::vector<std::function<void()>> works{print};
+  if (near)
+    works[0] = [&] {
+      r.NearCpuMs.push_back(AmidNear(print, [&] { return near->Print(dir.filePath(QStringLiteral("near.pdf"))); }));
+    };
   if (Rows < 100000)
     works.push_back([&] { qtCpu.push_back(cash.Print(dir.filePath(QStringLiteral("cash-qt.pdf")), true)); });
-  if (near) works.push_back([&] { r.NearCpuMs.push_back(near->Print(dir.filePath(QStringLiteral("near.pdf")))); });
   for (int k = 0; k < Prints; ++k) Bench::InTurns(k, works);
   r.Seconds = Median(seconds);
   r.CpuMs = Median(r.EachCpuMs);
@@ -382,11 +407,12 @@ void BM_Cash(benchmark::State& State) {
     Baseline(rows, &ms);
     loop.push_back(ms);
   };
-  // Above 1,000 rows a build of ten times fewer rows takes turns with them
-  // too, for the growth line.
+  // Above 1,000 rows each build runs amid builds of ten times fewer rows,
+  // for the growth line.
   std::vector<std::function<void()>> works{build};
+  if (State.range(0) > 1000)
+    works[0] = [&] { near.push_back(AmidNear(build, [&] { return BuildCash(rows / 10).CpuMs; })); };
   if (State.range(0) < 100000) works.push_back(baseline);
-  if (State.range(0) > 1000) works.push_back([&] { near.push_back(BuildCash(rows / 10).CpuMs); });
   // An untimed build first touches the pages the builds reuse.
   BuildCash(rows);
   for (auto _ : State)
@@ -457,7 +483,6 @@ std::optional<TFormatSettings>& SavedFormats() {
 }
 
 void Register() {
-  Bench::KeepFreedMemory();
   SavedFormats() = FormatSettings;
   FormatSettings = TFormatSettings::Create(QLocale(QStringLiteral("ru_RU")));
   benchmark::RegisterBenchmark("BM_Snapshot", BM_Snapshot)->Unit(benchmark::kMillisecond)->Iterations(1);
