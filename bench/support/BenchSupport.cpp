@@ -157,7 +157,7 @@ long long ThreadPageFaults() {
 }
 
 void KeepFreedMemory() {
-  // 32 MiB is the largest mapping threshold glibc takes; once either is set,
+  // Blocks of up to 32 MiB come from the heap; once either threshold is set,
   // freeing a block no longer moves them.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
