@@ -5,14 +5,17 @@
 // client running the same rewritten statement into /dev/null.
 //
 // Wall-clock milliseconds (the server's work is the larger part of both);
-// the medians of the runs are compared, the two sides taking turns. Each
-// filter is a case of its own (Filter/half, Filter/100) of one iteration that
-// makes all the runs of that filter; the lines after them print the medians.
+// the two sides take turns, the order turned each run, and the median of
+// the runs' ratios is compared (a busy moment of the machine falls on both
+// runs of a pair alike; the ratio of the two medians could pair a quiet
+// moment of one with a busy one of the other). Each filter is a case of its
+// own (Filter/half, Filter/100) of one iteration that makes all the runs of
+// that filter; the lines after them print the medians and each run's ratio.
 //
 //   scripts/db start
 //   [QUORVEL_FILTERROW_RUNS=N] scripts/desktop build/bench/gridtools/bench_gridtools --suite=bench_filterrow
 //
-// N runs of each filter (7 by default, 1 in smoke mode) after one that warms
+// N runs of each filter (11 by default, 1 in smoke mode) after one that warms
 // the server's caches. Without an X display, the mariadb client or the server
 // nothing is measured; a database that cannot be made or filled fails the
 // program.
@@ -205,10 +208,11 @@ void Measure(TSetup& S, TCase& C) {
       p = RunClient(Server(), S.Db, sql);
       a = ours();
     }
-    // The first run warms the server's caches and is not counted.
-    if (r == 0) continue;
-    if (a >= 0) C.Ours.push_back(a);
-    if (p >= 0) C.Peer.push_back(p);
+    // The first run warms the server's caches and is not counted; a run
+    // whose client failed is left out on both sides, to keep the pairs.
+    if (r == 0 || a < 0 || p < 0) continue;
+    C.Ours.push_back(a);
+    C.Peer.push_back(p);
   }
   C.Ran = true;
 }
@@ -227,7 +231,7 @@ void BM_Filter(benchmark::State& State, int Index) {
 // start (they stay for the suites after this one, which do not filter).
 void Start() {
   const char* runs = std::getenv("QUORVEL_FILTERROW_RUNS");
-  GRuns = runs ? std::max(1, std::atoi(runs)) : int(Bench::Size(7, 1));
+  GRuns = runs ? std::max(1, std::atoi(runs)) : int(Bench::Size(11, 1));
   RegisterADODatasetFeaturesEh();
   GMarkerBefore = SQLFilterMarker;
   SQLFilterMarker = QStringLiteral("1=1 AND");
@@ -246,8 +250,8 @@ void PrintResults(const Bench::Reporter&) {
     if (!c.Ran) continue;
     std::printf("filter \"%s\": %d rows, grid %.1f ms, client %.1f ms\n", qPrintable(c.Filter), c.Rows,
                 Median(c.Ours), Median(c.Peer));
-    Bench::Ratio(std::string("filter-row-enter-to-repaint-") + c.Name + "-vs-mariadb-client", Median(c.Ours),
-                 Median(c.Peer), 1.5);
+    Bench::RoundsRatio(std::string("filter-row-enter-to-repaint-") + c.Name + "-vs-mariadb-client", c.Ours, c.Peer, 1.5,
+                       "wall time, the median of the runs' ratios");
   }
   std::fflush(stdout);
 }

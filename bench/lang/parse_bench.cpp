@@ -16,10 +16,12 @@
 //    time (goal: within 40 times) and their peak resident memory (goal:
 //    within 40 times Lua's, of which most is what the process holds before
 //    it reads a program: Qt and the library).
-// Compiling is timed in processor time, as Lua's os.clock measures its
-// load(): the best of three rounds, a round repeating the compile until it
-// took 20 ms (the time of one compile of a short text is a few
-// microseconds). Without lua5.4 the program says so and the RATIO lines
+// Compiling is timed in processor time (the thread's, which compiles), as
+// Lua's os.clock measures its load(): the best of three rounds, a round
+// repeating the compile until it took 20 ms (the time of one compile of a
+// short text is a few microseconds); the program sizes in nine rounds taken
+// in turns, each size's growth the median of the rounds' ratios (see
+// BM_ParseLines). Without lua5.4 the program says so and the RATIO lines
 // have no peer.
 //
 //   bench_lang --suite=parse_bench
@@ -40,11 +42,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -61,6 +65,8 @@ const int kLines[] = {int(Bench::Size(1000, 100)), int(Bench::Size(5000, 300)), 
 const int kDepths[] = {int(Bench::Size(100, 10)), int(Bench::Size(1000, 100)), int(Bench::Size(10000, 1000))};
 const int kShortStatements = int(Bench::Size(200000, 3000));
 const double kRoundSeconds = Bench::Smoke() ? 0 : 0.02;
+// Rounds of the three program sizes, in turns.
+constexpr int kLineRounds = 9;
 
 bool GHaveLua = false;
 std::unique_ptr<QTemporaryDir> GDir;  // the chunks given to lua5.4
@@ -105,32 +111,50 @@ TfsScript* NewScript(const char* Lang, const String& Text) {
   return s;
 }
 
+// One round of compiles of Text in the language: compiled again until the
+// round took kRoundSeconds; the time of one compile (the thread's processor
+// time: the compile runs on it) and the page faults of one. Error gets the
+// compile's error.
+struct TRound {
+  double Seconds = 0;
+  double Faults = 0;
+};
+
+TRound CompileRound(const char* Lang, const String& Text, String* Error = nullptr) {
+  double spent = 0;
+  long long faults = 0;
+  int count = 0;
+  do {
+    std::unique_ptr<TfsScript> s(NewScript(Lang, Text));
+    const long long f0 = Bench::ThreadPageFaults();
+    const double t0 = Bench::ThreadCpuMs();
+    const bool ok = s->Compile();
+    spent += (Bench::ThreadCpuMs() - t0) / 1e3;
+    faults += Bench::ThreadPageFaults() - f0;
+    ++count;
+    if (Error) *Error = ok ? String() : s->ErrorMsg();
+  } while (spent < kRoundSeconds);
+  return {spent / count, double(faults) / count};
+}
+
+// The peak of the resident memory of one compile of Text, above what was
+// resident before.
+double CompilePeakBytes(const char* Lang, const String& Text) {
+  std::unique_ptr<TfsScript> s(NewScript(Lang, Text));
+  const long long before = RestartPeak();
+  s->Compile();
+  return double(StatusBytes("VmHWM") - before);
+}
+
 // Compiles Text in the language: the time of one compile, the best of three
 // rounds, and, with Memory, the peak of the resident memory of one more
 // compile, above what was resident before.
 TCompiled Compile(const char* Lang, const String& Text, bool Memory) {
   TCompiled result;
   double best = 1e300;
-  for (int round = 0; round < 3; ++round) {
-    double spent = 0;
-    int count = 0;
-    do {
-      std::unique_ptr<TfsScript> s(NewScript(Lang, Text));
-      const double t0 = Bench::ProcessCpuMs();
-      const bool ok = s->Compile();
-      spent += (Bench::ProcessCpuMs() - t0) / 1e3;
-      ++count;
-      result.Error = ok ? String() : s->ErrorMsg();
-    } while (spent < kRoundSeconds);
-    best = std::min(best, spent / count);
-  }
+  for (int round = 0; round < 3; ++round) best = std::min(best, CompileRound(Lang, Text, &result.Error).Seconds);
   result.Seconds = best;
-  if (Memory) {
-    std::unique_ptr<TfsScript> s(NewScript(Lang, Text));
-    const long long before = RestartPeak();
-    s->Compile();
-    result.Bytes = double(StatusBytes("VmHWM") - before);
-  }
+  if (Memory) result.Bytes = CompilePeakBytes(Lang, Text);
   return result;
 }
 
@@ -278,26 +302,50 @@ void WarmUp(const TLanguage& L) {
 
 // Programs of 1,000, 5,000 and 20,000 lines in each language: the time
 // per line at each size, and Lua's for the same program; the memory of the
-// largest.
+// largest. The three sizes are compiled in kLineRounds rounds, the order
+// turned by one each round, after an untimed compile of each: with the heap
+// keeping what it frees (Bench::KeepFreedMemory) every timed compile, of
+// any size, reuses the pages of the one before instead of the largest
+// meeting fresh pages in each. The time per line at a size is its best
+// round (against Lua's best); its growth is read from each round, the
+// median of the rounds' ratios of its time per line to the 1,000 lines'.
 static void BM_ParseLines(benchmark::State& state) {
   const TLanguage& lang = kLanguages[state.range(0)];
   WarmUp(lang);
+  constexpr int kSizes = int(std::size(kLines));
+  std::vector<String> texts;
+  std::vector<int> counted;
+  for (int lines : kLines) {
+    texts.push_back(ScriptShapes::Routines(lang, lines));
+    counted.push_back(int(texts.back().count(QLatin1Char('\n'))));
+    String error;
+    CompileRound(lang.Name, texts.back(), &error);
+    if (!error.isEmpty()) return state.SkipWithError(qPrintable(error));
+  }
+  std::vector<std::vector<double>> perLine(kSizes);
+  std::vector<double> faults(kSizes);
   for (auto _ : state) {
-    for (int lines : kLines) {
-      const String text = ScriptShapes::Routines(lang, lines);
-      const int counted = int(text.count(QLatin1Char('\n')));
-      const bool memory = lines == kLines[2];
-      const TCompiled ours = Compile(lang.Name, text, memory);
-      if (!ours.Error.isEmpty()) {
-        state.SkipWithError(qPrintable(ours.Error));
-        return;
+    for (int round = 0; round < int(Bench::Size(kLineRounds, 1)); ++round)
+      for (int turn = 0; turn < kSizes; ++turn) {
+        const int i = (turn + round) % kSizes;
+        const TRound r = CompileRound(lang.Name, texts[size_t(i)]);
+        perLine[size_t(i)].push_back(r.Seconds / counted[size_t(i)] * 1e6);
+        faults[size_t(i)] = std::max(faults[size_t(i)], r.Faults);
       }
-      const TLuaCompiled lua = LuaCompile(LuaRoutines(lines), memory);
+    for (int i = 0; i < kSizes; ++i) {
+      const int lines = kLines[i];
       const std::string size = std::to_string(lines);
-      state.counters["us_per_line_" + size] = ours.Seconds / counted * 1e6;
-      state.counters["lua_us_per_line_" + size] = lua.Seconds / counted * 1e6;
-      if (memory) {
-        state.counters["bytes_per_char"] = ours.Bytes / double(text.size());
+      const TLuaCompiled lua = LuaCompile(LuaRoutines(lines), i == kSizes - 1);
+      state.counters["us_per_line_" + size] = *std::min_element(perLine[size_t(i)].begin(), perLine[size_t(i)].end());
+      state.counters["lua_us_per_line_" + size] = lua.Seconds / counted[size_t(i)] * 1e6;
+      state.counters["faults_per_compile_" + size] = faults[size_t(i)];
+      std::vector<double> growth;
+      for (size_t k = 0; k < perLine[size_t(i)].size(); ++k)
+        if (perLine[0][k] > 0) growth.push_back(perLine[size_t(i)][k] / perLine[0][k]);
+      state.counters["growth_" + size] = Bench::Median(growth);
+      if (i == kSizes - 1) {
+        state.counters["bytes_per_char"] =
+            CompilePeakBytes(lang.Name, texts[size_t(i)]) / double(texts[size_t(i)].size());
         state.counters["lua_bytes_per_char"] = lua.Bytes / double(LuaRoutines(lines).size());
       }
     }
@@ -365,6 +413,7 @@ static void BM_ParseShortStatements(benchmark::State& state) {
 }
 
 void Register() {
+  Bench::KeepFreedMemory();
   GHaveLua = !QStandardPaths::findExecutable(QStringLiteral("lua5.4")).isEmpty();
   GDir = std::make_unique<QTemporaryDir>();
   for (auto* bm : {benchmark::RegisterBenchmark("BM_ParseLines", BM_ParseLines),
@@ -384,9 +433,15 @@ void After(const Bench::Reporter& R) {
       const std::string size = std::to_string(lines);
       Bench::Ratio("parse-" + lang + "-" + size + "-lines-vs-lua", R.Counter(run, "us_per_line_" + size),
                    R.Counter(run, "lua_us_per_line_" + size), 40);
-      if (lines != kLines[0])
+      if (lines != kLines[0]) {
+        const double near = R.Counter(run, "us_per_line_" + first);
+        std::printf("%s, %s lines: %.0f page faults a compile, %s lines %.0f\n", lang.c_str(), size.c_str(),
+                    R.Counter(run, "faults_per_compile_" + size), first.c_str(),
+                    R.Counter(run, "faults_per_compile_" + first));
         Bench::Ratio("parse-" + lang + "-" + size + "-lines-per-line-vs-" + first,
-                     R.Counter(run, "us_per_line_" + size), R.Counter(run, "us_per_line_" + first), 2);
+                     R.Counter(run, "growth_" + size) * near, near, 2,
+                     "thread processor time, the median of the rounds' ratios");
+      }
     }
     const std::string last = std::to_string(kLines[2]);
     Bench::Ratio("parse-" + lang + "-" + last + "-lines-memory-vs-lua", R.Counter(run, "bytes_per_char"),

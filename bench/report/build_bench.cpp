@@ -3,11 +3,16 @@
 // prepared pages, as the preview builds it: targets 10,000 rows in at most
 // 20 times the plain loop below (run in turns with the builds) with at most
 // 100 MiB at the peak, and 100,000 rows in at most 11 times the 10,000-row
-// time with at most 200 MiB. Each size is built several times and prints
-// the median against ten times fewer rows (the thread's processor time),
-// with every build's time. The plain loop reads the seven values of every
-// row and formats the four amounts as money, the least any report of this
-// layout has to do.
+// time with at most 200 MiB. Each size is built five times, each amid ten
+// builds of ten times fewer rows, and the growth line is the median of the
+// rounds' ratios of the two (the thread's processor time); every build's
+// time and page faults are printed: after an untimed first build, the
+// builds of either size reuse the heap's pages (some 150 page faults a
+// build of 100,000 rows). A round's single build of ten times fewer rows
+// would sample a tenth of the stretch the larger one spans, on a machine
+// whose processor time for the same work moves by half within a minute. The
+// plain loop reads the seven values of every row and formats the four
+// amounts as money, the least any report of this layout has to do.
 //
 // Also printed: the thread CPU time of making and freeing one report, and
 // the snapshot every build takes of the cash report (saved before the build,
@@ -19,10 +24,10 @@
 // (about 193 pages) in at most half the time of the same print through Qt's
 // own PDF engine (frxPdfThroughQt; the two in turns, not run at 100,000
 // rows), 100,000 rows in at most 11 times the 10,000; each size against ten
-// times fewer rows, on the medians of several prints (every print's time is
-// printed too). The peer-free baseline draws the same texts and lines
-// straight into a QPdfWriter with QPainter; printing is given as a multiple
-// of it. QUORVEL_BENCH_KEEP_PDF=1 keeps the files.
+// times fewer rows printed ten times around each print, the median of the
+// rounds' ratios (every print's time is printed too). The peer-free baseline draws
+// the same texts and lines straight into a QPdfWriter with QPainter;
+// printing is given as a multiple of it. QUORVEL_BENCH_KEEP_PDF=1 keeps the files.
 //
 // For reference (not run): a peer Qt report engine took 2.44 / 25.0 / 300 s
 // and 62 / 245 / 2,070 MiB on this layout (20 / 193 / 1,924 pages), and
@@ -106,7 +111,21 @@ struct TResult {
   double CpuMs = 0;
   double PeakMiB = 0;
   int Pages = 0;
+  long long Faults = 0;  // the thread's page faults
 };
+
+// The cash report loaded into Report over Source, its values given and its
+// script prepared, as the program does before a build.
+void LoadCash(TfrxReport& Report, TfrxDBDataset& Source) {
+  TFileStream in(QStringLiteral(QUORVEL_APP_REPORTS_DIR "/cash.fr3"), fmOpenRead | fmShareDenyWrite);
+  Report.LoadFromStream(&in);
+  Report.DataSets()->Add(&Source);
+  Report.OnGetValue = [](const String& Name, Variant& Value) {
+    if (Name.compare(QLatin1StringView("dateFrom"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-01");
+    if (Name.compare(QLatin1StringView("dateTo"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-31");
+  };
+  Report.PrepareScript();
+}
 
 TResult BuildCash(int Rows) {
   std::unique_ptr<TTestDataSet> table = Orders(Rows);
@@ -117,25 +136,39 @@ TResult BuildCash(int Rows) {
   QElapsedTimer timer;
   timer.start();
   const double cpuStart = Bench::ThreadCpuMs();
+  const long long faultsStart = Bench::ThreadPageFaults();
   TfrxReport report(nullptr);
   TfrxPreviewPages pages(&report);
-  TFileStream in(QStringLiteral(QUORVEL_APP_REPORTS_DIR "/cash.fr3"), fmOpenRead | fmShareDenyWrite);
-  report.LoadFromStream(&in);
-  report.DataSets()->Add(&source);
-  report.OnGetValue = [](const String& Name, Variant& Value) {
-    if (Name.compare(QLatin1StringView("dateFrom"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-01");
-    if (Name.compare(QLatin1StringView("dateTo"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-31");
-  };
-  report.PrepareScript();
+  LoadCash(report, source);
   const bool ok = report.Engine()->Run();
   TResult r;
   r.Seconds = timer.nsecsElapsed() / 1e9;
   r.CpuMs = Bench::ThreadCpuMs() - cpuStart;
+  r.Faults = Bench::ThreadPageFaults() - faultsStart;
   r.PeakMiB = PeakMiB();
   r.Pages = pages.Count();
   if (!ok || report.Errors()->Count() > 0)
     std::printf("build failed: %s\n", report.Errors()->Text().toUtf8().constData());
   return r;
+}
+
+// What the growth lines measure.
+const char kGrowthMeasure[] = "thread processor time, the median of the rounds' ratios";
+
+// The runs of ten times fewer rows in a round of a growth line: as many as
+// do the far size's work, half before its run and half after, so that the
+// two sides of the round span the same stretch of the machine's time (a
+// single near run would sample a tenth of it).
+constexpr int kNearRuns = 10;
+
+// Runs Far between the kNearRuns runs of Near (each giving its thread
+// processor time, ms); returns the mean of Near's.
+double AmidNear(const std::function<void()>& Far, const std::function<double()>& Near) {
+  double ms = 0;
+  for (int i = 0; i < kNearRuns / 2; ++i) ms += Near();
+  Far();
+  for (int i = kNearRuns / 2; i < kNearRuns; ++i) ms += Near();
+  return ms / kNearRuns;
 }
 
 double Median(std::vector<double> Values) {
@@ -154,40 +187,60 @@ struct TPrintResult {
   double Seconds = 0;  // medians of the prints
   double CpuMs = 0;
   std::vector<double> EachCpuMs;  // every print's, in the order they ran
+  std::vector<double> NearCpuMs;  // the prints of ten times fewer rows, in the same rounds
   double BaselineSeconds = 0;
   double BaselineCpuMs = 0;
   double QtCpuMs = -1;  // through Qt's PDF engine (not at the largest size)
   int Pages = 0;
 };
 
-// One round of ours and its peer in turns (Bench::InTurns); Alone runs ours
-// only.
-void InTurns(int Round, bool Alone, const std::function<void()>& Ours, const std::function<void()>& Peer) {
-  if (Alone)
-    Ours();
-  else
-    Bench::InTurns(Round, Ours, Peer);
-}
+// The cash report built from Rows orders (not timed), ready to print.
+struct TBuiltCash {
+  std::unique_ptr<TTestDataSet> Table;
+  TfrxDBDataset Source{nullptr};
+  TfrxReport Report{nullptr};
+  TfrxPreviewPages Pages{&Report};
+
+  explicit TBuiltCash(int Rows) : Table(Orders(Rows)) {
+    Source.SetUserName(QStringLiteral("kassaReport"));
+    Source.SetDataSet(Table.get());
+    LoadCash(Report, Source);
+    Report.Engine()->Run();
+    // The pages are built: the next report built beside this one finds its
+    // own data set by the name, not this one's (a report finds a data set
+    // among all of the process by its name).
+    static int built = 0;
+    Source.SetUserName(QStringLiteral("builtKassaReport%1").arg(++built));
+    TfrxPrintOptions* options = Report.PrintOptions();
+    options->SetShowDialog(false);
+    options->SetPrinter(frxPdfPrinterName());
+  }
+
+  // Prints the pages into File, from the page store (the cache of pages
+  // emptied first), through Qt's PDF engine with ThroughQt: the thread's
+  // processor time, ms.
+  double Print(const QString& File, bool ThroughQt = false) {
+    Pages.ClearPageCache();
+    Report.PrintOptions()->SetPrnOutFileName(File);
+    frxPdfThroughQt = ThroughQt;
+    const double start = Bench::ThreadCpuMs();
+    if (!Report.Print())
+      std::printf("printing the cash report%s failed\n", ThroughQt ? " through Qt's PDF engine" : "");
+    const double cpu = Bench::ThreadCpuMs() - start;
+    frxPdfThroughQt = false;
+    return cpu;
+  }
+};
 
 // The cash report built from Rows orders (not timed), then printed into a
 // PDF file Prints times; the baseline draws the same texts and lines with
-// QPainter.
+// QPainter. Above 1,000 rows the report of ten times fewer rows is built
+// too and printed amid each print, for the growth lines.
 TPrintResult PrintCash(int Rows, int Prints) {
-  std::unique_ptr<TTestDataSet> table = Orders(Rows);
-  TfrxDBDataset source(nullptr);
-  source.SetUserName(QStringLiteral("kassaReport"));
-  source.SetDataSet(table.get());
-  TfrxReport report(nullptr);
-  TfrxPreviewPages pages(&report);
-  TFileStream in(QStringLiteral(QUORVEL_APP_REPORTS_DIR "/cash.fr3"), fmOpenRead | fmShareDenyWrite);
-  report.LoadFromStream(&in);
-  report.DataSets()->Add(&source);
-  report.OnGetValue = [](const String& Name, Variant& Value) {
-    if (Name.compare(QLatin1StringView("dateFrom"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-01");
-    if (Name.compare(QLatin1StringView("dateTo"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-31");
-  };
-  report.PrepareScript();
-  report.Engine()->Run();
+  TBuiltCash cash(Rows);
+  std::optional<TBuiltCash> near;
+  if (Rows > int(Bench::Size(1000, 10))) near.emplace(Rows / 10);
+  TfrxPreviewPages& pages = cash.Pages;
   TPrintResult r;
   r.Pages = pages.Count();
 
@@ -219,38 +272,29 @@ TPrintResult PrintCash(int Rows, int Prints) {
     dir.setAutoRemove(false);
     std::printf("the PDF files of %d rows are in %s\n", Rows, qPrintable(dir.path()));
   }
-  TfrxPrintOptions* options = report.PrintOptions();
-  options->SetShowDialog(false);
-  options->SetPrinter(frxPdfPrinterName());
-  options->SetPrnOutFileName(dir.filePath(QStringLiteral("cash.pdf")));
   // Printed several times into the same file, the medians given: a single
   // print of 10,000 rows is short enough that a busy moment of the machine
   // moves it by a third, and the growth to 100,000 rows with it.
   // The same print through Qt's own PDF engine, the peer (not at the
-  // largest size), takes turns with ours, the order turned each round, so
-  // that a change in the machine's load falls on both alike.
+  // largest size), and the print of ten times fewer rows take turns with
+  // ours, the order turned each round, so that a change in the machine's
+  // load falls on all alike.
   QElapsedTimer timer;
   double cpu = 0;
   std::vector<double> seconds, qtCpu;
-  const auto ours = [&] {
-    pages.ClearPageCache();
-    options->SetPrnOutFileName(dir.filePath(QStringLiteral("cash.pdf")));
+  const auto print = [&] {
     timer.start();
-    cpu = Bench::ThreadCpuMs();
-    if (!report.Print()) std::printf("printing the cash report failed\n");
+    r.EachCpuMs.push_back(cash.Print(dir.filePath(QStringLiteral("cash.pdf"))));
     seconds.push_back(timer.nsecsElapsed() / 1e9);
-    r.EachCpuMs.push_back(Bench::ThreadCpuMs() - cpu);
   };
-  const auto throughQt = [&] {
-    pages.ClearPageCache();
-    options->SetPrnOutFileName(dir.filePath(QStringLiteral("cash-qt.pdf")));
-    frxPdfThroughQt = true;
-    cpu = Bench::ThreadCpuMs();
-    if (!report.Print()) std::printf("printing the cash report through Qt's PDF engine failed\n");
-    qtCpu.push_back(Bench::ThreadCpuMs() - cpu);
-    frxPdfThroughQt = false;
-  };
-  for (int k = 0; k < Prints; ++k) InTurns(k, Rows >= 100000, ours, throughQt);
+  std::vector<std::function<void()>> works{print};
+  if (near)
+    works[0] = [&] {
+      r.NearCpuMs.push_back(AmidNear(print, [&] { return near->Print(dir.filePath(QStringLiteral("near.pdf"))); }));
+    };
+  if (Rows < 100000)
+    works.push_back([&] { qtCpu.push_back(cash.Print(dir.filePath(QStringLiteral("cash-qt.pdf")), true)); });
+  for (int k = 0; k < Prints; ++k) Bench::InTurns(k, works);
   r.Seconds = Median(seconds);
   r.CpuMs = Median(r.EachCpuMs);
   if (!qtCpu.empty()) r.QtCpuMs = Median(qtCpu);
@@ -282,24 +326,30 @@ TPrintResult PrintCash(int Rows, int Prints) {
   return r;
 }
 
-// The processor times of each size's builds, in the order they ran.
-std::map<int, std::vector<double>>& BuildTimes() {
-  static std::map<int, std::vector<double>> times;
-  return times;
+// Each size's builds or prints, in the order they ran: their thread
+// processor times, those of ten times fewer rows in the same rounds (the
+// growth lines read the rounds' ratios), and the builds' page faults.
+struct TRounds {
+  std::vector<double> CpuMs, NearCpuMs;
+  std::vector<long long> Faults;
+};
+
+std::map<int, TRounds>& BuildRounds() {
+  static std::map<int, TRounds> rounds;
+  return rounds;
 }
 
-// The processor times of each size's prints, in the order they ran.
-std::map<int, std::vector<double>>& PrintTimes() {
-  static std::map<int, std::vector<double>> times;
-  return times;
+std::map<int, TRounds>& PrintRounds() {
+  static std::map<int, TRounds> rounds;
+  return rounds;
 }
 
 // The built cash report printed into a PDF, and the baseline drawing.
 void BM_CashPrint(benchmark::State& State) {
   const int rows = int(Bench::Size(State.range(0), State.range(0) / 100));
   TPrintResult r;
-  for (auto _ : State) r = PrintCash(rows, State.range(0) >= 100000 ? 3 : 5);
-  PrintTimes()[int(State.range(0))] = r.EachCpuMs;
+  for (auto _ : State) r = PrintCash(rows, 5);
+  PrintRounds()[int(State.range(0))] = {r.EachCpuMs, r.NearCpuMs, {}};
   State.SetIterationTime(r.Seconds);
   State.counters["pages"] = r.Pages;
   State.counters["cpu_ms"] = r.CpuMs;
@@ -331,14 +381,15 @@ double Baseline(int Rows, double* CpuMs = nullptr) {
   return timer.nsecsElapsed() / 1e9;
 }
 
-// The build of the cash report over Rows orders: five builds (three of
-// 100,000 rows), the median time given. A single build of 10,000 rows is
-// short enough that a busy moment of the machine moves it by a third, and
-// the growth to 100,000 rows with it.
+// The build of the cash report over Rows orders: five builds, the median
+// time given. A single build of 10,000 rows is short enough that a busy
+// moment of the machine moves it by a third, and the growth to 100,000 rows
+// with it.
 void BM_Cash(benchmark::State& State) {
   const int rows = int(Bench::Size(State.range(0), State.range(0) / 100));
-  const int builds = State.range(0) >= 100000 ? 3 : 5;
-  std::vector<double> seconds, cpu, loop;
+  const int builds = 5;
+  std::vector<double> seconds, cpu, loop, near;
+  std::vector<long long> faults;
   double peak = 0;
   int pages = 0;
   // The plain loop over the same rows takes turns with the builds (below
@@ -347,6 +398,7 @@ void BM_Cash(benchmark::State& State) {
     const TResult r = BuildCash(rows);
     seconds.push_back(r.Seconds);
     cpu.push_back(r.CpuMs);
+    faults.push_back(r.Faults);
     peak = std::max(peak, r.PeakMiB);
     pages = r.Pages;
   };
@@ -355,9 +407,17 @@ void BM_Cash(benchmark::State& State) {
     Baseline(rows, &ms);
     loop.push_back(ms);
   };
+  // Above 1,000 rows each build runs amid builds of ten times fewer rows,
+  // for the growth line.
+  std::vector<std::function<void()>> works{build};
+  if (State.range(0) > 1000)
+    works[0] = [&] { near.push_back(AmidNear(build, [&] { return BuildCash(rows / 10).CpuMs; })); };
+  if (State.range(0) < 100000) works.push_back(baseline);
+  // An untimed build first touches the pages the builds reuse.
+  BuildCash(rows);
   for (auto _ : State)
-    for (int k = 0; k < builds; ++k) InTurns(k, State.range(0) >= 100000, build, baseline);
-  BuildTimes()[int(State.range(0))] = cpu;
+    for (int k = 0; k < builds; ++k) Bench::InTurns(k, works);
+  BuildRounds()[int(State.range(0))] = {cpu, near, faults};
   State.SetIterationTime(Median(seconds));
   State.counters["peak_MiB"] = peak;
   State.counters["pages"] = pages;
@@ -453,15 +513,18 @@ const bool Added = Bench::AddSuite("report_build_bench", Register, [](const Benc
         "build %.1f x it\n",
         rows, ms("BM_Cash", rows), R.Counter(name, "cpu_ms"), R.Counter(name, "pages"), R.Counter(name, "peak_MiB"),
         ms("BM_Baseline", rows), ms("BM_Cash", rows) / ms("BM_Baseline", rows));
+    const TRounds& rounds = BuildRounds()[rows];
     std::printf("  each build's thread CPU, ms:");
-    for (double t : BuildTimes()[rows]) std::printf(" %.1f", t);
+    for (double t : rounds.CpuMs) std::printf(" %.1f", t);
+    std::printf("; page faults:");
+    for (long long f : rounds.Faults) std::printf(" %lld", f);
     std::printf("\n");
-    // The growth is read on the thread's processor time: on a shared
+    // The growth is read on the thread's processor time (on a shared
     // machine the wall clock of the longer build holds more of the other
-    // processes' turns.
+    // processes' turns), from the builds of the two sizes in each round.
     if (rows > 1000)
-      Bench::Ratio("cash-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), R.Counter(name, "cpu_ms"),
-                   R.Counter("BM_Cash/" + std::to_string(rows / 10), "cpu_ms"), 11);
+      Bench::RoundsRatio("cash-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), rounds.CpuMs,
+                         rounds.NearCpuMs, 11, kGrowthMeasure);
   }
   for (int rows : {1000, 10000, 100000}) {
     const std::string name = "BM_CashPrint/" + std::to_string(rows);
@@ -475,12 +538,13 @@ const bool Added = Bench::AddSuite("report_build_bench", Register, [](const Benc
       std::printf("; through Qt's PDF engine %.1f ms thread CPU, ours %.2f x it\n", qt, cpu / qt);
     else
       std::printf("\n");
+    const TRounds& rounds = PrintRounds()[rows];
     std::printf("  each print's thread CPU, ms:");
-    for (double t : PrintTimes()[rows]) std::printf(" %.1f", t);
+    for (double t : rounds.CpuMs) std::printf(" %.1f", t);
     std::printf("\n");
     if (rows > 1000)
-      Bench::Ratio("print-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), cpu,
-                   R.Counter("BM_CashPrint/" + std::to_string(rows / 10), "cpu_ms"), 11);
+      Bench::RoundsRatio("print-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), rounds.CpuMs,
+                         rounds.NearCpuMs, 11, kGrowthMeasure);
   }
   Bench::Time("print-10000-rows", R.Counter("BM_CashPrint/10000", "cpu_ms"));
   Bench::Ratio("print-10000-rows-vs-qt-pdf-engine", R.Counter("BM_CashPrint/10000", "cpu_ms"),

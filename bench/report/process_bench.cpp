@@ -4,10 +4,11 @@
 // rouble sign and thousands separators under --locale ru_RU), measured by
 // /usr/bin/time: the wall time and the peak resident memory of the process,
 // from its start to the written file, and the file's size a page. The two
-// sizes and the peer run in five alternating rounds; the medians are read, every run is
-// printed with the processor time beside the wall time (on a loaded machine
-// the wall time holds other processes' turns). The growth is read in
-// processor time, as the median of each round's ratio of its two runs.
+// sizes and the peer run in seven rounds, the order turned by one each
+// round; the medians are read, every run is printed with the processor time
+// beside the wall time (on a loaded machine the wall time holds other
+// processes' turns). The growth is read in processor time, as the median of
+// each round's ratio of its two runs.
 //
 // Goals: 10,000 rows in no more processor time than the same process
 // writing its PDF through Qt's own engine (the peer, --pdf-through-qt, run
@@ -62,6 +63,9 @@ struct TSize {
   std::vector<TRun> Runs;
   TRun Median;
 };
+
+// Rounds of the three runs.
+constexpr int kRounds = 7;
 
 // The key of the peer's runs among the results.
 constexpr int kQtPeer = -10000;
@@ -141,11 +145,13 @@ void BM_CashProcess(benchmark::State& State) {
     }
   }
   // Each round: 10,000 rows, 100,000 rows, and the peer: 10,000 rows
-  // written by Qt's own PDF engine (kept under the key -10000).
+  // written by Qt's own PDF engine (kept under the key -10000), the order
+  // turned by one from round to round, so that no size always runs first.
   const int kinds[] = {10000, 100000, kQtPeer};
   for (auto _ : State) {
-    for (int k = 0; k < int(Bench::Size(5, 1)); ++k) {
-      for (int kind : kinds) {
+    for (int k = 0; k < int(Bench::Size(kRounds, 1)); ++k) {
+      for (int turn = 0; turn < 3; ++turn) {
+        const int kind = kinds[(turn + k) % 3];
         const int full = kind == kQtPeer ? 10000 : kind;
         const int rows = int(Bench::Size(full, full / 100));
         const QString csv = Dir().filePath(QStringLiteral("cash-%1.csv").arg(rows));
@@ -199,21 +205,15 @@ const bool Added = Bench::AddSuite("report_process_bench", Register, [](const Be
   // The growth from the two runs of each round, in processor time: the two
   // ran one right after the other, and time spent waiting for a processor
   // on a busy machine is no work of the report's.
-  std::vector<double> growth;
-  const std::vector<TRun>& smalls = Results()[10000].Runs;
-  const std::vector<TRun>& larges = Results()[100000].Runs;
-  for (size_t k = 0; k < std::min(smalls.size(), larges.size()); ++k)
-    if (smalls[k].CpuSeconds > 0) growth.push_back(larges[k].CpuSeconds / smalls[k].CpuSeconds);
-  const double medianGrowth = Bench::Median(growth);
-  std::printf("growth of each round in processor time:");
-  for (double g : growth) std::printf(" %.2f", g);
-  std::printf("\n");
+  std::vector<double> smallCpu, largeCpu;
+  for (const TRun& r : Results()[10000].Runs) smallCpu.push_back(r.CpuSeconds);
+  for (const TRun& r : Results()[100000].Runs) largeCpu.push_back(r.CpuSeconds);
   const TRun peer = Results()[kQtPeer].Median;
   Bench::Ratio("process-10000-rows-vs-qt-pdf-engine", small.CpuSeconds, peer.CpuSeconds, 1.0, "processor time");
   Bench::Goal("process-10000-peak", small.PeakMiB, 100, "MiB");
   Bench::Goal("process-10000-page-size", small.KBPerPage, 30, "KB");
-  Bench::Ratio("process-100000-vs-10000", medianGrowth * small.CpuSeconds, small.CpuSeconds, 10,
-               "processor time, the median of the rounds' ratios");
+  Bench::RoundsRatio("process-100000-vs-10000", largeCpu, smallCpu, 10,
+                     "processor time, the median of the rounds' ratios");
   Bench::Goal("process-100000-peak", large.PeakMiB, 200, "MiB");
   Bench::Goal("process-100000-page-size", large.KBPerPage, 30, "KB");
   std::printf(

@@ -1,5 +1,7 @@
 #include "bench/support/BenchSupport.h"
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,6 +111,11 @@ void InTurns(int Round, const std::function<void()>& Ours, const std::function<v
   }
 }
 
+void InTurns(int Round, const std::vector<std::function<void()>>& Works) {
+  const size_t n = Works.size();
+  for (size_t k = 0; k < n; ++k) Works[(k + size_t(Round)) % n]();
+}
+
 std::vector<double> AlternatingMedianMs(int Rounds, const std::vector<std::function<void()>>& Works,
                                         const std::vector<std::function<void()>>& Prepare) {
   const size_t n = Works.size();
@@ -141,6 +148,34 @@ bool PeerRatio(const Reporter& R, const std::string& Run, const std::string& Cas
   const double ours = R.Counter(Run, "ours_ms"), peer = R.Counter(Run, "peer_ms");
   Time(Case, ours < 0 ? ours : ours * Scale, Unit);
   return Ratio(Case + "-vs-" + Peer, ours, peer, Goal, Measure);
+}
+
+long long ThreadPageFaults() {
+  rusage usage{};
+  if (getrusage(RUSAGE_THREAD, &usage) != 0) return -1;
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+void KeepFreedMemory() {
+  // Blocks of up to 32 MiB come from the heap; once either threshold is set,
+  // freeing a block no longer moves them.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+bool RoundsRatio(const std::string& Case, const std::vector<double>& Ours, const std::vector<double>& Peer, double Goal,
+                 const std::string& Measure) {
+  std::vector<double> ratios;
+  std::printf("%s, each round's ratio:", Case.c_str());
+  for (size_t k = 0; k < std::min(Ours.size(), Peer.size()); ++k)
+    if (Peer[k] > 0 && Ours[k] >= 0) {
+      ratios.push_back(Ours[k] / Peer[k]);
+      std::printf(" %.3f", ratios.back());
+    }
+  std::printf("\n");
+  if (ratios.empty()) return Ratio(Case, -1, -1, Goal, Measure);
+  const double peer = Median(Peer);
+  return Ratio(Case, Median(std::move(ratios)) * peer, peer, Goal, Measure);
 }
 
 void PrintLoad() {

@@ -72,6 +72,9 @@ double Median(std::vector<double> Values);
 // alike (for works timed by their own clocks; AlternatingMedianMs times
 // thread CPU time itself).
 void InTurns(int Round, const std::function<void()>& Ours, const std::function<void()>& Peer);
+// The same for more works: each once, starting at Works[Round % n], the
+// order turned by one from round to round.
+void InTurns(int Round, const std::vector<std::function<void()>>& Works);
 
 // A benchmark case that compares ours with a peer doing the same work: runs
 // them in Rounds alternating rounds (AlternatingMedianMs) once, as the
@@ -81,6 +84,29 @@ void InTurns(int Round, const std::function<void()>& Ours, const std::function<v
 void AgainstPeer(benchmark::State& State, int Rounds, const std::function<void()>& Ours,
                  const std::function<void()>& Peer, const std::function<void()>& PrepareOurs = {},
                  const std::function<void()>& PreparePeer = {});
+
+// The page faults of the calling thread so far, minor and major: memory
+// touched for the first time faults once a page.
+long long ThreadPageFaults();
+
+// The heap keeps the memory it frees, and gives blocks of up to 32 MiB from
+// itself instead of mapping fresh pages for each, for the rest of the
+// process. By default glibc hands the top of its heap back to the system once
+// more than a threshold is free, and the threshold follows the blocks freed:
+// a large work then meets fresh pages on every run while a small one reuses
+// its pages, and a growth from the small to the large reads the machine's
+// page faults. With this each run of either size reuses the pages of the run
+// before (a first, untimed run touches them).
+void KeepFreedMemory();
+
+// Prints the RATIO line of works measured in rounds, one figure of each side
+// a round, the two run one right after the other (in turns or Bench::InTurns):
+// the median of the rounds' ratios Ours[k] / Peer[k] against Goal, after a
+// line with every round's ratio. The line's ours is that median times the
+// median of Peer, its peer the median of Peer. Returns whether it is within
+// Goal.
+bool RoundsRatio(const std::string& Case, const std::vector<double>& Ours, const std::vector<double>& Peer, double Goal,
+                 const std::string& Measure = {});
 
 // Prints the machine's load (the load averages of /proc/loadavg and the
 // processors) on one line: every program does so at its start, so that its
