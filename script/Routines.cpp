@@ -96,7 +96,9 @@ class TRunningMark {
 
 // The routine's entry, its statements and its Result. Reentered: the
 // routine is running already (its running mark is left as it is).
-template <bool Reentered>
+// ResultPlain: Result holds a plain value (nothing to free before it is
+// made empty).
+template <bool Reentered, bool ResultPlain>
 [[gnu::always_inline]] inline Variant TfsProcVariable::Run() {
   // running from here (a re-entered routine is marked already)
   const TRunningMark<Reentered> executing(FExecuting);
@@ -105,10 +107,17 @@ template <bool Reentered>
   if (!FMain) FMain = FProg->MainProgram();
   const TRunningProg running(FMain, FProg.get());
   if (FIsFunc) {
-    if (FResultKind == rkInt)  // the common cases in line
-      fsStoreValue(*RefItem()->PValue(), kZero);
-    else if (FResultKind == rkVariant)
-      fsStoreValue(*RefItem()->PValue(), kEmpty);
+    if (FResultKind == rkInt) {  // the common cases in line
+      if constexpr (ResultPlain)
+        new (RefItem()->PValue()) Variant(Integer(0));
+      else
+        fsStoreValue(*RefItem()->PValue(), kZero);
+    } else if (FResultKind == rkVariant) {
+      if constexpr (ResultPlain)
+        new (RefItem()->PValue()) Variant();
+      else
+        fsStoreValue(*RefItem()->PValue(), kEmpty);
+    }
     else
       ClearResult();
   }
@@ -126,7 +135,7 @@ template <bool Reentered>
 
 Variant TfsProcVariable::GetValue() {
   const TCallDepth depth;
-  return FExecuting ? Run<true>() : Run<false>();
+  return FExecuting ? Run<true, false>() : Run<false, false>();
 }
 
 namespace {
@@ -172,12 +181,13 @@ class TSmallFrameSave {
 
 // A re-entered call of a small frame of N plain values (TSmallFrameSave
 // applies): the frame kept as bytes, the parameter stored, the routine run,
-// the frame put back.
+// the frame put back. A Result of the kinds made empty in line is a plain
+// variable of the frame, so plain.
 template <int N>
 [[gnu::always_inline]] inline Variant TfsProcVariable::CallSmall(const Variant& A, Variant* Param) {
   const TSmallFrameSave<N> saved(FFrameValues);
   fsStoreValue(*Param, A);
-  return Run<true>();
+  return Run<true, true>();
 }
 
 // The argument is read before the depth is counted and a running call's
@@ -189,7 +199,7 @@ template <int N>
   const TCallDepth depth;
   if (!FExecuting) {
     fsStoreValue(*Param, a);
-    return Run<false>();
+    return Run<false, false>();
   }
   if (FFrameSmall && FFrameItems == FProg->Count()) {
     Variant* const* values = FFrameValues.data();
@@ -208,7 +218,7 @@ template <int N>
   }
   const TfsSavedLocals saved(this);
   fsStoreValue(*Param, a);
-  return Run<true>();
+  return Run<true, false>();
 }
 
 // A call designator's value, here for its common case to have the call in

@@ -51,8 +51,8 @@ class TfsProcVariable : public TfsCustomVariable {
   void FindFrame();
   void ClearResult();
   // GetValue after the depth of calls is counted; Reentered: the routine
-  // was running already.
-  template <bool Reentered>
+  // was running already; ResultPlain: Result holds a plain value.
+  template <bool Reentered, bool ResultPlain>
   inline Variant Run();
   template <int N>
   inline Variant CallSmall(const Variant& A, Variant* Param);
