@@ -48,6 +48,13 @@ const DeepCase kDeep[] = {
 
 String DeepText(const DeepCase& c) { return QString::fromLatin1(c.Text).arg(fsMaxCallDepth - 5); }
 
+// A program in a language and what it prints.
+struct ProgramCase {
+  const char* Lang;
+  const char* Text;
+  const char* Expected;
+};
+
 }  // namespace
 
 TEST_F(ScriptCalls, DeepRecursionIsACatchableStackOverflow) {
@@ -119,11 +126,7 @@ TEST_F(ScriptCalls, RecursionKeepsLocalsAndByReferenceArguments) {
 // the caller's frame before the routine is entered: the caller's parameter
 // is still its own after either.
 TEST_F(ScriptCalls, ArgumentsThatCallOrFailReadTheCallersFrame) {
-  struct Case {
-    const char* Lang;
-    const char* Text;
-    const char* Expected;
-  } cases[] = {
+  const ProgramCase cases[] = {
       {"RovaduDadudo",
        "function G(n: Integer): Integer;\r\n"
        "begin if n = 0 then Result := 0 else Result := n - G(G(n - 1)) end;\r\n"
@@ -139,7 +142,7 @@ TEST_F(ScriptCalls, ArgumentsThatCallOrFailReadTheCallersFrame) {
        "Print(g(7)); Print(g(10));",
        "4|6"},
   };
-  for (const Case& c : cases) {
+  for (const ProgramCase& c : cases) {
     Renew();
     EXPECT_EQ(Run(QString::fromLatin1(c.Lang), QString::fromLatin1(c.Text)), QString::fromLatin1(c.Expected)) << c.Text;
   }
@@ -187,13 +190,8 @@ TEST_F(ScriptCalls, RecursionRestoresLocalsOfEveryKind) {
 // evaluated by name after the inner call (it must see the caller's
 // parameter, not the callee's).
 TEST_F(ScriptCalls, ReenteredRoutinesSeeTheirOwnLocalsInEveryLanguage) {
-  struct Case {
-    const char* Lang;
-    const char* Text;
-    const char* Expected;
-  } cases[] = {
+  const ProgramCase cases[] = {
       {"RovaduDadudo",
-       "function Even1(n: Integer): Integer;\r\nbegin Result := n end;\r\n"
        "function Odd1(n: Integer): Integer;\r\nvar k: Integer;\r\n"
        "begin k := n; if n = 0 then Result := 0 else Result := Even2(n - 1) + k end;\r\n"
        "function Even2(n: Integer): Integer;\r\nbegin if n = 0 then Result := 1 else Result := Odd1(n - 1) * 2 end;\r\n"
@@ -230,7 +228,7 @@ TEST_F(ScriptCalls, ReenteredRoutinesSeeTheirOwnLocalsInEveryLanguage) {
        "Print(odd1(5)); Print(mix(5)); down(3);",
        "19|,e0,10,e2,30,e4,50|0|1|2|3"},
   };
-  for (const Case& c : cases) {
+  for (const ProgramCase& c : cases) {
     Renew();
     TfsScript* p = prog.get();
     p->AddMethod(QStringLiteral("procedure Peek"), TfsCallMethodEvent([this, p](TObject*, TClass, const String&, Variant&) {
