@@ -93,16 +93,17 @@ inline bool TfsAssignmentStmt::WholeTarget(Int64& Value) const {
   return true;
 }
 
+template <bool OverWhole>
 inline bool TfsAssignmentStmt::PutWhole(Int64 Value) const {
   if (FVar->IsReadOnly()) return false;
   if (FVar->Typ() == fvtInt64) {
     // Copied, not moved: a plain value is copied field by field, which is
     // much cheaper here than the move's block copy.
-    fsStoreValue(*FVar->PValue(), Variant(static_cast<long long>(Value)));
+    fsStoreWhole<OverWhole>(*FVar->PValue(), Variant(static_cast<long long>(Value)));
     return true;
   }
   if (!VarWholeFitsInteger(Value)) return false;
-  fsStoreValue(*FVar->PValue(), Variant(Integer(Value)));
+  fsStoreWhole<OverWhole>(*FVar->PValue(), Variant(Integer(Value)));
   return true;
 }
 
@@ -121,7 +122,7 @@ void TfsAssignmentStmt::Assign() {
   if (!FOptimized) Optimize();
   if (FTarget == tkWhole) {
     Int64 v;
-    if (WholeExpr(v) && PutWhole(v)) return;
+    if (WholeExpr(v) && PutWhole<false>(v)) return;
   }
   if (FTarget == tkVariant && !FVar->HasGetVarValue() && !FVar->IsReadOnly()) {
     // a plain Variant variable keeps what it is given
@@ -144,14 +145,15 @@ template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, 
 void TfsAssignmentStmt::ExecuteCompound() {
   if (!Enter()) return;
   Int64 cur, v, r;
-  if (FTarget == tkWhole && WholeTarget(cur) && WholeExpr(v) && WholeOp(cur, v, r) && PutWhole(r)) return;
+  // the target read as a whole number holds nothing to free: written over
+  if (FTarget == tkWhole && WholeTarget(cur) && WholeExpr(v) && WholeOp(cur, v, r) && PutWhole<true>(r)) return;
   if (FTarget == tkVariant && FRoot && !FVar->HasGetVarValue() && !FVar->IsReadOnly())
     if (const Variant* operand = FRoot->LeafValue()) {
       // a plain Variant variable and a whole operand: the Variant operator's
       // own whole way, in place
       Variant& stored = *FVar->PValue();
       if (VarIsWholeKind(stored) && VarIsWholeKind(*operand) && WholeOp(stored.RawInt(), operand->RawInt(), r)) {
-        fsStoreValue(stored, VarFromWhole(r, VarEitherInt64(stored, *operand)));  // copied: see PutWhole
+        fsStoreWhole<true>(stored, VarFromWhole(r, VarEitherInt64(stored, *operand)));  // copied: see PutWhole
         return;
       }
     }

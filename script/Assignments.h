@@ -54,6 +54,8 @@ class TfsAssignmentStmt : public TfsStatement {
   // The target's current whole value; false when the short way can't read it.
   bool WholeTarget(Int64& Value) const;
   // Stores a whole value as the target's SetValue would; false when it can't.
+  // OverWhole: the target holds a whole number now (nothing to free).
+  template <bool OverWhole>
   bool PutWhole(Int64 Value) const;
 
   TOwnedPtr<TfsDesignator> FDesignator;
@@ -129,7 +131,7 @@ class TfsCallStmt : public TfsStatement {
       if (cur.Kind() == varInteger && !v->IsReadOnly()) {
         const Int64 r = cur.RawInt() + FStep;
         if (VarWholeFitsInteger(r)) {
-          fsStoreValue(cur, Variant(Integer(r)));  // copied: see TfsAssignmentStmt::PutWhole
+          fsStoreWhole<true>(cur, Variant(Integer(r)));  // copied: see TfsAssignmentStmt::PutWhole
           return;
         }
       }

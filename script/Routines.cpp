@@ -9,6 +9,7 @@
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 
 // ------------------------------------------------------------ TfsProcVariable
@@ -74,20 +75,49 @@ class TRunningProg {
   TfsScript* FSaved = nullptr;
 };
 
+// Marks a routine running for the time of a call that entered it.
+template <bool Reentered>
+class TRunningMark {
+ public:
+  explicit TRunningMark(bool& Executing) : FExecuting(Executing) {
+    if constexpr (!Reentered) FExecuting = true;
+  }
+  ~TRunningMark() {
+    if constexpr (!Reentered) FExecuting = false;
+  }
+  TRunningMark(const TRunningMark&) = delete;
+  TRunningMark& operator=(const TRunningMark&) = delete;
+
+ private:
+  bool& FExecuting;
+};
+
 }  // namespace
 
-// The routine's entry, its statements and its Result.
+// The routine's entry, its statements and its Result. Reentered: the
+// routine is running already (its running mark is left as it is).
+// ResultPlain: Result holds a plain value (nothing to free before it is
+// made empty).
+template <bool Reentered, bool ResultPlain>
 [[gnu::always_inline]] inline Variant TfsProcVariable::Run() {
-  TValueRestorer<bool> executing(FExecuting, true);
+  // running from here (a re-entered routine is marked already)
+  const TRunningMark<Reentered> executing(FExecuting);
   // The main program knows which routine runs (a watch evaluated meanwhile
   // sees its locals); once found, it stays the nearest one marked.
   if (!FMain) FMain = FProg->MainProgram();
   const TRunningProg running(FMain, FProg.get());
   if (FIsFunc) {
-    if (FResultKind == rkInt)  // the common cases in line
-      fsStoreValue(*RefItem()->PValue(), kZero);
-    else if (FResultKind == rkVariant)
-      fsStoreValue(*RefItem()->PValue(), kEmpty);
+    if (FResultKind == rkInt) {  // the common cases in line
+      if constexpr (ResultPlain)
+        new (RefItem()->PValue()) Variant(Integer(0));
+      else
+        fsStoreValue(*RefItem()->PValue(), kZero);
+    } else if (FResultKind == rkVariant) {
+      if constexpr (ResultPlain)
+        new (RefItem()->PValue()) Variant();
+      else
+        fsStoreValue(*RefItem()->PValue(), kEmpty);
+    }
     else
       ClearResult();
   }
@@ -105,17 +135,90 @@ class TRunningProg {
 
 Variant TfsProcVariable::GetValue() {
   const TCallDepth depth;
-  return Run();
+  return FExecuting ? Run<true, false>() : Run<false, false>();
+}
+
+namespace {
+
+// The first N values of a re-entered routine's small frame (Values: the
+// routine's frame list), kept as their bytes for the time of the call and
+// put back however it ends. Only for values that hold nothing to release or
+// share (no text, no array): their bytes are the whole value. The list is
+// read again at the end, as items added to the local program meanwhile may
+// have moved it.
+template <int N>
+class TSmallFrameSave {
+ public:
+  explicit TSmallFrameSave(const std::vector<Variant*>& Values) : FValues(Values) {
+    Variant* const* values = Values.data();
+    for (int k = 0; k < N; ++k) std::memcpy(static_cast<void*>(&FBytes[k]), values[k], sizeof(Variant));
+  }
+  [[gnu::always_inline]] ~TSmallFrameSave() {
+    Variant* const* values = FValues.data();
+    for (int k = 0; k < N; ++k) {
+      values[k]->~Variant();
+      std::memcpy(static_cast<void*>(values[k]), &FBytes[k], sizeof(Variant));
+    }
+  }
+  TSmallFrameSave(const TSmallFrameSave&) = delete;
+  TSmallFrameSave& operator=(const TSmallFrameSave&) = delete;
+
+  static bool Applies(Variant* const* Values) {
+    bool plain = true;
+    for (int k = 0; k < N; ++k) plain &= !Values[k]->IsText() & !Values[k]->IsArray();
+    return plain;
+  }
+
+ private:
+  struct alignas(Variant) TBytes {
+    unsigned char B[sizeof(Variant)];
+  };
+  const std::vector<Variant*>& FValues;
+  TBytes FBytes[N];
+};
+
+}  // namespace
+
+// A re-entered call of a small frame of N plain values (TSmallFrameSave
+// applies): the frame kept as bytes, the parameter stored, the routine run,
+// the frame put back. A Result of the kinds made empty in line is a plain
+// variable of the frame, so plain.
+template <int N>
+[[gnu::always_inline]] inline Variant TfsProcVariable::CallSmall(const Variant& A, Variant* Param) {
+  const TSmallFrameSave<N> saved(FFrameValues);
+  fsStoreValue(*Param, A);
+  return Run<true, true>();
 }
 
 // The argument is read before the depth is counted and a running call's
 // locals are saved (it may itself call the routine); Run is in line here.
+// A routine not running yet saves nothing; a re-entered one of a small
+// frame keeps it as bytes, any other through TfsSavedLocals.
 [[gnu::always_inline]] inline Variant TfsProcVariable::CallOne(TfsCustomVariable* Arg, Variant* Param) {
   const Variant a = Arg->GetValue();
   const TCallDepth depth;
+  if (!FExecuting) {
+    fsStoreValue(*Param, a);
+    return Run<false, false>();
+  }
+  if (FFrameSmall && FFrameItems == FProg->Count()) {
+    Variant* const* values = FFrameValues.data();
+    // a parameter and Result first (a function of one parameter), then a
+    // parameter alone (a procedure)
+    const int n = FFramePlain;
+    if (n == 2) {
+      if (TSmallFrameSave<2>::Applies(values)) return CallSmall<2>(a, Param);
+    } else if (n == 1) {
+      if (TSmallFrameSave<1>::Applies(values)) return CallSmall<1>(a, Param);
+    } else if (n == 3) {
+      if (TSmallFrameSave<3>::Applies(values)) return CallSmall<3>(a, Param);
+    } else if (n == 4) {
+      if (TSmallFrameSave<4>::Applies(values)) return CallSmall<4>(a, Param);
+    }
+  }
   const TfsSavedLocals saved(this);
   fsStoreValue(*Param, a);
-  return Run();
+  return Run<true, false>();
 }
 
 // A call designator's value, here for its common case to have the call in

@@ -50,8 +50,12 @@ class TfsProcVariable : public TfsCustomVariable {
  private:
   void FindFrame();
   void ClearResult();
-  // GetValue after the depth of calls is counted.
+  // GetValue after the depth of calls is counted; Reentered: the routine
+  // was running already; ResultPlain: Result holds a plain value.
+  template <bool Reentered, bool ResultPlain>
   inline Variant Run();
+  template <int N>
+  inline Variant CallSmall(const Variant& A, Variant* Param);
 
   bool FExecuting = false;
   bool FIsFunc;

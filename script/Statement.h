@@ -15,6 +15,17 @@
 #include "script/Items.h"
 #include "script/Script.h"
 
+// Stores Value, a plain value, into Stored as fsStoreValue does; with
+// OverWhole, Stored holds a whole number now (read as one just before), so
+// there is nothing of it to free and the value is written over it.
+template <bool OverWhole>
+[[gnu::always_inline]] inline void fsStoreWhole(Variant& Stored, const Variant& Value) {
+  if constexpr (OverWhole)
+    new (&Stored) Variant(Value);
+  else
+    fsStoreValue(Stored, Value);
+}
+
 // A condition with its short way for comparisons of whole numbers, found on
 // the first evaluation.
 class TfsCondition {

@@ -48,6 +48,13 @@ const DeepCase kDeep[] = {
 
 String DeepText(const DeepCase& c) { return QString::fromLatin1(c.Text).arg(fsMaxCallDepth - 5); }
 
+// A program in a language and what it prints.
+struct ProgramCase {
+  const char* Lang;
+  const char* Text;
+  const char* Expected;
+};
+
 }  // namespace
 
 TEST_F(ScriptCalls, DeepRecursionIsACatchableStackOverflow) {
@@ -119,11 +126,7 @@ TEST_F(ScriptCalls, RecursionKeepsLocalsAndByReferenceArguments) {
 // the caller's frame before the routine is entered: the caller's parameter
 // is still its own after either.
 TEST_F(ScriptCalls, ArgumentsThatCallOrFailReadTheCallersFrame) {
-  struct Case {
-    const char* Lang;
-    const char* Text;
-    const char* Expected;
-  } cases[] = {
+  const ProgramCase cases[] = {
       {"RovaduDadudo",
        "function G(n: Integer): Integer;\r\n"
        "begin if n = 0 then Result := 0 else Result := n - G(G(n - 1)) end;\r\n"
@@ -139,7 +142,7 @@ TEST_F(ScriptCalls, ArgumentsThatCallOrFailReadTheCallersFrame) {
        "Print(g(7)); Print(g(10));",
        "4|6"},
   };
-  for (const Case& c : cases) {
+  for (const ProgramCase& c : cases) {
     Renew();
     EXPECT_EQ(Run(QString::fromLatin1(c.Lang), QString::fromLatin1(c.Text)), QString::fromLatin1(c.Expected)) << c.Text;
   }
@@ -178,4 +181,79 @@ TEST_F(ScriptCalls, RecursionRestoresLocalsOfEveryKind) {
               QString::fromLatin1(c.Expected))
         << c.Extra;
   }
+}
+
+// A routine re-entered with one argument, in each language: through another
+// routine (mutual recursion, a local read after the inner call), with a
+// local that holds a number at one level and a text at the next (frames
+// kept as bytes and frames kept as values alternate), and with a watch
+// evaluated by name after the inner call (it must see the caller's
+// parameter, not the callee's).
+TEST_F(ScriptCalls, ReenteredRoutinesSeeTheirOwnLocalsInEveryLanguage) {
+  const ProgramCase cases[] = {
+      {"RovaduDadudo",
+       "function Odd1(n: Integer): Integer;\r\nvar k: Integer;\r\n"
+       "begin k := n; if n = 0 then Result := 0 else Result := Even2(n - 1) + k end;\r\n"
+       "function Even2(n: Integer): Integer;\r\nbegin if n = 0 then Result := 1 else Result := Odd1(n - 1) * 2 end;\r\n"
+       "function Mix(n: Integer): Variant;\r\nvar v: Variant;\r\n"
+       "begin if n mod 2 = 0 then v := 'e' + IntToStr(n) else v := n * 10;\r\n"
+       "  if n > 0 then Result := Mix(n - 1) else Result := ''; Result := Result + ',' + VarToStr(v) end;\r\n"
+       "procedure Down(n: Integer);\r\nbegin if n > 0 then Down(n - 1); Peek end;\r\n"
+       "begin Print(Odd1(5)); Print(Mix(5)); Down(3) end.",
+       "19|,e0,10,e2,30,e4,50|0|1|2|3"},
+      {"V++Irovov",
+       "int odd1(int n) { int k = n; if (n == 0) return 0; return even2(n - 1) + k; }\r\n"
+       "int even2(int n) { if (n == 0) return 1; return odd1(n - 1) * 2; }\r\n"
+       "Variant mix(int n) { Variant v, r; if (n % 2 == 0) v = \"e\" + IntToStr(n); else v = n * 10;\r\n"
+       "  r = \"\"; if (n > 0) r = mix(n - 1); return r + \",\" + VarToStr(v); }\r\n"
+       "void down(int n) { if (n > 0) down(n - 1); Peek; }\r\n"
+       "{ Print(odd1(5)); Print(mix(5)); down(3); }",
+       "19|,e0,10,e2,30,e4,50|0|1|2|3"},
+      {"DozuvUzizuv",
+       "Function Odd1(n)\r\n  Dim k\r\n  k = n\r\n  If n = 0 Then\r\n    Return 0\r\n  End If\r\n"
+       "  Return Even2(n - 1) + k\r\nEnd Function\r\n"
+       "Function Even2(n)\r\n  If n = 0 Then\r\n    Return 1\r\n  End If\r\n  Return Odd1(n - 1) * 2\r\nEnd Function\r\n"
+       "Function Mix(n)\r\n  Dim v, r\r\n  If n Mod 2 = 0 Then\r\n    v = \"e\" & IntToStr(n)\r\n  Else\r\n"
+       "    v = n * 10\r\n  End If\r\n  r = \"\"\r\n  If n > 0 Then\r\n    r = Mix(n - 1)\r\n  End If\r\n"
+       "  Return r & \",\" & VarToStr(v)\r\nEnd Function\r\n"
+       "Sub Down(n)\r\n  If n > 0 Then\r\n    Down(n - 1)\r\n  End If\r\n  Peek\r\nEnd Sub\r\n"
+       "Print(Odd1(5))\r\nPrint(Mix(5))\r\nDown(3)\r\n",
+       "19|,e0,10,e2,30,e4,50|0|1|2|3"},
+      {"JScript",
+       "function odd1(n) { var k = n; if (n == 0) return 0; return even2(n - 1) + k; }\r\n"
+       "function even2(n) { if (n == 0) return 1; return odd1(n - 1) * 2; }\r\n"
+       "function mix(n) { var v, r; if (n % 2 == 0) v = \"e\" + IntToStr(n); else v = n * 10;\r\n"
+       "  r = \"\"; if (n > 0) r = mix(n - 1); return r + \",\" + VarToStr(v); }\r\n"
+       "function down(n) { if (n > 0) down(n - 1); Peek; }\r\n"
+       "Print(odd1(5)); Print(mix(5)); down(3);",
+       "19|,e0,10,e2,30,e4,50|0|1|2|3"},
+  };
+  for (const ProgramCase& c : cases) {
+    Renew();
+    TfsScript* p = prog.get();
+    p->AddMethod(QStringLiteral("procedure Peek"), TfsCallMethodEvent([this, p](TObject*, TClass, const String&, Variant&) {
+                   printed << VarToStr(p->Evaluate(QStringLiteral("n")));
+                   return Variant();
+                 }));
+    EXPECT_EQ(Run(QString::fromLatin1(c.Lang), QString::fromLatin1(c.Text)), QString::fromLatin1(c.Expected)) << c.Lang;
+  }
+}
+
+// The host calls a routine by name while the script runs it: the running
+// call's locals are back when the host's call returns, whichever way the
+// routine was entered before.
+TEST_F(ScriptCalls, ARoutineReenteredByTheHostKeepsTheRunningCallsLocals) {
+  TfsScript* p = prog.get();
+  p->AddMethod(QStringLiteral("function Again(n: Integer): Integer"),
+               TfsCallMethodEvent([p](TObject*, TClass, const String&, Variant& params) {
+                 return p->CallFunction(QStringLiteral("F"), VarArrayOf({params[0]}));
+               }));
+  EXPECT_EQ(Run(QStringLiteral("RovaduDadudo"),
+                QStringLiteral("function F(n: Integer): Integer;\r\nvar mine: Integer;\r\n"
+                               "begin mine := n * 100;\r\n"
+                               "  if n = 0 then Result := 0\r\n"
+                               "  else if n mod 2 = 0 then Result := Again(n - 1) + mine\r\n"
+                               "  else Result := F(n - 1) + mine end;\r\n"
+                               "begin Print(F(5)) end.")),
+            QStringLiteral("1500"));
 }
