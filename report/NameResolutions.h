@@ -42,25 +42,29 @@ class TfrxNameResolutions {
 
   // The entry of Name, made (and split) on first sight.
   TEntry& Find(const String& Name) {
-    TRecent& recent = FRecent[Bucket(Name)];
-    if (recent.Entry && recent.Text.data_ptr().isSharedWith(Name.data_ptr()) &&
-        recent.Text.constData() == Name.constData() && recent.Text.size() == Name.size())
-      return *recent.Entry;
+    // Two places a string may be kept in: the one its hash names and its
+    // neighbour, the later one met first.
+    const size_t at = Bucket(Name);
+    if (Holds(FRecent[at], Name)) return *FRecent[at].Entry;
+    if (Holds(FRecent[at ^ 1], Name)) return *FRecent[at ^ 1].Entry;
     TEntry& e = Lookup(Name);
     // Only texts whose characters are counted (the copy kept here shares
     // them, so they cannot change in place) are found by their place.
-    if (Name.data_ptr().isMutable()) recent = {Name, &e};
+    if (Name.data_ptr().isMutable()) {
+      FRecent[at ^ 1] = std::move(FRecent[at]);
+      FRecent[at] = {Name, &e};
+    }
     return e;
   }
   int Count() const { return int(FEntries.size()); }
 
  private:
-  static constexpr size_t kRecent = 128;
+  static constexpr size_t kRecent = 256;
   // Texts lie close together: their places are spread by a multiplicative
   // hash.
   static size_t Bucket(const String& Name) {
     const auto p = quint64(reinterpret_cast<quintptr>(Name.constData()));
-    return size_t((p * 0x9E3779B97F4A7C15ull) >> 57);
+    return size_t((p * 0x9E3779B97F4A7C15ull) >> 56);
   }
   TEntry& Lookup(const String& Name);
 
@@ -70,6 +74,11 @@ class TfrxNameResolutions {
     String Text;
     TEntry* Entry = nullptr;
   };
+
+  static bool Holds(const TRecent& Recent, const String& Name) {
+    return Recent.Entry && Recent.Text.data_ptr().isSharedWith(Name.data_ptr()) &&
+           Recent.Text.constData() == Name.constData() && Recent.Text.size() == Name.size();
+  }
 
   QHash<String, TEntry*> FIndex;
   std::deque<TEntry> FEntries;

@@ -8,6 +8,7 @@
 #include "report/Engine.h"
 #include "report/ExpressionCache.h"
 #include "report/FR2Events.h"
+#include "report/NameResolutions.h"
 #include "report/Variables.h"
 #include "script/Script.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -178,6 +179,26 @@ TEST(ReportValues, AFieldKeptWhileItsTableClosesIsFoundAgain) {
   r.Table.Open();
   EXPECT_EQ(r.Report.Calc(name).AsInteger(), 3);
   EXPECT_EQ(r.Errors().toStdString(), "");
+}
+
+// Names found by where their characters lie: many strings, several of each
+// text, asked in turns; a string changed after it was met is its new text.
+TEST(ReportValues, NamesAreFoundByTheirTextWhateverStringHoldsThem) {
+  TfrxNameResolutions names;
+  std::vector<String> texts;
+  for (int i = 0; i < 900; ++i) texts.push_back(QStringLiteral("Src%1.\"f%2\"").arg(i % 300).arg(i % 300 % 7));
+  for (int round = 0; round < 3; ++round)
+    for (const String& t : texts) {
+      const TfrxResolvedName& e = names.Find(t);
+      ASSERT_EQ(e.Text, t);
+      ASSERT_EQ(e.Alias, t.left(t.indexOf(QLatin1Char('.'))));
+    }
+  EXPECT_EQ(names.Count(), 300);
+  String changed = texts[5];
+  changed[3] = QLatin1Char('X');  // shared with the kept copy: changes a copy of its own
+  EXPECT_EQ(names.Find(changed).Text, changed);
+  EXPECT_EQ(names.Find(texts[5]).Text, texts[5]);
+  EXPECT_TRUE(names.Find(QStringLiteral("1 + 2")).Alias.isEmpty());
 }
 
 TEST(ReportValues, TheNameChainInItsOrder) {
