@@ -57,6 +57,10 @@ class TfrxNameResolutions {
     return e;
   }
   int Count() const { return int(FEntries.size()); }
+  // Past a few thousand names the entries are forgotten, but not while an
+  // entry is in use across a call that may ask for names (a data source's
+  // own handler reading its field): Hold(true) ... Hold(false) around it.
+  void Hold(bool Value) { FHeld += Value ? 1 : -1; }
 
  private:
   static constexpr size_t kRecent = 256;
@@ -83,4 +87,5 @@ class TfrxNameResolutions {
   QHash<String, TEntry*> FIndex;
   std::deque<TEntry> FEntries;
   std::array<TRecent, kRecent> FRecent{};
+  int FHeld = 0;
 };

@@ -41,7 +41,7 @@ bool IsIdentifier(const String& S) {
 
 TfrxResolvedName& TfrxNameResolutions::Lookup(const String& Name) {
   if (auto it = FIndex.constFind(Name); it != FIndex.cend()) return **it;
-  if (FEntries.size() >= 4096) {
+  if (FEntries.size() >= 4096 && FHeld == 0) {
     FIndex.clear();
     FRecent.fill(TRecent());
     FEntries.clear();
@@ -152,7 +152,11 @@ bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
 
   TfrxResolvedName& named = FieldOf(Expr);
   if (TfrxDataSet* ds = named.DataSet; ds && !named.Field.isEmpty()) {
+    // A data source's own handler may ask for names too, thousands of them:
+    // the entry stays while it is read.
     const String& field = named.Field;
+    FResolvedNames->Hold(true);
+    auto release = ScopeExit([this] { FResolvedNames->Hold(false); });
     Value = ds->GetValue(field, named.Slot);
     if (FEngineOptions->ConvertNulls() && Value.IsNull()) {
       switch (ds->GetFieldType(field)) {

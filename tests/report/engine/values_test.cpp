@@ -181,6 +181,25 @@ TEST(ReportValues, AFieldKeptWhileItsTableClosesIsFoundAgain) {
   EXPECT_EQ(r.Errors().toStdString(), "");
 }
 
+// A data source whose handler asks for thousands of other names while its
+// field is read: the names met before are forgotten on the way, the read
+// still gives its value and the next one too.
+TEST(ReportValues, AFieldReadWhileItsSourceAsksForManyNamesKeepsItsValue) {
+  TEngineReport r;
+  TRowsDataSet* rows = r.Rows(QStringLiteral("U"), {QStringLiteral("v")}, {{Variant(7)}});
+  rows->OnNewGetValue = [&](TObject*, const String&, Variant&) {
+    Variant ignored;
+    for (int i = 0; i < 5000; ++i) r.Report.DoGetValue(QStringLiteral("x%1").arg(i), ignored);
+  };
+  rows->First();
+  const String name = String::fromUtf8("U.\"v\"");
+  for (int read = 0; read < 2; ++read) {
+    Variant v;
+    ASSERT_TRUE(r.Report.DoGetValue(name, v));
+    EXPECT_EQ(v.AsInteger(), 7) << read;
+  }
+}
+
 // Names found by where their characters lie: many strings, several of each
 // text, asked in turns; a string changed after it was met is its new text.
 TEST(ReportValues, NamesAreFoundByTheirTextWhateverStringHoldsThem) {
