@@ -16,7 +16,18 @@ String Quoted(const String& UserName, const String& Index) {
   return UserName + QStringLiteral(".\"") + Index + QLatin1Char('"');
 }
 
+// Stamps come from one counter: no two field lists ever share one.
+quint64 NextStamp() {
+  static quint64 stamp = 0;
+  return ++stamp;
+}
+
+quint64 NamesStamp = 1;
+
 }  // namespace
+
+quint64 frxDataSetNamesStamp() { return NamesStamp; }
+void frxDataSetNamesChanged() { ++NamesStamp; }
 
 // ---- dialog component -------------------------------------------------------------
 
@@ -67,12 +78,16 @@ TfrxDataSet::~TfrxDataSet() {
 
 void TfrxDataSet::SetName(const String& NewName) {
   TfrxDialogComponent::SetName(NewName);
-  if (!NewName.isEmpty() && FUserName.isEmpty()) FUserName = NewName;
+  if (!NewName.isEmpty() && FUserName.isEmpty()) {
+    FUserName = NewName;
+    frxDataSetNamesChanged();
+  }
 }
 
 void TfrxDataSet::SetUserName(const String& Value) {
   if (Value.trimmed().isEmpty()) throw Exception(frxResources()->Get(QStringLiteral("prInvProp")));
   FUserName = Value;
+  frxDataSetNamesChanged();
 }
 
 String TfrxDataSet::GetDisplayText(const String&) { return String(); }
@@ -164,7 +179,11 @@ TfrxCustomDBDataSet::TfrxCustomDBDataSet(TComponent* AOwner)
     : TfrxDataSet(AOwner), FAliases(std::make_unique<TStringList>()), FFields(std::make_unique<TStringList>()) {
   FFields->SetSorted(true);
   FFields->SetDuplicates(dupIgnore);
+  FieldsChanged();
+  FFields->OnChange = [this](TObject*) { FieldsChanged(); };
 }
+
+void TfrxCustomDBDataSet::FieldsChanged() { FFieldsStamp = NextStamp(); }
 
 TfrxCustomDBDataSet::~TfrxCustomDBDataSet() = default;
 
@@ -277,6 +296,8 @@ void TfrxDBDataset::BeforeClose(TDataSet* Sender) {
   if (Sender && FSaveCloseEvent) FSaveCloseEvent(Sender);
   FBookmark.clear();
   SetInitialized(false);
+  // The table's fields may be made anew when it opens again.
+  FieldsChanged();
 }
 
 void TfrxDBDataset::Open() {
@@ -376,7 +397,24 @@ Variant TfrxDBDataset::GetValue(const String& Index) {
     FieldNotFound(Index, false);
     return Variant::Null();
   }
+  return ValueOf(static_cast<TField*>(VisibleFields()->Objects(index)));
+}
+
+Variant TfrxDBDataset::GetValue(const String& Index, TfrxFieldSlot& Slot) {
+  OpenIfNeeded();
+  if (Slot.Stamp == FieldsStamp()) return ValueOf(Slot.Field);
+  const int index = VisibleFieldIndex(Index);
+  if (index < 0) {
+    // Not kept: the missing field is reported on every read, as before.
+    FieldNotFound(Index, false);
+    return Variant::Null();
+  }
   TField* f = static_cast<TField*>(VisibleFields()->Objects(index));
+  Slot = {FieldsStamp(), f};
+  return ValueOf(f);
+}
+
+Variant TfrxDBDataset::ValueOf(TField* f) const {
   if (!f) return Variant::Null();
   switch (f->DataType()) {
     case ftFMTBcd:

@@ -32,6 +32,23 @@ using TfrxCheckEOFEvent = std::function<void(TObject* Sender, bool& Eof)>;
 using TfrxGetValueEvent = std::function<void(const String& VarName, Variant& Value)>;
 using TfrxNewGetValueEvent = std::function<void(TObject* Sender, const String& VarName, Variant& Value)>;
 
+class TField;
+
+// Where a data source found a field by its name, kept by the caller that
+// reads the same name row after row: the next read goes straight to the
+// field while the data source's fields stay as they were (the data source
+// changes its stamp whenever its field list changes or it closes).
+struct TfrxFieldSlot {
+  quint64 Stamp = 0;
+  TField* Field = nullptr;
+};
+
+// A number that changes whenever a data source is named or renamed, or
+// added to or removed from a report's list (one freed leaves its report's
+// list): a data source found by its name is found again once it changed.
+quint64 frxDataSetNamesStamp();
+void frxDataSetNamesChanged();
+
 // A non-visual report component (data sources, databases): 28 by 28 pixels
 // on a data page, not shown in the preview.
 class TfrxDialogComponent : public TfrxReportComponent {
@@ -53,6 +70,9 @@ class TfrxDataSet : public TfrxDialogComponent {
   virtual int GetDisplayWidth(const String& Index);
   virtual TfrxFieldType GetFieldType(const String& Index);
   virtual Variant GetValue(const String& Index);
+  // GetValue(Index) through a slot the caller keeps for Index: a data
+  // source that can finds the field once and then reads it directly.
+  virtual Variant GetValue(const String& Index, TfrxFieldSlot& Slot) { return GetValue(Index); }
   virtual void Initialize() {}
   virtual void Finalize() {}
   virtual void Open();
@@ -146,8 +166,13 @@ class TfrxCustomDBDataSet : public TfrxDataSet {
  protected:
   // The names the report sees, each with its table field (or none).
   TStringList* VisibleFields() const { return FFields.get(); }
+  // Changes with every change of VisibleFields and when the data source
+  // closes: a field slot filled under another stamp is looked up again.
+  quint64 FieldsStamp() const { return FFieldsStamp; }
+  void FieldsChanged();
 
  private:
+  quint64 FFieldsStamp = 0;
   TOwnedPtr<TStringList> FAliases;
   TOwnedPtr<TStringList> FFields;
 };
@@ -170,6 +195,7 @@ class TfrxDBDataset : public TfrxCustomDBDataSet {
   void Prior() override;
   bool Eof() override;
   Variant GetValue(const String& Index) override;
+  Variant GetValue(const String& Index, TfrxFieldSlot& Slot) override;
   String GetDisplayText(const String& Index) override;
   int GetDisplayWidth(const String& Index) override;
   TfrxFieldType GetFieldType(const String& Index) override;
@@ -200,6 +226,8 @@ class TfrxDBDataset : public TfrxCustomDBDataSet {
   // VisibleFields()->IndexOf(Index), remembered for the few names a report
   // asks for over and over (every row asks for every field it shows).
   int VisibleFieldIndex(const String& Index);
+  // The value of a field of the field list (none: Null).
+  Variant ValueOf(TField* Field) const;
   void FieldNotFound(const String& Index, bool WithText);
 
   // A name as asked for, the entry of the field list it found, where, and

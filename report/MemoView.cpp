@@ -69,6 +69,7 @@ struct TfrxCustomMemoView::TExpressionTemplate {
   std::vector<TfrxWideStrings::Entry> Source;  // the lines it was cut from
   String Delimiters;
   qsizetype SourceSize = 0;  // its length as one text
+  qsizetype LastSize = 0;    // the length of the last text put together
   bool HasExpressions = false;
   std::vector<TPart> Parts;
   String Tail;  // the text after the last expression
@@ -207,14 +208,24 @@ void TfrxCustomMemoView::ExpandExpressions() {
   // their values (replacing each in place would move the rest of the text
   // once per expression); an inserted value is never scanned again.
   String out;
-  out.reserve(FTemplate->SourceSize + 16 * qsizetype(FTemplate->Parts.size()));
+  // Room for the last row's text and more: a row's values are mostly as
+  // long as the row's before.
+  out.reserve(std::max(FTemplate->SourceSize + 16 * qsizetype(FTemplate->Parts.size()), FTemplate->LastSize + 32));
   for (const TExpressionTemplate::TPart& part : FTemplate->Parts) {
     const String value = CalcAndFormat(part.Expression);
     out += part.Literal;
     out += value;
   }
   out += FTemplate->Tail;
+  FTemplate->LastSize = out.size();
   // The text keeps its lines as they are, a trailing empty line included.
+  // A text of lines that ends in one line break has the lines of the text
+  // without it: so cut, its last line is the text itself, not a copy.
+  const qsizetype n = out.size();
+  if (n > 2 && out.at(n - 2) == QLatin1Char('\r') && out.at(n - 1) == QLatin1Char('\n')) {
+    const QChar before = out.at(n - 3);
+    if (before != QLatin1Char('\r') && before != QLatin1Char('\n') && before != QChar(0x2028)) out.chop(2);
+  }
   FMemo->SetText(out);
 }
 

@@ -138,6 +138,7 @@ void TfrxReportOptions::Assign(TPersistent* Source) {
 // ---- data source list ------------------------------------------------------------------
 
 void TfrxDataSetItem::SetDataSet(TfrxDataSet* Value) {
+  frxDataSetNamesChanged();
   FDataSet = Value;
   FDataSetName = Value ? Value->UserName() : String();
   auto* list = dynamic_cast<TfrxReportDataSets*>(Collection());
@@ -145,6 +146,7 @@ void TfrxDataSetItem::SetDataSet(TfrxDataSet* Value) {
 }
 
 void TfrxDataSetItem::DataSetFreed() {
+  frxDataSetNamesChanged();
   if (FDataSet) FDataSetName = FDataSet->UserName();
   FDataSet = nullptr;
 }
@@ -152,6 +154,7 @@ void TfrxDataSetItem::DataSetFreed() {
 String TfrxDataSetItem::DataSetName() const { return FDataSet ? FDataSet->UserName() : FDataSetName; }
 
 void TfrxDataSetItem::SetDataSetName(const String& Value) {
+  frxDataSetNamesChanged();
   FDataSetName = Value;
   if (Value.isEmpty()) {
     FDataSet = nullptr;
@@ -205,6 +208,12 @@ void TfrxReportDataSets::Finalize() {
   for (int i = 0; i < Count(); ++i)
     if (TfrxDataSet* ds = Items(i)->DataSet()) ds->Finalize();
 }
+
+// Items added, removed or moved: a data source found by its name is found
+// again.
+void TfrxReportDataSets::Update(TCollectionItem*) { frxDataSetNamesChanged(); }
+
+void TfrxReportDataSets::Notify(TCollectionItem*, TCollectionNotification) { frxDataSetNamesChanged(); }
 
 void TfrxReportDataSets::DataSetRemoved(TfrxDataSet* DataSet) {
   for (int i = 0; i < Count(); ++i)

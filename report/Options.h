@@ -217,6 +217,10 @@ class TfrxReportDataSets : public TCollection {
   // A data source that goes away leaves its items empty.
   void DataSetRemoved(TfrxDataSet* DataSet);
 
+ protected:
+  void Update(TCollectionItem* Item) override;
+  void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+
  private:
   TfrxReport* FReport;
 };

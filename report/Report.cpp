@@ -7,6 +7,7 @@
 #include "report/ExpressionCache.h"
 #include "report/FR2Events.h"
 #include "report/MemoView.h"
+#include "report/NameResolutions.h"
 #include "report/Options.h"
 #include "report/Pages.h"
 #include "report/PreviewFactory.h"
@@ -72,6 +73,7 @@ TfrxReport::TfrxReport(TComponent* AOwner)
   // The script's classes and functions are registered once for all reports.
   FScript->UseSharedRTTI();
   FExpressionCache = std::make_unique<TfrxExpressionCache>(FScript.get());
+  FResolvedNames = std::make_unique<TfrxNameResolutions>();
   FEngine = std::make_unique<TfrxEngine>(this);
   frxRegisterReportClasses();
   Clear();

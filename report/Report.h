@@ -39,6 +39,8 @@
 class QTimer;
 class TCustomIniFile;
 class TFiler;
+class TfrxNameResolutions;
+struct TfrxResolvedName;
 class TfrxProgressWindow;
 class TfrxCustomEngine;
 class TfrxCustomPreview;
@@ -392,9 +394,12 @@ class TfrxReport : public TfrxComponent {
   // Report variables being evaluated (upper-case names): one met again
   // refers to itself.
   QSet<String> FVariablesInUse;
-  // Expressions of the form `alias."field"` split into alias and field,
-  // and the others (an empty alias), as met.
-  mutable QHash<String, std::pair<String, String>> FFieldNames;
+  // The names the name chain met: `alias."field"` split, its data source
+  // and field kept while they stay as they were.
+  TOwnedPtr<TfrxNameResolutions> FResolvedNames;
+  // The entry of a name, its data source found under the data sources'
+  // present names.
+  TfrxResolvedName& FieldOf(const String& Name) const;
   // The lengths of the system variables' names (bit N: a name N long, bit
   // 63: one of 63 or more), kept as the list changes: an expression of no
   // such length is not looked up among them.

@@ -10,6 +10,7 @@
 #include "report/ExpressionCache.h"
 #include "report/FR2Events.h"
 #include "report/LineView.h"
+#include "report/NameResolutions.h"
 #include "report/Report.h"
 #include "report/ReportConsts.h"
 #include "report/Resources.h"
@@ -37,6 +38,36 @@ bool IsIdentifier(const String& S) {
 }  // namespace
 
 // ---- the name chain -----------------------------------------------------------------------
+
+TfrxResolvedName& TfrxNameResolutions::Lookup(const String& Name) {
+  if (auto it = FIndex.constFind(Name); it != FIndex.cend()) return **it;
+  if (FEntries.size() >= 4096 && FHeld == 0) {
+    FIndex.clear();
+    FRecent.fill(TRecent());
+    FEntries.clear();
+  }
+  TEntry& e = FEntries.emplace_back();
+  e.Text = Name;
+  FIndex.insert(Name, &e);
+  // Only `alias."field"` as a whole: a longer text such as
+  // `A."x" + B."y"` is an expression, not a field named `x" + B."y`.
+  // The first `."` and the closing quote, found in one pass over the text.
+  const qsizetype n = Name.size();
+  if (n < 4 || Name.at(n - 1) != QLatin1Char('"')) return e;
+  const QChar* text = Name.constData();
+  qsizetype dot = -1;
+  for (qsizetype i = 0; i + 1 < n; ++i)
+    if (text[i] == QLatin1Char('.') && text[i + 1] == QLatin1Char('"')) {
+      dot = i;
+      break;
+    }
+  if (dot <= 0 || n < dot + 3) return e;
+  const QStringView field(text + dot + 2, n - dot - 3);
+  if (field.contains(QLatin1Char('"'))) return e;
+  e.Alias = Name.left(dot);
+  e.Field = field.toString();
+  return e;
+}
 
 TfrxDataSet* TfrxReport::GetDataset(const String& Alias) const {
   TfrxDataSetItem* item = FDataSets->Find(Alias);
@@ -88,41 +119,22 @@ void TfrxReport::AddFunction(const String& FuncName, const String& Category, con
       Category, Description);
 }
 
-void TfrxReport::GetDatasetAndField(const String& ComplexName, TfrxDataSet*& DataSet, String& Field) const {
-  DataSet = nullptr;
-  Field.clear();
-  // Every expression of every row comes here first: the same texts are
-  // split once.
-  if (auto it = FFieldNames.constFind(ComplexName); it != FFieldNames.cend()) {
-    if (it->first.isEmpty()) return;
-    TfrxDataSet* ds = GetDataset(it->first);
-    if (!ds) return;
-    DataSet = ds;
-    Field = it->second;
-    return;
+TfrxResolvedName& TfrxReport::FieldOf(const String& Name) const {
+  TfrxResolvedName& e = FResolvedNames->Find(Name);
+  if (e.NamesStamp != frxDataSetNamesStamp()) {
+    // Data sources were named, renamed, added or removed since: the alias
+    // is looked up again, and the field with it.
+    e.NamesStamp = frxDataSetNamesStamp();
+    e.DataSet = e.Alias.isEmpty() ? nullptr : GetDataset(e.Alias);
+    e.Slot = TfrxFieldSlot();
   }
-  if (FFieldNames.size() >= 4096) FFieldNames.clear();
-  std::pair<String, String>& split = FFieldNames[ComplexName];
-  // Only `alias."field"` as a whole: a longer text such as
-  // `A."x" + B."y"` is an expression, not a field named `x" + B."y`.
-  // The first `."` and the closing quote, found in one pass over the text.
-  const qsizetype n = ComplexName.size();
-  if (n < 4 || ComplexName.at(n - 1) != QLatin1Char('"')) return;
-  const QChar* text = ComplexName.constData();
-  qsizetype dot = -1;
-  for (qsizetype i = 0; i + 1 < n; ++i)
-    if (text[i] == QLatin1Char('.') && text[i + 1] == QLatin1Char('"')) {
-      dot = i;
-      break;
-    }
-  if (dot <= 0 || n < dot + 3) return;
-  const QStringView field(text + dot + 2, n - dot - 3);
-  if (field.contains(QLatin1Char('"'))) return;
-  split = {ComplexName.left(dot), field.toString()};
-  TfrxDataSet* ds = GetDataset(split.first);
-  if (!ds) return;
-  DataSet = ds;
-  Field = split.second;
+  return e;
+}
+
+void TfrxReport::GetDatasetAndField(const String& ComplexName, TfrxDataSet*& DataSet, String& Field) const {
+  const TfrxResolvedName& e = FieldOf(ComplexName);
+  DataSet = e.DataSet;
+  Field = e.DataSet ? e.Field : String();
 }
 
 bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
@@ -138,11 +150,14 @@ bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
     }
   }
 
-  TfrxDataSet* ds = nullptr;
-  String field;
-  GetDatasetAndField(Expr, ds, field);
-  if (ds && !field.isEmpty()) {
-    Value = ds->GetValue(field);
+  TfrxResolvedName& named = FieldOf(Expr);
+  if (TfrxDataSet* ds = named.DataSet; ds && !named.Field.isEmpty()) {
+    // A data source's own handler may ask for names too, thousands of them:
+    // the entry stays while it is read.
+    const String& field = named.Field;
+    FResolvedNames->Hold(true);
+    auto release = ScopeExit([this] { FResolvedNames->Hold(false); });
+    Value = ds->GetValue(field, named.Slot);
     if (FEngineOptions->ConvertNulls() && Value.IsNull()) {
       switch (ds->GetFieldType(field)) {
         case fftNumeric: Value = Variant(0); break;

@@ -238,14 +238,15 @@ TfsShowMessageProc& ShowMessageProc() {
 
 // ------------------------------------------------------------ groups
 
-Variant CallToText(F fn, Variant& P) {
+// The conversions take one argument, A.
+Variant CallToText(F fn, const Variant& A) {
   switch (fn) {
-    case F::IntToStr: return Variant(IntToStr(Arg(P, 0).AsInt64()));
-    case F::FloatToStr: return Variant(FloatToStr(ArgFloat(P, 0)));
-    case F::DateToStr: return Variant(DateToStr(ArgDate(P, 0)));
-    case F::TimeToStr: return Variant(TimeToStr(ArgDate(P, 0)));
-    case F::DateTimeToStr: return Variant(DateTimeToStr(ArgDate(P, 0)));
-    case F::BoolToStr: return Variant(BoolToStr(Arg(P, 0).AsBoolean()));
+    case F::IntToStr: return Variant(IntToStr(A.AsInt64()));
+    case F::FloatToStr: return Variant(FloatToStr(A.AsDouble()));
+    case F::DateToStr: return Variant(DateToStr(A.AsDateTime()));
+    case F::TimeToStr: return Variant(TimeToStr(A.AsDateTime()));
+    case F::DateTimeToStr: return Variant(DateTimeToStr(A.AsDateTime()));
+    case F::BoolToStr: return Variant(BoolToStr(A.AsBoolean()));
     default: break;
   }
   return Variant::Null();
@@ -277,14 +278,13 @@ bool FloatWithoutText(const Variant& V, double& Out) {
   }
 }
 
-Variant CallFromText(F fn, Variant& P) {
+Variant CallFromText(F fn, const Variant& A) {
   if (fn == F::StrToFloat) {
-    const Variant a = Arg(P, 0);
     double x;
-    if (FloatWithoutText(a, x)) return Variant(x);
-    return Variant(StrToFloat(a.AsString()));
+    if (FloatWithoutText(A, x)) return Variant(x);
+    return Variant(StrToFloat(A.AsString()));
   }
-  const String s = ArgStr(P, 0);
+  const String s = A.AsString();
   switch (fn) {
     case F::StrToInt: return Variant(StrToInt(s));
     case F::StrToInt64: return Variant(static_cast<long long>(StrToInt64(s)));
@@ -515,8 +515,8 @@ Variant CallOther(F fn, Variant& P) {
 
 Variant Dispatch(Group g, F fn, Variant& P) {
   switch (g) {
-    case gToText: return CallToText(fn, P);
-    case gFromText: return CallFromText(fn, P);
+    case gToText: return CallToText(fn, Arg(P, 0));
+    case gFromText: return CallFromText(fn, Arg(P, 0));
     case gFormat: return CallFormat(fn, P);
     case gDate: return CallDate(fn, P);
     case gString: return CallString(fn, P);
@@ -590,6 +590,18 @@ TfsSysFunctions::TfsSysFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
   for (const Entry& e : kFunctions) {
     const Group g = e.G;
     const F fn = e.Fn;
+    if (g == gToText || g == gFromText) {
+      // A conversion reads its one argument where the call left it: no
+      // array of arguments is made for it (a report converts every field
+      // it adds up).
+      s->AddMethod(QString::fromLatin1(e.Syntax),
+                   TfsCallMethodNewEvent([g, fn](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
+                     const Variant a = Caller->GetVParam(0);
+                     return g == gToText ? CallToText(fn, a) : CallFromText(fn, a);
+                   }),
+                   QString::fromLatin1(categories[e.Cat]));
+      continue;
+    }
     s->AddMethod(QString::fromLatin1(e.Syntax),
                  TfsCallMethodEvent(
                      [g, fn](TObject*, TClass, const String&, Variant& Params) { return Dispatch(g, fn, Params); }),

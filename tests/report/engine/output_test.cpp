@@ -229,6 +229,38 @@ TEST(EngineOutput, EachRowPrintsTheDesignTextEvenAfterARowChangedIt) {
   EXPECT_EQ(cell->Text().toStdString(), "N[Rows.\"n\"]\r\n\r\nend [Rows.\"n\"]\r\n");
 }
 
+// A row's text has the lines its design text would have with the values in
+// place: one line break at the end makes no line, two make an empty one.
+TEST(EngineOutput, ARowsTextHasTheLinesOfItsDesignText) {
+  struct TCase {
+    const char* Design;
+    Lines Expected;
+  };
+  const TCase cases[] = {
+      {"[Rows.\"n\"]", {"1"}},
+      {"[Rows.\"n\"]\r\n", {"1"}},
+      {"[Rows.\"n\"]\r\n\r\n", {"1", ""}},
+      {"[Rows.\"n\"]\r\r\n", {"1", ""}},
+      {"[Rows.\"n\"]\n\r\n", {"1", ""}},
+      {"\r\n[Rows.\"n\"]\r\n", {"", "1"}},
+      {"[Rows.\"n\"]\r\nend\r\n", {"1", "end"}},
+      {"x [Rows.\"n\"] y", {"x 1 y"}},
+  };
+  for (const TCase& c : cases) {
+    TEngineReport r;
+    auto* data = r.Add<TfrxMasterData>(QStringLiteral("Data"), 0, 60);
+    data->SetDataSet(r.Rows(QStringLiteral("Rows"), {QStringLiteral("n")}, Numbers(1)));
+    TfrxMemoView* cell = r.Memo(data, QString::fromUtf8(c.Design), 0, 0, 200, 60);
+    Lines printed;
+    r.Report.OnAfterPrint = [&](TfrxReportComponent* Sender) {
+      if (Sender != cell) return;
+      for (int i = 0; i < cell->Memo()->Count(); ++i) printed.push_back(cell->Memo()->Get(i).toStdString());
+    };
+    ASSERT_TRUE(r.Build()) << r.Errors().toStdString();
+    EXPECT_EQ(printed, c.Expected) << c.Design;
+  }
+}
+
 TEST(EngineOutput, AKeptRowMovesWithItsDetailsOutlineAndAnchors) {
   for (bool keep : {false, true}) {
     TEngineReport r;

@@ -8,6 +8,7 @@
 #include "report/Engine.h"
 #include "report/ExpressionCache.h"
 #include "report/FR2Events.h"
+#include "report/NameResolutions.h"
 #include "report/Variables.h"
 #include "script/Script.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -93,6 +94,130 @@ TEST(ReportValues, OnlyAWholeFieldNameIsAField) {
   EXPECT_TRUE(r.Errors().startsWith(QStringLiteral("Error in expression 'InReport.\"a\" + InReport.\"b\"'")))
       << r.Errors().toStdString();
   EXPECT_FALSE(r.Errors().contains(QStringLiteral("not found"))) << r.Errors().toStdString();
+}
+
+// A field name read row after row keeps its data source and field; each
+// change of the data sources, their names or their fields finds them again.
+// The names are kept in the text objects and the compiled expressions from
+// build to build, as a report printed again keeps them.
+TEST(ReportValues, AFieldKeptFromBuildToBuildFollowsItsDataSource) {
+  TTestDataSet first, second, third;
+  first.AddFieldDef(QStringLiteral("id"), ftInteger).AddFieldDef(QStringLiteral("v"), ftWideString, 20);
+  first.AddRecord({1, QStringLiteral("one")});
+  first.AddRecord({2, QStringLiteral("two")});
+  // "v" at another place and of another type.
+  second.AddFieldDef(QStringLiteral("w"), ftWideString, 20).AddFieldDef(QStringLiteral("v"), ftInteger);
+  second.AddRecord({QStringLiteral("x"), 10});
+  second.AddRecord({QStringLiteral("y"), 20});
+  third.AddFieldDef(QStringLiteral("v"), ftWideString, 20);
+  third.AddRecord({QStringLiteral("other")});
+  for (TTestDataSet* t : {&first, &second, &third}) t->Open();
+
+  TEngineReport r;
+  auto src = std::make_unique<TfrxDBDataset>(nullptr);
+  src->SetUserName(QStringLiteral("Src"));
+  src->SetDataSet(&first);
+  r.Report.DataSets()->Add(src.get());
+  auto other = std::make_unique<TfrxDBDataset>(nullptr);
+  other->SetDataSet(&third);
+  auto* data = r.Add<TfrxMasterData>(QStringLiteral("Data"), 0, 20);
+  data->SetDataSet(src.get());
+  r.Memo(data, QStringLiteral("[Src.\"v\"]/[VarToStr(<Src.\"v\">)]"));
+
+  struct TStep {
+    const char* Change;
+    std::function<void()> Make;
+    Lines Expected;
+  };
+  const TStep steps[] = {
+      {"the first build", [] {}, {"Data 0 one/one", "Data 20 two/two"}},
+      {"the same again", [] {}, {"Data 0 one/one", "Data 20 two/two"}},
+      {"another table with other fields", [&] { src->SetDataSet(&second); }, {"Data 0 10/10", "Data 20 20/20"}},
+      {"the table closed and opened with \"v\" another of its fields",
+       [&] {
+         src->SetDataSet(&first);
+         src->FieldAliases()->SetText(QStringLiteral("id=v\r\n"));
+         first.Close();
+         first.Open();
+       },
+       {"Data 0 1/1", "Data 20 2/2"}},
+      {"the source renamed, another one named as it was",
+       [&] {
+         src->SetUserName(QStringLiteral("Old"));
+         other->SetUserName(QStringLiteral("Src"));
+         r.Report.DataSets()->Add(other.get());
+       },
+       {"Data 0 other/other", "Data 20 other/other"}},
+      {"the other one's name given back",
+       [&] {
+         other->SetUserName(QStringLiteral("Third"));
+         src->SetUserName(QStringLiteral("Src"));
+       },
+       {"Data 0 1/1", "Data 20 2/2"}},
+  };
+  for (const TStep& step : steps) {
+    step.Make();
+    ASSERT_TRUE(r.Build()) << step.Change << ": " << r.Errors().toStdString();
+    EXPECT_EQ(Std(r.Bands(0)), step.Expected) << step.Change;
+  }
+  // Removed from the report's list, the name is no field any more: the
+  // text's expression is compiled and fails, the script's Get finds nothing.
+  r.Report.DataSets()->Delete(QStringLiteral("Src"));
+  r.Build();
+  EXPECT_TRUE(r.Errors().contains(QStringLiteral("Error in expression 'Src.\"v\"'"))) << r.Errors().toStdString();
+}
+
+// Within a build: the table closed and opened again under the report
+// shows the field the name now stands for.
+TEST(ReportValues, AFieldKeptWhileItsTableClosesIsFoundAgain) {
+  TFieldReport r;
+  const String name = String::fromUtf8("InReport.\"a\"");  // one string, read again and again
+  EXPECT_EQ(r.Report.Calc(name).AsInteger(), 2);
+  EXPECT_EQ(r.Report.Calc(name).AsInteger(), 2);
+  r.Table.Close();
+  r.Source->FieldAliases()->SetText(QStringLiteral("b=a\r\n"));
+  r.Table.Open();
+  EXPECT_EQ(r.Report.Calc(name).AsInteger(), 3);
+  EXPECT_EQ(r.Errors().toStdString(), "");
+}
+
+// A data source whose handler asks for thousands of other names while its
+// field is read: the names met before are forgotten on the way, the read
+// still gives its value and the next one too.
+TEST(ReportValues, AFieldReadWhileItsSourceAsksForManyNamesKeepsItsValue) {
+  TEngineReport r;
+  TRowsDataSet* rows = r.Rows(QStringLiteral("U"), {QStringLiteral("v")}, {{Variant(7)}});
+  rows->OnNewGetValue = [&](TObject*, const String&, Variant&) {
+    Variant ignored;
+    for (int i = 0; i < 5000; ++i) r.Report.DoGetValue(QStringLiteral("x%1").arg(i), ignored);
+  };
+  rows->First();
+  const String name = String::fromUtf8("U.\"v\"");
+  for (int read = 0; read < 2; ++read) {
+    Variant v;
+    ASSERT_TRUE(r.Report.DoGetValue(name, v));
+    EXPECT_EQ(v.AsInteger(), 7) << read;
+  }
+}
+
+// Names found by where their characters lie: many strings, several of each
+// text, asked in turns; a string changed after it was met is its new text.
+TEST(ReportValues, NamesAreFoundByTheirTextWhateverStringHoldsThem) {
+  TfrxNameResolutions names;
+  std::vector<String> texts;
+  for (int i = 0; i < 900; ++i) texts.push_back(QStringLiteral("Src%1.\"f%2\"").arg(i % 300).arg(i % 300 % 7));
+  for (int round = 0; round < 3; ++round)
+    for (const String& t : texts) {
+      const TfrxResolvedName& e = names.Find(t);
+      ASSERT_EQ(e.Text, t);
+      ASSERT_EQ(e.Alias, t.left(t.indexOf(QLatin1Char('.'))));
+    }
+  EXPECT_EQ(names.Count(), 300);
+  String changed = texts[5];
+  changed[3] = QLatin1Char('X');  // shared with the kept copy: changes a copy of its own
+  EXPECT_EQ(names.Find(changed).Text, changed);
+  EXPECT_EQ(names.Find(texts[5]).Text, texts[5]);
+  EXPECT_TRUE(names.Find(QStringLiteral("1 + 2")).Alias.isEmpty());
 }
 
 TEST(ReportValues, TheNameChainInItsOrder) {
