@@ -12,9 +12,14 @@
 #include "report/Serializer.h"
 #include "report/XMLDocument.h"
 #include "report/DiffAttr.h"
+#include "report/WideStrings.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/XmlScanner.h"
 
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <type_traits>
 
 #include <cmath>
@@ -284,27 +289,110 @@ String frxDiffAttr(QAnyStringView Name, const String& Value) {
 }
 
 void frxAddDiffAttr(String& Result, QAnyStringView Name, const String& Value) {
-  // Grown in one step: a memo's difference takes a dozen of these. The
-  // first attribute takes room for most whole differences, so that a text
-  // is not moved on its way; the page store keeps only the characters
-  // (TfrxPreviewPages::WriteObject), and the room of every object is the
-  // same block taken again.
-  const qsizetype needed = Result.size() + Name.size() + Value.size() + 4;
-  if (Result.capacity() < needed) Result.reserve(std::max({needed, 2 * Result.size(), qsizetype(kDiffRoom)}));
-  Result += QLatin1Char(' ');
+  // Written in place after one growth: a memo's difference takes a dozen of
+  // these. The first attribute takes room for most whole differences, so
+  // that a text is not moved on its way; the page store keeps only the
+  // characters (TfrxPreviewPages::WriteObject), and the room of every
+  // object is the same block taken again.
+  QLatin1StringView latin;  // the name's characters, when they are ASCII
+  QStringView wide;
+  String converted;
   Name.visit([&](auto View) {
-    if constexpr (std::is_same_v<decltype(View), QUtf8StringView>) {
-      // The names are ASCII: appended as they are, without a text made.
-      const bool ascii = std::all_of(View.begin(), View.end(), [](auto C) { return uchar(C) < 0x80; });
-      if (ascii)
-        Result += QLatin1StringView(View.data(), View.size());
-      else
-        Result += QString::fromUtf8(View);
-    } else
-      Result += View;
+    using TView = decltype(View);
+    if constexpr (std::is_same_v<TView, QStringView>) {
+      wide = View;
+    } else if constexpr (std::is_same_v<TView, QLatin1StringView>) {
+      latin = View;
+    } else if (std::all_of(View.begin(), View.end(), [](auto C) { return uchar(C) < 0x80; })) {
+      latin = QLatin1StringView(View.data(), View.size());
+    } else {
+      converted = QString::fromUtf8(View);
+      wide = converted;
+    }
   });
-  Result += QLatin1StringView("=\"");
-  Result += Value;
+  const qsizetype nameSize = wide.isNull() ? latin.size() : wide.size();
+  const qsizetype at = Result.size();
+  const qsizetype needed = at + nameSize + Value.size() + 4;
+  if (Result.capacity() < needed) Result.reserve(std::max({needed, 2 * at, qsizetype(kDiffRoom)}));
+  Result.resize(needed);
+  QChar* to = Result.data() + at;
+  *to++ = QLatin1Char(' ');
+  if (wide.isNull())
+    for (char c : latin) *to++ = QLatin1Char(c);
+  else
+    to = std::copy(wide.begin(), wide.end(), to);
+  *to++ = QLatin1Char('=');
+  *to++ = QLatin1Char('"');
+  to = std::copy(Value.cbegin(), Value.cend(), to);
+  *to = QLatin1Char('"');
+}
+
+namespace {
+
+// The text of a number in a difference as FloatToStr makes it. A prepared
+// report repeats a few values (a band's top on every page, a stretched row's
+// height), and each text is a decimal conversion: the last ones are kept by
+// their value and the decimal separator they were made with.
+const String& DiffFloatText(double Value) {
+  struct TKept {
+    quint64 Bits = 0;
+    char16_t Separator = 0;
+    bool Used = false;
+    String Text;
+  };
+  thread_local std::array<TKept, 1024> kept;
+  quint64 bits = 0;
+  std::memcpy(&bits, &Value, sizeof bits);
+  const char16_t separator = FormatSettings.DecimalSeparator.unicode();
+  TKept& k = kept[size_t((bits * 0x9E3779B97F4A7C15ull) >> 54)];
+  if (!k.Used || k.Bits != bits || k.Separator != separator) {
+    k.Text = FloatToStr(Value);
+    k.Bits = bits;
+    k.Separator = separator;
+    k.Used = true;
+  }
+  return k.Text;
+}
+
+// Whether XML may need C escaped: a control character, a quote, an
+// ampersand, an angle bracket or a half of a surrogate pair.
+inline bool MayNeedEscape(char16_t c) {
+  return c < 0x20 || c == u'"' || c == u'&' || c == u'<' || c == u'>' || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+}  // namespace
+
+void frxAddDiffFloat(String& Result, QAnyStringView Name, double Value) {
+  frxAddDiffAttr(Result, Name, DiffFloatText(Value));
+}
+
+void frxAddDiffLines(String& Result, QAnyStringView Name, const TStrings* Lines) {
+  const auto* lines = Lines->InheritsFrom(TfrxWideStrings::StaticClass()) ? Lines : nullptr;
+  if (!lines) {
+    frxAddDiffAttr(Result, Name, frxStrToXML(frxLinesToText(Lines)));
+    return;
+  }
+  // The lines escaped one after the other, with the line breaks between
+  // them (and after a last empty line): the characters of the text joined
+  // and then escaped, without either text made.
+  frxAddDiffAttr(Result, Name, String());
+  Result.chop(1);
+  const int n = lines->Count();
+  for (int i = 0; i < n; ++i) {
+    const String line = lines->Get(i);
+    const char16_t* chars = reinterpret_cast<const char16_t*>(line.constData());
+    if (std::any_of(chars, chars + line.size(), MayNeedEscape)) {
+      XmlEscapeTo(Result, line);
+    } else {
+      // Most lines go out as they are: copied in one step.
+      const qsizetype at = Result.size();
+      const qsizetype needed = at + line.size() + 12;
+      if (Result.capacity() < needed) Result.reserve(std::max(needed, 2 * at));
+      Result.resize(at + line.size());
+      std::copy(line.cbegin(), line.cend(), Result.data() + at);
+    }
+    if (i < n - 1 || line.isEmpty()) Result += QLatin1StringView("&#13;&#10;");
+  }
   Result += QLatin1Char('"');
 }
 
@@ -312,11 +400,10 @@ String frxDiffFlag(bool Value) { return Value ? QStringLiteral("1") : QStringLit
 
 String TfrxComponent::InternalDiff(TfrxComponent* AComponent) {
   String result;
-  if (FloatDiff(FLeft, AComponent->FLeft)) frxAddDiffAttr(result, QStringLiteral("l"), FloatToStr(FLeft));
-  if (IsBand() || FloatDiff(FTop, AComponent->FTop)) frxAddDiffAttr(result, QStringLiteral("t"), FloatToStr(FTop));
-  if (DiffsWidth() && FloatDiff(FWidth, AComponent->FWidth))
-    frxAddDiffAttr(result, QStringLiteral("w"), FloatToStr(FWidth));
-  if (FloatDiff(FHeight, AComponent->FHeight)) frxAddDiffAttr(result, QStringLiteral("h"), FloatToStr(FHeight));
+  if (FloatDiff(FLeft, AComponent->FLeft)) frxAddDiffFloat(result, "l", FLeft);
+  if (IsBand() || FloatDiff(FTop, AComponent->FTop)) frxAddDiffFloat(result, "t", FTop);
+  if (DiffsWidth() && FloatDiff(FWidth, AComponent->FWidth)) frxAddDiffFloat(result, "w", FWidth);
+  if (FloatDiff(FHeight, AComponent->FHeight)) frxAddDiffFloat(result, "h", FHeight);
   if (FVisible != AComponent->FVisible) frxAddDiffAttr(result, QStringLiteral("Visible"), frxDiffFlag(FVisible));
   if (!FParentFont) {
     const TfrxFont* f = FFont.get();
@@ -345,8 +432,8 @@ String TfrxComponent::AllDiff(TfrxComponent* AComponent) {
   if (AComponent) result += QLatin1Char(' ') + InternalDiff(AComponent);
   if (IsNullBand())
   {
-    frxAddDiffAttr(result, "l", FloatToStr(FLeft));
-    frxAddDiffAttr(result, "t", FloatToStr(FTop));
+    frxAddDiffFloat(result, "l", FLeft);
+    frxAddDiffFloat(result, "t", FTop);
   }
   return result;
 }
