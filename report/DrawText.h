@@ -204,6 +204,9 @@ class TfrxDrawText {
   // with Accumulate); the total width. Text's tags are those of output line
   // LineIndex (-1: the default style for every character).
   int FillCharSpacingArray(std::vector<int>& Arr, const String& Text, bool Accumulate, int CharSpacing, int LineIndex);
+  // The total of FillCharSpacingArray(Arr, Text, false, 0, -1), without the
+  // advances of the characters.
+  int PlainTextWidth(const String& Text);
 
  private:
   struct TLine {
