@@ -3,18 +3,18 @@
 #include "report/DataSet.h"
 #include "report/Options.h"
 
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/XmlScanner.h"
+#include "report/DiffAttr.h"
 #include "report/Report.h"
 #include "report/Resources.h"
 #include "report/Serializer.h"
-#include "report/XMLDocument.h"
-#include "report/DiffAttr.h"
 #include "report/WideStrings.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/XmlScanner.h"
+#include "report/XMLDocument.h"
 
 #include <QSet>
 #include <algorithm>

@@ -2,9 +2,9 @@
 // differences the prepared pages record.
 
 #include "objects_fixture.h"
-#include "platform/rtl/Streams.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/DiffAttr.h"
 #include "report/Report.h"
