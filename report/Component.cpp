@@ -280,6 +280,12 @@ namespace {
 // The characters a difference text is given room for at its first attribute.
 constexpr int kDiffRoom = 240;
 
+// The room of a difference whose characters the page store has kept, taken
+// by the next difference: a page store writes a million of them, one after
+// the other. A room far above the usual is not kept.
+constexpr qsizetype kDiffRoomKept = 16 * 1024;
+thread_local String DiffRoom;
+
 }  // namespace
 
 String frxDiffAttr(QAnyStringView Name, const String& Value) {
@@ -313,7 +319,12 @@ void frxAddDiffAttr(String& Result, QAnyStringView Name, const String& Value) {
   const qsizetype nameSize = wide.isNull() ? latin.size() : wide.size();
   const qsizetype at = Result.size();
   const qsizetype needed = at + nameSize + Value.size() + 4;
-  if (Result.capacity() < needed) Result.reserve(std::max({needed, 2 * at, qsizetype(kDiffRoom)}));
+  if (Result.capacity() < needed) {
+    if (at == 0 && DiffRoom.capacity() >= needed)
+      Result.swap(DiffRoom);
+    else
+      Result.reserve(std::max({needed, 2 * at, qsizetype(kDiffRoom)}));
+  }
   Result.resize(needed);
   QChar* to = Result.data() + at;
   *to++ = QLatin1Char(' ');
@@ -396,6 +407,12 @@ void frxAddDiffLines(String& Result, QAnyStringView Name, const TStrings* Lines)
   Result += QLatin1Char('"');
 }
 
+void frxKeepDiffRoom(String&& Text) {
+  if (!Text.isDetached() || Text.capacity() > kDiffRoomKept || Text.capacity() <= DiffRoom.capacity()) return;
+  DiffRoom = std::move(Text);
+  DiffRoom.resize(0);
+}
+
 String frxDiffFlag(bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); }
 
 String TfrxComponent::InternalDiff(TfrxComponent* AComponent) {
@@ -409,7 +426,9 @@ String TfrxComponent::InternalDiff(TfrxComponent* AComponent) {
     const TfrxFont* f = FFont.get();
     const TfrxFont* g = AComponent->FFont.get();
     if (f->Name() != g->Name()) frxAddDiffAttr(result, QStringLiteral("Font.Name"), frxStrToXML(f->Name()));
-    if (f->Size() != g->Size()) frxAddDiffAttr(result, QStringLiteral("Font.Size"), QString::number(f->Size()));
+    // The same height at the same resolution is the same size.
+    if ((f->Height() != g->Height() || f->PixelsPerInch() != g->PixelsPerInch()) && f->Size() != g->Size())
+      frxAddDiffAttr(result, QStringLiteral("Font.Size"), QString::number(f->Size()));
     if (f->Color() != g->Color()) frxAddDiffAttr(result, QStringLiteral("Font.Color"), QString::number(f->Color()));
     if (f->Style() != g->Style()) frxAddDiffAttr(result, QStringLiteral("Font.Style"), QString::number(f->Style()));
     if (f->Charset() != g->Charset())
@@ -506,7 +525,6 @@ TfrxRect TfrxReportComponent::GetRealBounds() const {
 
 // ---- numbers ------------------------------------------------------------------------------
 
-bool FloatDiff(double A, double B) { return std::fabs(A - B) > 0.0001; }
 
 double Round8(double X) { return std::nearbyint(X * 1e8) / 1e8; }
 

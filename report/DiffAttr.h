@@ -18,3 +18,8 @@ void frxAddDiffFloat(String& Result, QAnyStringView Name, double Value);
 // A text's attribute: its lines joined by line breaks (a last empty line
 // keeps its break), escaped for XML.
 void frxAddDiffLines(String& Result, QAnyStringView Name, const TStrings* Lines);
+
+// Hands the room of a difference whose characters were kept elsewhere to the
+// next difference's first attribute (the page store writes one after the
+// other).
+void frxKeepDiffRoom(String&& Text);
