@@ -582,27 +582,29 @@ int TfrxDrawText::MeasuredLineCount(const TStrings* Lines) {
 }
 
 double TfrxDrawText::MeasuredWidth(const TStrings* Lines) {
-  TMeasured& m = Measure(Lines);
-  if (m.TextWidth >= 0) return m.TextWidth;
   if (FWordWrap || FHTMLTags.AllowTags()) {
-    SetText(Lines);
-    m.TextWidth = CalcWidth();
+    TMeasured& m = Measure(Lines);
+    if (m.TextWidth < 0) {
+      SetText(Lines);
+      m.TextWidth = CalcWidth();
+    }
     return m.TextWidth;
   }
   // Unwrapped plain text: each line is an output line in the font's own
   // style (an empty one a blank), measured as CalcWidth measures it,
   // without the layout.
   static const String blank = QStringLiteral(" ");
+  const int count = Lines ? Lines->Count() : 0;
   double widest = 0;
-  for (const String& line : m.Lines) {
+  for (int i = 0; i < count; ++i) {
+    const String line = Lines->Get(i);
     const String& s = line.isEmpty() ? blank : line;
     double w = PlainTextWidth(s);
     w += Round(K * double(s.size()) * FCharSpacing);
     w += Round(K * FParagraphGap);
     widest = std::max(widest, w);
   }
-  m.TextWidth = widest / K;
-  return m.TextWidth;
+  return widest / K;
 }
 
 void TfrxDrawText::SetText(const TStrings* Lines) {

@@ -172,8 +172,10 @@ class TfrxDrawText {
   double CalcWidth();
   // The output line count (what CalcHeight counts) and CalcWidth of Lines in
   // the font, options and box set, without laying the text out again when
-  // the same text was measured so lately (a column's repeated values). The
-  // text laid out before is not kept: SetText again to draw or cut it.
+  // the same text was measured so lately (a column's repeated values; the
+  // width of an unwrapped plain text is its lines' sums of advances, cheaper
+  // than finding it among those kept). The text laid out before is not
+  // kept: SetText again to draw or cut it.
   int MeasuredLineCount(const TStrings* Lines);
   double MeasuredWidth(const TStrings* Lines);
   double LineHeight() const;
