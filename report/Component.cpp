@@ -383,16 +383,28 @@ void frxAddDiffLines(String& Result, QAnyStringView Name, const TStrings* Lines)
     frxAddDiffAttr(Result, Name, frxStrToXML(frxLinesToText(Lines)));
     return;
   }
+  const int n = lines->Count();
+  auto plain = [](const String& Line) {
+    const char16_t* chars = reinterpret_cast<const char16_t*>(Line.constData());
+    return std::none_of(chars, chars + Line.size(), MayNeedEscape);
+  };
+  if (n == 1) {
+    // One line that is not empty, nothing in it to escape (a row's value):
+    // the line is the attribute's value as it is.
+    const String line = lines->Get(0);
+    if (!line.isEmpty() && plain(line)) {
+      frxAddDiffAttr(Result, Name, line);
+      return;
+    }
+  }
   // The lines escaped one after the other, with the line breaks between
   // them (and after a last empty line): the characters of the text joined
   // and then escaped, without either text made.
   frxAddDiffAttr(Result, Name, String());
   Result.chop(1);
-  const int n = lines->Count();
   for (int i = 0; i < n; ++i) {
     const String line = lines->Get(i);
-    const char16_t* chars = reinterpret_cast<const char16_t*>(line.constData());
-    if (std::any_of(chars, chars + line.size(), MayNeedEscape)) {
+    if (!plain(line)) {
       XmlEscapeTo(Result, line);
     } else {
       // Most lines go out as they are: copied in one step.
