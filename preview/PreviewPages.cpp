@@ -293,7 +293,7 @@ void TfrxPreviewPages::WriteObject(TfrxXMLItem* Parent, TfrxComponent* C, bool I
   }
   // The store keeps the characters alone, end to end in its blocks: a
   // difference is made with room to grow (frxAddDiffAttr), and a long report
-  // holds a million of them.
+  // holds a million of them. Its room goes on to the next difference.
   item->SetText(FTextBlocks->Keep(text));
   frxKeepDiffRoom(std::move(text));
   FXMLSize += int(item->Name().size() + item->Text().size() + sizeof(TfrxXMLItem) + 16);

@@ -386,7 +386,9 @@ void frxAddDiffLines(String& Result, QAnyStringView Name, const TStrings* Lines)
   const int n = lines->Count();
   auto plain = [](const String& Line) {
     const char16_t* chars = reinterpret_cast<const char16_t*>(Line.constData());
-    return std::none_of(chars, chars + Line.size(), MayNeedEscape);
+    bool escape = false;
+    for (qsizetype i = 0, n = Line.size(); i < n; ++i) escape |= MayNeedEscape(chars[i]);
+    return !escape;
   };
   if (n == 1) {
     // One line that is not empty, nothing in it to escape (a row's value):
@@ -536,7 +538,6 @@ TfrxRect TfrxReportComponent::GetRealBounds() const {
 }
 
 // ---- numbers ------------------------------------------------------------------------------
-
 
 double Round8(double X) { return std::nearbyint(X * 1e8) / 1e8; }
 

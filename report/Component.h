@@ -26,7 +26,6 @@
 #include "report/Utils.h"
 
 #include <cmath>
-
 #include <optional>
 
 class TfrxDataSet;
