@@ -8,6 +8,7 @@
 #include "preview/DMPClass.h"
 #include "preview/Outline.h"
 #include "report/Bands.h"
+#include "report/DiffAttr.h"
 #include "report/MemoView.h"
 #include "report/Pages.h"
 #include "report/Report.h"
@@ -292,8 +293,9 @@ void TfrxPreviewPages::WriteObject(TfrxXMLItem* Parent, TfrxComponent* C, bool I
   }
   // The store keeps the characters alone, end to end in its blocks: a
   // difference is made with room to grow (frxAddDiffAttr), and a long report
-  // holds a million of them.
+  // holds a million of them. Its room goes on to the next difference.
   item->SetText(FTextBlocks->Keep(text));
+  frxKeepDiffRoom(std::move(text));
   FXMLSize += int(item->Name().size() + item->Text().size() + sizeof(TfrxXMLItem) + 16);
   const int count = C->Objects()->Count();
   item->Reserve(count);

@@ -3,18 +3,23 @@
 #include "report/DataSet.h"
 #include "report/Options.h"
 
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/XmlScanner.h"
+#include "report/DiffAttr.h"
 #include "report/Report.h"
 #include "report/Resources.h"
 #include "report/Serializer.h"
+#include "report/WideStrings.h"
 #include "report/XMLDocument.h"
-#include "report/DiffAttr.h"
 
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <type_traits>
 
 #include <cmath>
@@ -275,6 +280,12 @@ namespace {
 // The characters a difference text is given room for at its first attribute.
 constexpr int kDiffRoom = 240;
 
+// The room of a difference whose characters the page store has kept, taken
+// by the next difference: a page store writes a million of them, one after
+// the other. A room far above the usual is not kept.
+constexpr qsizetype kDiffRoomKept = 16 * 1024;
+thread_local String DiffRoom;
+
 }  // namespace
 
 String frxDiffAttr(QAnyStringView Name, const String& Value) {
@@ -284,45 +295,154 @@ String frxDiffAttr(QAnyStringView Name, const String& Value) {
 }
 
 void frxAddDiffAttr(String& Result, QAnyStringView Name, const String& Value) {
-  // Grown in one step: a memo's difference takes a dozen of these. The
-  // first attribute takes room for most whole differences, so that a text
-  // is not moved on its way; the page store keeps only the characters
-  // (TfrxPreviewPages::WriteObject), and the room of every object is the
-  // same block taken again.
-  const qsizetype needed = Result.size() + Name.size() + Value.size() + 4;
-  if (Result.capacity() < needed) Result.reserve(std::max({needed, 2 * Result.size(), qsizetype(kDiffRoom)}));
-  Result += QLatin1Char(' ');
+  // Written in place after one growth: a memo's difference takes a dozen of
+  // these. The first attribute takes room for most whole differences, so
+  // that a text is not moved on its way; the page store keeps only the
+  // characters (TfrxPreviewPages::WriteObject), and the room of every
+  // object is the same block taken again.
+  QLatin1StringView latin;  // the name's characters, when they are ASCII
+  QStringView wide;
+  String converted;
   Name.visit([&](auto View) {
-    if constexpr (std::is_same_v<decltype(View), QUtf8StringView>) {
-      // The names are ASCII: appended as they are, without a text made.
-      const bool ascii = std::all_of(View.begin(), View.end(), [](auto C) { return uchar(C) < 0x80; });
-      if (ascii)
-        Result += QLatin1StringView(View.data(), View.size());
-      else
-        Result += QString::fromUtf8(View);
-    } else
-      Result += View;
+    using TView = decltype(View);
+    if constexpr (std::is_same_v<TView, QStringView>) {
+      wide = View;
+    } else if constexpr (std::is_same_v<TView, QLatin1StringView>) {
+      latin = View;
+    } else if (std::all_of(View.begin(), View.end(), [](auto C) { return uchar(C) < 0x80; })) {
+      latin = QLatin1StringView(View.data(), View.size());
+    } else {
+      converted = QString::fromUtf8(View);
+      wide = converted;
+    }
   });
-  Result += QLatin1StringView("=\"");
-  Result += Value;
+  const qsizetype nameSize = wide.isNull() ? latin.size() : wide.size();
+  const qsizetype at = Result.size();
+  const qsizetype needed = at + nameSize + Value.size() + 4;
+  if (Result.capacity() < needed) {
+    if (at == 0 && DiffRoom.capacity() >= needed)
+      Result.swap(DiffRoom);
+    else
+      Result.reserve(std::max({needed, 2 * at, qsizetype(kDiffRoom)}));
+  }
+  Result.resize(needed);
+  QChar* to = Result.data() + at;
+  *to++ = QLatin1Char(' ');
+  if (wide.isNull())
+    for (char c : latin) *to++ = QLatin1Char(c);
+  else
+    to = std::copy(wide.begin(), wide.end(), to);
+  *to++ = QLatin1Char('=');
+  *to++ = QLatin1Char('"');
+  to = std::copy(Value.cbegin(), Value.cend(), to);
+  *to = QLatin1Char('"');
+}
+
+namespace {
+
+// The text of a number in a difference as FloatToStr makes it. A prepared
+// report repeats a few values (a band's top on every page, a stretched row's
+// height), and each text is a decimal conversion: the last ones are kept by
+// their value and the decimal separator they were made with.
+const String& DiffFloatText(double Value) {
+  struct TKept {
+    quint64 Bits = 0;
+    char16_t Separator = 0;
+    bool Used = false;
+    String Text;
+  };
+  thread_local std::array<TKept, 1024> kept;
+  quint64 bits = 0;
+  std::memcpy(&bits, &Value, sizeof bits);
+  const char16_t separator = FormatSettings.DecimalSeparator.unicode();
+  TKept& k = kept[size_t((bits * 0x9E3779B97F4A7C15ull) >> 54)];
+  if (!k.Used || k.Bits != bits || k.Separator != separator) {
+    k.Text = FloatToStr(Value);
+    k.Bits = bits;
+    k.Separator = separator;
+    k.Used = true;
+  }
+  return k.Text;
+}
+
+// Whether XML may need C escaped: a control character, a quote, an
+// ampersand, an angle bracket or a half of a surrogate pair.
+inline bool MayNeedEscape(char16_t c) {
+  return c < 0x20 || c == u'"' || c == u'&' || c == u'<' || c == u'>' || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+}  // namespace
+
+void frxAddDiffFloat(String& Result, QAnyStringView Name, double Value) {
+  frxAddDiffAttr(Result, Name, DiffFloatText(Value));
+}
+
+void frxAddDiffLines(String& Result, QAnyStringView Name, const TStrings* Lines) {
+  const auto* lines = Lines->InheritsFrom(TfrxWideStrings::StaticClass()) ? Lines : nullptr;
+  if (!lines) {
+    frxAddDiffAttr(Result, Name, frxStrToXML(frxLinesToText(Lines)));
+    return;
+  }
+  const int n = lines->Count();
+  auto plain = [](const String& Line) {
+    const char16_t* chars = reinterpret_cast<const char16_t*>(Line.constData());
+    bool escape = false;
+    for (qsizetype i = 0, n = Line.size(); i < n; ++i) escape |= MayNeedEscape(chars[i]);
+    return !escape;
+  };
+  if (n == 1) {
+    // One line that is not empty, nothing in it to escape (a row's value):
+    // the line is the attribute's value as it is.
+    const String line = lines->Get(0);
+    if (!line.isEmpty() && plain(line)) {
+      frxAddDiffAttr(Result, Name, line);
+      return;
+    }
+  }
+  // The lines escaped one after the other, with the line breaks between
+  // them (and after a last empty line): the characters of the text joined
+  // and then escaped, without either text made.
+  frxAddDiffAttr(Result, Name, String());
+  Result.chop(1);
+  for (int i = 0; i < n; ++i) {
+    const String line = lines->Get(i);
+    if (!plain(line)) {
+      XmlEscapeTo(Result, line);
+    } else {
+      // Most lines go out as they are: copied in one step.
+      const qsizetype at = Result.size();
+      const qsizetype needed = at + line.size() + 12;
+      if (Result.capacity() < needed) Result.reserve(std::max(needed, 2 * at));
+      Result.resize(at + line.size());
+      std::copy(line.cbegin(), line.cend(), Result.data() + at);
+    }
+    if (i < n - 1 || line.isEmpty()) Result += QLatin1StringView("&#13;&#10;");
+  }
   Result += QLatin1Char('"');
+}
+
+void frxKeepDiffRoom(String&& Text) {
+  if (!Text.isDetached() || Text.capacity() > kDiffRoomKept || Text.capacity() <= DiffRoom.capacity()) return;
+  DiffRoom = std::move(Text);
+  DiffRoom.resize(0);
 }
 
 String frxDiffFlag(bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); }
 
 String TfrxComponent::InternalDiff(TfrxComponent* AComponent) {
   String result;
-  if (FloatDiff(FLeft, AComponent->FLeft)) frxAddDiffAttr(result, QStringLiteral("l"), FloatToStr(FLeft));
-  if (IsBand() || FloatDiff(FTop, AComponent->FTop)) frxAddDiffAttr(result, QStringLiteral("t"), FloatToStr(FTop));
-  if (DiffsWidth() && FloatDiff(FWidth, AComponent->FWidth))
-    frxAddDiffAttr(result, QStringLiteral("w"), FloatToStr(FWidth));
-  if (FloatDiff(FHeight, AComponent->FHeight)) frxAddDiffAttr(result, QStringLiteral("h"), FloatToStr(FHeight));
+  if (FloatDiff(FLeft, AComponent->FLeft)) frxAddDiffFloat(result, "l", FLeft);
+  if (IsBand() || FloatDiff(FTop, AComponent->FTop)) frxAddDiffFloat(result, "t", FTop);
+  if (DiffsWidth() && FloatDiff(FWidth, AComponent->FWidth)) frxAddDiffFloat(result, "w", FWidth);
+  if (FloatDiff(FHeight, AComponent->FHeight)) frxAddDiffFloat(result, "h", FHeight);
   if (FVisible != AComponent->FVisible) frxAddDiffAttr(result, QStringLiteral("Visible"), frxDiffFlag(FVisible));
   if (!FParentFont) {
     const TfrxFont* f = FFont.get();
     const TfrxFont* g = AComponent->FFont.get();
     if (f->Name() != g->Name()) frxAddDiffAttr(result, QStringLiteral("Font.Name"), frxStrToXML(f->Name()));
-    if (f->Size() != g->Size()) frxAddDiffAttr(result, QStringLiteral("Font.Size"), QString::number(f->Size()));
+    // The same height at the same resolution is the same size.
+    if ((f->Height() != g->Height() || f->PixelsPerInch() != g->PixelsPerInch()) && f->Size() != g->Size())
+      frxAddDiffAttr(result, QStringLiteral("Font.Size"), QString::number(f->Size()));
     if (f->Color() != g->Color()) frxAddDiffAttr(result, QStringLiteral("Font.Color"), QString::number(f->Color()));
     if (f->Style() != g->Style()) frxAddDiffAttr(result, QStringLiteral("Font.Style"), QString::number(f->Style()));
     if (f->Charset() != g->Charset())
@@ -345,8 +465,8 @@ String TfrxComponent::AllDiff(TfrxComponent* AComponent) {
   if (AComponent) result += QLatin1Char(' ') + InternalDiff(AComponent);
   if (IsNullBand())
   {
-    frxAddDiffAttr(result, "l", FloatToStr(FLeft));
-    frxAddDiffAttr(result, "t", FloatToStr(FTop));
+    frxAddDiffFloat(result, "l", FLeft);
+    frxAddDiffFloat(result, "t", FTop);
   }
   return result;
 }
@@ -418,8 +538,6 @@ TfrxRect TfrxReportComponent::GetRealBounds() const {
 }
 
 // ---- numbers ------------------------------------------------------------------------------
-
-bool FloatDiff(double A, double B) { return std::fabs(A - B) > 0.0001; }
 
 double Round8(double X) { return std::nearbyint(X * 1e8) / 1e8; }
 

@@ -25,6 +25,7 @@
 #include "report/ObjectPool.h"
 #include "report/Utils.h"
 
+#include <cmath>
 #include <optional>
 
 class TfrxDataSet;
@@ -273,6 +274,6 @@ String frxDiffAttr(QAnyStringView Name, const String& Value);
 String frxDiffFlag(bool Value);
 
 // True when A and B differ by more than 0.0001.
-bool FloatDiff(double A, double B);
+inline bool FloatDiff(double A, double B) { return std::fabs(A - B) > 0.0001; }
 // X rounded to 8 decimal places (ties to even).
 double Round8(double X);

@@ -480,6 +480,25 @@ int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, const String& Text
   return Saturated(total);
 }
 
+int TfrxDrawText::PlainTextWidth(const String& Text) {
+  // In one style and without character spacing the widths of the characters
+  // are the steps of the rounded running sum of their advances, so they add
+  // up to the rounded whole sum (the same additions in the same order),
+  // unless a running sum met the layout's limit on the way.
+  const TfrxFontFace& face = Face(FFontStyle);
+  const double px = LayoutHeight();
+  const char16_t* chars = reinterpret_cast<const char16_t*>(Text.constData());
+  double sum = 0, low = 0, high = 0;
+  for (qsizetype i = 0, n = Text.size(); i < n; ++i) {
+    sum += face.Advance(chars[i]) * px;
+    low = std::min(low, sum);
+    high = std::max(high, sum);
+  }
+  if (Round(high) > kMaxLayoutWidth || Round(low) < -kMaxLayoutWidth)
+    return FillCharSpacingArray(FTempArray, Text, false, 0, -1);
+  return int(Round(sum));
+}
+
 double TfrxDrawText::DeviceAdvances(std::vector<double>& Arr, const String& Text, int LineIndex, double PixelSize,
                                     int CharSpacing) {
   const int n = int(Text.size());
@@ -532,8 +551,12 @@ TfrxDrawText::TMeasured& TfrxDrawText::Measure(const TStrings* Lines) {
   if (FMeasured.size() < kKept) FMeasured.emplace_back();
   TMeasured& m = FMeasured[FNextMeasured];
   FNextMeasured = (FNextMeasured + 1) % kKept;
+  // The lines read become the kept ones, and the room of those they replace
+  // is read into next time: no list is copied.
+  std::vector<String> replaced = std::move(m.Lines);
   m = TMeasured{};
-  m.Lines = FMeasuring;
+  m.Lines = std::move(FMeasuring);
+  FMeasuring = std::move(replaced);
   m.Key = key;
   m.FontName = FFontName;
   m.FontHeight = FFontHeight;
@@ -559,27 +582,29 @@ int TfrxDrawText::MeasuredLineCount(const TStrings* Lines) {
 }
 
 double TfrxDrawText::MeasuredWidth(const TStrings* Lines) {
-  TMeasured& m = Measure(Lines);
-  if (m.TextWidth >= 0) return m.TextWidth;
   if (FWordWrap || FHTMLTags.AllowTags()) {
-    SetText(Lines);
-    m.TextWidth = CalcWidth();
+    TMeasured& m = Measure(Lines);
+    if (m.TextWidth < 0) {
+      SetText(Lines);
+      m.TextWidth = CalcWidth();
+    }
     return m.TextWidth;
   }
   // Unwrapped plain text: each line is an output line in the font's own
   // style (an empty one a blank), measured as CalcWidth measures it,
   // without the layout.
   static const String blank = QStringLiteral(" ");
+  const int count = Lines ? Lines->Count() : 0;
   double widest = 0;
-  for (const String& line : m.Lines) {
+  for (int i = 0; i < count; ++i) {
+    const String line = Lines->Get(i);
     const String& s = line.isEmpty() ? blank : line;
-    double w = FillCharSpacingArray(FTempArray, s, false, 0, -1);
+    double w = PlainTextWidth(s);
     w += Round(K * double(s.size()) * FCharSpacing);
     w += Round(K * FParagraphGap);
     widest = std::max(widest, w);
   }
-  m.TextWidth = widest / K;
-  return m.TextWidth;
+  return widest / K;
 }
 
 void TfrxDrawText::SetText(const TStrings* Lines) {

@@ -172,8 +172,10 @@ class TfrxDrawText {
   double CalcWidth();
   // The output line count (what CalcHeight counts) and CalcWidth of Lines in
   // the font, options and box set, without laying the text out again when
-  // the same text was measured so lately (a column's repeated values). The
-  // text laid out before is not kept: SetText again to draw or cut it.
+  // the same text was measured so lately (a column's repeated values; the
+  // width of an unwrapped plain text is its lines' sums of advances, cheaper
+  // than finding it among those kept). The text laid out before is not
+  // kept: SetText again to draw or cut it.
   int MeasuredLineCount(const TStrings* Lines);
   double MeasuredWidth(const TStrings* Lines);
   double LineHeight() const;
@@ -204,6 +206,9 @@ class TfrxDrawText {
   // with Accumulate); the total width. Text's tags are those of output line
   // LineIndex (-1: the default style for every character).
   int FillCharSpacingArray(std::vector<int>& Arr, const String& Text, bool Accumulate, int CharSpacing, int LineIndex);
+  // The total of FillCharSpacingArray(Arr, Text, false, 0, -1), without the
+  // advances of the characters.
+  int PlainTextWidth(const String& Text);
 
  private:
   struct TLine {

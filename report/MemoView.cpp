@@ -525,18 +525,18 @@ String TfrxCustomMemoView::Diff(TfrxComponent* AComponent) {
                   : nullptr;
   if (!src) return s;
   if (AutoWidth() != src->AutoWidth()) frxAddDiffAttr(s, "AutoWidth", frxDiffFlag(AutoWidth()));
-  if (FloatDiff(CharSpacing(), src->CharSpacing())) frxAddDiffAttr(s, "CharSpacing", FloatToStr(CharSpacing()));
-  if (FloatDiff(GapX(), src->GapX())) frxAddDiffAttr(s, "GapX", FloatToStr(GapX()));
-  if (FloatDiff(GapY(), src->GapY())) frxAddDiffAttr(s, "GapY", FloatToStr(GapY()));
+  if (FloatDiff(CharSpacing(), src->CharSpacing())) frxAddDiffFloat(s, "CharSpacing", CharSpacing());
+  if (FloatDiff(GapX(), src->GapX())) frxAddDiffFloat(s, "GapX", GapX());
+  if (FloatDiff(GapY(), src->GapY())) frxAddDiffFloat(s, "GapY", GapY());
   if (HAlign() != src->HAlign()) frxAddDiffAttr(s, "HAlign", QString::number(int(HAlign())));
   if (FHighlight->Active() != src->FHighlight->Active())
     frxAddDiffAttr(s, "Highlight.Active", frxDiffFlag(FHighlight->Active()));
-  if (FloatDiff(LineSpacing(), src->LineSpacing())) frxAddDiffAttr(s, "LineSpacing", FloatToStr(LineSpacing()));
+  if (FloatDiff(LineSpacing(), src->LineSpacing())) frxAddDiffFloat(s, "LineSpacing", LineSpacing());
   if (UseDefaultCharset() != src->UseDefaultCharset())
     frxAddDiffAttr(s, "UseDefaultCharset", frxDiffFlag(UseDefaultCharset()));
   // The text always, with its line count exact (a last empty line included).
-  frxAddDiffAttr(s, "u", frxStrToXML(frxLinesToText(FMemo.get())));
-  if (FloatDiff(ParagraphGap(), src->ParagraphGap())) frxAddDiffAttr(s, "ParagraphGap", FloatToStr(ParagraphGap()));
+  frxAddDiffLines(s, "u", FMemo.get());
+  if (FloatDiff(ParagraphGap(), src->ParagraphGap())) frxAddDiffFloat(s, "ParagraphGap", ParagraphGap());
   if (Rotation() != src->Rotation()) frxAddDiffAttr(s, "Rotation", QString::number(Rotation()));
   if (RTLReading() != src->RTLReading()) frxAddDiffAttr(s, "RTLReading", frxDiffFlag(RTLReading()));
   if (Underlines() != src->Underlines()) frxAddDiffAttr(s, "Underlines", frxDiffFlag(Underlines()));

@@ -128,10 +128,10 @@ String TfrxFrame::Diff(const TfrxFrame* Source) const {
   if (FColor != Source->FColor) frxAddDiffAttr(s, "Frame.Color", QString::number(FColor));
   if (DropShadow() != Source->DropShadow()) frxAddDiffAttr(s, "Frame.DropShadow", frxDiffFlag(DropShadow()));
   if (ShadowColor() != Source->ShadowColor()) frxAddDiffAttr(s, "Frame.ShadowColor", QString::number(ShadowColor()));
-  if (FloatDiff(ShadowWidth(), Source->ShadowWidth())) frxAddDiffAttr(s, "Frame.ShadowWidth", FloatToStr(ShadowWidth()));
+  if (FloatDiff(ShadowWidth(), Source->ShadowWidth())) frxAddDiffFloat(s, "Frame.ShadowWidth", ShadowWidth());
   if (FStyle != Source->FStyle) frxAddDiffAttr(s, "Frame.Style", QString::number(int(FStyle)));
   if (Typ() != Source->Typ()) frxAddDiffAttr(s, "Frame.Typ", QString::number(Typ().Bits()));
-  if (FloatDiff(FWidth, Source->FWidth)) frxAddDiffAttr(s, "Frame.Width", FloatToStr(FWidth));
+  if (FloatDiff(FWidth, Source->FWidth)) frxAddDiffFloat(s, "Frame.Width", FWidth);
   static const char* const names[4] = {"Frame.LeftLine", "Frame.TopLine", "Frame.RightLine", "Frame.BottomLine"};
   const bool colorChanged = FColor != Source->FColor;
   const bool styleChanged = FStyle != Source->FStyle;

@@ -2,8 +2,14 @@
 // differences the prepared pages record.
 
 #include "objects_fixture.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+#include "report/DiffAttr.h"
 #include "report/Report.h"
+#include "report/WideStrings.h"
+#include "report/XMLDocument.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +155,59 @@ TEST_F(ReportTree, Diffs) {
   const String all = b->AllDiff(nullptr);
   EXPECT_TRUE(all.startsWith(QStringLiteral("Left=\"1,5\" Top=\"2\""))) << all.toStdString();
   EXPECT_TRUE(b->AllDiff(a).endsWith(QStringLiteral(" l=\"1,5\" Visible=\"0\" ParentFont=\"1\" Tag=\"0\"")));
+}
+
+// A difference writes a text's lines and numbers without the texts of its
+// own it once made: the text attribute must be the whole text joined and
+// escaped, for any lines (the joins and the ends of lines are where a lone
+// half of a surrogate pair or a break could go wrong), and a number is
+// written as FloatToStr writes it under the separator of the moment, the
+// same value again after the separator changed and among many others.
+TEST_F(ReportTree, DifferenceTextsAreTheEscapedTextsAndNumbers) {
+  const QChar high(0xD83D), low(0xDE00);
+  const std::vector<QStringList> texts = {
+      {},
+      {QString()},
+      {QStringLiteral("Итого по кассе:")},
+      {QStringLiteral("a&b"), QString()},
+      {QString(), QString(), QStringLiteral("x")},
+      {QStringLiteral("<tag> \"q\" 'a'"), QStringLiteral("tab\tend\x01")},
+      {QStringLiteral("pair ") + high + low, QString(low) + QStringLiteral(" low first"), QString(high)},
+      {QStringLiteral("line\r\nwith its own break")},
+  };
+  for (const QStringList& lines : texts) {
+    TfrxWideStrings wide;
+    TStringList plain;
+    for (const QString& l : lines) {
+      wide.Add(l);
+      plain.Add(l);
+    }
+    for (const TStrings* l : {static_cast<const TStrings*>(&wide), static_cast<const TStrings*>(&plain)}) {
+      String diff = QStringLiteral(" l=\"1\"");
+      frxAddDiffLines(diff, "u", l);
+      EXPECT_EQ(diff, QStringLiteral(" l=\"1\" u=\"") + frxStrToXML(frxLinesToText(l)) + QLatin1Char('"'))
+          << lines.join(QLatin1Char('|')).toStdString();
+    }
+  }
+
+  auto number = [](double Value) {
+    String s;
+    frxAddDiffFloat(s, "t", Value);
+    return s;
+  };
+  EXPECT_EQ(number(1.5), QStringLiteral(" t=\"1,5\""));
+  {
+    TValueRestorer dot(FormatSettings.DecimalSeparator, QLatin1Char('.'));
+    EXPECT_EQ(number(1.5), QStringLiteral(" t=\"1.5\""));
+  }
+  EXPECT_EQ(number(1.5), QStringLiteral(" t=\"1,5\""));
+  for (int round = 0; round < 2; ++round)
+    for (int i = -3000; i < 3000; ++i) {
+      const double v = i * 18.89765 + (round ? 0.001 : 0);
+      ASSERT_EQ(number(v), QStringLiteral(" t=\"") + FloatToStr(v) + QLatin1Char('"')) << v;
+    }
+  EXPECT_EQ(number(0.0), QStringLiteral(" t=\"0\""));
+  EXPECT_EQ(number(-0.0), QStringLiteral(" t=\"") + FloatToStr(-0.0) + QLatin1Char('"'));
 }
 
 RTL_CLASS_IMPL(TTestPage)

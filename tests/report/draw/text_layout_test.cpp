@@ -554,3 +554,40 @@ TEST(TextLayout, KeptMeasuresFollowEveryChangeOfTheLayout) {
   // The cases do measure differently (a stale answer would not pass unseen).
   EXPECT_GE(seen.size(), 6u);
 }
+
+// The width of an unwrapped plain line is taken as one sum of its advances:
+// it must be the total of the characters' own widths, whatever the text,
+// face and size, up to the layout's limit where a huge size saturates it.
+TEST(TextLayout, APlainLineMeasuresAsTheSumOfItsCharacters) {
+  struct TCase {
+    const char* What;
+    String Text;
+    int Height;  // the font's height (0: its size, 10 points)
+    int Style;
+  };
+  String pair;
+  pair += QChar(0xD83D);
+  pair += QChar(0xDE00);
+  const std::vector<TCase> cases = {
+      {"empty", String(), 0, 0},
+      {"a blank", QStringLiteral(" "), 0, 0},
+      {"Latin", QStringLiteral("Samsung Galaxy A52 (after water)"), 0, 0},
+      {"Cyrillic, bold", QStringLiteral("Смартфон Лайт 3 (белый, трещина)"), 0, frxFontBold},
+      {"italic, digits and signs", QStringLiteral("1 093 330 650,99 ₽ & <> \"q\""), 0, frxFontItalic},
+      {"a surrogate pair and a lone half", QStringLiteral("a") + pair + QChar(0xD800) + QStringLiteral("z"), 0, 0},
+      {"a tab and control characters", QStringLiteral("a\tb\x01c"), 0, 0},
+      {"a small size", QStringLiteral("iiiiiiiiii.,;:"), -3, 0},
+      {"a long line", String(5000, QLatin1Char('m')), 0, 0},
+      {"past the layout's limit", String(100000, QLatin1Char('W')), -99999999, frxFontBold | frxFontItalic},
+  };
+  for (const TCase& c : cases) {
+    TLayout l;
+    if (c.Height != 0) l.Font.SetHeight(c.Height);
+    l.Font.SetStyle(c.Style);
+    l.WordWrap = false;
+    l.Run({QStringLiteral("x")});
+    std::vector<int> widths;
+    const int total = l.Text->FillCharSpacingArray(widths, c.Text, false, 0, -1);
+    EXPECT_EQ(l.Text->PlainTextWidth(c.Text), total) << c.What;
+  }
+}
