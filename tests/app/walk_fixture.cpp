@@ -267,7 +267,10 @@ bool ChooseMenu(TForm* Form, const char* Top, const char* Item) {
   // The user opens the menu once the window manager has given the window
   // back its activation after a dialog closed: a menu bar of an inactive
   // window may take the click without showing its menu.
-  if (!UiTest::WindowReady(Form)) return false;
+  if (testing::AssertionResult ready = UiTest::WindowReady(Form); !ready) {
+    ADD_FAILURE() << "the menu bar's window: " << ready.message();
+    return false;
+  }
   QAction* top = MenuAction(bar, Top);
   if (!top) return false;
   // The bar takes the click once its window is active and the bar laid out;
@@ -308,21 +311,23 @@ TPoint CurrentRowPoint(TDBGridEh* Grid) {
   return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
-bool MakeCurrent(TDBGridEh* Grid, const char* Field, const Variant& Value) {
+testing::AssertionResult MakeCurrent(TDBGridEh* Grid, const char* Field, const Variant& Value) {
   // A grid on a page just turned to is laid out once it shows.
-  if (!WalkWaitFor([Grid] { return Grid->Showing() && Grid->Handle()->isVisible(); })) return false;
+  if (!WalkWaitFor([Grid] { return Grid->Showing() && Grid->Handle()->isVisible(); }))
+    return testing::AssertionFailure() << Grid->Name().toStdString() << " never showed";
   // The user clicks once the dialog before has gone (a modal window still on
   // the screen blocks the grid's window, and its clicks would be lost) and
   // finds the window active: a click on a window that is not has the window
   // manager activate it before the press arrives.
-  if (!UiTest::WindowReady(Grid)) return false;
+  if (testing::AssertionResult ready = UiTest::WindowReady(Grid); !ready) return ready;
   TDataSet* ds = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
-  if (!ds || !ds->Active()) return false;
+  if (!ds || !ds->Active()) return testing::AssertionFailure() << Grid->Name().toStdString() << " shows no open dataset";
   if (!VarEquals(ds->FieldByName(QString::fromLatin1(Field))->Value(), Value) &&
       !ds->Locate(QString::fromLatin1(Field), Value, TLocateOptions()))
-    return false;
+    return testing::AssertionFailure() << Grid->Name().toStdString() << " has no record whose " << Field << " is "
+                                       << VarToStr(Value).toStdString();
   UiTest::ProcessEvents();
-  return true;
+  return testing::AssertionSuccess();
 }
 
 }  // namespace
@@ -426,16 +431,16 @@ void DoubleClickCurrentRow(TDBGridEh* Grid) {
   OpeningNote() = note;
 }
 
-bool ClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value) {
-  if (!MakeCurrent(Grid, Field, Value)) return false;
-  ClickCurrentRow(Grid);
-  return true;
+testing::AssertionResult ClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value) {
+  testing::AssertionResult current = MakeCurrent(Grid, Field, Value);
+  if (current) ClickCurrentRow(Grid);
+  return current;
 }
 
-bool DoubleClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value) {
-  if (!MakeCurrent(Grid, Field, Value)) return false;
-  DoubleClickCurrentRow(Grid);
-  return true;
+testing::AssertionResult DoubleClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value) {
+  testing::AssertionResult current = MakeCurrent(Grid, Field, Value);
+  if (current) DoubleClickCurrentRow(Grid);
+  return current;
 }
 
 MessageBoxes::MessageBoxes(TOwnedPtr<UiTest::ScriptedDialogs>& Dialogs) : FDialogs(Dialogs), FTimer(new QTimer) {

@@ -93,11 +93,11 @@ bool ChooseFromButtonMenu(TToolButton* Button, const char* Item);
 void ClickTab(TPageControl* Pages, int Index);
 
 // The record of the grid's dataset whose Field is Value made current (the
-// dataset moves there when it is not on the screen) and its row clicked;
-// false when there is no such record.
-bool ClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value);
+// dataset moves there when it is not on the screen) and its row clicked
+// once the grid's window has the keyboard; a failure says why not.
+testing::AssertionResult ClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value);
 // The same with a double click on the row.
-bool DoubleClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value);
+testing::AssertionResult DoubleClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value);
 // Clicks or double-clicks the current record's row of the grid.
 void ClickCurrentRow(TDBGridEh* Grid);
 void DoubleClickCurrentRow(TDBGridEh* Grid);
