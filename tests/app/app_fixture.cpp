@@ -65,8 +65,12 @@ std::shared_ptr<TModalAnswer> WhenModal(TForm* Form, std::function<int()> Act) {
   auto* timer = new QTimer;
   timer->setInterval(5);
   // The timer holds the answer: the list above only looks at it.
-  // Act runs once the window shows modally and the window manager has made
-  // it the active window (where the user's keys go), or two seconds later.
+  // Act runs once the window shows modally and has the keyboard: the window
+  // manager has given it the keys and the toolkit has taken that in. A
+  // window still active in the toolkit's eyes from an earlier showing is
+  // not enough: closed before the window manager moved the keyboard to it,
+  // it would leave the toolkit without the activation of the window below.
+  // A window that never has the keyboard fails the test, and Act still runs.
   auto modalSince = std::make_shared<QElapsedTimer>();
   QObject::connect(timer, &QTimer::timeout, [timer, Form, Act, ran, modalSince] {
     if (ran->Cancelled) {
@@ -76,9 +80,12 @@ std::shared_ptr<TModalAnswer> WhenModal(TForm* Form, std::function<int()> Act) {
     }
     if (!Form->Modal()) return;
     if (!modalSince->isValid()) modalSince->start();
-    if (!Form->Handle()->isActiveWindow() && modalSince->elapsed() < 2000) return;
+    const bool keyboard = UiTest::WindowHasKeyboard(Form->Handle());
+    if (!keyboard && modalSince->elapsed() < 20000) return;
     timer->stop();
     timer->deleteLater();
+    if (!keyboard)
+      ADD_FAILURE() << Form->Name().toStdString() << " shows modally without the keyboard: " << UiTest::KeyboardState();
     ran->Ran = true;
     Form->SetModalResult(Act());
   });

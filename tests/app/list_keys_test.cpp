@@ -69,7 +69,7 @@ class ListKeys : public AppTest {
   // its menu (of the command, for a command of the bar itself), then the
   // item's letter in the menu that opened.
   static void ByLetters(QChar Top, QChar Item = QChar()) {
-    UiTest::WaitFor([] { return fMain->Handle()->isActiveWindow(); }, 5000);
+    ASSERT_TRUE(UiTest::WindowReady(fMain));
     TWinControl* focus = UiTest::FocusedControl();
     ASSERT_NE(focus, nullptr) << "no control of the main window has the keyboard";
     UiTest::Key(focus, Top.toUpper().unicode(), QString(Top), Qt::AltModifier);

@@ -78,16 +78,16 @@ void ExpectFramed(TWinControl* Popup, const char* What) {
 }
 
 // Waits until the window manager has shown the form where it was asked
-// (its frame at its Left and Top) and made it the active window: the
-// points a hand aims at are known from then on.
+// (its frame at its Left and Top) and given it the keyboard: the points a
+// hand aims at are known from then on.
 bool ShownWhere(TForm* Form) {
   QWidget* w = Form->Handle();
   return UiTest::WaitFor(
       [&] {
-        return w->isActiveWindow() && w->windowHandle()->isExposed() &&
+        return UiTest::WindowHasKeyboard(w) && w->windowHandle()->isExposed() &&
                w->frameGeometry().topLeft() == QPoint(Form->Left(), Form->Top());
       },
-      3000);
+      20000);
 }
 
 // Moves the mouse over the rows of a lookup grid until the one with Key is

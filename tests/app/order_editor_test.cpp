@@ -97,7 +97,14 @@ TEST_F(OrderEditor, ANewOrderStartsEmptyAndIsPostedWithTheUserAndTheClock) {
         Walk::Type(fMainEdit->DBLookupComboboxEh3, QStringLiteral("Алекс"));
         Walk::Enter(fMainEdit->DBLookupComboboxEh3);
         EXPECT_EQ(0, fMainEdit->ModalResult()) << "Enter in the client box does not save the order";
-        EXPECT_FALSE(Walk::HasFocus(fMainEdit->DBLookupComboboxEh3)) << "the focus moved on";
+        EXPECT_TRUE(UiTest::WaitFor(
+            [] {
+              TWinControl* focused = UiTest::FocusedControl();
+              return UiTest::WindowHasKeyboard(fMainEdit->Handle()) && focused &&
+                     focused != fMainEdit->DBLookupComboboxEh3;
+            },
+            20000))
+            << "the focus moved on: " << UiTest::KeyboardState();
         EXPECT_EQ(before, ServerInt(QStringLiteral("SELECT MAX(id) FROM main")));
         EXPECT_TRUE(Walk::TypeOver(fMainEdit->DBEditEh4, QStringLiteral("Galaxy S10")));
         return Walk::Ok(fMainEdit);
@@ -342,7 +349,7 @@ TEST_F(OrderEditor, ADoubleClickOnTheListOfAWindowNotActiveOpensTheOrder) {
   other.resize(200, 100);
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(UiTest::WaitFor([&] { return other.isActiveWindow(); }));
+  ASSERT_TRUE(UiTest::WaitFor([&] { return UiTest::WindowHasKeyboard(&other); }, 20000)) << UiTest::KeyboardState();
   ASSERT_FALSE(fMain->Handle()->isActiveWindow());
   int opened = 0;
   Run(

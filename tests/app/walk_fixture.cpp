@@ -64,25 +64,37 @@ void Tab(TWinControl* C) { UiTest::Key(C, Qt::Key_Tab, QStringLiteral("\t")); }
 void Esc(TWinControl* C) { UiTest::Key(C, Qt::Key_Escape, QStringLiteral("\x1b")); }
 void Type(TWinControl* C, const String& Text) { UiTest::Type(C, Text); }
 
-bool HasFocus(TWinControl* C) {
-  return WalkWaitFor([C] { return UiTest::FocusedControl() == C; });
+testing::AssertionResult HasFocus(TWinControl* C) {
+  if (WalkWaitFor([C] { return UiTest::HasKeyboard(C); })) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << C->Name().toStdString() << " never had the keyboard: "
+                                     << UiTest::KeyboardState();
 }
 
-bool TypeOver(TWinControl* Edit, const String& Text) {
+testing::AssertionResult TypeOver(TWinControl* Edit, const String& Text) {
+  // The user clicks into a window once it has the keyboard.
+  if (testing::AssertionResult ready = UiTest::WindowReady(Edit); !ready) return ready;
   UiTest::Click(Edit);
-  if (!HasFocus(Edit)) return false;
+  if (testing::AssertionResult focused = HasFocus(Edit); !focused)
+    return testing::AssertionFailure() << "the click gave no focus: " << focused.message();
   UiTest::Key(Edit, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
   UiTest::Type(Edit, Text);
-  return true;
+  return testing::AssertionSuccess();
 }
 
-bool ChooseByKeys(TCustomDBEditEh* Box, const Variant& Key) {
+namespace {
+
+std::string Text(const Variant& V) { return V.IsNull() ? std::string("Null") : VarToStr(V).toStdString(); }
+
+}  // namespace
+
+testing::AssertionResult ChooseByKeys(TCustomDBEditEh* Box, const Variant& Key) {
   auto* box = dynamic_cast<TCustomDBLookupComboboxEh*>(Box);
-  if (!box) return false;
-  if (UiTest::FocusedControl() != box && !UiTest::FocusAndWait(box)) return false;
+  if (!box) return testing::AssertionFailure() << Box->Name().toStdString() << " is no lookup box";
+  if (testing::AssertionResult focused = UiTest::FocusAndWait(box); !focused) return focused;
   UiTest::Key(box, Qt::Key_Down, QString(), Qt::AltModifier);
   if (!WalkWaitFor([box] { return box->ListVisible() && box->DataList() && box->DataList()->Visible(); }))
-    return false;
+    return testing::AssertionFailure() << "Alt+Down dropped no list from " << box->Name().toStdString() << ": "
+                                       << UiTest::KeyboardState();
   TPopupDataGridEh* list = box->DataList();
   TDataSet* ds = list->DataSource() ? list->DataSource()->DataSet() : nullptr;
   // Down from the top of the list to the record (Up when it lies above).
@@ -95,12 +107,20 @@ bool ChooseByKeys(TCustomDBEditEh* Box, const Variant& Key) {
     if (VarEquals(before, list->KeyValue()) && !before.IsNull()) up = !up;  // the end of the list
   }
   const bool found = VarEquals(list->KeyValue(), Key);
+  const std::string stoodOn = Text(list->KeyValue());
   if (found)
     Enter(box);
   else
     Esc(box);
   WalkWaitFor([box] { return !box->ListVisible(); });
-  return found && VarEquals(box->KeyValue(), Key);
+  if (!found)
+    return testing::AssertionFailure() << "the list of " << box->Name().toStdString() << " (" << count
+                                       << " records) never stood on " << Text(Key) << ", last on " << stoodOn << ": "
+                                       << UiTest::KeyboardState();
+  if (!VarEquals(box->KeyValue(), Key))
+    return testing::AssertionFailure() << "Enter on " << Text(Key) << " left " << box->Name().toStdString()
+                                       << " on " << Text(box->KeyValue()) << ": " << UiTest::KeyboardState();
+  return testing::AssertionSuccess();
 }
 
 namespace {
@@ -160,29 +180,32 @@ bool ClickEditButton(TCustomDBEditEh* Edit, TEditButtonEh* Button) {
   return true;
 }
 
-bool StepComboTo(TDBComboBoxEh* Combo, const String& Item) {
-  if (UiTest::FocusedControl() != Combo && !UiTest::FocusAndWait(Combo)) return false;
+testing::AssertionResult StepComboTo(TDBComboBoxEh* Combo, const String& Item) {
+  if (testing::AssertionResult focused = UiTest::FocusAndWait(Combo); !focused) return focused;
   const int target = Combo->Items()->IndexOf(Item);
-  if (target < 0) return false;
+  if (target < 0) return testing::AssertionFailure() << Combo->Name().toStdString() << " offers no " << Item.toStdString();
   for (int i = 0; i < Combo->Items()->Count() && Combo->Text() != Item; ++i) {
     const int now = Combo->Items()->IndexOf(Combo->Text());
     UiTest::Key(Combo, now >= 0 && now > target ? Qt::Key_Up : Qt::Key_Down);
     UiTest::ProcessEvents();
   }
-  return Combo->Text() == Item;
+  if (Combo->Text() == Item) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << Combo->Name().toStdString() << " shows " << Combo->Text().toStdString()
+                                     << " after the arrows: " << UiTest::KeyboardState();
 }
 
-bool TypeDate(TDateTimePicker* Picker, TDateTime Date) {
-  if (UiTest::FocusedControl() != Picker && !UiTest::FocusAndWait(Picker)) {
-    return false;
-  }
+testing::AssertionResult TypeDate(TDateTimePicker* Picker, TDateTime Date) {
+  if (testing::AssertionResult focused = UiTest::FocusAndWait(Picker); !focused) return focused;
   // Home puts the caret before the day, Up steps the day and so selects it;
   // the digits then replace the day, the month and the year in turn.
   UiTest::Key(Picker, Qt::Key_Home);
   UiTest::Key(Picker, Qt::Key_Up);
   UiTest::Type(Picker, FormatDateTime(QStringLiteral("ddmmyyyy"), Date));
   UiTest::ProcessEvents();
-  return std::trunc(Picker->Date()) == std::trunc(Date);
+  if (std::trunc(Picker->Date()) == std::trunc(Date)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << Picker->Name().toStdString() << " shows "
+                                     << FormatDateTime(QStringLiteral("dd.mm.yyyy"), Picker->Date()).toStdString()
+                                     << " after the digits: " << UiTest::KeyboardState();
 }
 
 namespace {
@@ -244,7 +267,10 @@ bool ChooseMenu(TForm* Form, const char* Top, const char* Item) {
   // The user opens the menu once the window manager has given the window
   // back its activation after a dialog closed: a menu bar of an inactive
   // window may take the click without showing its menu.
-  UiTest::WaitFor([Form] { return Form->Handle()->isActiveWindow(); }, 5000);
+  if (testing::AssertionResult ready = UiTest::WindowReady(Form); !ready) {
+    ADD_FAILURE() << "the menu bar's window: " << ready.message();
+    return false;
+  }
   QAction* top = MenuAction(bar, Top);
   if (!top) return false;
   // The bar takes the click once its window is active and the bar laid out;
@@ -285,33 +311,23 @@ TPoint CurrentRowPoint(TDBGridEh* Grid) {
   return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
-bool MakeCurrent(TDBGridEh* Grid, const char* Field, const Variant& Value) {
+testing::AssertionResult MakeCurrent(TDBGridEh* Grid, const char* Field, const Variant& Value) {
   // A grid on a page just turned to is laid out once it shows.
-  if (!WalkWaitFor([Grid] { return Grid->Showing() && Grid->Handle()->isVisible(); })) return false;
-  // The user clicks once the dialog before has gone: a modal window still
-  // on the screen blocks the grid's window, and its clicks would be lost.
-  if (!UiTest::WaitFor(
-          [Grid] {
-            QWidget* modal = QApplication::activeModalWidget();
-            return !modal || modal == Grid->Handle()->window();
-          },
-          15000))
-    return false;
-  // The user's press finds the window active: a click on a window that is
-  // not has the window manager activate it before the press arrives. The
-  // activation a closed window hands back comes in the window manager's
-  // own time; one another window holds is asked for, as the click would.
-  QWidget* window = Grid->Handle()->window();
-  if (!window->isActiveWindow()) window->activateWindow();
-  if (!WalkWaitFor([window] { return window->isActiveWindow(); })) return false;
-  UiTest::ProcessEvents();
+  if (!WalkWaitFor([Grid] { return Grid->Showing() && Grid->Handle()->isVisible(); }))
+    return testing::AssertionFailure() << Grid->Name().toStdString() << " never showed";
+  // The user clicks once the dialog before has gone (a modal window still on
+  // the screen blocks the grid's window, and its clicks would be lost) and
+  // finds the window active: a click on a window that is not has the window
+  // manager activate it before the press arrives.
+  if (testing::AssertionResult ready = UiTest::WindowReady(Grid); !ready) return ready;
   TDataSet* ds = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
-  if (!ds || !ds->Active()) return false;
+  if (!ds || !ds->Active()) return testing::AssertionFailure() << Grid->Name().toStdString() << " shows no open dataset";
   if (!VarEquals(ds->FieldByName(QString::fromLatin1(Field))->Value(), Value) &&
       !ds->Locate(QString::fromLatin1(Field), Value, TLocateOptions()))
-    return false;
+    return testing::AssertionFailure() << Grid->Name().toStdString() << " has no record whose " << Field << " is "
+                                       << VarToStr(Value).toStdString();
   UiTest::ProcessEvents();
-  return true;
+  return testing::AssertionSuccess();
 }
 
 }  // namespace
@@ -324,22 +340,7 @@ void ClickCurrentRow(TDBGridEh* Grid) {
 
 namespace {
 
-// A widget by the control it stands for (its name), else by its class, and
-// by its window's title.
-std::string Describe(QObject* O) {
-  if (!O) return "none";
-  std::string s = O->metaObject()->className();
-  if (!O->objectName().isEmpty()) s += " '" + O->objectName().toStdString() + "'";
-  if (auto* w = qobject_cast<QWidget*>(O)) {
-    for (QWidget* p = w; p; p = p->parentWidget())
-      if (TControl* c = FindControlOfWidget(p)) {
-        s += (p == w ? " of " : " in ") + c->Name().toStdString();
-        break;
-      }
-    if (!w->window()->windowTitle().isEmpty()) s += " in window \"" + w->window()->windowTitle().toStdString() + '"';
-  }
-  return s;
-}
+using UiTest::Describe;
 
 // The grid's row and record, the point pressed and the windows around it.
 std::string GridState(TDBGridEh* Grid, TPoint P) {
@@ -430,16 +431,16 @@ void DoubleClickCurrentRow(TDBGridEh* Grid) {
   OpeningNote() = note;
 }
 
-bool ClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value) {
-  if (!MakeCurrent(Grid, Field, Value)) return false;
-  ClickCurrentRow(Grid);
-  return true;
+testing::AssertionResult ClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value) {
+  testing::AssertionResult current = MakeCurrent(Grid, Field, Value);
+  if (current) ClickCurrentRow(Grid);
+  return current;
 }
 
-bool DoubleClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value) {
-  if (!MakeCurrent(Grid, Field, Value)) return false;
-  DoubleClickCurrentRow(Grid);
-  return true;
+testing::AssertionResult DoubleClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value) {
+  testing::AssertionResult current = MakeCurrent(Grid, Field, Value);
+  if (current) DoubleClickCurrentRow(Grid);
+  return current;
 }
 
 MessageBoxes::MessageBoxes(TOwnedPtr<UiTest::ScriptedDialogs>& Dialogs) : FDialogs(Dialogs), FTimer(new QTimer) {
@@ -461,7 +462,7 @@ MessageBoxes::~MessageBoxes() {
 }
 
 bool WaitModal(TForm* Form, int TimeoutMs) {
-  return UiTest::WaitFor([Form] { return Form->Modal() && Form->Handle()->isActiveWindow(); }, TimeoutMs);
+  return UiTest::WaitFor([Form] { return Form->Modal() && UiTest::WindowHasKeyboard(Form->Handle()); }, TimeoutMs);
 }
 
 }  // namespace Walk

@@ -49,9 +49,10 @@ void Esc(TWinControl* C);
 void Type(TWinControl* C, const String& Text);
 // The focus put into Edit by a click, its whole text selected by Ctrl+A
 // and Text typed over it; false when the focus never came.
-bool TypeOver(TWinControl* Edit, const String& Text);
-// Whether C has the keyboard focus now (waiting a little for it).
-bool HasFocus(TWinControl* C);
+testing::AssertionResult TypeOver(TWinControl* Edit, const String& Text);
+// Whether C has the keyboard (its window active, the focus on it), waiting
+// for it; a failure says what had the keyboard instead.
+testing::AssertionResult HasFocus(TWinControl* C);
 
 // Chooses the record whose key is Key in a lookup box by the mouse: a click
 // on the box's drop-down button opens its grid, the pointer goes down the
@@ -62,18 +63,18 @@ bool ChooseByMouse(TCustomDBEditEh* Box, const Variant& Key);
 // The same by keys: the focus into the box (Tab order, not a click, which
 // would drop the list down), Alt+Down opens its grid, Down (or Up) until the
 // grid stands on Key, Enter takes it.
-bool ChooseByKeys(TCustomDBEditEh* Box, const Variant& Key);
+testing::AssertionResult ChooseByKeys(TCustomDBEditEh* Box, const Variant& Key);
 
 // Clicks an edit button of an edit box (its "+", the status box's SMS
 // button); false when the button shows no control.
 bool ClickEditButton(TCustomDBEditEh* Edit, TEditButtonEh* Button);
 // Steps a combo box with the Up and Down keys until it shows Item (one of
 // its Items); false when it never does.
-bool StepComboTo(TDBComboBoxEh* Combo, const String& Item);
+testing::AssertionResult StepComboTo(TDBComboBoxEh* Combo, const String& Item);
 
 // Types a date into a date picker (its day, month and year, from the
 // first section on); false when the focus never came or it shows another.
-bool TypeDate(TDateTimePicker* Picker, TDateTime Date);
+testing::AssertionResult TypeDate(TDateTimePicker* Picker, TDateTime Date);
 
 // Clicks the form's "Ok" (btnOk) and returns the form's modal result (0
 // while it stays open, as after a refused value).
@@ -92,11 +93,11 @@ bool ChooseFromButtonMenu(TToolButton* Button, const char* Item);
 void ClickTab(TPageControl* Pages, int Index);
 
 // The record of the grid's dataset whose Field is Value made current (the
-// dataset moves there when it is not on the screen) and its row clicked;
-// false when there is no such record.
-bool ClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value);
+// dataset moves there when it is not on the screen) and its row clicked
+// once the grid's window has the keyboard; a failure says why not.
+testing::AssertionResult ClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value);
 // The same with a double click on the row.
-bool DoubleClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value);
+testing::AssertionResult DoubleClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value);
 // Clicks or double-clicks the current record's row of the grid.
 void ClickCurrentRow(TDBGridEh* Grid);
 void DoubleClickCurrentRow(TDBGridEh* Grid);
@@ -116,7 +117,7 @@ class MessageBoxes {
   QTimer* FTimer;
 };
 
-// Waits until Form shows as the active modal window.
+// Waits until Form shows modally with the keyboard (UiTest::WindowHasKeyboard).
 bool WaitModal(TForm* Form, int TimeoutMs = 20000);
 
 }  // namespace Walk

@@ -24,7 +24,16 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <QtGui/qguiapplication_platform.h>
+
+#include <QAbstractNativeEventFilter>
+#include <deque>
+
+#include <xcb/xcb.h>
+
 #include <csignal>
+#include <cstdlib>
+#include <sstream>
 #include <vector>
 
 // The toolkit's entry for input from the window system (exported by Qt Gui
@@ -40,6 +49,103 @@ class QWindowSystemInterface {
 
 namespace UiTest {
 
+namespace {
+
+// The program's window with the X window number Id, by its title.
+std::string TitleOfXWindow(xcb_window_t Id) {
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->handle() && xcb_window_t(w->winId()) == Id)
+      return '"' + w->title().toStdString() + '"' + (w->isVisible() ? "" : " (hidden)");
+  std::ostringstream s;
+  s << "X window 0x" << std::hex << Id;
+  return s.str();
+}
+
+// The last keyboard focus changes and window mappings the X server told the
+// program, as the toolkit took them from its queue, with the modal window
+// standing then: a wait for the keyboard that fails tells in what order the
+// window manager moved it.
+class TFocusEventLog : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
+    if (Type != "xcb_generic_event_t") return false;
+    auto* e = static_cast<xcb_generic_event_t*>(Message);
+    const int kind = e->response_type & 0x7f;
+    std::ostringstream s;
+    switch (kind) {
+      case XCB_FOCUS_IN:
+      case XCB_FOCUS_OUT: {
+        auto* f = reinterpret_cast<xcb_focus_in_event_t*>(e);
+        // Focus moving between a window's own parts tells nothing here.
+        if (f->detail == XCB_NOTIFY_DETAIL_POINTER || f->detail == XCB_NOTIFY_DETAIL_INFERIOR) return false;
+        s << (kind == XCB_FOCUS_IN ? "focus in " : "focus out ") << TitleOfXWindow(f->event);
+        if (f->mode != XCB_NOTIFY_MODE_NORMAL) s << " (mode " << int(f->mode) << ')';
+        break;
+      }
+      case XCB_MAP_NOTIFY: s << "mapped " << TitleOfXWindow(reinterpret_cast<xcb_map_notify_event_t*>(e)->window); break;
+      case XCB_UNMAP_NOTIFY:
+        s << "unmapped " << TitleOfXWindow(reinterpret_cast<xcb_unmap_notify_event_t*>(e)->window);
+        break;
+      default: return false;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget())
+      s << " [modal \"" << modal->windowTitle().toStdString() << "\"]";
+    if (!FClock.isValid()) FClock.start();
+    s << " at " << FClock.elapsed() << " ms";
+    FEvents.push_back(s.str());
+    if (FEvents.size() > 12) FEvents.pop_front();
+    return false;
+  }
+  std::string Text() const {
+    std::string t;
+    for (const std::string& e : FEvents) t += (t.empty() ? "" : "; ") + e;
+    return t.empty() ? std::string("none") : t;
+  }
+
+ private:
+  std::deque<std::string> FEvents;
+  QElapsedTimer FClock;
+};
+
+TFocusEventLog& FocusEvents() {
+  static TFocusEventLog log;
+  return log;
+}
+
+xcb_connection_t* XConnection() {
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+// The window the X server gives the keys to now (XCB_NONE, or
+// XCB_INPUT_FOCUS_POINTER_ROOT), asked of the server itself.
+xcb_window_t XFocus(xcb_connection_t* Connection) {
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr);
+  if (!reply) return XCB_NONE;
+  const xcb_window_t focus = reply->focus;
+  std::free(reply);
+  return focus;
+}
+
+// Whether the X server's keyboard focus lies in the X window Top (the top
+// level window itself or a native window inside it).
+bool XFocusIn(xcb_connection_t* Connection, xcb_window_t Top) {
+  xcb_window_t w = XFocus(Connection);
+  for (int depth = 0; w != XCB_NONE && w != XCB_INPUT_FOCUS_POINTER_ROOT && depth < 16; ++depth) {
+    if (w == Top) return true;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(Connection, xcb_query_tree(Connection, w), nullptr);
+    if (!tree) return false;
+    const xcb_window_t parent = tree->parent;
+    const bool atRoot = parent == tree->root;
+    std::free(tree);
+    if (atRoot) return false;
+    w = parent;
+  }
+  return false;
+}
+
+}  // namespace
+
 QApplication* EnsureApplication() {
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
   static int argc = 1;
@@ -53,6 +159,7 @@ QApplication* EnsureApplication() {
   QApplication::setStyle(QStringLiteral("Fusion"));
   RefreshSystemColors();
   InitApplicationObjects();
+  app->installNativeEventFilter(&FocusEvents());
   return app;
 }
 
@@ -417,11 +524,130 @@ TWinControl* FocusedControl() {
   return nullptr;
 }
 
-bool FocusAndWait(TWinControl* C, int TimeoutMs) {
-  C->SetFocus();
-  const bool ok = WaitFor([C] { return FocusedControl() == C; }, TimeoutMs);
+bool WindowHasKeyboard(QWidget* W) {
+  if (!W) return false;
+  QWidget* top = W->window();
+  QWindow* window = top->windowHandle();
+  if (!window || !top->isVisible() || !top->isActiveWindow() || QGuiApplication::focusWindow() != window) return false;
+  // Without an X connection (another platform) the toolkit's word stands.
+  xcb_connection_t* connection = XConnection();
+  return !connection || XFocusIn(connection, xcb_window_t(window->winId()));
+}
+
+bool HasKeyboard(TWinControl* C) { return WindowHasKeyboard(C->Widget()) && FocusedControl() == C; }
+
+testing::AssertionResult WindowReady(TControl* C, int TimeoutMs) {
+  QWidget* w = TargetOf(C, 0, 0).first;
+  if (!w) return testing::AssertionFailure() << C->Name().toStdString() << " has no window";
+  QWidget* window = w->window();
+  QElapsedTimer t;
+  t.start();
+  // A window another modal window blocks takes no input: the user goes on
+  // once the modal window before has gone.
+  if (!WaitFor(
+          [window] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return !modal || modal == window;
+          },
+          TimeoutMs))
+    return testing::AssertionFailure() << "another modal window held the input of " << Describe(window) << " for "
+                                       << t.elapsed() << " ms: " << KeyboardState();
+  // The window manager gives a window the keyboard in its own time (a
+  // dialog that closed hands it back to the window below), and the toolkit
+  // learns of it from an event later still: the window takes keys once both
+  // have (WindowHasKeyboard). A key given earlier reaches the toolkit before
+  // that event, which it then takes for the window another modal window
+  // opened since blocks, and the toolkit never sees the window active. A
+  // window the window manager leaves without the keyboard is asked for it
+  // once it shows, as a click on it would.
+  xcb_connection_t* connection = XConnection();
+  bool asked = false;
+  const bool active = WaitFor(
+      [&] {
+        if (WindowHasKeyboard(window)) return true;
+        if (!asked && window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed() &&
+            !(connection && XFocusIn(connection, xcb_window_t(window->windowHandle()->winId())))) {
+          window->activateWindow();
+          asked = true;
+        }
+        return false;
+      },
+      TimeoutMs);
   ProcessEvents();
-  return ok;
+  if (!active)
+    return testing::AssertionFailure() << Describe(window) << " was not activated in " << t.elapsed() << " ms"
+                                       << (asked ? " (asked for)" : " (never exposed)") << ": " << KeyboardState();
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult FocusAndWait(TWinControl* C, int TimeoutMs) {
+  C->HandleNeeded();
+  C->SetFocus();
+  if (testing::AssertionResult ready = WindowReady(C, TimeoutMs); !ready)
+    return testing::AssertionFailure() << "no focus for " << C->Name().toStdString() << ": " << ready.message();
+  // The focus given once the window is active: an activation restores the
+  // window's own last focus, which may stand elsewhere by the time it comes
+  // (the program's activation handlers, a focus given before). The control
+  // is focused again while the active window's focus stands elsewhere.
+  QElapsedTimer t;
+  t.start();
+  const bool ok = WaitFor(
+      [C] {
+        if (HasKeyboard(C)) return true;
+        if (WindowHasKeyboard(C->Widget()) && C->CanFocus()) C->SetFocus();
+        return HasKeyboard(C);
+      },
+      TimeoutMs);
+  ProcessEvents();
+  if (!ok)
+    return testing::AssertionFailure() << "the focus never came to " << Describe(C->Widget()) << " in " << t.elapsed()
+                                       << " ms: " << KeyboardState();
+  return testing::AssertionSuccess();
+}
+
+std::string Describe(QObject* O) {
+  if (!O) return "none";
+  std::string s = O->metaObject()->className();
+  if (!O->objectName().isEmpty()) s += " '" + O->objectName().toStdString() + "'";
+  if (auto* w = qobject_cast<QWidget*>(O)) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+      if (TControl* c = FindControlOfWidget(p)) {
+        s += (p == w ? " of " : " in ") + c->Name().toStdString();
+        break;
+      }
+    if (!w->window()->windowTitle().isEmpty()) s += " in window \"" + w->window()->windowTitle().toStdString() + '"';
+    if (w->isWindow() && !w->isVisible()) s += " (hidden)";
+  } else if (auto* window = qobject_cast<QWindow*>(O)) {
+    s += " \"" + window->title().toStdString() + '"';
+  }
+  return s;
+}
+
+namespace {
+
+// The window the X server gives the keys to now (the window manager's
+// choice, which the toolkit learns from an event still to come): one of
+// the program's windows by its title, else the X window's number.
+std::string XKeyboardWindow() {
+  xcb_connection_t* connection = XConnection();
+  if (!connection) return "unknown (no X connection)";
+  const xcb_window_t focus = XFocus(connection);
+  if (focus == XCB_NONE) return "none";
+  if (focus == XCB_INPUT_FOCUS_POINTER_ROOT) return "the window under the pointer";
+  return TitleOfXWindow(focus);
+}
+
+}  // namespace
+
+std::string KeyboardState() {
+  std::ostringstream s;
+  s << "the X server gives the keys to " << XKeyboardWindow() << "; the toolkit's focus window "
+    << Describe(QGuiApplication::focusWindow()) << ", focus widget " << Describe(QApplication::focusWidget())
+    << ", focused control " << (FocusedControl() ? FocusedControl()->Name().toStdString() : std::string("none"))
+    << ", active window " << Describe(QApplication::activeWindow()) << ", modal "
+    << Describe(QApplication::activeModalWidget()) << ", popup " << Describe(QApplication::activePopupWidget())
+    << "; the last focus events: " << FocusEvents().Text();
+  return s.str();
 }
 
 bool ShowAndActivate(TWinControl* Form, int TimeoutMs) {
@@ -430,8 +656,8 @@ bool ShowAndActivate(TWinControl* Form, int TimeoutMs) {
   // The window manager maps the window in its own time; it is asked for
   // the activation once the window shows.
   WaitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); }, TimeoutMs);
-  if (!w->isActiveWindow()) w->activateWindow();
-  const bool ok = WaitFor([w] { return w->isActiveWindow(); }, TimeoutMs);
+  if (!WindowHasKeyboard(w)) w->activateWindow();
+  const bool ok = WaitFor([w] { return WindowHasKeyboard(w); }, TimeoutMs);
   ProcessEvents();
   return ok;
 }
@@ -442,8 +668,8 @@ int RunModal(TCustomForm* Form, const std::function<void()>& Steps, int TimeoutM
     started = true;
     QWidget* w = Form->Handle();
     const bool active =
-        WaitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed() && w->isActiveWindow(); }, TimeoutMs);
-    EXPECT_TRUE(active) << "the modal window never became the active window";
+        WaitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed() && WindowHasKeyboard(w); }, TimeoutMs);
+    EXPECT_TRUE(active) << "the modal window never had the keyboard: " << KeyboardState();
     ProcessEvents();
     if (active) Steps();
     if (Form->Modal() && Form->ModalResult() == mrNone) Form->SetModalResult(mrCancel);

@@ -37,7 +37,10 @@
 #include <QRect>
 #include <QStringList>
 
+#include <string>
+
 class QApplication;
+class QObject;
 class TCustomForm;
 class QWidget;
 class QWindow;
@@ -128,18 +131,39 @@ int KeyOf(QChar Ch);
 // The control that has the keyboard focus (the one whose widget, or a
 // native widget inside it, is focused); nullptr when none has.
 TWinControl* FocusedControl();
-// Focuses the control and waits until the window system has given it the
-// focus; false when it never came.
-bool FocusAndWait(TWinControl* C, int TimeoutMs = 2000);
-// Shows the form, makes it the active window and waits until the window
-// system reports it active; false when it never became active.
-bool ShowAndActivate(TWinControl* Form, int TimeoutMs = 3000);
+// Waits until the control's window takes the user's input: no other modal
+// window holds it, and the window manager has made the window active (asked
+// to when it leaves it inactive once shown, as a click on the window would).
+// A failure says what had the keyboard instead (KeyboardState).
+testing::AssertionResult WindowReady(TControl* C, int TimeoutMs = 20000);
+// Focuses the control and waits until it has the keyboard: its window ready
+// (WindowReady) and the focus on the control (given again while the
+// activation restores another). A failure says what had the keyboard.
+testing::AssertionResult FocusAndWait(TWinControl* C, int TimeoutMs = 20000);
+// Whether the window holding W has the keyboard: the X server gives the
+// keys to it, and the toolkit has taken that in (it is the toolkit's focus
+// window and active window).
+bool WindowHasKeyboard(QWidget* W);
+// Whether the control's window has the keyboard and the control the focus
+// there: where the user's keys go now.
+bool HasKeyboard(TWinControl* C);
+// What has the keyboard now, for a wait's failure: the window the X server
+// gives keys to, the toolkit's focus window, focused widget and control,
+// the active window, the active modal window and the open popup, and the
+// last focus changes and window mappings the X server reported.
+std::string KeyboardState();
+// A widget or window by its class and name, the control it stands for and
+// its window's title ("none" for nullptr).
+std::string Describe(QObject* O);
+// Shows the form, makes it the active window and waits until it has the
+// keyboard (WindowHasKeyboard); false when it never had.
+bool ShowAndActivate(TWinControl* Form, int TimeoutMs = 20000);
 // Shows the form with ShowModal and runs Steps inside its modal loop, once the
-// window manager has made it the active window (a step that fails ends
+// window manager has given it the keyboard (a step that fails ends
 // Steps early, as a failed ASSERT does). The form is closed after Steps
 // unless they closed it; the answer is ShowModal's. Input given meanwhile
 // meets the modality the user meets: windows outside the modal one take none.
-int RunModal(TCustomForm* Form, const std::function<void()>& Steps, int TimeoutMs = 3000);
+int RunModal(TCustomForm* Form, const std::function<void()>& Steps, int TimeoutMs = 20000);
 // The window (top-level) that holds the control, its handle made when missing.
 QWindow* WindowOf(TControl* C);
 // The control's client point in its window's coordinates.
