@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
   InitApplicationObjects();
@@ -139,6 +140,36 @@ void TCustomForm::FitOnScreen() {
   if (fitted.Left != outer.Left || fitted.Top != outer.Top) SetBounds(fitted.Left, fitted.Top, Width(), Height());
 }
 
+namespace {
+
+// Asks for the activation of a window just shown once the window manager
+// has mapped it, unless it was hidden again meanwhile. Asked before the map,
+// the toolkit keeps the request and makes it when the map comes, however
+// late: a window shown and hidden at once would then take the activation
+// from the window that shows.
+class TActivateOnMap : public QObject {
+ public:
+  explicit TActivateOnMap(QWidget* Window) : QObject(Window), FWindow(Window) {
+    Window->windowHandle()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* E) override {
+    auto* window = qobject_cast<QWindow*>(Watched);
+    if (E->type() == QEvent::Expose && window && window->isExposed()) {
+      window->removeEventFilter(this);
+      if (FWindow->isVisible()) FWindow->activateWindow();
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* FWindow;
+};
+
+}  // namespace
+
 void TCustomForm::SetVisible(bool Value) {
   if (Value == Showing() && Value == FVisible) return;
   FVisible = Value;
@@ -155,7 +186,11 @@ void TCustomForm::SetVisible(bool Value) {
       FWidget->show();
     if (!(WindowExStyle() & WS_EX_NOACTIVATE)) {
       FWidget->raise();
-      FWidget->activateWindow();
+      QWindow* window = FWidget->windowHandle();
+      if (!window || window->isExposed())
+        FWidget->activateWindow();
+      else if (!FWidget->findChild<TActivateOnMap*>(QString(), Qt::FindDirectChildrenOnly))
+        new TActivateOnMap(FWidget);
     }
     // The remembered active control, else the first in tab order.
     TWinControl* target = FActiveControl;

@@ -4,15 +4,19 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/WinApi.h"
 #include "platform/ui/std/Button.h"
+#include "platform/ui/std/Edit.h"
 #include "tests/support/ui/UiTestSupport.h"
 #include "tests/support/xtest/XTestInput.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <functional>
+
+#include <xcb/xcb.h>
 
 using namespace UiTest;
 
@@ -422,4 +426,74 @@ TEST_F(FormsTest, AModalDialogMinimizedByTheWindowManagerComesBack) {
     }
   });
   EXPECT_EQ(result, mrOk) << "the dialog's button never took the click";
+}
+
+namespace {
+
+// Whether the window manager has come to the widget's X window since: a
+// map or a message of its (the offer of the keyboard among them), as the X
+// server delivers them.
+class TWindowManagerWatch : public QAbstractNativeEventFilter {
+ public:
+  explicit TWindowManagerWatch(QWidget* Window) : FWindow(Window) { qApp->installNativeEventFilter(this); }
+  ~TWindowManagerWatch() override { qApp->removeNativeEventFilter(this); }
+  bool Came() const { return FCame; }
+
+  bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
+    if (Type != "xcb_generic_event_t") return false;
+    auto* e = static_cast<xcb_generic_event_t*>(Message);
+    const int kind = e->response_type & 0x7f;
+    const auto window = xcb_window_t(FWindow->internalWinId());
+    if (kind == XCB_MAP_NOTIFY && reinterpret_cast<xcb_map_notify_event_t*>(e)->window == window) FCame = true;
+    if (kind == XCB_CLIENT_MESSAGE && reinterpret_cast<xcb_client_message_event_t*>(e)->window == window) FCame = true;
+    return false;
+  }
+
+ private:
+  QWidget* FWindow;
+  bool FCame = false;
+};
+
+}  // namespace
+
+// A window shown and hidden again before the window manager has mapped it
+// (a short message put up and taken down at once): the window manager comes
+// to it late, after the program has hidden it, maps it and offers it the
+// keyboard. The keyboard stays with the window that shows: the toolkit does not
+// take the hidden window for the active one, and the user's keys, typed as
+// on a keyboard, reach the focused edit of the window that shows.
+TEST_F(FormsTest, AWindowHiddenBeforeItsMapLeavesTheKeysWithTheWindowThatShows) {
+  if (qEnvironmentVariable("QUORVEL_DESKTOP") != QLatin1String("openbox"))
+    GTEST_SKIP() << "the late map is the window manager's";
+  XTestInput in;
+  ASSERT_TRUE(in.Valid());
+  TForm main(nullptr);
+  main.SetBounds(10, 10, 500, 400);
+  auto* edit = new TEdit(&main);
+  edit->SetParent(&main);
+  edit->SetBounds(10, 10, 200, 21);
+  ShowActive(&main);
+  ASSERT_TRUE(FocusAndWait(edit));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    TForm notice(nullptr);
+    notice.SetBorderStyle(bsDialog);
+    notice.SetCaption(QStringLiteral("Сообщение"));
+    notice.SetBounds(120, 120, 300, 100);
+    notice.HandleNeeded();
+    TWindowManagerWatch late(notice.Handle());
+    notice.Show();
+    notice.Hide();
+    EXPECT_FALSE(notice.Showing());
+    ASSERT_TRUE(WaitFor([&] { return late.Came(); }, 20000))
+        << "the window manager never came to the hidden window: " << KeyboardState();
+    ASSERT_TRUE(WaitFor(
+        [&] { return WindowHasKeyboard(main.Handle()) && QApplication::activeWindow() != notice.Handle(); }, 20000))
+        << "the keyboard never came back to the window that shows: " << KeyboardState();
+    EXPECT_NE(notice.Handle(), QApplication::activeWindow());
+    const String before = edit->Text();
+    in.Type(QStringLiteral("ок"));
+    EXPECT_TRUE(WaitFor([&] { return edit->Text() == before + QStringLiteral("ок"); }, 20000))
+        << "the keys went astray: the edit holds \"" << edit->Text().toStdString() << "\": " << KeyboardState();
+  }
 }
