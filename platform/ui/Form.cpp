@@ -159,6 +159,8 @@ class TActivateOnMap : public QObject {
     if (E->type() == QEvent::Expose && window && window->isExposed()) {
       window->removeEventFilter(this);
       if (FWindow->isVisible()) FWindow->activateWindow();
+      // Out of the window's children at once: a show before it goes asks anew.
+      setParent(nullptr);
       deleteLater();
     }
     return false;
