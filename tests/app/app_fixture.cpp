@@ -81,7 +81,7 @@ std::shared_ptr<TModalAnswer> WhenModal(TForm* Form, std::function<int()> Act) {
     if (!Form->Modal()) return;
     if (!modalSince->isValid()) modalSince->start();
     const bool keyboard = UiTest::WindowHasKeyboard(Form->Handle());
-    if (!keyboard && modalSince->elapsed() < 20000) return;
+    if (!keyboard && modalSince->elapsed() < UiTest::KeyboardWaitMs) return;
     timer->stop();
     timer->deleteLater();
     if (!keyboard)

@@ -58,6 +58,9 @@ void ProcessEvents();
 void Wait(int Ms);
 // Runs events until Pred is true or TimeoutMs passes; returns Pred().
 bool WaitFor(const std::function<bool()>& Pred, int TimeoutMs = 2000);
+// How long a walk waits for a window to have the keyboard before it gives
+// up and fails, saying what had it: long, as it only delays a failing test.
+constexpr int KeyboardWaitMs = 20000;
 
 // The colour of a pixel of an image as a TColor ($BBGGRR).
 TColor PixelAt(const QImage& Image, int X, int Y);
@@ -135,11 +138,11 @@ TWinControl* FocusedControl();
 // window holds it, and the window manager has made the window active (asked
 // to when it leaves it inactive once shown, as a click on the window would).
 // A failure says what had the keyboard instead (KeyboardState).
-testing::AssertionResult WindowReady(TControl* C, int TimeoutMs = 20000);
+testing::AssertionResult WindowReady(TControl* C, int TimeoutMs = KeyboardWaitMs);
 // Focuses the control and waits until it has the keyboard: its window ready
 // (WindowReady) and the focus on the control (given again while the
 // activation restores another). A failure says what had the keyboard.
-testing::AssertionResult FocusAndWait(TWinControl* C, int TimeoutMs = 20000);
+testing::AssertionResult FocusAndWait(TWinControl* C, int TimeoutMs = KeyboardWaitMs);
 // Whether the window holding W has the keyboard: the X server gives the
 // keys to it, and the toolkit has taken that in (it is the toolkit's focus
 // window and active window).
@@ -157,13 +160,13 @@ std::string KeyboardState();
 std::string Describe(QObject* O);
 // Shows the form, makes it the active window and waits until it has the
 // keyboard (WindowHasKeyboard); false when it never had.
-bool ShowAndActivate(TWinControl* Form, int TimeoutMs = 20000);
+bool ShowAndActivate(TWinControl* Form, int TimeoutMs = KeyboardWaitMs);
 // Shows the form with ShowModal and runs Steps inside its modal loop, once the
 // window manager has given it the keyboard (a step that fails ends
 // Steps early, as a failed ASSERT does). The form is closed after Steps
 // unless they closed it; the answer is ShowModal's. Input given meanwhile
 // meets the modality the user meets: windows outside the modal one take none.
-int RunModal(TCustomForm* Form, const std::function<void()>& Steps, int TimeoutMs = 20000);
+int RunModal(TCustomForm* Form, const std::function<void()>& Steps, int TimeoutMs = KeyboardWaitMs);
 // The window (top-level) that holds the control, its handle made when missing.
 QWindow* WindowOf(TControl* C);
 // The control's client point in its window's coordinates.
