@@ -338,12 +338,18 @@ void TfrxPreviewPages::PasteObjects(double X, double Y) {
 bool TfrxPreviewPages::BandExists(TfrxBand* Band) {
   TfrxXMLItem* page = CurXMLPage();
   if (!page) return false;
+  // Asked at every page's end over all its objects: the band's kind is told
+  // once, and each object's by its class information.
+  TClass footer = nullptr;
+  if (Band && Band->InheritsFrom(TfrxPageFooter::StaticClass()))
+    footer = TfrxPageFooter::StaticClass();
+  else if (Band && Band->InheritsFrom(TfrxColumnFooter::StaticClass()))
+    footer = TfrxColumnFooter::StaticClass();
   for (int i = 0; i < page->Count(); ++i) {
     TfrxComponent* s = FDictionary->GetObject(page->Items(i)->Name());
     if (!s) continue;
     if (s->OriginalComponent() == Band) return true;
-    if (dynamic_cast<TfrxPageFooter*>(s) && dynamic_cast<TfrxPageFooter*>(Band)) return true;
-    if (dynamic_cast<TfrxColumnFooter*>(s) && dynamic_cast<TfrxColumnFooter*>(Band)) return true;
+    if (footer && s->InheritsFrom(footer)) return true;
   }
   return false;
 }

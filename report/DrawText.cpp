@@ -572,7 +572,27 @@ TfrxDrawText::TMeasured& TfrxDrawText::Measure(const TStrings* Lines) {
   return m;
 }
 
+int TfrxDrawText::PlainLineCount(const TStrings* Lines) {
+  // As SetText lays plain text out: a line that is one character, or whose
+  // summed advances stay below the first line's room, is one output line
+  // (WrapTextLine takes it whole); only a longer line needs the layout.
+  if (FHTMLTags.AllowTags()) return -1;
+  const int count = Lines ? Lines->Count() : 0;
+  if (!FWordWrap || count == 0) return count;
+  if (Round(K * FCharSpacing) != 0) return -1;
+  const int firstWidth = int(Round(K * (BoxWidth() - FParagraphGap)));
+  for (int i = 0; i < count; ++i) {
+    const String line = Lines->Get(i);
+    if (line.size() > 1 && PlainTextWidth(line) >= firstWidth) return -1;
+  }
+  return count;
+}
+
 int TfrxDrawText::MeasuredLineCount(const TStrings* Lines) {
+  // A row's value mostly fits its box: its lines are counted without a
+  // layout and without looking among the kept measures.
+  const int plain = PlainLineCount(Lines);
+  if (plain >= 0) return plain;
   TMeasured& m = Measure(Lines);
   if (m.LineCount < 0) {
     SetText(Lines);

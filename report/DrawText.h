@@ -178,6 +178,10 @@ class TfrxDrawText {
   // kept: SetText again to draw or cut it.
   int MeasuredLineCount(const TStrings* Lines);
   double MeasuredWidth(const TStrings* Lines);
+  // The output line count of plain text each of whose lines fits the box
+  // as one line (or of unwrapped plain text), from the sums of its lines'
+  // advances; -1 when the text needs a layout to be counted.
+  int PlainLineCount(const TStrings* Lines);
   double LineHeight() const;
   double TextHeight() const;
   double UnusedSpace() const;

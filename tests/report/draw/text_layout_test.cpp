@@ -555,6 +555,58 @@ TEST(TextLayout, KeptMeasuresFollowEveryChangeOfTheLayout) {
   EXPECT_GE(seen.size(), 6u);
 }
 
+// The line count of plain text is taken from its lines' sums of advances
+// when each line fits its box: it must be the layout's count in every case,
+// at the edge of the box too, and wherever a line does not fit.
+TEST(TextLayout, PlainTextCountsItsLinesAsItsLayoutDoes) {
+  TLayout probe;
+  const String value = QStringLiteral("Samsung Galaxy A52 дисплейный модуль");
+  const double exact = probe.Measure(value) / 6.25;  // the box the line just fills
+  struct TCase {
+    const char* What;
+    QStringList Text;
+    double Width;
+    std::function<void(TLayout&)> Change;
+  };
+  const auto none = [](TLayout&) {};
+  const std::vector<TCase> cases = {
+      {"fits with room", {value}, exact + 50, none},
+      {"a layout pixel to spare", {value}, exact + 0.2, none},
+      {"fills the box exactly", {value}, exact, none},
+      {"a layout pixel short", {value}, exact - 0.2, none},
+      {"far too long", {value}, 40, none},
+      {"lines, an empty one, one too long", {QStringLiteral("ab"), QString(), value}, exact - 10, none},
+      {"lines that all fit, an empty last", {QStringLiteral("ab"), value, QString()}, exact + 1, none},
+      {"a single character wider than the box", {QStringLiteral("W")}, 1, none},
+      {"nothing", {}, 100, none},
+      {"a paragraph gap takes the room", {value}, exact + 1, [](TLayout& L) { L.Gap = 2; }},
+      {"letter spacing", {value}, exact + 30, [](TLayout& L) { L.CharSpacing = 1; }},
+      {"tags", {QStringLiteral("<b>") + value + QStringLiteral("</b>")}, exact + 1, [](TLayout& L) { L.Tags = true; }},
+      {"not wrapped", {value, value}, 40, [](TLayout& L) { L.WordWrap = false; }},
+      {"rotated: the height is the room", {value}, 40,
+       [&](TLayout& L) {
+         L.Rotation = 90;
+         L.Height = exact + 1;
+       }},
+      {"bold", {value}, exact + 1, [](TLayout& L) { L.Font.SetStyle(frxFontBold); }},
+  };
+  std::set<int> counts;
+  for (const TCase& c : cases) {
+    TLayout measured, fresh;
+    for (TLayout* l : {&measured, &fresh}) {
+      l->Width = c.Width;
+      c.Change(*l);
+    }
+    const int count = fresh.Run(c.Text)->LineCount();
+    measured.Run({QStringLiteral("something else")});
+    TStringList lines;
+    for (const QString& l : c.Text) lines.Add(l);
+    EXPECT_EQ(measured.Text->MeasuredLineCount(&lines), count) << c.What;
+    counts.insert(count);
+  }
+  EXPECT_GE(counts.size(), 4u);  // the cases do lay out differently
+}
+
 // The width of an unwrapped plain line is taken as one sum of its advances:
 // it must be the total of the characters' own widths, whatever the text,
 // face and size, up to the layout's limit where a huge size saturates it.
