@@ -294,12 +294,41 @@ String frxDiffAttr(QAnyStringView Name, const String& Value) {
   return s;
 }
 
-void frxAddDiffAttr(String& Result, QAnyStringView Name, const String& Value) {
+namespace {
+
+// Name="Value" appended to Result after a blank, the name's characters from
+// Latin (when Wide is null) or Wide.
+void AddDiffAttr(String& Result, QLatin1StringView Latin, QStringView Wide, const String& Value) {
   // Written in place after one growth: a memo's difference takes a dozen of
   // these. The first attribute takes room for most whole differences, so
   // that a text is not moved on its way; the page store keeps only the
   // characters (TfrxPreviewPages::WriteObject), and the room of every
   // object is the same block taken again.
+  const qsizetype nameSize = Wide.isNull() ? Latin.size() : Wide.size();
+  const qsizetype at = Result.size();
+  const qsizetype needed = at + nameSize + Value.size() + 4;
+  if (Result.capacity() < needed) {
+    if (at == 0 && DiffRoom.capacity() >= needed)
+      Result.swap(DiffRoom);
+    else
+      Result.reserve(std::max({needed, 2 * at, qsizetype(kDiffRoom)}));
+  }
+  Result.resize(needed);
+  QChar* to = Result.data() + at;
+  *to++ = QLatin1Char(' ');
+  if (Wide.isNull())
+    for (char c : Latin) *to++ = QLatin1Char(c);
+  else
+    to = std::copy(Wide.begin(), Wide.end(), to);
+  *to++ = QLatin1Char('=');
+  *to++ = QLatin1Char('"');
+  to = std::copy(Value.cbegin(), Value.cend(), to);
+  *to = QLatin1Char('"');
+}
+
+}  // namespace
+
+void frxAddDiffAttr(String& Result, QAnyStringView Name, const String& Value) {
   QLatin1StringView latin;  // the name's characters, when they are ASCII
   QStringView wide;
   String converted;
@@ -316,26 +345,11 @@ void frxAddDiffAttr(String& Result, QAnyStringView Name, const String& Value) {
       wide = converted;
     }
   });
-  const qsizetype nameSize = wide.isNull() ? latin.size() : wide.size();
-  const qsizetype at = Result.size();
-  const qsizetype needed = at + nameSize + Value.size() + 4;
-  if (Result.capacity() < needed) {
-    if (at == 0 && DiffRoom.capacity() >= needed)
-      Result.swap(DiffRoom);
-    else
-      Result.reserve(std::max({needed, 2 * at, qsizetype(kDiffRoom)}));
-  }
-  Result.resize(needed);
-  QChar* to = Result.data() + at;
-  *to++ = QLatin1Char(' ');
-  if (wide.isNull())
-    for (char c : latin) *to++ = QLatin1Char(c);
-  else
-    to = std::copy(wide.begin(), wide.end(), to);
-  *to++ = QLatin1Char('=');
-  *to++ = QLatin1Char('"');
-  to = std::copy(Value.cbegin(), Value.cend(), to);
-  *to = QLatin1Char('"');
+  AddDiffAttr(Result, latin, wide, Value);
+}
+
+void frxAddDiffAttrAscii(String& Result, QLatin1StringView Name, const String& Value) {
+  AddDiffAttr(Result, Name, QStringView(), Value);
 }
 
 namespace {
@@ -377,36 +391,44 @@ void frxAddDiffFloat(String& Result, QAnyStringView Name, double Value) {
   frxAddDiffAttr(Result, Name, DiffFloatText(Value));
 }
 
-void frxAddDiffLines(String& Result, QAnyStringView Name, const TStrings* Lines) {
-  const auto* lines = Lines->InheritsFrom(TfrxWideStrings::StaticClass()) ? Lines : nullptr;
-  if (!lines) {
-    frxAddDiffAttr(Result, Name, frxStrToXML(frxLinesToText(Lines)));
+void frxAddDiffFloatAscii(String& Result, QLatin1StringView Name, double Value) {
+  AddDiffAttr(Result, Name, QStringView(), DiffFloatText(Value));
+}
+
+namespace {
+
+bool PlainLine(const String& Line) {
+  const char16_t* chars = reinterpret_cast<const char16_t*>(Line.constData());
+  bool escape = false;
+  for (qsizetype i = 0, n = Line.size(); i < n; ++i) escape |= MayNeedEscape(chars[i]);
+  return !escape;
+}
+
+void AddDiffLines(String& Result, QLatin1StringView Latin, QStringView Wide, const TStrings* Lines) {
+  if (!Lines->InheritsFrom(TfrxWideStrings::StaticClass())) {
+    AddDiffAttr(Result, Latin, Wide, frxStrToXML(frxLinesToText(Lines)));
     return;
   }
-  const int n = lines->Count();
-  auto plain = [](const String& Line) {
-    const char16_t* chars = reinterpret_cast<const char16_t*>(Line.constData());
-    bool escape = false;
-    for (qsizetype i = 0, n = Line.size(); i < n; ++i) escape |= MayNeedEscape(chars[i]);
-    return !escape;
-  };
+  // The lines read where they are kept, not copied one by one.
+  const std::vector<TfrxWideStrings::Entry>& lines = static_cast<const TfrxWideStrings*>(Lines)->Lines();
+  const size_t n = lines.size();
   if (n == 1) {
     // One line that is not empty, nothing in it to escape (a row's value):
     // the line is the attribute's value as it is.
-    const String line = lines->Get(0);
-    if (!line.isEmpty() && plain(line)) {
-      frxAddDiffAttr(Result, Name, line);
+    const String& line = lines.front().S;
+    if (!line.isEmpty() && PlainLine(line)) {
+      AddDiffAttr(Result, Latin, Wide, line);
       return;
     }
   }
   // The lines escaped one after the other, with the line breaks between
   // them (and after a last empty line): the characters of the text joined
   // and then escaped, without either text made.
-  frxAddDiffAttr(Result, Name, String());
+  AddDiffAttr(Result, Latin, Wide, String());
   Result.chop(1);
-  for (int i = 0; i < n; ++i) {
-    const String line = lines->Get(i);
-    if (!plain(line)) {
+  for (size_t i = 0; i < n; ++i) {
+    const String& line = lines[i].S;
+    if (!PlainLine(line)) {
       XmlEscapeTo(Result, line);
     } else {
       // Most lines go out as they are: copied in one step.
@@ -419,6 +441,17 @@ void frxAddDiffLines(String& Result, QAnyStringView Name, const TStrings* Lines)
     if (i < n - 1 || line.isEmpty()) Result += QLatin1StringView("&#13;&#10;");
   }
   Result += QLatin1Char('"');
+}
+
+}  // namespace
+
+void frxAddDiffLines(String& Result, QAnyStringView Name, const TStrings* Lines) {
+  const String name = Name.toString();
+  AddDiffLines(Result, QLatin1StringView(), name, Lines);
+}
+
+void frxAddDiffLinesAscii(String& Result, QLatin1StringView Name, const TStrings* Lines) {
+  AddDiffLines(Result, Name, QStringView(), Lines);
 }
 
 void frxKeepDiffRoom(String&& Text) {

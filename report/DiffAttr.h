@@ -5,6 +5,9 @@
 #include "platform/rtl/Types.h"
 
 #include <QAnyStringView>
+#include <QLatin1StringView>
+
+#include <cstddef>
 
 class TStrings;
 
@@ -14,6 +17,24 @@ void frxAddDiffAttr(String& Result, QAnyStringView Name, const String& Value);
 
 // A number's attribute, its text as FloatToStr makes it.
 void frxAddDiffFloat(String& Result, QAnyStringView Name, double Value);
+
+// The same with a name of ASCII characters (every attribute name a class
+// writes), taken as they are: a literal name goes here.
+void frxAddDiffAttrAscii(String& Result, QLatin1StringView Name, const String& Value);
+void frxAddDiffFloatAscii(String& Result, QLatin1StringView Name, double Value);
+template <std::size_t N>
+inline void frxAddDiffAttr(String& Result, const char (&Name)[N], const String& Value) {
+  frxAddDiffAttrAscii(Result, QLatin1StringView(Name, qsizetype(N - 1)), Value);
+}
+void frxAddDiffLinesAscii(String& Result, QLatin1StringView Name, const TStrings* Lines);
+template <std::size_t N>
+inline void frxAddDiffLines(String& Result, const char (&Name)[N], const TStrings* Lines) {
+  frxAddDiffLinesAscii(Result, QLatin1StringView(Name, qsizetype(N - 1)), Lines);
+}
+template <std::size_t N>
+inline void frxAddDiffFloat(String& Result, const char (&Name)[N], double Value) {
+  frxAddDiffFloatAscii(Result, QLatin1StringView(Name, qsizetype(N - 1)), Value);
+}
 
 // A text's attribute: its lines joined by line breaks (a last empty line
 // keeps its break), escaped for XML.

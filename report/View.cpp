@@ -125,6 +125,27 @@ bool TfrxFrame::IsEqual(const TfrxFrame* Other) const { return Diff(Other).isEmp
 
 String TfrxFrame::Diff(const TfrxFrame* Source) const {
   String s;
+  AddDiff(s, Source);
+  return s;
+}
+
+bool TfrxFrame::SameAs(const TfrxFrame* Source) const {
+  // Every value held exactly as Source holds it: nothing can differ.
+  if (FColor != Source->FColor || DropShadow() != Source->DropShadow() || ShadowColor() != Source->ShadowColor() ||
+      ShadowWidth() != Source->ShadowWidth() || FStyle != Source->FStyle || Typ() != Source->Typ() ||
+      FWidth != Source->FWidth)
+    return false;
+  for (int i = 0; i < 4; ++i) {
+    const TfrxFrameLine* l = FLines[i].get();
+    const TfrxFrameLine* o = Source->FLines[i].get();
+    if (l->Color() != o->Color() || l->Style() != o->Style() || l->Width() != o->Width()) return false;
+  }
+  return true;
+}
+
+void TfrxFrame::AddDiff(String& s, const TfrxFrame* Source) const {
+  // Most objects of a prepared page keep their design frame.
+  if (SameAs(Source)) return;
   if (FColor != Source->FColor) frxAddDiffAttr(s, "Frame.Color", QString::number(FColor));
   if (DropShadow() != Source->DropShadow()) frxAddDiffAttr(s, "Frame.DropShadow", frxDiffFlag(DropShadow()));
   if (ShadowColor() != Source->ShadowColor()) frxAddDiffAttr(s, "Frame.ShadowColor", QString::number(ShadowColor()));
@@ -149,7 +170,6 @@ String TfrxFrame::Diff(const TfrxFrame* Source) const {
     if (widthChanged ? FloatDiff(l->Width(), FWidth) : FloatDiff(l->Width(), o->Width()))
       attr(".Width", FloatToStr(l->Width()));
   }
-  return s;
 }
 
 // ---- views ---------------------------------------------------------------------------------
@@ -389,7 +409,7 @@ String TfrxView::Diff(TfrxComponent* AComponent) {
   if (BrushStyle() != src->BrushStyle()) frxAddDiffAttr(s, "BrushStyle", QString::number(int(BrushStyle())));
   if (Align() != src->Align()) frxAddDiffAttr(s, "Align", QString::number(int(Align())));
   if (FColor != src->FColor) frxAddDiffAttr(s, "Color", QString::number(FColor));
-  s += FFrame->Diff(src->FFrame.get());
+  FFrame->AddDiff(s, src->FFrame.get());
   if (Cursor() != src->Cursor()) frxAddDiffAttr(s, "Cursor", QString::number(Cursor()));
   if (Printable() != src->Printable()) frxAddDiffAttr(s, "Printable", frxDiffFlag(Printable()));
   if (TagStr() != src->TagStr()) frxAddDiffAttr(s, "TagStr", frxStrToXML(TagStr()));

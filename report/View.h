@@ -107,9 +107,13 @@ class TfrxFrame : public TPersistent {
 
   // " Frame.Color=..." and so on: what differs from Source.
   String Diff(const TfrxFrame* Source) const;
+  // The same attributes appended to Out.
+  void AddDiff(String& Out, const TfrxFrame* Source) const;
   bool IsEqual(const TfrxFrame* Other) const;
 
  private:
+  // Every value exactly as Source's (then Diff is empty).
+  bool SameAs(const TfrxFrame* Source) const;
   bool IsShadowWidthStored() const { return FShadowWidth != 4; }
   bool IsTypStored() const { return !Typ().Empty(); }
   bool IsWidthStored() const { return FWidth != 1; }
