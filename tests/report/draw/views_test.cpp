@@ -14,6 +14,8 @@
 #include <QBuffer>
 #include <QPainter>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -98,6 +100,47 @@ TEST_F(ReportViews, FrameLinesAndShadow) {
   TfrxShapeView plain(nullptr);
   view->Frame()->SetTyp(TfrxFrameTypes{ftLeft, ftBottom});
   EXPECT_TRUE(view->Diff(&plain).contains(QStringLiteral(" Frame.Typ=\"9\""))) << view->Diff(&plain).toStdString();
+}
+
+// A frame that keeps its twin's values writes nothing; any one value changed,
+// of the frame or of one of its sides, is written, and only that one.
+TEST_F(ReportViews, AFrameWritesEachValueThatDiffersFromItsTwin) {
+  struct TCase {
+    const char* What;
+    std::function<void(TfrxFrame*)> Change;
+    const char* Attribute;
+  };
+  const std::vector<TCase> cases = {
+      {"nothing", [](TfrxFrame*) {}, nullptr},
+      {"colour", [](TfrxFrame* F) { F->SetColor(clRed); }, " Frame.Color="},
+      {"drop shadow", [](TfrxFrame* F) { F->SetDropShadow(true); }, " Frame.DropShadow="},
+      {"shadow colour", [](TfrxFrame* F) { F->SetShadowColor(clBlue); }, " Frame.ShadowColor="},
+      {"shadow width", [](TfrxFrame* F) { F->SetShadowWidth(6); }, " Frame.ShadowWidth="},
+      {"style", [](TfrxFrame* F) { F->SetStyle(fsDot); }, " Frame.Style="},
+      {"sides", [](TfrxFrame* F) { F->SetTyp(TfrxFrameTypes{ftTop}); }, " Frame.Typ="},
+      {"width", [](TfrxFrame* F) { F->SetWidth(2); }, " Frame.Width="},
+      {"left side's colour", [](TfrxFrame* F) { F->LeftLine()->SetColor(clGreen); }, " Frame.LeftLine.Color="},
+      {"top side's style", [](TfrxFrame* F) { F->TopLine()->SetStyle(fsDash); }, " Frame.TopLine.Style="},
+      {"right side's width", [](TfrxFrame* F) { F->RightLine()->SetWidth(3); }, " Frame.RightLine.Width="},
+      {"bottom side's width, a hair", [](TfrxFrame* F) { F->BottomLine()->SetWidth(1.5); }, " Frame.BottomLine.Width="},
+  };
+  for (const TCase& c : cases) {
+    TfrxShapeView twin(nullptr), view(nullptr);
+    twin.Frame()->SetTyp(TfrxFrameTypes{ftLeft, ftBottom});
+    view.Frame()->Assign(twin.Frame());
+    c.Change(view.Frame());
+    const String diff = view.Frame()->Diff(twin.Frame());
+    String inView = view.Diff(&twin);
+    if (!c.Attribute) {
+      EXPECT_TRUE(diff.isEmpty()) << c.What << ": " << diff.toStdString();
+      EXPECT_FALSE(inView.contains(QStringLiteral("Frame."))) << c.What;
+      continue;
+    }
+    EXPECT_TRUE(diff.startsWith(QLatin1StringView(c.Attribute))) << c.What << ": " << diff.toStdString();
+    EXPECT_EQ(diff.count(QStringLiteral("=\"")), 1) << c.What << ": " << diff.toStdString();
+    // The view writes the same into its own difference.
+    EXPECT_TRUE(inView.contains(diff)) << c.What << ": " << inView.toStdString();
+  }
 }
 
 TEST_F(ReportViews, BackgroundsAndShapes) {
