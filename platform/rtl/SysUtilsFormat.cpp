@@ -306,10 +306,13 @@ bool ParseFormat(const String& fmt, TParsedFormat& parsed) {
 }
 
 // The patterns of the last calls on this thread: a report prints the same
-// few display formats over and over.
+// few display formats over and over. A long pattern is not kept (nor held
+// alive by the thread): it is read each time as before.
 constexpr int kKeptFormats = 8;
+constexpr int kLongestKeptFormat = 256;
 
 const TParsedFormat* KeptFormat(const String& fmt) {
+  if (fmt.size() > kLongestKeptFormat) return nullptr;
   thread_local TParsedFormat kept[kKeptFormats];
   thread_local int next = 0;
   for (const TParsedFormat& k : kept)

@@ -121,6 +121,12 @@ TEST(RtlValuesFormat, AKeptPatternFollowsItsTextAndEachCallsSettings) {
   EXPECT_THROW(Format(QStringLiteral("%2.2m"), {42}, inv), EConvertError);
   EXPECT_THROW(Format(QStringLiteral("%2,2m"), {1234.5}, inv), EConvertError);
   EXPECT_THROW(Format(QStringLiteral("%1:s%0:s"), {"a"}, inv), EConvertError);
+  // A long pattern is read each time, under each call's settings too.
+  const String longPattern = String(300, QLatin1Char('.')) + QStringLiteral("%.2n");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(Format(longPattern, {1234.5}, inv), String(300, QLatin1Char('.')) + QStringLiteral("1,234.50"));
+    EXPECT_EQ(Format(longPattern, {1234.5}, other), String(300, QLatin1Char('.')) + QStringLiteral("1.234,50"));
+  }
 }
 
 TEST(RtlValuesFormat, FormatKeepsLongStringsWhole) {
