@@ -33,7 +33,20 @@ TfrxExpressionCache::TfrxExpressionCache(TfsScript* AScript)
 
 TfrxExpressionCache::~TfrxExpressionCache() = default;
 
+void TfrxExpressionCache::RememberRecent(const String& Expression, TfsProcVariable* Func) {
+  // An empty text has no place of its own.
+  if (Expression.isEmpty()) return;
+  FRecent[FRecentNext] = {Expression, Func};
+  FRecentNext = (FRecentNext + 1) % kRecent;
+}
+
+void TfrxExpressionCache::ForgetRecent() {
+  for (TRecent& r : FRecent) r = TRecent();
+  FRecentNext = 0;
+}
+
 void TfrxExpressionCache::Clear() {
+  ForgetRecent();
   FExpressions.clear();
   FExact.clear();
   FScript->Clear();
@@ -48,15 +61,27 @@ void TfrxExpressionCache::SetCaseSensitive(bool Value) {
   old.swap(FExpressions);
   for (auto it = old.cbegin(); it != old.cend(); ++it) FExpressions.insert(Key(it.key()), it.value());
   FExact.clear();
+  ForgetRecent();
 }
 
 Variant TfrxExpressionCache::Calc(const String& Expression, String& ErrorMsg, TfsScript* AScript) {
   ErrorMsg.clear();
   FScript->SetParent(AScript);
-  // The text as met before first: no case folding on the common path.
-  TfsProcVariable* func = FExact.value(Expression, nullptr);
+  // A string held here cannot change its characters (a write would copy
+  // them elsewhere), so the same place and length are the same text.
+  TfsProcVariable* func = nullptr;
+  for (const TRecent& r : FRecent)
+    if (r.Func && r.Text.constData() == Expression.constData() && r.Text.size() == Expression.size()) {
+      func = r.Func;
+      break;
+    }
+  // Then the text as met before: no case folding on the common path.
+  if (!func && (func = FExact.value(Expression, nullptr))) RememberRecent(Expression, func);
   const String key = func ? String() : Key(Expression);
-  if (!func && (func = FExpressions.value(key, nullptr))) FExact.insert(Expression, func);
+  if (!func && (func = FExpressions.value(key, nullptr))) {
+    FExact.insert(Expression, func);
+    RememberRecent(Expression, func);
+  }
   if (!func) {
     const String name = QStringLiteral("fr3f") + QString::number(FExpressions.size());
     String error;
@@ -84,6 +109,7 @@ Variant TfrxExpressionCache::Calc(const String& Expression, String& ErrorMsg, Tf
     }
     FExpressions.insert(key, func);
     FExact.insert(Expression, func);
+    RememberRecent(Expression, func);
   }
   const bool wasMain = FMainScript && FMainScript->MainProg();
   if (FMainScript) FMainScript->SetMainProg(false);

@@ -50,6 +50,18 @@ class TfrxExpressionCache {
   QHash<String, TfsProcVariable*> FExpressions;
   // The same functions by the exact texts they were asked with.
   QHash<String, TfsProcVariable*> FExact;
+  // The last texts asked, held so that their characters stay where they
+  // are: a text object asks with the same string row after row, found by
+  // where its characters lie without hashing them.
+  struct TRecent {
+    String Text;
+    TfsProcVariable* Func = nullptr;
+  };
+  static constexpr int kRecent = 8;
+  TRecent FRecent[kRecent];
+  int FRecentNext = 0;
+  void RememberRecent(const String& Expression, TfsProcVariable* Func);
+  void ForgetRecent();
   TfsScript* FMainScript;
   TOwnedPtr<TfsScript> FScript;
   String FScriptLanguage = QStringLiteral("RovaduDadudo");

@@ -2,6 +2,7 @@
 
 #include "script/BindingConsts.h"
 #include "script/ClassBindings.h"
+#include "script/ClassMembers.h"
 #include "script/Expressions.h"
 #include "script/SavedLocals.h"
 #include "script/Script.h"
@@ -59,6 +60,8 @@ void TfsDesignator::Finalize() {
     SetRefItem(first);
   } else if (n == 1 && dynamic_cast<TfsProcVariable*>(first)) {
     FKind = dkCall;
+  } else if (n == 1 && dynamic_cast<TfsMethodHelper*>(first)) {
+    FKind = dkMethod;
   } else if (n == 2 && dynamic_cast<TfsStringVariable*>(first) && Step(1)->Count() > 0) {
     FKind = dkStringArray;
     SetRefItem(first);
@@ -89,6 +92,7 @@ std::unique_ptr<TfsDesignator> fsSpecialiseDesignator(std::unique_ptr<TfsDesigna
     case dkStringArray: direct = std::make_unique<TfsStringDesignator>(D->Program()); break;
     case dkArray: direct = std::make_unique<TfsArrayDesignator>(D->Program()); break;
     case dkCall: direct = std::make_unique<TfsCallDesignator>(D->Program()); break;
+    case dkMethod: direct = std::make_unique<TfsMethodDesignator>(D->Program()); break;
     default: return D;
   }
   direct->Borrow(D.get());
@@ -251,6 +255,37 @@ Variant TfsCallDesignator::CallWithBuffer() {
   if (FByRef)
     for (int k = 0; k < argc; ++k)
       if (proc->Params(k)->IsVarParam()) step->GetItem(k)->SetValue(args[k]);
+  return result;
+}
+
+Variant TfsMethodDesignator::GetValue() {
+  // The general path's one step, without its walk: no object or class in
+  // front, the parameters written only after every argument is read (an
+  // argument may call the same function).
+  TfsDesignatorItem* step = Step(0);
+  auto* method = static_cast<TfsMethodHelper*>(step->Ref());
+  const int argc = std::min(method->Count(), step->Count());
+  if (argc == 1) {
+    TfsCustomExpression* e = step->GetItem(0);
+    method->Params(0)->SetValue(method->IsMacro() ? Variant(e->Source()) : e->GetValue());
+  } else if (argc > 0) {
+    QVarLengthArray<Variant, 8> args;
+    for (int k = 0; k < argc; ++k) {
+      TfsCustomExpression* e = step->GetItem(k);
+      args.append(method->IsMacro() ? Variant(e->Source()) : e->GetValue());
+    }
+    for (int k = 0; k < argc; ++k) method->Params(k)->SetValue(args[k]);
+  }
+  method->SetParentRef(nullptr);
+  if (!method->ParentValue().IsNull()) method->SetParentValue(Variant::Null());
+  method->SetProg(Program());
+  method->SetParentClass(nullptr);
+  method->SetNeedResult(NeedResult());
+  Variant result = method->GetValue();
+  for (int k = 0; k < argc; ++k) {
+    TfsParamItem* p = method->Params(k);
+    if (p->IsVarParam()) step->GetItem(k)->SetValue(p->GetValue());
+  }
   return result;
 }
 

@@ -10,7 +10,7 @@
 
 class TfsXMLItem;
 
-enum TfsDesignatorKind { dkOther, dkVariable, dkStringArray, dkArray, dkCall };
+enum TfsDesignatorKind { dkOther, dkVariable, dkStringArray, dkArray, dkCall, dkMethod };
 
 // One step of a path: the item it refers to (owned elsewhere) and its
 // argument expressions (owned), one per parameter of the item, in parameter
@@ -147,6 +147,15 @@ class TfsCallDesignator : public TfsDesignator {
 // The designator of the direct kind D's kind allows (variable, character
 // of a string, array element, call of a script routine), taking over D's
 // steps; D itself when it is of no such kind.
+// A call of a bound function with nothing in front of it ("StrToFloat(s)",
+// "Get('name')"): its arguments are read straight into its parameters. A
+// write (an indexed property) goes the general way.
+class TfsMethodDesignator : public TfsDesignator {
+ public:
+  using TfsDesignator::TfsDesignator;
+  Variant GetValue() override;
+};
+
 std::unique_ptr<TfsDesignator> fsSpecialiseDesignator(std::unique_ptr<TfsDesignator> D);
 
 // Reads an object reference out of a script value: nil for Empty, Null and

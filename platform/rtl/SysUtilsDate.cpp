@@ -14,17 +14,19 @@ struct DateParts {
   Word Hour = 0, Min = 0, Sec = 0, MSec = 0;
 };
 
+// The digits are written from the right into a buffer and appended at once.
 void AppendNumber(String& out, int v, int minDigits) {
-  char buf[12];
-  int n = 0;
+  QChar buf[16];
+  QChar* const end = buf + 16;
+  QChar* w = end;
   unsigned u = unsigned(v < 0 ? -v : v);
   do {
-    buf[n++] = char('0' + u % 10);
+    *--w = QLatin1Char(char('0' + u % 10));
     u /= 10;
   } while (u);
-  while (n < minDigits) buf[n++] = '0';
-  if (v < 0) out += QLatin1Char('-');
-  while (n) out += QLatin1Char(buf[--n]);
+  while (end - w < minDigits && w > buf + 1) *--w = QLatin1Char('0');
+  if (v < 0) *--w = QLatin1Char('-');
+  out.append(w, end - w);
 }
 
 inline char Up(QChar c) {

@@ -5,6 +5,8 @@
 #include "platform/rtl/RtlConsts.h"
 
 #include <charconv>
+#include <cstring>
+#include <vector>
 
 using namespace rtl_detail;
 
@@ -90,6 +92,107 @@ int UnsignedDigits(char* buf, uint64_t u, int radix, int minDigits) {
   return n;
 }
 
+// One directive's argument, formatted and padded onto Out.
+void AppendArgument(const String& fmt, String& out, const TVarRec& a, char type, int width, int prec, bool left,
+                    const TFormatSettings& fs) {
+  const bool isInt = a.VType == TVarRec::vtInteger || a.VType == TVarRec::vtInt64;
+  const bool isFloat = a.VType == TVarRec::vtExtended || a.VType == TVarRec::vtCurrency;
+  switch (type) {
+    case 'd':
+    case 'u':
+    case 'x': {
+      if (!isInt) InvalidFormat(fmt);
+      char buf[72];
+      int len = 0;
+      uint64_t u;
+      bool neg = false;
+      if (type == 'd') {
+        neg = a.VInt64 < 0;
+        u = neg ? uint64_t(0) - uint64_t(a.VInt64) : uint64_t(a.VInt64);
+      } else if (a.VType == TVarRec::vtInteger) {
+        u = uint32_t(a.VInt64);
+      } else {
+        u = uint64_t(a.VInt64);
+      }
+      if (neg) buf[len++] = '-';
+      len += UnsignedDigits(buf + len, u, type == 'x' ? 16 : 10, prec);
+      QChar wide[72];
+      for (int k = 0; k < len; ++k) wide[k] = QLatin1Char(buf[k]);
+      AppendPadded(fmt, out, wide, len, width, left);
+      break;
+    }
+    case 'e':
+    case 'f':
+    case 'g':
+    case 'n':
+    case 'm': {
+      if (!isFloat) InvalidFormat(fmt);
+      Dec d;
+      if (a.VType == TVarRec::vtCurrency)
+        DecFromCurrency(d, a.VInt64);
+      else
+        DecFromDouble(d, a.VExtended);
+      // Currency keeps all its 19 digits.
+      const int full = a.VType == TVarRec::vtCurrency ? 19 : 18;
+      // The number is written straight onto the result, then padded: no
+      // text of its own (a number's text is a few hundred characters at
+      // most, so the limit is checked after it as well as before).
+      const qsizetype at = out.size();
+      switch (type) {
+        case 'e': AppendExponent(out, d, prec < 0 ? 15 : (prec == 0 ? 1 : qMin(prec, full)), 3, fs); break;
+        case 'f': AppendFixed(out, d, full, prec < 0 ? 2 : qMin(prec, 18), false, fs); break;
+        case 'g': AppendGeneral(out, d, prec <= 0 ? 15 : qMin(prec, full), 0, fs); break;
+        case 'n': AppendFixed(out, d, full, prec < 0 ? 2 : qMin(prec, 18), true, fs); break;
+        default: AppendCurrency(out, d, full, prec < 0 ? fs.CurrencyDecimals : qMin(prec, 18), fs); break;
+      }
+      const int n = int(out.size() - at);
+      const int pad = width > n ? width - n : 0;
+      CheckFormatResult(fmt, at, qint64(n) + pad);
+      if (pad) {
+        if (left)
+          out.resize(out.size() + pad, QLatin1Char(' '));
+        else
+          out.insert(at, String(pad, QLatin1Char(' ')));
+      }
+      break;
+    }
+    case 's': {
+      switch (a.VType) {
+        case TVarRec::vtUnicodeString: {
+          const int len = prec >= 0 && prec < a.VString.size() ? prec : a.VString.size();
+          AppendPadded(fmt, out, a.VString.constData(), len, width, left);
+          break;
+        }
+        case TVarRec::vtPChar: {
+          const String s = a.VPChar ? QString::fromUtf8(a.VPChar) : String();
+          const int len = prec >= 0 && prec < s.size() ? prec : s.size();
+          AppendPadded(fmt, out, s.constData(), len, width, left);
+          break;
+        }
+        case TVarRec::vtChar:
+        case TVarRec::vtWideChar: {
+          const QChar c(a.VWideChar);
+          AppendPadded(fmt, out, &c, prec == 0 ? 0 : 1, width, left);
+          break;
+        }
+        default: InvalidFormat(fmt);
+      }
+      break;
+    }
+    case 'p': {
+      if (a.VType != TVarRec::vtPointer) InvalidFormat(fmt);
+      char buf[24];
+      const int len =
+          UnsignedDigits(buf, uint64_t(reinterpret_cast<uintptr_t>(a.VPointer)), 16, int(sizeof(void*) * 2));
+      QChar wide[24];
+      for (int k = 0; k < len; ++k) wide[k] = QLatin1Char(buf[k]);
+      AppendPadded(fmt, out, wide, len, width, left);
+      break;
+    }
+    default: InvalidFormat(fmt);
+  }
+}
+
 }  // namespace
 
 String Format(const String& fmt, std::initializer_list<TVarRec> args) {
@@ -108,8 +211,143 @@ String Format(const String& fmt, const std::vector<TVarRec>& args, const TFormat
   return Format(fmt, args.data(), int(args.size()), fs);
 }
 
+namespace {
+
+// A pattern read once: its literal pieces and directives in order. Only a
+// pattern that reads whole without an error and takes no width or precision
+// from the arguments ('*') is kept; any other goes through the reading loop
+// below, which raises its error where it meets it. What a directive prints
+// still follows the settings of each call, so one kept pattern serves any
+// separators.
+struct TFormatPiece {
+  int LiteralBegin = 0;
+  int LiteralLength = 0;
+  bool Checked = true;  // a literal "%%" is appended without the result check
+  char Type = 0;        // 0: a literal piece only
+  int Index = -1;       // "n:" sets the argument; -1 takes the next
+  int Width = -1;
+  int Prec = -1;
+  bool Left = false;
+};
+
+struct TParsedFormat {
+  String Text;
+  qint64 Least = 0;
+  std::vector<TFormatPiece> Pieces;
+};
+
+bool ParseFormat(const String& fmt, TParsedFormat& parsed) {
+  const QChar* f = fmt.constData();
+  const int n = fmt.size();
+  parsed.Pieces.clear();
+  int i = 0;
+  const auto number = [&]() -> int {
+    if (i >= n || f[i] < QLatin1Char('0') || f[i] > QLatin1Char('9')) return -1;
+    int v = 0;
+    while (i < n && f[i] >= QLatin1Char('0') && f[i] <= QLatin1Char('9')) {
+      v = v * 10 + (f[i].unicode() - '0');
+      if (v > kMaxWidth) return -2;
+      ++i;
+    }
+    return v;
+  };
+  while (i < n) {
+    int j = int(QStringView(fmt).indexOf(QLatin1Char('%'), i));
+    if (j < 0) j = n;
+    TFormatPiece piece;
+    piece.LiteralBegin = i;
+    piece.LiteralLength = j - i;
+    if (j >= n) {
+      if (piece.LiteralLength) parsed.Pieces.push_back(piece);
+      break;
+    }
+    i = j + 1;
+    if (i >= n) return false;
+    if (f[i] == QLatin1Char('%')) {
+      if (piece.LiteralLength) parsed.Pieces.push_back(piece);
+      parsed.Pieces.push_back({i, 1, false});
+      ++i;
+      continue;
+    }
+    if (f[i] == QLatin1Char('*')) return false;
+    int first = number();
+    if (first == -2) return false;
+    if (i < n && f[i] == QLatin1Char(':')) {
+      ++i;
+      piece.Index = first < 0 ? 0 : first;
+      first = -1;
+    }
+    piece.Width = first;
+    if (first < 0) {
+      if (i < n && f[i] == QLatin1Char('-')) {
+        piece.Left = true;
+        ++i;
+      }
+      if (i < n && f[i] == QLatin1Char('*')) return false;
+      piece.Width = number();
+      if (piece.Width == -2) return false;
+    }
+    if (i < n && f[i] == QLatin1Char('.')) {
+      ++i;
+      if (i < n && f[i] == QLatin1Char('*')) return false;
+      piece.Prec = number();
+      if (piece.Prec == -2) return false;
+      if (piece.Prec < 0) piece.Prec = 0;
+    }
+    if (i >= n) return false;
+    piece.Type = char(f[i].toLower().toLatin1());
+    if (!piece.Type || !std::strchr("duxefgnmsp", piece.Type)) return false;
+    ++i;
+    parsed.Pieces.push_back(piece);
+  }
+  parsed.Least = LeastResult(f, n);
+  parsed.Text = fmt;
+  return true;
+}
+
+// The patterns of the last calls on this thread: a report prints the same
+// few display formats over and over. A long pattern is not kept (nor held
+// alive by the thread): it is read each time as before.
+constexpr int kKeptFormats = 8;
+constexpr int kLongestKeptFormat = 256;
+
+const TParsedFormat* KeptFormat(const String& fmt) {
+  if (fmt.size() > kLongestKeptFormat) return nullptr;
+  thread_local TParsedFormat kept[kKeptFormats];
+  thread_local int next = 0;
+  for (const TParsedFormat& k : kept)
+    if (!k.Text.isNull() && k.Text == fmt) return &k;
+  TParsedFormat& slot = kept[next];
+  if (!ParseFormat(fmt, slot)) {
+    slot = TParsedFormat();
+    return nullptr;
+  }
+  next = (next + 1) % kKeptFormats;
+  return &slot;
+}
+
+}  // namespace
+
 String Format(const String& fmt, const TVarRec* args, int count, const TFormatSettings& fs) {
   CheckFormatLength(fmt);
+  if (const TParsedFormat* parsed = KeptFormat(fmt)) {
+    CheckFormatResult(fmt, parsed->Least, 0);
+    const QChar* f = fmt.constData();
+    String out;
+    out.reserve(fmt.size() + 16);
+    int argIndex = 0;
+    for (const TFormatPiece& p : parsed->Pieces) {
+      if (p.LiteralLength) {
+        if (p.Checked) CheckResult(fmt, out, p.LiteralLength);
+        out.append(f + p.LiteralBegin, p.LiteralLength);
+      }
+      if (!p.Type) continue;
+      if (p.Index >= 0) argIndex = p.Index;
+      if (argIndex >= count) MissingArgument(fmt);
+      AppendArgument(fmt, out, args[argIndex++], p.Type, p.Width, p.Prec, p.Left, fs);
+    }
+    return out;
+  }
   const QChar* f = fmt.constData();
   const int n = fmt.size();
   CheckFormatResult(fmt, LeastResult(f, n), 0);
@@ -183,92 +421,7 @@ String Format(const String& fmt, const TVarRec* args, int count, const TFormatSe
     ++i;
     if (argIndex >= count) MissingArgument(fmt);
     const TVarRec& a = args[argIndex++];
-    const bool isInt = a.VType == TVarRec::vtInteger || a.VType == TVarRec::vtInt64;
-    const bool isFloat = a.VType == TVarRec::vtExtended || a.VType == TVarRec::vtCurrency;
-    switch (type) {
-      case 'd':
-      case 'u':
-      case 'x': {
-        if (!isInt) InvalidFormat(fmt);
-        char buf[72];
-        int len = 0;
-        uint64_t u;
-        bool neg = false;
-        if (type == 'd') {
-          neg = a.VInt64 < 0;
-          u = neg ? uint64_t(0) - uint64_t(a.VInt64) : uint64_t(a.VInt64);
-        } else if (a.VType == TVarRec::vtInteger) {
-          u = uint32_t(a.VInt64);
-        } else {
-          u = uint64_t(a.VInt64);
-        }
-        if (neg) buf[len++] = '-';
-        len += UnsignedDigits(buf + len, u, type == 'x' ? 16 : 10, prec);
-        QChar wide[72];
-        for (int k = 0; k < len; ++k) wide[k] = QLatin1Char(buf[k]);
-        AppendPadded(fmt, out, wide, len, width, left);
-        break;
-      }
-      case 'e':
-      case 'f':
-      case 'g':
-      case 'n':
-      case 'm': {
-        if (!isFloat) InvalidFormat(fmt);
-        Dec d;
-        if (a.VType == TVarRec::vtCurrency)
-          DecFromCurrency(d, a.VInt64);
-        else
-          DecFromDouble(d, a.VExtended);
-        // Currency keeps all its 19 digits.
-        const int full = a.VType == TVarRec::vtCurrency ? 19 : 18;
-        String text;
-        text.reserve(32);
-        switch (type) {
-          case 'e': AppendExponent(text, d, prec < 0 ? 15 : (prec == 0 ? 1 : qMin(prec, full)), 3, fs); break;
-          case 'f': AppendFixed(text, d, full, prec < 0 ? 2 : qMin(prec, 18), false, fs); break;
-          case 'g': AppendGeneral(text, d, prec <= 0 ? 15 : qMin(prec, full), 0, fs); break;
-          case 'n': AppendFixed(text, d, full, prec < 0 ? 2 : qMin(prec, 18), true, fs); break;
-          default: AppendCurrency(text, d, full, prec < 0 ? fs.CurrencyDecimals : qMin(prec, 18), fs); break;
-        }
-        AppendPadded(fmt, out, text.constData(), text.size(), width, left);
-        break;
-      }
-      case 's': {
-        switch (a.VType) {
-          case TVarRec::vtUnicodeString: {
-            const int len = prec >= 0 && prec < a.VString.size() ? prec : a.VString.size();
-            AppendPadded(fmt, out, a.VString.constData(), len, width, left);
-            break;
-          }
-          case TVarRec::vtPChar: {
-            const String s = a.VPChar ? QString::fromUtf8(a.VPChar) : String();
-            const int len = prec >= 0 && prec < s.size() ? prec : s.size();
-            AppendPadded(fmt, out, s.constData(), len, width, left);
-            break;
-          }
-          case TVarRec::vtChar:
-          case TVarRec::vtWideChar: {
-            const QChar c(a.VWideChar);
-            AppendPadded(fmt, out, &c, prec == 0 ? 0 : 1, width, left);
-            break;
-          }
-          default: InvalidFormat(fmt);
-        }
-        break;
-      }
-      case 'p': {
-        if (a.VType != TVarRec::vtPointer) InvalidFormat(fmt);
-        char buf[24];
-        const int len =
-            UnsignedDigits(buf, uint64_t(reinterpret_cast<uintptr_t>(a.VPointer)), 16, int(sizeof(void*) * 2));
-        QChar wide[24];
-        for (int k = 0; k < len; ++k) wide[k] = QLatin1Char(buf[k]);
-        AppendPadded(fmt, out, wide, len, width, left);
-        break;
-      }
-      default: InvalidFormat(fmt);
-    }
+    AppendArgument(fmt, out, a, type, width, prec, left, fs);
   }
   return out;
 }

@@ -213,12 +213,28 @@ void AppendFixed(String& out, Dec d, int precision, int digits, bool thousands, 
   }
   RoundDecimals(d, digits);
   RoundSignificant(d, precision);
-  if (d.Neg) out += QLatin1Char('-');
-  AppendIntegerPart(out, d, thousands, fs);
-  if (digits > 0) {
-    out += fs.DecimalSeparator;
-    for (int k = 0; k < digits; ++k) out += QLatin1Char(DecimalDigit(d, k));
+  // The sign, the integer digits with their separators and the decimals are
+  // written into room made once: a money text's twenty characters appended
+  // one by one cost a capacity check each.
+  const int whole = d.Exp > 0 ? d.Exp : 1;
+  const qsizetype at = out.size();
+  out.resize(at + 1 + whole + (thousands ? whole / 3 : 0) + (digits > 0 ? 1 + digits : 0));
+  QChar* w = out.data() + at;
+  if (d.Neg) *w++ = QLatin1Char('-');
+  if (d.Exp <= 0) {
+    *w++ = QLatin1Char('0');
+  } else {
+    for (int i = 0; i < d.Exp; ++i) {
+      *w++ = QLatin1Char(i < d.N ? d.D[i] : '0');
+      const int left = d.Exp - 1 - i;
+      if (thousands && left > 0 && left % 3 == 0) *w++ = fs.ThousandSeparator;
+    }
   }
+  if (digits > 0) {
+    *w++ = fs.DecimalSeparator;
+    for (int k = 0; k < digits; ++k) *w++ = QLatin1Char(DecimalDigit(d, k));
+  }
+  out.truncate(w - out.constData());
 }
 
 void AppendCurrency(String& out, Dec d, int precision, int digits, const TFormatSettings& fs) {

@@ -79,6 +79,56 @@ TEST(RtlValuesFormat, FormatDirectives) {
   }
 }
 
+// A pattern is read once and kept; what it prints still follows the text
+// given and the settings of each call. Patterns one character apart, more
+// of them than are kept, under two sets of separators in turns.
+TEST(RtlValuesFormat, AKeptPatternFollowsItsTextAndEachCallsSettings) {
+  const TFormatSettings inv = TFormatSettings::Invariant();
+  TFormatSettings other = inv;
+  other.DecimalSeparator = QLatin1Char(',');
+  other.ThousandSeparator = QLatin1Char('.');
+  other.CurrencyString = QStringLiteral("р.");
+  other.CurrencyFormat = 3;
+  struct Case {
+    const char* Fmt;
+    std::initializer_list<TVarRec> Args;
+    const char* Invariant;
+    const char* Other;
+  } cases[] = {
+      {"%2.2m", {1234.5}, "¤1,234.50", "1.234,50 р."},
+      {"%2.3m", {1234.5}, "¤1,234.500", "1.234,500 р."},
+      {"%2.2n", {1234.5}, "1,234.50", "1.234,50"},
+      {"%2.2f", {1234.5}, "1234.50", "1234,50"},
+      {"%9.2f|", {-1234.567}, " -1234.57|", " -1234,57|"},
+      {"%-9.2f|", {-1234.567}, "-1234.57 |", "-1234,57 |"},
+      {"%1:s%0:s", {"a", "b"}, "ba", "ba"},
+      {"%0:s%1:s", {"a", "b"}, "ab", "ab"},
+      {"%.2f%%", {0.5}, "0.50%", "0,50%"},
+      {"%d|", {42}, "42|", "42|"},
+      {"%u|", {-1}, "4294967295|", "4294967295|"},
+      {"%12.2m|", {-5.0}, "      -¤5.00|", "    -5,00 р.|"},
+  };
+  other.NegCurrFormat = 8;  // "-1 $"
+  for (int round = 0; round < 3; ++round)
+    for (int k = 0; k < int(std::size(cases)); ++k) {
+      const Case& c = cases[round % 2 ? std::size(cases) - 1 - k : k];
+      SCOPED_TRACE(c.Fmt);
+      EXPECT_EQ(Format(QString::fromUtf8(c.Fmt), c.Args, inv), QString::fromUtf8(c.Invariant));
+      EXPECT_EQ(Format(QString::fromUtf8(c.Fmt), c.Args, other), QString::fromUtf8(c.Other));
+    }
+  // A kept pattern still refuses an argument of the wrong kind, and one a
+  // character away from a kept one is read for itself.
+  EXPECT_THROW(Format(QStringLiteral("%2.2m"), {42}, inv), EConvertError);
+  EXPECT_THROW(Format(QStringLiteral("%2,2m"), {1234.5}, inv), EConvertError);
+  EXPECT_THROW(Format(QStringLiteral("%1:s%0:s"), {"a"}, inv), EConvertError);
+  // A long pattern is read each time, under each call's settings too.
+  const String longPattern = String(300, QLatin1Char('.')) + QStringLiteral("%.2n");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(Format(longPattern, {1234.5}, inv), String(300, QLatin1Char('.')) + QStringLiteral("1,234.50"));
+    EXPECT_EQ(Format(longPattern, {1234.5}, other), String(300, QLatin1Char('.')) + QStringLiteral("1.234,50"));
+  }
+}
+
 TEST(RtlValuesFormat, FormatKeepsLongStringsWhole) {
   const String big(300, QLatin1Char('x'));
   EXPECT_EQ(Format(QStringLiteral("<%s>"), {big}).size(), 302);

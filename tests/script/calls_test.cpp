@@ -257,3 +257,44 @@ TEST_F(ScriptCalls, ARoutineReenteredByTheHostKeepsTheRunningCallsLocals) {
                                "begin Print(F(5)) end.")),
             QStringLiteral("1500"));
 }
+
+// A bound function called on its own reads every argument before its
+// parameters are written (an argument may call the same function) and
+// gives back what it writes into a var argument.
+TEST_F(ScriptCalls, ABoundFunctionCallReadsItsArgumentsFirstAndGivesBackVarArguments) {
+  const auto bind = [](TfsScript* p) {
+    p->AddMethod(QStringLiteral("function Pair(a, b: Integer): Integer"),
+                 TfsCallMethodNewEvent([](TObject*, TClass, const String&, TfsMethodHelper* m) {
+                   return Variant(m->GetVParam(0).AsInteger() * 100 + m->GetVParam(1).AsInteger());
+                 }));
+    p->AddMethod(QStringLiteral("function Twice(a: Integer): Integer"),
+                 TfsCallMethodNewEvent([](TObject*, TClass, const String&, TfsMethodHelper* m) {
+                   return Variant(m->GetVParam(0).AsInteger() * 2);
+                 }));
+    p->AddMethod(QStringLiteral("procedure Bump(var x: Integer; by: Integer)"),
+                 TfsCallMethodNewEvent([](TObject*, TClass, const String&, TfsMethodHelper* m) {
+                   m->SetVParam(0, m->GetVParam(0).AsInteger() + m->GetVParam(1).AsInteger());
+                   return Variant::Null();
+                 }));
+  };
+  const ProgramCase cases[] = {
+      {"RovaduDadudo",
+       "var n: Integer;\r\n"
+       "begin Print(Pair(Pair(1, 2), Pair(3, 4)));\r\n"
+       "  Print(Twice(Twice(Twice(3))));\r\n"
+       "  n := 1; Bump(n, Twice(2)); Bump(n, n); Print(n)\r\n"
+       "end.",
+       "10504|24|10"},
+      {"JScript",
+       "var total = 1;\r\n"
+       "Print(Pair(Pair(1, 2), Pair(3, 4)));\r\n"
+       "Print(Twice(Twice(Twice(3))));\r\n"
+       "Bump(total, Twice(2)); Bump(total, total); Print(total);",
+       "10504|24|10"},
+  };
+  for (const ProgramCase& c : cases) {
+    Renew();
+    bind(prog.get());
+    EXPECT_EQ(Run(QString::fromLatin1(c.Lang), QString::fromLatin1(c.Text)), QString::fromLatin1(c.Expected)) << c.Lang;
+  }
+}

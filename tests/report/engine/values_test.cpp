@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // A report whose data source "InReport" reads a table of one row with an
@@ -271,6 +273,45 @@ TEST(ReportValues, EachExpressionIsCompiledOnce) {
   r.Report.PrepareScript();
   EXPECT_EQ(cache->Count(), 0);
   EXPECT_FALSE(functions->FindLocal(QStringLiteral("fr3f0")));
+}
+
+// The last texts asked are found by where their characters lie: texts a
+// character apart, held in one string and in fresh copies, more of them
+// than are kept, a string changed where it stands, a new build and a
+// change of case sensitivity all reach their own function.
+TEST(ReportValues, AnExpressionAskedAgainRunsItsOwnFunction) {
+  TFieldReport r;
+  TfrxExpressionCache* cache = r.Report.ExpressionCache();
+  std::vector<String> texts;
+  for (int i = 0; i < 12; ++i) texts.push_back(QStringLiteral("<InReport.\"A\"> * %1").arg(10 + i));
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < int(texts.size()); ++i) {
+      const int k = round % 2 ? int(texts.size()) - 1 - i : i;
+      EXPECT_EQ(r.Report.Calc(texts[size_t(k)]).AsInteger(), 2 * (10 + k)) << k;
+      const String copy = QString(texts[size_t(k)].constData(), texts[size_t(k)].size());
+      EXPECT_EQ(r.Report.Calc(copy).AsInteger(), 2 * (10 + k)) << k;
+    }
+  EXPECT_EQ(cache->Count(), 12);
+  // One string written over in place between two asks.
+  String text = QStringLiteral("2 + 3");
+  EXPECT_EQ(r.Report.Calc(text).AsInteger(), 5);
+  text[0] = QLatin1Char('4');
+  EXPECT_EQ(r.Report.Calc(text).AsInteger(), 7);
+  text.replace(QStringLiteral("+"), QStringLiteral("*"));
+  EXPECT_EQ(r.Report.Calc(text).AsInteger(), 12);
+  // A new build compiles again.
+  r.Report.PrepareScript();
+  EXPECT_EQ(r.Report.Calc(text).AsInteger(), 12);
+  EXPECT_EQ(cache->Count(), 1);
+  // Texts that differ only in case share a function unless case counts.
+  const String lower = QStringLiteral("'a' + 'b'"), upper = QStringLiteral("'A' + 'B'");
+  EXPECT_EQ(r.Report.Calc(lower).AsString(), QStringLiteral("ab"));
+  EXPECT_EQ(r.Report.Calc(upper).AsString(), QStringLiteral("ab"));
+  r.Report.PrepareScript();
+  r.Report.SetCaseSensitiveExpressions(true);
+  EXPECT_EQ(r.Report.Calc(lower).AsString(), QStringLiteral("ab"));
+  EXPECT_EQ(r.Report.Calc(upper).AsString(), QStringLiteral("AB"));
+  EXPECT_EQ(r.Report.Calc(lower).AsString(), QStringLiteral("ab"));
 }
 
 TEST(ReportValues, ErrorsOfExpressionsAreListedOnceAndRaised) {
