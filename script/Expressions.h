@@ -195,6 +195,11 @@ class TfsWholeOperand {
     if (!ReadLeaf(FA, FAVar, Value)) return false;
     return FOp == TfsExpressionNode::wkNone || ReadOperation(Value);
   }
+  // A constant alone whose value is a whole number: Value is what every
+  // read gives (a literal never changes).
+  bool Constant(Int64& Value) const {
+    return FOp == TfsExpressionNode::wkNone && !FAVar && FA && ReadLeaf(FA, nullptr, Value);
+  }
 
  private:
   bool ReadOperation(Int64& Value) const {

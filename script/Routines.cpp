@@ -165,7 +165,7 @@ class TSmallFrameSave {
 
   static bool Applies(Variant* const* Values) {
     bool plain = true;
-    for (int k = 0; k < N; ++k) plain &= !Values[k]->IsText() & !Values[k]->IsArray();
+    for (int k = 0; k < N; ++k) plain &= Values[k]->IsPlain();
     return plain;
   }
 

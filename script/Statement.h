@@ -32,9 +32,13 @@ class TfsCondition {
  public:
   [[gnu::always_inline]] bool Test(TfsCustomVariable* Condition) {
     if (FShort) {
-      // operands of the common shapes read in place
+      // operands of the common shapes read in place, a constant on the
+      // right known
       Int64 a, b;
-      if (FLeft.Read(a) && FRight.Read(b)) return Compare(a, b);
+      if (FLeft.Read(a)) {
+        if (FRightConstant) return Compare(a, FRightValue);
+        if (FRight.Read(b)) return Compare(a, b);
+      }
     }
     return TestOther(Condition);
   }
@@ -50,6 +54,8 @@ class TfsCondition {
   // The operands of a comparison whose both sides have a shape of
   // TfsWholeOperand.
   bool FShort = false;
+  bool FRightConstant = false;  // FRight is a whole constant, FRightValue
+  Int64 FRightValue = 0;
   TfsWholeOperand FLeft;
   TfsWholeOperand FRight;
 };

@@ -188,6 +188,65 @@ TEST_F(WholeArithmetic, ConditionsAgreeWithTheVariantRules) {
   EXPECT_EQ(printed, QStringList{QStringLiteral("hooked")});
 }
 
+TEST_F(WholeArithmetic, ComparisonsWithALiteralAgreeWithTheVariantRules) {
+  // a whole literal on the right of a condition is read once; the outcome
+  // (or the error) for every left value stays the Variant rules', and the
+  // same condition run again for another left value compares anew
+  const std::vector<Variant> values = {Variant(0),
+                                       Variant(2),
+                                       Variant(-7),
+                                       Variant(std::numeric_limits<Integer>::max()),
+                                       Variant(Int64(3000000000)),
+                                       Variant(std::numeric_limits<Int64>::max()),
+                                       Variant(2.5),
+                                       Variant(QStringLiteral("2")),
+                                       Variant(true),
+                                       Variant::Null()};
+  const struct {
+    const char* text;
+    Variant value;
+  } literals[] = {{"0", Variant(0)},
+                  {"2", Variant(2)},
+                  {"2147483647", Variant(std::numeric_limits<Integer>::max())},
+                  {"3000000000", Variant(Int64(3000000000))},
+                  {"2.5", Variant(2.5)},
+                  {"'2'", Variant(QStringLiteral("2"))}};
+  const struct {
+    const char* op;
+    std::function<bool(const Variant&, const Variant&)> fn;
+  } ops[] = {{"<", [](const Variant& a, const Variant& b) { return a < b; }},
+             {"<=", [](const Variant& a, const Variant& b) { return a <= b; }},
+             {">", [](const Variant& a, const Variant& b) { return a > b; }},
+             {">=", [](const Variant& a, const Variant& b) { return a >= b; }},
+             {"=", [](const Variant& a, const Variant& b) { return a == b; }},
+             {"<>", [](const Variant& a, const Variant& b) { return !(a == b); }}};
+  for (const auto& o : ops)
+    for (const auto& lit : literals) {
+      prog->Clear();
+      AddPrint();
+      prog->AddVariable(QStringLiteral("a"), QStringLiteral("Variant"), Variant());
+      prog->Lines()->SetText(QStringLiteral("procedure Test; begin\n"
+                                            "  try if a %1 %2 then Print(1) else Print(0) except "
+                                            "Print(ExceptionClassName) end\n"
+                                            "end;\n"
+                                            "begin Test end.")
+                                 .arg(QLatin1String(o.op), QLatin1String(lit.text)));
+      ASSERT_TRUE(prog->Compile()) << prog->ErrorMsg().toStdString();
+      QStringList expected;
+      printed.clear();
+      for (const Variant& a : values) {
+        prog->SetVariables(QStringLiteral("a"), a);
+        prog->Execute();
+        try {
+          expected << QString::number(o.fn(a, lit.value));
+        } catch (const Exception& e) {
+          expected << e.ClassName();
+        }
+      }
+      EXPECT_EQ(printed, expected) << "a " << o.op << " " << lit.text;
+    }
+}
+
 TEST_F(WholeArithmetic, CallsAndTheirOperationsAgreeWithTheVariantRules) {
   // the values of calls (and operations on them, and arguments computed by
   // operations) are read as whole numbers where they are ones: the results,
