@@ -230,6 +230,12 @@ class TBinaryNode : public TfsOperatorNode {
     const Variant* lv = Left()->LeafValue();
     const Variant* rv = lv ? Right()->LeafValue() : nullptr;
     if (rv) return Fn(*lv, *rv);
+    return Operands();
+  }
+
+ private:
+  // Any other operands (apart, so that the way above stays a leaf function).
+  [[gnu::noinline]] Variant Operands() {
     const Variant l = Left()->GetValue();
     const Variant r = Right()->GetValue();
     return Fn(l, r);

@@ -82,24 +82,24 @@ class TfsStatement : public TObject {
   template <typename T>
   T* Add(std::unique_ptr<T> Stmt) {
     T* added = FItems.Add(std::move(Stmt));
-    FSingle = FItems.Count() == 1;
+    FSingle = FItems.Count() == 1 ? FItems.Get(0) : nullptr;
     return added;
   }
   void Clear() {
-    FSingle = false;
+    FSingle = nullptr;
     FItems.Clear();
   }
   // The exit of a return (see TfsAssignmentStmt::ReturnExit) was just added
   // after its assignment: the list never reaches it, so a list of the two
   // runs as a list of the assignment alone.
   void ReturnExitAdded() {
-    if (FItems.Count() == 2) FSingle = true;
+    if (FItems.Count() == 2) FSingle = FItems.Get(0);
   }
   // Runs the statements of the list as Execute does, without the virtual
   // call; a list of one statement runs it directly.
   void RunList() {
     if (FSingle) {
-      if (!FProgram->Terminated()) FItems.Get(0)->Execute();
+      if (!FProgram->Terminated()) FSingle->Execute();
     } else if (FItems.Count() != 0) {
       TfsStatement::Execute();
     }
@@ -129,7 +129,7 @@ class TfsStatement : public TObject {
   TfsScript* FProgram;
   TfsSourcePos FPos;
   const String* FUnitName;  // one copy per name (fsUnitNameCopy)
-  bool FSingle = false;     // the list runs as its first statement alone
+  TfsStatement* FSingle = nullptr;  // the list runs as this, its first statement, alone
 };
 
 // The copy of a unit name the statements of that unit refer to (made once
