@@ -119,6 +119,8 @@ bool TfsWholeOperand::Take(const TfsExpressionNode* Node) {
   FAVar = Node->Left()->LeafVariable();
   FB = Node->Right()->LeafStore();
   FBVar = Node->Right()->LeafVariable();
+  FBConstant = !FBVar && VarIsWholeKind(*FB);
+  FBValue = FBConstant ? FB->RawInt() : 0;
   FOp = Node->Whole();
   return true;
 }

@@ -189,9 +189,10 @@ TEST_F(WholeArithmetic, ConditionsAgreeWithTheVariantRules) {
 }
 
 TEST_F(WholeArithmetic, ComparisonsWithALiteralAgreeWithTheVariantRules) {
-  // a whole literal on the right of a condition is read once; the outcome
-  // (or the error) for every left value stays the Variant rules', and the
-  // same condition run again for another left value compares anew
+  // whole literals (on the right of a condition, or of the operation on its
+  // left) are read once; the outcome (or the error) for every left value
+  // stays the Variant rules', and the same condition run again for another
+  // left value compares anew
   const std::vector<Variant> values = {Variant(0),
                                        Variant(2),
                                        Variant(-7),
@@ -202,6 +203,12 @@ TEST_F(WholeArithmetic, ComparisonsWithALiteralAgreeWithTheVariantRules) {
                                        Variant(QStringLiteral("2")),
                                        Variant(true),
                                        Variant::Null()};
+  const struct {
+    const char* text;
+    std::function<Variant(const Variant&)> fn;
+  } lefts[] = {{"a", [](const Variant& a) { return a; }},
+               {"a - 1", [](const Variant& a) { return VarSub(a, Variant(1)); }},
+               {"a mod 2", [](const Variant& a) { return VarMod(a, Variant(2)); }}};
   const struct {
     const char* text;
     Variant value;
@@ -220,31 +227,32 @@ TEST_F(WholeArithmetic, ComparisonsWithALiteralAgreeWithTheVariantRules) {
              {">=", [](const Variant& a, const Variant& b) { return a >= b; }},
              {"=", [](const Variant& a, const Variant& b) { return a == b; }},
              {"<>", [](const Variant& a, const Variant& b) { return !(a == b); }}};
-  for (const auto& o : ops)
-    for (const auto& lit : literals) {
-      prog->Clear();
-      AddPrint();
-      prog->AddVariable(QStringLiteral("a"), QStringLiteral("Variant"), Variant());
-      prog->Lines()->SetText(QStringLiteral("procedure Test; begin\n"
-                                            "  try if a %1 %2 then Print(1) else Print(0) except "
-                                            "Print(ExceptionClassName) end\n"
-                                            "end;\n"
-                                            "begin Test end.")
-                                 .arg(QLatin1String(o.op), QLatin1String(lit.text)));
-      ASSERT_TRUE(prog->Compile()) << prog->ErrorMsg().toStdString();
-      QStringList expected;
-      printed.clear();
-      for (const Variant& a : values) {
-        prog->SetVariables(QStringLiteral("a"), a);
-        prog->Execute();
-        try {
-          expected << QString::number(o.fn(a, lit.value));
-        } catch (const Exception& e) {
-          expected << e.ClassName();
+  for (const auto& left : lefts)
+    for (const auto& o : ops)
+      for (const auto& lit : literals) {
+        prog->Clear();
+        AddPrint();
+        prog->AddVariable(QStringLiteral("a"), QStringLiteral("Variant"), Variant());
+        prog->Lines()->SetText(QStringLiteral("procedure Test; begin\n"
+                                              "  try if %1 %2 %3 then Print(1) else Print(0) except "
+                                              "Print(ExceptionClassName) end\n"
+                                              "end;\n"
+                                              "begin Test end.")
+                                   .arg(QLatin1String(left.text), QLatin1String(o.op), QLatin1String(lit.text)));
+        ASSERT_TRUE(prog->Compile()) << prog->ErrorMsg().toStdString();
+        QStringList expected;
+        printed.clear();
+        for (const Variant& a : values) {
+          prog->SetVariables(QStringLiteral("a"), a);
+          prog->Execute();
+          try {
+            expected << QString::number(o.fn(left.fn(a), lit.value));
+          } catch (const Exception& e) {
+            expected << e.ClassName();
+          }
         }
+        EXPECT_EQ(printed, expected) << left.text << " " << o.op << " " << lit.text;
       }
-      EXPECT_EQ(printed, expected) << "a " << o.op << " " << lit.text;
-    }
 }
 
 TEST_F(WholeArithmetic, CallsAndTheirOperationsAgreeWithTheVariantRules) {
