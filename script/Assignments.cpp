@@ -112,12 +112,8 @@ inline void TfsAssignmentStmt::Return() {
   if (!p->JumpPending() && !p->Terminated()) FReturnExit->Leave();
 }
 
-void TfsAssignmentStmt::Execute() {
-  Assign();
-  if (FReturnExit) Return();
-}
-
-void TfsAssignmentStmt::Assign() {
+// In line in Execute, its one caller.
+[[gnu::always_inline]] inline void TfsAssignmentStmt::Assign() {
   if (!Enter()) return;
   if (!FOptimized) Optimize();
   if (FTarget == tkWhole) {
@@ -139,6 +135,11 @@ void TfsAssignmentStmt::Assign() {
     return;
   }
   FVar->SetValue(FExpr->GetValue());
+}
+
+void TfsAssignmentStmt::Execute() {
+  Assign();
+  if (FReturnExit) Return();
 }
 
 template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, Int64, Int64&)>

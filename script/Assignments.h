@@ -39,7 +39,8 @@ class TfsAssignmentStmt : public TfsStatement {
   void SetReturnExit(TfsExitStmt* v) { FReturnExit = v; }
 
  protected:
-  // The assignment itself, without the exit of a return.
+  // The assignment itself, without the exit of a return (in line in
+  // Execute).
   void Assign();
   // The exit of a return, when the list would run it next.
   void Return();

@@ -151,7 +151,7 @@ class TfsCustomVariable : public TObject {
 // which holds nothing to release, the copy is made in place and in line;
 // over any other by the general assignment.
 [[gnu::always_inline]] inline void fsStoreValue(Variant& Stored, const Variant& Value) {
-  if (!Stored.IsText() && !Stored.IsArray())
+  if (Stored.IsPlain())
     new (&Stored) Variant(Value);
   else
     Stored = Value;

@@ -140,6 +140,7 @@ class TfsCallDesignator : public TfsDesignator {
   TfsProcVariable* FProc = nullptr;  // the routine called
   int FArgCount = 0;
   bool FByRef = false;                 // a parameter takes its argument by reference
+  bool FOneByValue = false;            // one argument, taken by value (the common case)
   Variant* FParam0 = nullptr;          // the first parameter's value
   TfsCustomVariable* FArg0 = nullptr;  // and what its argument is read from
 };

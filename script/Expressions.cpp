@@ -119,6 +119,8 @@ bool TfsWholeOperand::Take(const TfsExpressionNode* Node) {
   FAVar = Node->Left()->LeafVariable();
   FB = Node->Right()->LeafStore();
   FBVar = Node->Right()->LeafVariable();
+  FBConstant = !FBVar && VarIsWholeKind(*FB);
+  FBValue = FBConstant ? FB->RawInt() : 0;
   FOp = Node->Whole();
   return true;
 }
@@ -230,6 +232,12 @@ class TBinaryNode : public TfsOperatorNode {
     const Variant* lv = Left()->LeafValue();
     const Variant* rv = lv ? Right()->LeafValue() : nullptr;
     if (rv) return Fn(*lv, *rv);
+    return Operands();
+  }
+
+ private:
+  // Any other operands (apart, so that the way above stays a leaf function).
+  [[gnu::noinline]] Variant Operands() {
     const Variant l = Left()->GetValue();
     const Variant r = Right()->GetValue();
     return Fn(l, r);

@@ -195,11 +195,16 @@ class TfsWholeOperand {
     if (!ReadLeaf(FA, FAVar, Value)) return false;
     return FOp == TfsExpressionNode::wkNone || ReadOperation(Value);
   }
+  // A constant alone whose value is a whole number: Value is what every
+  // read gives (a literal never changes).
+  bool Constant(Int64& Value) const {
+    return FOp == TfsExpressionNode::wkNone && !FAVar && FA && ReadLeaf(FA, nullptr, Value);
+  }
 
  private:
   bool ReadOperation(Int64& Value) const {
-    Int64 b;
-    if (!ReadLeaf(FB, FBVar, b)) return false;
+    Int64 b = FBValue;
+    if (!FBConstant && !ReadLeaf(FB, FBVar, b)) return false;
     switch (FOp) {
       case TfsExpressionNode::wkAdd: return VarWholeAdd(Value, b, Value);
       case TfsExpressionNode::wkSub: return VarWholeSub(Value, b, Value);
@@ -220,6 +225,10 @@ class TfsWholeOperand {
   const TfsCustomVariable* FAVar = nullptr;
   const Variant* FB = nullptr;
   const TfsCustomVariable* FBVar = nullptr;
+  // FB is a whole literal, its value FBValue (read once: a literal never
+  // changes).
+  bool FBConstant = false;
+  Int64 FBValue = 0;
   TfsExpressionNode::TfsWholeKind FOp = TfsExpressionNode::wkNone;
 };
 

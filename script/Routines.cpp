@@ -165,7 +165,7 @@ class TSmallFrameSave {
 
   static bool Applies(Variant* const* Values) {
     bool plain = true;
-    for (int k = 0; k < N; ++k) plain &= !Values[k]->IsText() & !Values[k]->IsArray();
+    for (int k = 0; k < N; ++k) plain &= Values[k]->IsPlain();
     return plain;
   }
 
@@ -226,9 +226,14 @@ template <int N>
 // routine's locals are saved; by-reference arguments get the parameters'
 // final values after the caller's locals are back.
 Variant TfsCallDesignator::GetValue() {
-  if (!FArgsKnown) Prepare();
-  if (FArgCount == 1 && !FByRef) return FProc->CallOne(FArg0, FParam0);  // the common case, without a buffer
-  return CallWithBuffer();
+  if (!FOneByValue) [[unlikely]] {
+    if (!FArgsKnown) {
+      Prepare();
+      FOneByValue = FArgCount == 1 && !FByRef;
+    }
+    if (!FOneByValue) return CallWithBuffer();
+  }
+  return FProc->CallOne(FArg0, FParam0);  // the common case, without a buffer
 }
 
 // Result starts as an empty value converted to its type (0, '', False...);

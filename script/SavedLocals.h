@@ -136,7 +136,7 @@ class TfsSavedLocals {
   bool SaveBytes(Variant* const* Values) {
     static_assert(N <= TfsProcVariable::kSmallFrame);
     for (int k = 0; k < N; ++k)
-      if (Values[k]->IsText() || Values[k]->IsArray()) return false;
+      if (!Values[k]->IsPlain()) return false;
     for (int k = 0; k < N; ++k) std::memcpy(static_cast<void*>(&FBytes[k]), Values[k], sizeof(Variant));
     return true;
   }

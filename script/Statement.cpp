@@ -12,6 +12,7 @@ void TfsCondition::Prepare(TfsCustomVariable* Condition) {
       FWhole = root;
       FCompareMask = TfsExpressionNode::CompareMask(FWhole->Whole());
       FShort = FLeft.Take(FWhole->Left()) && FRight.Take(FWhole->Right());
+      FRightConstant = FShort && FRight.Constant(FRightValue);
     }
 }
 

@@ -32,9 +32,13 @@ class TfsCondition {
  public:
   [[gnu::always_inline]] bool Test(TfsCustomVariable* Condition) {
     if (FShort) {
-      // operands of the common shapes read in place
+      // operands of the common shapes read in place, a constant on the
+      // right known
       Int64 a, b;
-      if (FLeft.Read(a) && FRight.Read(b)) return Compare(a, b);
+      if (FLeft.Read(a)) {
+        if (FRightConstant) return Compare(a, FRightValue);
+        if (FRight.Read(b)) return Compare(a, b);
+      }
     }
     return TestOther(Condition);
   }
@@ -50,6 +54,8 @@ class TfsCondition {
   // The operands of a comparison whose both sides have a shape of
   // TfsWholeOperand.
   bool FShort = false;
+  bool FRightConstant = false;  // FRight is a whole constant, FRightValue
+  Int64 FRightValue = 0;
   TfsWholeOperand FLeft;
   TfsWholeOperand FRight;
 };
@@ -76,24 +82,24 @@ class TfsStatement : public TObject {
   template <typename T>
   T* Add(std::unique_ptr<T> Stmt) {
     T* added = FItems.Add(std::move(Stmt));
-    FSingle = FItems.Count() == 1;
+    FSingle = FItems.Count() == 1 ? FItems.Get(0) : nullptr;
     return added;
   }
   void Clear() {
-    FSingle = false;
+    FSingle = nullptr;
     FItems.Clear();
   }
   // The exit of a return (see TfsAssignmentStmt::ReturnExit) was just added
   // after its assignment: the list never reaches it, so a list of the two
   // runs as a list of the assignment alone.
   void ReturnExitAdded() {
-    if (FItems.Count() == 2) FSingle = true;
+    if (FItems.Count() == 2) FSingle = FItems.Get(0);
   }
   // Runs the statements of the list as Execute does, without the virtual
   // call; a list of one statement runs it directly.
   void RunList() {
     if (FSingle) {
-      if (!FProgram->Terminated()) FItems.Get(0)->Execute();
+      if (!FProgram->Terminated()) FSingle->Execute();
     } else if (FItems.Count() != 0) {
       TfsStatement::Execute();
     }
@@ -123,7 +129,7 @@ class TfsStatement : public TObject {
   TfsScript* FProgram;
   TfsSourcePos FPos;
   const String* FUnitName;  // one copy per name (fsUnitNameCopy)
-  bool FSingle = false;     // the list runs as its first statement alone
+  TfsStatement* FSingle = nullptr;  // the list runs as this, its first statement, alone
 };
 
 // The copy of a unit name the statements of that unit refer to (made once

@@ -12,7 +12,9 @@
 // loop). Both sides are timed in processor time, which a busy machine
 // disturbs least, in alternating rounds (ours, then Lua's, seven times; fib
 // eleven times), so that a change in the machine's load falls on both
-// alike; each side's figure is the median of its rounds.
+// alike; each side's figure is the median of its rounds, and the ratio the
+// median of the rounds' own ratios (each round's two runs meet the same
+// load, where the two medians may come from rounds far apart in it).
 //
 // Printed at the start: the machine's load. At the end: the GOAL line of the
 // compile and one RATIO line per comparison with Lua, each with the load
@@ -137,11 +139,14 @@ double Median(std::vector<double> Values) {
 }
 
 // The rounds of one comparison: each round runs our side, then each peer
-// (Lua chunks), one after the other; the figures are the medians. The load
-// is the mean of the 1-minute averages read before and after the rounds.
+// (Lua chunks), one after the other; the figures are the medians, and per
+// peer the median of the rounds' ratios ours / peer (-1 when no round has
+// both). The load is the mean of the 1-minute averages read before and
+// after the rounds.
 struct TRounds {
   double Ours = -1;
   std::vector<double> Peers;
+  std::vector<double> Ratios;
   double Load = -1;
 };
 
@@ -156,7 +161,13 @@ TRounds RunRounds(const std::function<double()>& Ours, const std::vector<std::st
   }
   TRounds out;
   out.Ours = Median(ours);
-  for (const std::vector<double>& p : peers) out.Peers.push_back(Median(p));
+  for (const std::vector<double>& p : peers) {
+    out.Peers.push_back(Median(p));
+    std::vector<double> ratios;
+    for (size_t r = 0; r < p.size(); ++r)
+      if (ours[r] >= 0 && p[r] > 0) ratios.push_back(ours[r] / p[r]);
+    out.Ratios.push_back(Median(ratios));
+  }
   const double loadAfter = LoadAverage();
   if (loadBefore >= 0 && loadAfter >= 0) out.Load = (loadBefore + loadAfter) / 2;
   return out;
@@ -167,15 +178,16 @@ double ProcessSeconds() { return Bench::ProcessCpuMs() / 1e3; }
 
 int Cores() { return std::max(1, QThread::idealThreadCount()); }
 
-// A RATIO line as Bench::Ratio prints it, with the load during the rounds
-// (1-minute average / cores) before the verdict.
-void RatioUnderLoad(const std::string& Case, double Ours, double Peer, double Goal, double Load) {
+// A RATIO line as Bench::Ratio prints it (Ours and Peer the medians of the
+// two sides, Ratio the median of the rounds' ratios), with the load during
+// the rounds (1-minute average / cores) before the verdict.
+void RatioUnderLoad(const std::string& Case, double Ours, double Peer, double Ratio, double Goal, double Load) {
   const char* smoke = Bench::Smoke() ? " (smoke)" : "";
-  if (Peer <= 0 || Ours < 0) {
+  if (Peer <= 0 || Ours < 0 || Ratio < 0) {
     std::printf("RATIO %s ours=%.4g peer=%.4g ratio=n/a goal<=%.4g load=%.1f/%d FAIL%s\n", Case.c_str(), Ours, Peer,
                 Goal, Load, Cores(), smoke);
   } else {
-    const double ratio = Ours / Peer;
+    const double ratio = Ratio;
     std::printf("RATIO %s ours=%.4g peer=%.4g ratio=%.3f goal<=%.4g load=%.1f/%d %s%s\n", Case.c_str(), Ours, Peer,
                 ratio, Goal, Load, Cores(), ratio <= Goal ? "PASS" : "FAIL", smoke);
   }
@@ -265,7 +277,7 @@ void RunVersusLua(benchmark::State& state, const TLangText& Text, int Count, con
   state.counters["load"] = rounds.Load;
   if (rounds.Peers[0] > 0) {
     state.counters["lua_s"] = rounds.Peers[0];
-    state.counters["ratio"] = rounds.Ours / rounds.Peers[0];
+    state.counters["ratio"] = rounds.Ratios[0];
   }
   state.SetLabel(std::string(What) + " in " + Text.Lang);
 }
@@ -340,8 +352,8 @@ static void BM_SourceLoopVersusLua(benchmark::State& state) {
   if (rounds.Peers[0] > 0 && rounds.Peers[1] > 0) {
     state.counters["lua_local_s"] = rounds.Peers[0];
     state.counters["lua_global_s"] = rounds.Peers[1];
-    state.counters["ratio"] = rounds.Ours / rounds.Peers[0];
-    state.counters["ratio_global"] = rounds.Ours / rounds.Peers[1];
+    state.counters["ratio"] = rounds.Ratios[0];
+    state.counters["ratio_global"] = rounds.Ratios[1];
   }
 }
 
@@ -375,15 +387,15 @@ const bool Added = Bench::AddSuite(
       const char* const source = "BM_SourceLoopVersusLua";
       const double sourceLoad = R.Counter(source, "load");
       RatioUnderLoad("lang-source-loop-vs-lua-locals", R.Counter(source, "script_s"), R.Counter(source, "lua_local_s"),
-                     kGoal, sourceLoad);
+                     R.Counter(source, "ratio"), kGoal, sourceLoad);
       RatioUnderLoad("lang-source-loop-vs-lua-globals", R.Counter(source, "script_s"),
-                     R.Counter(source, "lua_global_s"), kGoal, sourceLoad);
+                     R.Counter(source, "lua_global_s"), R.Counter(source, "ratio_global"), kGoal, sourceLoad);
       for (int i = 0; i < 4; ++i) {
         const std::string loop = "BM_LoopVersusLua/" + std::to_string(i), fib = "BM_FibVersusLua/" + std::to_string(i);
         RatioUnderLoad(std::string("lang-loop-") + kLoops[i].Lang + "-vs-lua", R.Counter(loop, "script_s"),
-                       R.Counter(loop, "lua_s"), kGoal, R.Counter(loop, "load"));
+                       R.Counter(loop, "lua_s"), R.Counter(loop, "ratio"), kGoal, R.Counter(loop, "load"));
         RatioUnderLoad(std::string("lang-fib-") + kFibs[i].Lang + "-vs-lua", R.Counter(fib, "script_s"),
-                       R.Counter(fib, "lua_s"), kGoal, R.Counter(fib, "load"));
+                       R.Counter(fib, "lua_s"), R.Counter(fib, "ratio"), kGoal, R.Counter(fib, "load"));
       }
     },
     [] { GChunks.reset(); });

@@ -210,6 +210,9 @@ class Variant {
   bool IsArray() const noexcept { return (FType & varArray) != 0; }
   bool IsText() const noexcept { return FStore == sStr || FStore == sBytes; }
   bool IsObject() const noexcept { return FType == varObject; }
+  // Neither a text nor an array: the value holds nothing to release or
+  // share, its bytes are the whole of it.
+  bool IsPlain() const noexcept { return FStore == sPlain; }
 
   // Conversions (the table's "conversions" rows). Null raises the conversion
   // error in each of them; Empty gives 0, False, the zero date or ''. Use

@@ -188,6 +188,73 @@ TEST_F(WholeArithmetic, ConditionsAgreeWithTheVariantRules) {
   EXPECT_EQ(printed, QStringList{QStringLiteral("hooked")});
 }
 
+TEST_F(WholeArithmetic, ComparisonsWithALiteralAgreeWithTheVariantRules) {
+  // whole literals (on the right of a condition, or of the operation on its
+  // left) are read once; the outcome (or the error) for every left value
+  // stays the Variant rules', and the same condition run again for another
+  // left value compares anew
+  const std::vector<Variant> values = {Variant(0),
+                                       Variant(2),
+                                       Variant(-7),
+                                       Variant(std::numeric_limits<Integer>::max()),
+                                       Variant(Int64(3000000000)),
+                                       Variant(std::numeric_limits<Int64>::max()),
+                                       Variant(2.5),
+                                       Variant(QStringLiteral("2")),
+                                       Variant(true),
+                                       Variant::Null()};
+  const struct {
+    const char* text;
+    std::function<Variant(const Variant&)> fn;
+  } lefts[] = {{"a", [](const Variant& a) { return a; }},
+               {"a - 1", [](const Variant& a) { return VarSub(a, Variant(1)); }},
+               {"a mod 2", [](const Variant& a) { return VarMod(a, Variant(2)); }}};
+  const struct {
+    const char* text;
+    Variant value;
+  } literals[] = {{"0", Variant(0)},
+                  {"2", Variant(2)},
+                  {"2147483647", Variant(std::numeric_limits<Integer>::max())},
+                  {"3000000000", Variant(Int64(3000000000))},
+                  {"2.5", Variant(2.5)},
+                  {"'2'", Variant(QStringLiteral("2"))}};
+  const struct {
+    const char* op;
+    std::function<bool(const Variant&, const Variant&)> fn;
+  } ops[] = {{"<", [](const Variant& a, const Variant& b) { return a < b; }},
+             {"<=", [](const Variant& a, const Variant& b) { return a <= b; }},
+             {">", [](const Variant& a, const Variant& b) { return a > b; }},
+             {">=", [](const Variant& a, const Variant& b) { return a >= b; }},
+             {"=", [](const Variant& a, const Variant& b) { return a == b; }},
+             {"<>", [](const Variant& a, const Variant& b) { return !(a == b); }}};
+  for (const auto& left : lefts)
+    for (const auto& o : ops)
+      for (const auto& lit : literals) {
+        prog->Clear();
+        AddPrint();
+        prog->AddVariable(QStringLiteral("a"), QStringLiteral("Variant"), Variant());
+        prog->Lines()->SetText(QStringLiteral("procedure Test; begin\n"
+                                              "  try if %1 %2 %3 then Print(1) else Print(0) except "
+                                              "Print(ExceptionClassName) end\n"
+                                              "end;\n"
+                                              "begin Test end.")
+                                   .arg(QLatin1String(left.text), QLatin1String(o.op), QLatin1String(lit.text)));
+        ASSERT_TRUE(prog->Compile()) << prog->ErrorMsg().toStdString();
+        QStringList expected;
+        printed.clear();
+        for (const Variant& a : values) {
+          prog->SetVariables(QStringLiteral("a"), a);
+          prog->Execute();
+          try {
+            expected << QString::number(o.fn(left.fn(a), lit.value));
+          } catch (const Exception& e) {
+            expected << e.ClassName();
+          }
+        }
+        EXPECT_EQ(printed, expected) << left.text << " " << o.op << " " << lit.text;
+      }
+}
+
 TEST_F(WholeArithmetic, CallsAndTheirOperationsAgreeWithTheVariantRules) {
   // the values of calls (and operations on them, and arguments computed by
   // operations) are read as whole numbers where they are ones: the results,
