@@ -497,3 +497,32 @@ TEST_F(FormsTest, AWindowHiddenBeforeItsMapLeavesTheKeysWithTheWindowThatShows) 
         << "the keys went astray: the edit holds \"" << edit->Text().toStdString() << "\": " << KeyboardState();
   }
 }
+
+// A window drawn again at once after its first picture (a report's preview
+// whose build starts as it shows) shows the new drawing: a paint asked for
+// while the X server takes in the window's first picture is made once it
+// has, not dropped.
+TEST_F(FormsTest, AWindowDrawnAgainRightAfterItsFirstPictureShowsTheNewDrawing) {
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 300, 200);
+  TColor color = clRed;
+  int paints = 0;
+  form.OnPaint = [&](TObject*) {
+    ++paints;
+    form.Canvas()->Brush()->SetColor(color);
+    form.Canvas()->FillRect(form.ClientRect());
+    if (paints == 1) {
+      color = clBlue;
+      form.Invalidate();
+    }
+  };
+  ShowActive(&form);
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const QImage shown = OnScreen(&form);
+        return !shown.isNull() && PixelAt(shown, 150, 100) == clBlue;
+      },
+      20000))
+      << "painted " << paints << " times";
+  EXPECT_GE(paints, 2);
+}
