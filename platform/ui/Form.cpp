@@ -181,7 +181,8 @@ class TActivateOnMap : public QObject {
 // (a round trip). After a new window is mapped, while the window manager is
 // busy with it, the server may take a long time on a loaded machine: a paint
 // made then (a report's preview as its build starts) would hold the program
-// still as long. So after its first picture the window asks the server,
+// still as long. So after its first picture a window that holds its paints
+// (HoldsPaintsUntilShown) asks the server,
 // without waiting, for a reply that comes once the server has read it, and
 // holds its paints back meanwhile (its dirty region is kept and drawn when
 // the reply comes); the program goes on with its work and its input.
@@ -282,7 +283,8 @@ void TCustomForm::SetVisible(bool Value) {
       FWidget->showMinimized();
     else
       FWidget->show();
-    if (QWindow* window = FWidget->windowHandle(); window && !window->isExposed()) THoldPaintsUntilShown::Watch(FWidget);
+    if (QWindow* window = FWidget->windowHandle(); FHoldsPaintsUntilShown && window && !window->isExposed())
+      THoldPaintsUntilShown::Watch(FWidget);
     if (!(WindowExStyle() & WS_EX_NOACTIVATE)) {
       FWidget->raise();
       QWindow* window = FWidget->windowHandle();

@@ -498,12 +498,13 @@ TEST_F(FormsTest, AWindowHiddenBeforeItsMapLeavesTheKeysWithTheWindowThatShows) 
   }
 }
 
-// A window drawn again at once after its first picture (a report's preview
-// whose build starts as it shows) shows the new drawing: a paint asked for
-// while the X server takes in the window's first picture is made once it
-// has, not dropped.
+// A window that holds its paints until the X server has its first picture
+// (a report's preview, whose build starts as it shows), drawn again at once
+// after that picture, shows the new drawing: the paint held back is made
+// once the server has the picture, not dropped.
 TEST_F(FormsTest, AWindowDrawnAgainRightAfterItsFirstPictureShowsTheNewDrawing) {
   TForm form(nullptr);
+  form.SetHoldsPaintsUntilShown(true);
   form.SetBounds(40, 40, 300, 200);
   TColor color = clRed;
   int paints = 0;
