@@ -36,9 +36,6 @@ TfrxPreviewForm::TfrxPreviewForm(TComponent* AOwner) : TForm(AOwner) {
   Font()->SetName(QStringLiteral("Tahoma"));
   Font()->SetHeight(-11);
   SetKeyPreview(true);
-  // The build begins as the window opens: it goes on while the X server
-  // takes in the window's first picture.
-  SetHoldsPaintsUntilShown(true);
   SetShowHint(true);
 
   FImages = frxCreatePreviewImages(this);

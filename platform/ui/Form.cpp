@@ -9,16 +9,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-
-#include <xcb/xcb.h>
-#include <xcb/xcbext.h>
-
-#include <cstdlib>
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
   InitApplicationObjects();
@@ -176,97 +170,6 @@ class TActivateOnMap : public QObject {
   QWidget* FWindow;
 };
 
-// A window's first picture goes to the X server through shared memory, and
-// the toolkit's next paint over it first waits until the server has read it
-// (a round trip). After a new window is mapped, while the window manager is
-// busy with it, the server may take a long time on a loaded machine: a paint
-// made then (a report's preview as its build starts) would hold the program
-// still as long. So after its first picture a window that holds its paints
-// (HoldsPaintsUntilShown) asks the server,
-// without waiting, for a reply that comes once the server has read it, and
-// holds its paints back meanwhile (its dirty region is kept and drawn when
-// the reply comes); the program goes on with its work and its input.
-class THoldPaintsUntilShown : public QObject {
- public:
-  // Once for a window until its first expose (the class has no meta-object
-  // of its own, so the window's children are told apart by their type).
-  static void Watch(QWidget* Window) {
-    if (!X11Connection()) return;
-    for (QObject* child : Window->children())
-      if (dynamic_cast<THoldPaintsUntilShown*>(child)) return;
-    new THoldPaintsUntilShown(Window);
-  }
-
-  ~THoldPaintsUntilShown() override {
-    if (FAsked)
-      if (xcb_connection_t* c = X11Connection()) xcb_discard_reply(c, FCookie.sequence);
-  }
-
- private:
-  explicit THoldPaintsUntilShown(QWidget* Window) : QObject(Window), FWindow(Window) {
-    Window->windowHandle()->installEventFilter(this);
-    FPoll.setInterval(2);
-    QObject::connect(&FPoll, &QTimer::timeout, this, [this] { Poll(); });
-  }
-
-  static xcb_connection_t* X11Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-  }
-
-  bool eventFilter(QObject* Watched, QEvent* E) override {
-    if (Watched == FWindow) {
-      if (E->type() != QEvent::UpdateRequest || !FAsked) return false;
-      // Held back until the server has the first picture.
-      FHeld = true;
-      return true;
-    }
-    auto* window = qobject_cast<QWindow*>(Watched);
-    if (E->type() == QEvent::Expose && window && window->isExposed()) {
-      window->removeEventFilter(this);
-      // Asked after the expose's own paint has been sent, as the next posted
-      // event (before any timer the expose made overdue).
-      QMetaObject::invokeMethod(this, [this] { Ask(); }, Qt::QueuedConnection);
-    }
-    return false;
-  }
-
-  void Ask() {
-    xcb_connection_t* c = X11Connection();
-    if (!c || !FWindow->isVisible()) return Done();
-    FCookie = xcb_get_input_focus(c);
-    xcb_flush(c);
-    FAsked = true;
-    FWindow->installEventFilter(this);
-    FPoll.start();
-  }
-
-  void Poll() {
-    xcb_connection_t* c = X11Connection();
-    void* reply = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    if (c && !xcb_poll_for_reply(c, FCookie.sequence, &reply, &error)) return;  // not yet
-    std::free(reply);
-    std::free(error);
-    FAsked = false;
-    Done();
-  }
-
-  void Done() {
-    FPoll.stop();
-    FWindow->removeEventFilter(this);
-    if (FHeld) QCoreApplication::postEvent(FWindow, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-    setParent(nullptr);
-    deleteLater();
-  }
-
-  QWidget* FWindow;
-  QTimer FPoll;
-  xcb_get_input_focus_cookie_t FCookie{};
-  bool FAsked = false;
-  bool FHeld = false;
-};
-
 }  // namespace
 
 void TCustomForm::SetVisible(bool Value) {
@@ -283,8 +186,6 @@ void TCustomForm::SetVisible(bool Value) {
       FWidget->showMinimized();
     else
       FWidget->show();
-    if (QWindow* window = FWidget->windowHandle(); FHoldsPaintsUntilShown && window && !window->isExposed())
-      THoldPaintsUntilShown::Watch(FWidget);
     if (!(WindowExStyle() & WS_EX_NOACTIVATE)) {
       FWidget->raise();
       QWindow* window = FWidget->windowHandle();

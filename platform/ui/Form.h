@@ -91,13 +91,6 @@ class TCustomForm : public TWinControl {
   bool Modal() const { return FModalLoop != nullptr; }
   TMonitor* Monitor() const;
   TCanvas* Canvas() const { return FCanvas.get(); }
-  // A window that starts long work as it shows (a report's preview, whose
-  // build begins as it opens) does not wait for the X server to take in its
-  // first picture before it paints again: its paints are held back until
-  // the server has it, and the work goes on meanwhile. Other windows paint
-  // at once, as drawn.
-  bool HoldsPaintsUntilShown() const { return FHoldsPaintsUntilShown; }
-  void SetHoldsPaintsUntilShown(bool Value) { FHoldsPaintsUntilShown = Value; }
 
   void Show();
   void Hide();
@@ -159,7 +152,6 @@ class TCustomForm : public TWinControl {
   QEventLoop* FModalLoop = nullptr;
   bool FShownOnce = false;
   bool FActive = false;
-  bool FHoldsPaintsUntilShown = false;
   TOwnedPtr<TControlCanvas> FCanvas;
 };
 

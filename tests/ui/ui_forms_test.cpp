@@ -497,33 +497,3 @@ TEST_F(FormsTest, AWindowHiddenBeforeItsMapLeavesTheKeysWithTheWindowThatShows) 
         << "the keys went astray: the edit holds \"" << edit->Text().toStdString() << "\": " << KeyboardState();
   }
 }
-
-// A window that holds its paints until the X server has its first picture
-// (a report's preview, whose build starts as it shows), drawn again at once
-// after that picture, shows the new drawing: the paint held back is made
-// once the server has the picture, not dropped.
-TEST_F(FormsTest, AWindowDrawnAgainRightAfterItsFirstPictureShowsTheNewDrawing) {
-  TForm form(nullptr);
-  form.SetHoldsPaintsUntilShown(true);
-  form.SetBounds(40, 40, 300, 200);
-  TColor color = clRed;
-  int paints = 0;
-  form.OnPaint = [&](TObject*) {
-    ++paints;
-    form.Canvas()->Brush()->SetColor(color);
-    form.Canvas()->FillRect(form.ClientRect());
-    if (paints == 1) {
-      color = clBlue;
-      form.Invalidate();
-    }
-  };
-  ShowActive(&form);
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        const QImage shown = OnScreen(&form);
-        return !shown.isNull() && PixelAt(shown, 150, 100) == clBlue;
-      },
-      20000))
-      << "painted " << paints << " times";
-  EXPECT_GE(paints, 2);
-}
