@@ -149,6 +149,16 @@ namespace {
 // from the window that shows.
 class TActivateOnMap : public QObject {
  public:
+  // One watcher a window until its map. The class has no meta-object of its
+  // own, so a search by type among the window's children would match any
+  // child: they are told apart by their C++ type.
+  static void Watch(QWidget* Window) {
+    for (QObject* child : Window->children())
+      if (dynamic_cast<TActivateOnMap*>(child)) return;
+    new TActivateOnMap(Window);
+  }
+
+ private:
   explicit TActivateOnMap(QWidget* Window) : QObject(Window), FWindow(Window) {
     Window->windowHandle()->installEventFilter(this);
   }
@@ -191,8 +201,8 @@ void TCustomForm::SetVisible(bool Value) {
       QWindow* window = FWidget->windowHandle();
       if (!window || window->isExposed())
         FWidget->activateWindow();
-      else if (!FWidget->findChild<TActivateOnMap*>(QString(), Qt::FindDirectChildrenOnly))
-        new TActivateOnMap(FWidget);
+      else
+        TActivateOnMap::Watch(FWidget);
     }
     // The remembered active control, else the first in tab order.
     TWinControl* target = FActiveControl;
