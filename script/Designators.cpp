@@ -130,6 +130,39 @@ unsigned char TfsDesignatorItem::FindKinds() const {
   return k;
 }
 
+namespace {
+
+// A step's arguments read into its item's parameters: every argument is
+// read before any parameter is written (an argument may call the same
+// routine). A macro's parameters get the arguments' source texts. Returns
+// how many were passed.
+int ReadArguments(TfsCustomVariable* Item, TfsDesignatorItem* Step) {
+  const int argc = std::min(Item->Count(), Step->Count());
+  if (argc == 1) {
+    TfsCustomExpression* e = Step->GetItem(0);
+    Item->Params(0)->SetValue(Item->IsMacro() ? Variant(e->Source()) : e->GetValue());
+  } else if (argc > 0) {
+    QVarLengthArray<Variant, 8> args;
+    for (int k = 0; k < argc; ++k) {
+      TfsCustomExpression* e = Step->GetItem(k);
+      args.append(Item->IsMacro() ? Variant(e->Source()) : e->GetValue());
+    }
+    for (int k = 0; k < argc; ++k) Item->Params(k)->SetValue(args[k]);
+  }
+  return argc;
+}
+
+// The var parameters' values given back to the arguments they came from.
+void WriteBackVarArguments(TfsCustomVariable* Item, TfsDesignatorItem* Step, int Argc) {
+  for (int k = 0; k < Argc; ++k) {
+    TfsParamItem* p = Item->Params(k);
+    if (p->IsVarParam()) Step->GetItem(k)->SetValue(p->GetValue());
+  }
+}
+
+}  // namespace
+
+
 Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
   Variant val = Variant::Null();
   TfsCustomVariable* ref = nullptr;
@@ -151,15 +184,7 @@ Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
 
     TfsSavedLocals saved(kinds & TfsDesignatorItem::ikProc ? static_cast<TfsProcVariable*>(item) : nullptr);
 
-    const int argc = std::min(item->Count(), step->Count());
-    if (argc > 0) {
-      QVarLengthArray<Variant, 8> args;
-      for (int k = 0; k < argc; ++k) {
-        TfsCustomExpression* e = step->GetItem(k);
-        args.append(item->IsMacro() ? Variant(e->Source()) : e->GetValue());
-      }
-      for (int k = 0; k < argc; ++k) item->Params(k)->SetValue(args[k]);
-    }
+    const int argc = ReadArguments(item, step);
 
     if (kinds & TfsDesignatorItem::ikHelper) {
       auto* helper = static_cast<TfsCustomHelper*>(item);
@@ -186,10 +211,7 @@ Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
       }
     }
 
-    for (int k = 0; k < argc; ++k) {
-      TfsParamItem* p = item->Params(k);
-      if (p->IsVarParam()) step->GetItem(k)->SetValue(p->GetValue());
-    }
+    WriteBackVarArguments(item, step, argc);
   }
   return val;
 }
@@ -264,28 +286,14 @@ Variant TfsMethodDesignator::GetValue() {
   // argument may call the same function).
   TfsDesignatorItem* step = Step(0);
   auto* method = static_cast<TfsMethodHelper*>(step->Ref());
-  const int argc = std::min(method->Count(), step->Count());
-  if (argc == 1) {
-    TfsCustomExpression* e = step->GetItem(0);
-    method->Params(0)->SetValue(method->IsMacro() ? Variant(e->Source()) : e->GetValue());
-  } else if (argc > 0) {
-    QVarLengthArray<Variant, 8> args;
-    for (int k = 0; k < argc; ++k) {
-      TfsCustomExpression* e = step->GetItem(k);
-      args.append(method->IsMacro() ? Variant(e->Source()) : e->GetValue());
-    }
-    for (int k = 0; k < argc; ++k) method->Params(k)->SetValue(args[k]);
-  }
+  const int argc = ReadArguments(method, step);
   method->SetParentRef(nullptr);
   if (!method->ParentValue().IsNull()) method->SetParentValue(Variant::Null());
   method->SetProg(Program());
   method->SetParentClass(nullptr);
   method->SetNeedResult(NeedResult());
   Variant result = method->GetValue();
-  for (int k = 0; k < argc; ++k) {
-    TfsParamItem* p = method->Params(k);
-    if (p->IsVarParam()) step->GetItem(k)->SetValue(p->GetValue());
-  }
+  WriteBackVarArguments(method, step, argc);
   return result;
 }
 
