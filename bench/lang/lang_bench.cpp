@@ -14,7 +14,10 @@
 // eleven times), so that a change in the machine's load falls on both
 // alike; each side's figure is the median of its rounds, and the ratio the
 // median of the rounds' own ratios (each round's two runs meet the same
-// load, where the two medians may come from rounds far apart in it).
+// load, where the two medians may come from rounds far apart in it). A
+// comparison's rounds run on one processor, Lua's too (Bench::OnOneProcessor):
+// a processor of a virtual machine can run at half the pace of another for a
+// while, and a newly started lua5.4 would be put on another than ours.
 //
 // Printed at the start: the machine's load. At the end: the GOAL line of the
 // compile and one RATIO line per comparison with Lua, each with the load
@@ -155,10 +158,12 @@ TRounds RunRounds(const std::function<double()>& Ours, const std::vector<std::st
   std::vector<double> ours;
   std::vector<std::vector<double>> peers(LuaChunks.size());
   const double loadBefore = LoadAverage();
-  for (int r = 0; r < Rounds; ++r) {
-    ours.push_back(Ours());
-    for (size_t k = 0; k < LuaChunks.size(); ++k) peers[k].push_back(LuaSeconds(LuaChunks[k]));
-  }
+  Bench::OnOneProcessor([&] {
+    for (int r = 0; r < Rounds; ++r) {
+      ours.push_back(Ours());
+      for (size_t k = 0; k < LuaChunks.size(); ++k) peers[k].push_back(LuaSeconds(LuaChunks[k]));
+    }
+  });
   TRounds out;
   out.Ours = Median(ours);
   for (const std::vector<double>& p : peers) {

@@ -1,6 +1,7 @@
 #include "bench/support/BenchSupport.h"
 
 #include <malloc.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -99,6 +100,27 @@ double Median(std::vector<double> Values) {
   std::sort(Values.begin(), Values.end());
   const size_t n = Values.size();
   return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
+}
+
+void OnOneProcessor(const std::function<void()>& Work) {
+  cpu_set_t before;
+  const int cpu = sched_getcpu();
+  if (cpu < 0 || sched_getaffinity(0, sizeof before, &before) != 0) {
+    Work();
+    return;
+  }
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  const bool pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+  struct TGiveBack {
+    bool Pinned;
+    cpu_set_t* Before;
+    ~TGiveBack() {
+      if (Pinned) sched_setaffinity(0, sizeof *Before, Before);
+    }
+  } giveBack{pinned, &before};
+  Work();
 }
 
 void InTurns(int Round, const std::function<void()>& Ours, const std::function<void()>& Peer) {

@@ -99,6 +99,15 @@ long long ThreadPageFaults();
 // before (a first, untimed run touches them).
 void KeepFreedMemory();
 
+// Runs Work with the calling thread kept on the processor it is on, and so
+// every process it starts meanwhile (a child takes its parent's processors):
+// a comparison with a peer program then meets the same processor on both
+// sides. On a virtual machine one processor can run half as fast as another
+// for minutes (what shares its host's core is not seen from inside), and a
+// newly started peer is put on the least busy one while this process stays
+// where it is. The thread's processors are given back after Work.
+void OnOneProcessor(const std::function<void()>& Work);
+
 // Prints the RATIO line of works measured in rounds, one figure of each side
 // a round, the two run one right after the other (in turns or Bench::InTurns):
 // the median of the rounds' ratios Ours[k] / Peer[k] against Goal, after a
