@@ -6,8 +6,10 @@
 //     the same period;
 //   - the intake act: the menu command to its first page, against the
 //     client running qInReport and qOutReport.
-// Medians of the runs are compared; runs alternate which of the two goes
-// first. Each run of the cash report also prints its milestones, the build's
+// Each run measures ours and the client's one right after the other, the
+// runs alternating which of the two goes first; a line's ratio is the median
+// of the runs' own ratios (the two sides of a run meet the same load and the
+// same server). Each run of the cash report also prints its milestones, the build's
 // time on the wall and in the program thread's processor, and what the
 // preview's page view drew meanwhile (paints and pixels: the drawing the
 // window system must take in, which the load does not move).
@@ -27,7 +29,7 @@
 // without them it says so and measures nothing. Smoke mode: 1,000 orders,
 // one run.
 //
-//   app_bench_ui --suite=app_reports_bench [runs]          (default 5)
+//   app_bench_ui --suite=app_reports_bench [runs]          (default 7)
 
 #include "app/DataModule.h"
 #include "app/Login.h"
@@ -165,7 +167,7 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* 
 }
 
 int Run() {
-  const int runs = Runs(int(Bench::Size(5, 1)));
+  const int runs = Runs(int(Bench::Size(7, 1)));
   const long long orders = Bench::Size(100000, 1000);
   String error = Server().Probe();
   if (qEnvironmentVariableIsEmpty("DISPLAY") || Server().Client().isEmpty() || !error.isEmpty()) {
@@ -283,9 +285,9 @@ int Run() {
   Bench::Time("cash-report-build-after-the-first-page", Median(cashBuild));
   Bench::Time("cash-report-build-wall", Median(cashBuildWall));
   Bench::Time("cash-report-build-thread-cpu", Median(cashBuildCpu));
-  Bench::Ratio("cash-report-last-page-vs-client-qKassa", Median(cashLast), Median(cashClient), 2.0);
+  Bench::RoundsRatio("cash-report-last-page-vs-client-qKassa", cashLast, cashClient, 2.0);
   Bench::Time("intake-act-first-page", Median(actFirst));
-  Bench::Ratio("intake-act-vs-client-qInReport-qOutReport", Median(actFirst), Median(actClient), 3.0);
+  Bench::RoundsRatio("intake-act-vs-client-qInReport-qOutReport", actFirst, actClient, 3.0);
   return 0;
 }
 
