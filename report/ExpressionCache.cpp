@@ -48,6 +48,7 @@ void TfrxExpressionCache::ForgetRecent() {
 void TfrxExpressionCache::Clear() {
   ForgetRecent();
   FExpressions.clear();
+  FCompiledCount = 0;
   FExact.clear();
   FScript->Clear();
   FScript->Lines()->Clear();
@@ -56,10 +57,15 @@ void TfrxExpressionCache::Clear() {
 void TfrxExpressionCache::SetCaseSensitive(bool Value) {
   if (Value == FCaseSensitive) return;
   FCaseSensitive = Value;
-  // The compiled functions stay; only their index changes its keys.
-  QHash<String, TfsProcVariable*> old;
+  // The compiled functions stay; only their index changes its keys, each
+  // taken from the text the function was compiled from. Texts that now
+  // share a key keep one of their functions (they compute the same).
+  QHash<String, TCompiled> old;
   old.swap(FExpressions);
-  for (auto it = old.cbegin(); it != old.cend(); ++it) FExpressions.insert(Key(it.key()), it.value());
+  for (auto it = old.cbegin(); it != old.cend(); ++it) {
+    const String key = Key(it->Text);
+    if (!FExpressions.contains(key)) FExpressions.insert(key, *it);
+  }
   FExact.clear();
   ForgetRecent();
 }
@@ -78,12 +84,12 @@ Variant TfrxExpressionCache::Calc(const String& Expression, String& ErrorMsg, Tf
   // Then the text as met before: no case folding on the common path.
   if (!func && (func = FExact.value(Expression, nullptr))) RememberRecent(Expression, func);
   const String key = func ? String() : Key(Expression);
-  if (!func && (func = FExpressions.value(key, nullptr))) {
+  if (!func && (func = FExpressions.value(key).Func)) {
     FExact.insert(Expression, func);
     RememberRecent(Expression, func);
   }
   if (!func) {
-    const String name = QStringLiteral("fr3f") + QString::number(FExpressions.size());
+    const String name = QStringLiteral("fr3f") + QString::number(FCompiledCount);
     String error;
     const String source = FunctionSource(FScriptLanguage, name, Expression);
     bool compiled = false;
@@ -107,7 +113,8 @@ Variant TfrxExpressionCache::Calc(const String& Expression, String& ErrorMsg, Tf
                  QStringLiteral("': ") + error;
       return Variant::Null();
     }
-    FExpressions.insert(key, func);
+    FExpressions.insert(key, {Expression, func});
+    ++FCompiledCount;
     FExact.insert(Expression, func);
     RememberRecent(Expression, func);
   }

@@ -47,7 +47,16 @@ class TfrxExpressionCache {
  private:
   String Key(const String& Expression) const { return FCaseSensitive ? Expression : Expression.toUpper(); }
 
-  QHash<String, TfsProcVariable*> FExpressions;
+  // Each function by its text's key, with the text it was compiled from:
+  // a change of case sensitivity keys it again by that text.
+  struct TCompiled {
+    String Text;
+    TfsProcVariable* Func = nullptr;
+  };
+  QHash<String, TCompiled> FExpressions;
+  // Functions compiled since the last Clear, which numbers the next one: a
+  // change to any case can leave fewer keys than functions.
+  int FCompiledCount = 0;
   // The same functions by the exact texts they were asked with.
   QHash<String, TfsProcVariable*> FExact;
   // The last texts asked, held so that their characters stay where they

@@ -314,6 +314,24 @@ TEST(ReportValues, AnExpressionAskedAgainRunsItsOwnFunction) {
   EXPECT_EQ(r.Report.Calc(lower).AsString(), QStringLiteral("ab"));
 }
 
+// A change of case sensitivity within a build keys each compiled function
+// by the text it came from: a text in other letters then compiles its own,
+// and after texts fold together again a new expression still compiles.
+TEST(ReportValues, ACaseSwitchKeysEachFunctionByItsOwnText) {
+  TFieldReport r;
+  TfrxExpressionCache* cache = r.Report.ExpressionCache();
+  const String lower = QStringLiteral("'a' + 'b'"), upper = QStringLiteral("'A' + 'B'");
+  EXPECT_EQ(r.Report.Calc(lower).AsString(), QStringLiteral("ab"));
+  r.Report.SetCaseSensitiveExpressions(true);
+  EXPECT_EQ(r.Report.Calc(upper).AsString(), QStringLiteral("AB"));
+  EXPECT_EQ(r.Report.Calc(lower).AsString(), QStringLiteral("ab"));
+  EXPECT_EQ(cache->Count(), 2);
+  r.Report.SetCaseSensitiveExpressions(false);
+  EXPECT_EQ(cache->Count(), 1);
+  EXPECT_EQ(r.Report.Calc(QStringLiteral("'c' + 'd'")).AsString(), QStringLiteral("cd")) << r.Errors().toStdString();
+  EXPECT_EQ(cache->Count(), 2);
+}
+
 TEST(ReportValues, ErrorsOfExpressionsAreListedOnceAndRaised) {
   TFieldReport r;
   r.Report.SetCurObject(QStringLiteral("Memo7"));
