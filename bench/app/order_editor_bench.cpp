@@ -3,7 +3,8 @@
 // with 20 works, 20 materials and 5 photos; against the mariadb client
 // running the editor's seven statements (the order, its works, materials,
 // totals and photos, the device types, the price list) in one process.
-// Medians of 20 are compared; runs alternate which of the two goes first.
+// Twenty runs alternate which of the two goes first; a line's ratio is the
+// median of the runs' own ratios.
 //
 // Goals: the first paint at most 2 times the client (RATIO line); closing
 // the editor, from its Cancel to the orders list showing the order again,
@@ -200,9 +201,9 @@ int Run() {
   std::printf("%lld orders, an order of 20 works, 20 materials and 5 photos, median of %zu runs%s\n", orders,
               ours.size(), failures ? " (some failed)" : "");
   Bench::Time("double-click-to-editor-painted", Median(ours));
-  Bench::Ratio("editor-vs-client-seven-statements", Median(ours), Median(peer), 2.0);
+  Bench::RoundsRatio("editor-vs-client-seven-statements", ours, peer, 2.0);
   Bench::Time("editor-cancel-to-list-refreshed", Median(closing));
-  Bench::Ratio("editor-cancel-to-list-refreshed-vs-client-order-row", Median(closing), Median(closingPeer), 2.0);
+  Bench::RoundsRatio("editor-cancel-to-list-refreshed-vs-client-order-row", closing, closingPeer, 2.0);
   return 0;
 }
 

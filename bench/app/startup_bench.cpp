@@ -2,8 +2,8 @@
 // start of the process to the sign-in window shown, plus from the "Ok" key
 // to the first paint of the orders grid with rows, over 100,000 orders;
 // against the mariadb client running the orders list's query into
-// /dev/null. Runs alternate which of the two goes first; the medians of 5
-// are compared.
+// /dev/null. Five runs alternate which of the two goes first; the line's
+// ratio is the median of the runs' own ratios.
 //
 // Goals: the start under 1 s (GOAL line) and at most 2 times the client
 // (RATIO line).
@@ -232,6 +232,6 @@ int main(int argc, char** argv) {
   }
   std::printf("%lld orders, median of %zu runs%s\n", orders, ours.size(), failures ? " (some failed)" : "");
   Bench::Time("start-to-orders", Median(ours));
-  Bench::Ratio("start-to-orders-vs-client", Median(ours), Median(peer), 2.0);
+  Bench::RoundsRatio("start-to-orders-vs-client", ours, peer, 2.0);
   return 0;
 }

@@ -6,8 +6,8 @@
 //     the line in the document editor to the dialog's history grid painted
 //     with those lines and the item box showing the item's name, against
 //     the client running the history and residue statements.
-// Medians of the runs are compared; runs alternate which of the two goes
-// first.
+// Runs alternate which of the two goes first; a line's ratio is the median
+// of the runs' own ratios (the two sides of a run meet the same load).
 //
 // Goals: "ТМЦ" at most 1.3 times the client, the line dialog at most 2
 // times it (RATIO lines).
@@ -270,9 +270,9 @@ int Run() {
               line.size(), failures ? " (some failed)" : "");
   std::printf("catalogue %.1f ms, client %.1f ms; line dialog %.1f ms, client %.1f ms\n", Median(catalogue),
               Median(catalogueClient), Median(line), Median(lineClient));
-  Bench::Ratio("catalogue-vs-client-qValue", Median(catalogue), Median(catalogueClient), 1.3);
+  Bench::RoundsRatio("catalogue-vs-client-qValue", catalogue, catalogueClient, 1.3);
   Bench::Time("double-click-to-line-dialog-painted", Median(line));
-  Bench::Ratio("line-dialog-vs-client-history-and-residue", Median(line), Median(lineClient), 2.0);
+  Bench::RoundsRatio("line-dialog-vs-client-history-and-residue", line, lineClient, 2.0);
   return 0;
 }
 
