@@ -25,7 +25,7 @@ class TBandedScrollBar : public QScrollBar {
  protected:
   void paintEvent(QPaintEvent* E) override {
     const QRect asked = E->rect();
-    if (FInBand || asked.height() < 2 * kBand) {
+    if (FInBand || asked.height() <= kBand) {
       QScrollBar::paintEvent(E);
       return;
     }
