@@ -20,6 +20,8 @@
 #include "report/Report.h"
 #include "report/Resources.h"
 
+#include <QWidget>
+
 namespace {
 
 // Posted by the zoom box: shows the zoom that resulted.
@@ -200,6 +202,14 @@ TfrxTBPanel* TfrxPreviewForm::AddPanel(int Width) {
 TfrxReport* TfrxPreviewForm::Report() const { return FPreview ? FPreview->Report() : nullptr; }
 
 TfrxCustomPreview* TfrxPreviewForm::PreviewControl() { return FPreview; }
+
+void TfrxPreviewForm::CreateWndDone() {
+  TForm::CreateWndDone();
+  // The form's own background fill covers its client area: the window
+  // system's fill before it would draw the same pixels once more (and be
+  // the first to write the new window's memory, before it is mapped).
+  Handle()->setAttribute(Qt::WA_NoSystemBackground);
+}
 
 void TfrxPreviewForm::ShowModeless() {
   SetFreeOnClose(true);

@@ -113,6 +113,7 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow {
   void Resize() override;
   void DoClose(TCloseAction& Action) override;
   void Dispatch(TMessage& Message) override;
+  void CreateWndDone() override;
 
  private:
   TToolButton* AddButton(int ImageIndex, int Caption, int Hint, std::function<void()> Click);

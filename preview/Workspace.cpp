@@ -217,7 +217,7 @@ void TfrxPreviewWorkspace::Paint() {
   c->Brush()->SetStyle(bsSolid);
   c->Brush()->SetColor(FBackColor);
   if (FLocked || FPageList.Count() == 0 || !FPreviewPages) {
-    c->FillRect(client);
+    WorkspaceFillInBands(c, client);
     return;
   }
   // Only what the window asked for is drawn: a paint of the scroll bar's

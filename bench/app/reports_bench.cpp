@@ -12,7 +12,9 @@
 // same server). Each run of the cash report also prints its milestones, the build's
 // time on the wall and in the program thread's processor, and what the
 // preview's page view drew meanwhile (paints and pixels: the drawing the
-// window system must take in, which the load does not move).
+// window system must take in, which the load does not move), how long the
+// preview window's first picture took (it runs before the build's timer
+// can fire) and how long the window's repaints took during the build.
 //
 // Goals: the cash report's last page at most 2 times the client's run of
 // its statement, the intake act's first page at most 3 times the client's
@@ -52,6 +54,7 @@
 #include "report/Report.h"
 #include "tests/support/db/TestServer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QPaintEvent>
@@ -60,6 +63,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -92,6 +96,9 @@ struct TTimes {
   double BuildCpu = -1;  // the program's thread's processor time from the build's start to its end
   int Paints = 0;        // of the page view during the build
   long long PaintedPixels = 0;
+  double FirstPaint = -1;    // the preview window's first picture, made and sent (on the wall)
+  double FirstPaintCpu = -1;  // the same in the thread's processor time
+  double BuildPaints = 0;     // the preview window's repaints during the build (on the wall)
 };
 
 // Counts what the preview's page view draws while a build runs: its paints
@@ -112,6 +119,51 @@ class TPaintCensus : public QObject {
   }
 };
 
+// Times the preview window's painting: its first picture (the paint of its
+// first expose, every widget drawn and the picture sent to the window
+// system) and, while Active, every repaint of it. Each paint of the window
+// is delivered from here, between two clock readings.
+class TPaintTimer : public QObject {
+ public:
+  bool Active = false;
+  double First = -1, FirstCpu = -1, During = 0;
+  bool eventFilter(QObject* Object, QEvent* Event) override {
+    const QEvent::Type type = Event->type();
+    if (FInside || (type != QEvent::Expose && type != QEvent::UpdateRequest)) return false;
+    if (!IsPreviewWindow(Object)) return false;
+    if (type == QEvent::Expose && First < 0) {
+      const double t = Bench::MonotonicMs(), c = Bench::ThreadCpuMs();
+      Deliver(Object, Event);
+      First = Bench::MonotonicMs() - t;
+      FirstCpu = Bench::ThreadCpuMs() - c;
+      return true;
+    }
+    if (!Active) return false;
+    const double t = Bench::MonotonicMs();
+    Deliver(Object, Event);
+    During += Bench::MonotonicMs() - t;
+    return true;
+  }
+
+ private:
+  bool FInside = false;
+  void Deliver(QObject* Object, QEvent* Event) {
+    FInside = true;
+    QCoreApplication::sendEvent(Object, Event);
+    FInside = false;
+  }
+  static bool IsPreviewWindow(QObject* Object) {
+    QWidget* w = qobject_cast<QWidget*>(Object);
+    if (auto* window = qobject_cast<QWindow*>(Object)) {
+      w = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window) w = top;
+    }
+    auto* cw = dynamic_cast<TControlWidget*>(w);
+    return cw && cw->isWindow() && dynamic_cast<TfrxPreviewForm*>(cw->Control());
+  }
+};
+
 // Runs Show (a command that opens Report's preview) and notes, from its
 // start, when Data (when given) was open, when the preview window was made,
 // when the build began, when the first page was built and when the build
@@ -120,6 +172,8 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* 
   TTimes times;
   TPaintCensus census;
   qApp->installEventFilter(&census);
+  TPaintTimer paintTimer;
+  qApp->installEventFilter(&paintTimer);
   double start = 0, cpuAtBuild = 0;
   const TfrxProgressEvent progress = Report->OnProgress;
   const TNotifyEvent endDoc = Report->OnEndDoc;
@@ -135,12 +189,14 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* 
     times.BuildStart = Bench::MonotonicMs() - start;
     cpuAtBuild = Bench::ThreadCpuMs();
     census.Active = true;
+    paintTimer.Active = true;
   };
   Report->OnProgress = [&](TfrxReport*, TfrxProgressType Type, int) {
     if (Type == ptRunning && times.FirstPage < 0) times.FirstPage = Bench::MonotonicMs() - start;
   };
   Report->OnEndDoc = [&](TObject*) {
     census.Active = false;
+    paintTimer.Active = false;
     times.LastPage = Bench::MonotonicMs() - start;
     times.BuildCpu = Bench::ThreadCpuMs() - cpuAtBuild;
     if (times.FirstPage < 0) times.FirstPage = times.LastPage;
@@ -160,7 +216,11 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* 
   Report->OnBeginDoc = beginDoc;
   Report->OnPreview = preview;
   if (Data) Data->AfterOpen = afterOpen;
+  qApp->removeEventFilter(&paintTimer);
   qApp->removeEventFilter(&census);
+  times.FirstPaint = paintTimer.First;
+  times.FirstPaintCpu = paintTimer.FirstCpu;
+  times.BuildPaints = paintTimer.During;
   times.Paints = census.Paints;
   times.PaintedPixels = census.Pixels;
   return times;
@@ -225,6 +285,7 @@ int Run() {
   outReport.replace(QStringLiteral(":vmid"), order).replace(QStringLiteral(":smid"), order);
 
   std::vector<double> cashBuild, cashBuildWall, cashBuildCpu, cashOpened, cashBegun, cashFirst, cashLast, cashClient, actFirst, actClient;
+  std::vector<double> cashFirstPaint, cashFirstPaintCpu, cashBuildPaints, actFirstPaint;
   int failures = 0;
   for (int r = 0; r < runs; ++r) {
     const bool oursFirst = r % 2 == 0;
@@ -254,6 +315,10 @@ int Run() {
         r + 1, cash.FirstPage, cash.LastPage, fReport->frxKassaReport->PreviewPages()->GetCount(), c1, act.FirstPage,
         c2);
     std::printf(
+        "  the preview's first picture: cash report %.1f ms (%.1f ms of processor time), intake act %.1f ms (%.1f "
+        "ms); the cash report's window repainted for %.1f ms during the build\n",
+        cash.FirstPaint, cash.FirstPaintCpu, act.FirstPaint, act.FirstPaintCpu, cash.BuildPaints);
+    std::printf(
         "  cash report: data open %.1f ms, preview made %.1f ms, build begun %.1f ms, first page %.1f ms; the build "
         "%.1f ms on the wall, %.1f ms of the thread's processor time; the page view drawn %d times during it, %.2f M "
         "pixels\n",
@@ -267,6 +332,10 @@ int Run() {
     cashBuildWall.push_back(cash.LastPage - cash.BuildStart);
     cashBuildCpu.push_back(cash.BuildCpu);
     cashClient.push_back(c1);
+    cashFirstPaint.push_back(cash.FirstPaint);
+    cashFirstPaintCpu.push_back(cash.FirstPaintCpu);
+    cashBuildPaints.push_back(cash.BuildPaints);
+    actFirstPaint.push_back(act.FirstPaint);
     actFirst.push_back(act.FirstPage);
     actClient.push_back(c2);
   }
@@ -285,6 +354,10 @@ int Run() {
   Bench::Time("cash-report-build-after-the-first-page", Median(cashBuild));
   Bench::Time("cash-report-build-wall", Median(cashBuildWall));
   Bench::Time("cash-report-build-thread-cpu", Median(cashBuildCpu));
+  Bench::Time("cash-report-first-picture", Median(cashFirstPaint));
+  Bench::Time("cash-report-first-picture-thread-cpu", Median(cashFirstPaintCpu));
+  Bench::Time("cash-report-repaints-during-the-build", Median(cashBuildPaints));
+  Bench::Time("intake-act-first-picture", Median(actFirstPaint));
   Bench::RoundsRatio("cash-report-last-page-vs-client-qKassa", cashLast, cashClient, 2.0);
   Bench::Time("intake-act-first-page", Median(actFirst));
   Bench::RoundsRatio("intake-act-vs-client-qInReport-qOutReport", actFirst, actClient, 3.0);

@@ -7,6 +7,8 @@
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QImage>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHash>
@@ -16,6 +18,9 @@
 #include <QPointer>
 #include <QWheelEvent>
 #include <QWindow>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,11 +104,31 @@ TControlWidget::~TControlWidget() {
   if (FControl && FControl->FWidget == this) FControl->FWidget = nullptr;
 }
 
+void TControlWidget::MapNewPicture() {
+#ifdef MADV_POPULATE_WRITE
+  QBackingStore* store = backingStore();
+  auto* picture = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+  if (!picture || picture->constBits() == FMappedPicture) return;
+  FMappedPicture = picture->constBits();
+  // A new maximised window's picture is some 8 MB of memory not yet
+  // mapped: written for the first time, each of its 2,000 pages costs the
+  // drawing thread a fault of its own. Mapped in one call it costs a tenth
+  // of that; the pixels are not touched. Only whole pages inside the
+  // picture are asked for; a kernel without this call refuses it, and the
+  // pages then come as they are written.
+  const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+  const auto from = (std::uintptr_t(picture->constBits()) + page - 1) / page * page;
+  const auto to = (std::uintptr_t(picture->constBits()) + std::uintptr_t(picture->sizeInBytes())) / page * page;
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+}
+
 void TControlWidget::paintEvent(QPaintEvent*) {
   // A window painted without a frame anywhere: no window manager places it,
   // it stands where it was asked.
   if (FPlacePending && KnownFrameMargins().isNull() && LastFrameMargins().isNull()) FPlacePending = false;
   if (!FControl) return;
+  if (isWindow()) MapNewPicture();
   QPainter painter(this);
   TCanvas dc;
   auto* win = dynamic_cast<TWinControl*>(FControl);

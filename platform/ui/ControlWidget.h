@@ -56,7 +56,11 @@ class TControlWidget : public QWidget {
   void WindowGeometryReported(QEvent* E);
   // The frame of a shown window once the window system has told it.
   QMargins KnownFrameMargins() const;
+  // A window's picture in memory, new after the window was shown or
+  // resized: its pages are mapped in one call before anything is drawn.
+  void MapNewPicture();
   TControl* FControl;
+  const void* FMappedPicture = nullptr;
   // The frame's place last asked for; whether the window system has yet to
   // show the window there; how often it was asked again.
   QPoint FAskedFrame;

@@ -26,7 +26,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 
 namespace {
@@ -100,6 +102,68 @@ TEST_F(PreviewControls, ScrollPositionsStayWithinRangeMinusPage) {
   EXPECT_EQ(win.HorzScrollBar()->value(), 700);
   // A shown bar takes room from the client area.
   EXPECT_LT(win.ClientHeight(), 200);
+}
+
+// The scroll window draws a tall bar in bands of rows: on the screen it must
+// look exactly as a plain bar of the same size and state drawn whole, with
+// its thumb anywhere along it, small or large.
+TEST_F(PreviewControls, ATallScrollBarLooksAsAPlainBarDrawnWhole) {
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 420, 720);
+  TCountingScrollWin win(&form);
+  win.SetParent(&form);
+  win.SetBounds(0, 0, 300, 700);
+  form.Show();
+  win.SetHorzRange(100);
+  win.SetHorzPage(300);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return win.VertScrollBar() != nullptr; }));
+  QScrollBar plain(Qt::Vertical, form.Handle());
+  plain.setFocusPolicy(Qt::NoFocus);
+  auto onScreen = [](QWidget* W) {
+    const QPoint g = W->mapToGlobal(QPoint(0, 0));
+    return W->screen()->grabWindow(0, g.x(), g.y(), W->width(), W->height()).toImage().convertToFormat(
+        QImage::Format_RGB32);
+  };
+  const struct {
+    int Range, Page, Position;
+  } cases[] = {
+      {5000, 690, 0},     // a small thumb at the top
+      {5000, 690, 2100},  // in the middle, across a band's edge
+      {5000, 690, 5000},  // at the end
+      {900, 690, 100},    // a thumb of most of the bar
+      {100000, 690, 51234},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Range << " " << c.Position);
+    win.SetVertRange(c.Range);
+    win.SetVertPage(c.Page);
+    win.SetVertPosition(c.Position);
+    QScrollBar* bar = win.VertScrollBar();
+    ASSERT_TRUE(UiTest::WaitFor([&] { return bar->isVisible() && bar->height() > 600; }));
+    plain.setPalette(bar->palette());
+    plain.setGeometry(320, 0, bar->width(), bar->height());
+    plain.setRange(bar->minimum(), bar->maximum());
+    plain.setPageStep(bar->pageStep());
+    plain.setValue(bar->value());
+    plain.show();
+    const QRect thumb = UiTest::VertScrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+    ASSERT_FALSE(thumb.isEmpty());
+    // Both drawn: the thumb stands out of the groove beside it.
+    const int x = bar->width() / 2, inThumb = thumb.center().y();
+    const int outside = thumb.top() > bar->height() / 2 ? thumb.top() / 2 : (thumb.bottom() + bar->height()) / 2;
+    auto drawn = [&](const QImage& I) { return I.pixel(x, inThumb) != I.pixel(x, outside); };
+    QImage ours, whole;
+    EXPECT_TRUE(UiTest::WaitFor([&] {
+      ours = onScreen(bar);
+      whole = onScreen(&plain);
+      return drawn(ours) && drawn(whole) && ours == whole;
+    }));
+    ASSERT_EQ(ours.size(), whole.size());
+    int differ = 0;
+    for (int y = 0; y < ours.height(); ++y)
+      for (int x = 0; x < ours.width(); ++x) differ += ours.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+  }
 }
 
 TEST_F(PreviewControls, BlendMixesByPercentOrPerMille) {
