@@ -51,6 +51,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace datagrid_keys_bench {
 
@@ -60,6 +61,8 @@ constexpr int ColWidth = 120;
 const int Far = Rows / 100 * 99;
 
 std::map<std::string, double> GMeanMs;
+// The plain and the all-selected repaint, each round's mean paint of either.
+std::vector<double> GRepaintNone, GRepaintAll;
 
 // ---- the keys ----------------------------------------------------------------------------------
 
@@ -324,9 +327,10 @@ void BM_SelectAll(benchmark::State& State) {
 }
 
 // The plain and the all-selected repaint measured in alternating rounds of
-// RepaintRound paints each, so that a change in the machine's load between
-// the two falls on both alike; selecting and clearing go untimed between the
-// rounds.
+// RepaintRound paints each, the order turned from round to round, so that a
+// change in the machine's load between the two falls on both alike; the line
+// is the median of the rounds' ratios. Selecting and clearing go untimed
+// between the rounds.
 constexpr int RepaintRound = 40;
 
 void BM_RepaintSelected(benchmark::State& State) {
@@ -334,8 +338,12 @@ void BM_RepaintSelected(benchmark::State& State) {
   g->GoTo(Rows / 2);
   double spent[2] = {0, 0};
   int64_t paints = 0;
+  GRepaintNone.clear();
+  GRepaintAll.clear();
   for (auto _ : State) {
-    for (const bool all : {false, true}) {
+    double round[2] = {0, 0};
+    const bool allFirst = GRepaintNone.size() % 2 == 1;
+    for (const bool all : {allFirst, !allFirst}) {
       State.PauseTiming();
       if (all)
         g->Grid->SelectedRows()->SelectAll();
@@ -345,9 +353,12 @@ void BM_RepaintSelected(benchmark::State& State) {
       State.ResumeTiming();
       const double start = Bench::ThreadCpuMs();
       for (int i = 0; i < RepaintRound; ++i) g->Paint();
-      spent[all] += Bench::ThreadCpuMs() - start;
+      round[all] = Bench::ThreadCpuMs() - start;
+      spent[all] += round[all];
     }
     paints += RepaintRound;
+    GRepaintNone.push_back(round[0] / RepaintRound);
+    GRepaintAll.push_back(round[1] / RepaintRound);
   }
   g->Grid->SelectedRows()->Clear();
   GMeanMs["repaint/none"] = paints ? spent[0] / double(paints) : 0;
@@ -385,7 +396,7 @@ void PrintResults(const Bench::Reporter& R) {
     }
   }
   Bench::PeerRatio(R, "SelectAll", "datagrid-ctrl-a-with-repaint", "qtableview", 10.0);
-  Bench::Ratio("datagrid-repaint-all-selected-vs-none", GMeanMs["repaint/all"], GMeanMs["repaint/none"], 1.1);
+  Bench::RoundsRatio("datagrid-repaint-all-selected-vs-none", GRepaintAll, GRepaintNone, 1.1);
   if (!GAdoError.isEmpty()) std::printf("ADO query: %s\n", qPrintable(GAdoError));
   std::fflush(stdout);
 }
