@@ -36,12 +36,16 @@ class TBandedScrollBar : public QScrollBar {
       QImage image(band.size() * ratio, QImage::Format_ARGB32_Premultiplied);
       image.setDevicePixelRatio(ratio);
       image.fill(Qt::transparent);
-      // The band is this paint's own work, not a second paint of the bar.
-      FInBand = true;
-      setAttribute(Qt::WA_WState_InPaintEvent, false);
-      render(&image, QPoint(), QRegion(band), {});
-      setAttribute(Qt::WA_WState_InPaintEvent, true);
-      FInBand = false;
+      {
+        // The band is this paint's own work, not a second paint of the bar.
+        FInBand = true;
+        setAttribute(Qt::WA_WState_InPaintEvent, false);
+        auto done = ScopeExit([this] {
+          setAttribute(Qt::WA_WState_InPaintEvent, true);
+          FInBand = false;
+        });
+        render(&image, QPoint(), QRegion(band), {});
+      }
       painter.drawImage(band.topLeft(), image);
     }
   }
