@@ -98,7 +98,12 @@ void* frxAllocObject(std::size_t Size) {
   TObjectPool& pool = Pool();
   std::lock_guard lock(pool.Lock);
   if (TFreeChunk* chunk = pool.Free[slot]) {
-    pool.Free[slot] = chunk->Next;
+    // Chunks freed long ago (the pages of the last preview) are rarely in
+    // the cache: the next one is fetched now, while this one is used, and
+    // not when the next object of this size is made.
+    TFreeChunk* next = chunk->Next;
+    pool.Free[slot] = next;
+    if (next) __builtin_prefetch(next, 1);
     return chunk;
   }
   if (std::size_t(pool.End - pool.Cursor) < rounded) {
