@@ -6,9 +6,9 @@
 // through both files (the same document written once and read twice), in
 // alternating rounds: the whole at most 2 x the peer, the resident memory
 // under 200 MB (a GOAL line: load does not move it), and the load against
-// the reader through the same file as a RATIO line (at most 1.0: a load
-// that leaves the pages in the file need do no more than read it through
-// once).
+// the reader through the same file as a RATIO line, the median of the
+// rounds' own ratios (at most 1.0: a load that leaves the pages in the file
+// need do no more than read it through once).
 
 #include "bench/support/BenchSupport.h"
 #include "platform/rtl/Streams.h"
@@ -32,6 +32,9 @@
 #include <vector>
 
 namespace pages_bench {
+
+// Each round's load and read of the last run, for the load's ratio.
+std::vector<double> GLoads, GReads;
 
 const int PageCount = int(Bench::Size(10000, 100));
 constexpr int Rows = 9;
@@ -173,7 +176,7 @@ void BM_BuildSaveLoad(benchmark::State& State) {
   };
   ours();  // the file the peer reads
   builds.clear(), saves.clear(), loads.clear(), totals.clear();
-  const int rounds = int(Bench::Size(3, 1));
+  const int rounds = int(Bench::Size(5, 1));
   for (auto _ : State)
     for (int round = 0; round < rounds; ++round) Bench::InTurns(round, ours, peer);
   State.counters["build_ms"] = Bench::Median(builds);
@@ -182,6 +185,8 @@ void BM_BuildSaveLoad(benchmark::State& State) {
   State.counters["ours_ms"] = Bench::Median(totals);
   State.counters["peer_ms"] = Bench::Median(peers);
   State.counters["read_ms"] = Bench::Median(reads);
+  GLoads = loads;
+  GReads = reads;
   State.counters["peak_MB"] = PeakMB();
   State.counters["file_MB"] = double(bytes) / 1048576.0;
 }
@@ -198,8 +203,7 @@ const bool Added = Bench::AddSuite("preview_bench", Register, [](const Bench::Re
               R.Counter(run, "file_MB"));
   Bench::PeerRatio(R, run, "pages-build-save-load", "qxmlstream-copy-and-read", 2.0, 1, "ms", "wall time");
   Bench::Goal("pages-peak-memory", R.Counter(run, "peak_MB"), 200.0, "MB");
-  Bench::Ratio("pages-load-vs-qxmlstreamreader", R.Counter(run, "load_ms"), R.Counter(run, "read_ms"), 1.0,
-               "wall time");
+  Bench::RoundsRatio("pages-load-vs-qxmlstreamreader", GLoads, GReads, 1.0, "wall time");
 });
 
 }  // namespace pages_bench
