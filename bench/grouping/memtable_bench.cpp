@@ -61,6 +61,10 @@ double MedianOf(std::vector<double> v) {
 // Rounds of the appends: the figures are their medians.
 const int kRounds = int(Bench::Size(3, 1));
 
+// The auto-increment case's rounds, each side's seconds, for the report (a
+// suite's report reads only the cases' counters).
+std::vector<double> GAutoIncTables, GAutoIncPeers;
+
 // The heap keeps what it frees, so that a second run reuses the first one's
 // pages.
 void KeepFreedMemory() {
@@ -191,12 +195,15 @@ void BM_AppendMillionAutoIncrement(benchmark::State& state) {
   BuildTable(ftAutoInc, true, keys);
   BuildPeer(descending);
   std::vector<double> tables, peers;
+  // Five rounds, the table and the map in turns (which goes first alternates):
+  // the line is the median of the rounds' own ratios.
+  const int rounds = int(Bench::Size(5, 1));
   for (auto _ : state)
-    for (int round = 0; round < kRounds; ++round) {
-      tables.push_back(BuildTable(ftAutoInc, true, keys));
-      BuildPeer(descending);
-      peers.push_back(BuildPeer(descending));
-    }
+    for (int round = 0; round < rounds; ++round)
+      Bench::InTurns(round, [&] { tables.push_back(BuildTable(ftAutoInc, true, keys)); },
+                     [&] { peers.push_back(BuildPeer(descending)); });
+  GAutoIncTables = tables;
+  GAutoIncPeers = peers;
   state.counters["table_s"] = MedianOf(tables);
   state.counters["peer_s"] = MedianOf(peers);
 }
@@ -282,7 +289,11 @@ const bool Added = Bench::AddSuite("bench_grouping", Register, [](const Bench::R
   Bench::Time("memtable-append-unique-index", ms(unique, "table_s"));
   const char* const autoInc = "BM_AppendMillionAutoIncrement";
   Bench::Time("memtable-append-auto-increment", ms(autoInc, "table_s"));
-  Bench::Ratio("memtable-append-auto-increment-vs-std-map", ms(autoInc, "table_s"), ms(autoInc, "peer_s"), 3.0);
+  const auto toMs = [](std::vector<double> Seconds) {
+    for (double& s : Seconds) s *= 1e3;
+    return Seconds;
+  };
+  Bench::RoundsRatio("memtable-append-auto-increment-vs-std-map", toMs(GAutoIncTables), toMs(GAutoIncPeers), 3.0);
   Bench::Ratio("memtable-append-vs-std-map", ms(unique, "table_s"), ms(unique, "peer_s"), 3.0);
   Bench::Ratio("memtable-lookup-growth", R.Counter("BM_KeyLookup", "ns_at_1e6"),
                R.Counter("BM_KeyLookup", "ns_at_1e4"), 10.0);
