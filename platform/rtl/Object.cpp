@@ -11,12 +11,6 @@ TClass TObject::StaticClass() {
   return &info;
 }
 
-bool TClassInfo::InheritsFrom(TClass AClass) const {
-  for (TClass c = this; c; c = c->Parent)
-    if (c == AClass) return true;
-  return false;
-}
-
 TObject* TClassInfo::Create(TObject* AOwner) const {
   if (!Factory) RaiseMsg<EInvalidOperation>(SAbstractClassInstance, Name);
   return Factory(AOwner);

@@ -30,6 +30,7 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Types.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <type_traits>
@@ -60,11 +61,25 @@ struct TClassInfo {
   TPublishProc Publish = nullptr;
   // The merged property table, built on first use (TypInfo.cpp).
   mutable std::atomic<const void*> PropTable{nullptr};
+  // The class's ancestors by their depth (TObject's is 0): Lineage[k] is the
+  // ancestor at depth k, for k below the class's own Depth and kLineage.
+  // A test of a class against another is then one look instead of a walk
+  // up the chain (a report's build asks it for every object of every band).
+  static constexpr int kLineage = 16;
+  int Depth = Parent ? Parent->Depth + 1 : 0;
+  std::array<TClass, kLineage> Lineage = Parent ? Parent->LineageWithSelf() : std::array<TClass, kLineage>{};
 
   const String& ClassName() const { return Name; }
   TClass ClassParent() const { return Parent; }
   // True when this class is AClass or derives from it.
-  bool InheritsFrom(TClass AClass) const;
+  bool InheritsFrom(TClass AClass) const {
+    if (AClass == this) return true;
+    if (!AClass || AClass->Depth >= Depth) return false;
+    if (AClass->Depth < kLineage) return Lineage[size_t(AClass->Depth)] == AClass;
+    TClass c = Parent;
+    while (c->Depth > AClass->Depth) c = c->Parent;
+    return c == AClass;
+  }
   // Creates an instance with the class's virtual constructor; AOwner is the
   // owner component or the collection for collection items (may be nullptr).
   // Raises EInvalidOperation for abstract classes.
@@ -72,6 +87,13 @@ struct TClassInfo {
   // As Create, cast to T; raises EInvalidCast when the class is not a T.
   template <typename T>
   T* CreateAs(TObject* AOwner = nullptr) const;
+
+ private:
+  std::array<TClass, kLineage> LineageWithSelf() const {
+    std::array<TClass, kLineage> line = Lineage;
+    if (Depth < kLineage) line[size_t(Depth)] = this;
+    return line;
+  }
 };
 
 // ---- published-property slots ---------------------------------------------

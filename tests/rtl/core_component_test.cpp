@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 namespace {
@@ -68,6 +69,29 @@ TEST(Objects, ClassInfoDispatchesToTheMostDerivedClass) {
   EXPECT_THROW(TAbstractThing::StaticClass()->Create(&owner), EInvalidOperation);
   EXPECT_THROW(TProbe::StaticClass()->CreateAs<TCollection>(&owner), EInvalidCast);
   EXPECT_EQ(owner.ComponentCount(), 1);  // the failed cast freed its instance
+}
+
+// A class is tested against another by its ancestors kept by depth; past
+// the depth they keep, by a walk: both answer as the chain does, for the
+// class itself, each ancestor, a deeper class and a sibling branch.
+TEST(Objects, InheritsFromAnswersAtEveryDepth) {
+  std::deque<TClassInfo> chain, branch;
+  TClass parent = TObject::StaticClass();
+  for (int i = 0; i < 2 * TClassInfo::kLineage + 3; ++i)
+    parent = &chain.emplace_back(QStringLiteral("TLevel%1").arg(i), parent, nullptr, nullptr);
+  parent = &chain[size_t(TClassInfo::kLineage - 2)];
+  for (int i = 0; i < 6; ++i) parent = &branch.emplace_back(QStringLiteral("TBranch%1").arg(i), parent, nullptr, nullptr);
+  for (size_t i = 0; i < chain.size(); ++i) {
+    EXPECT_EQ(chain[i].Depth, int(i) + 1);
+    EXPECT_TRUE(chain[i].InheritsFrom(TObject::StaticClass()));
+    EXPECT_FALSE(chain[i].InheritsFrom(nullptr));
+    EXPECT_FALSE(chain[i].InheritsFrom(TComponent::StaticClass()));
+    for (size_t j = 0; j < chain.size(); ++j) EXPECT_EQ(chain[i].InheritsFrom(&chain[j]), j <= i) << i << " " << j;
+    for (const TClassInfo& b : branch) {
+      EXPECT_FALSE(chain[i].InheritsFrom(&b)) << i;
+      EXPECT_EQ(b.InheritsFrom(&chain[i]), i + 2 <= size_t(TClassInfo::kLineage)) << i;
+    }
+  }
 }
 
 namespace {
