@@ -2,11 +2,11 @@
 // client fetching the same query into /dev/null, as whole processes: for
 // 100,000 and 1,000,000 orders, pairs of runs alternating which goes first,
 // the median of each, wall time and peak memory (the child's ru_maxrss) of
-// both and their ratios. Then, four opens in each of three times as many
-// processes: the first Open against the later ones of the same process (the
-// median of the processes' ratios, in the process's CPU time, the wall time
-// beside it), and the memory resident before the first Open and after the
-// last Close.
+// both and their ratios (the time's the median of the pairs' own ratios).
+// Then, four opens in each of three times as many processes: the first Open
+// against the later ones of the same process (the median of the processes'
+// ratios, in the process's CPU time, the wall time beside it), and the
+// memory resident before the first Open and after the last Close.
 //
 // Then a row whose blob is 100 MB: the memory the process holds once the
 // blob is read (Open and the field's bytes taken), and the most it held on
@@ -426,7 +426,9 @@ int main(int argc, char** argv) {
     std::printf("  mariadb -e > /dev/null : %7.3f s, peak %7.1f MiB\n", tc, mc);
     std::printf("  ADO Open               : %7.3f s, peak %7.1f MiB\n", ta, ma);
     const std::string size = std::to_string(rows);
-    Bench::Ratio("ado-open-main-" + size + "-time", ta, tc, 1.30);
+    // The time as the median of the pairs' own ratios: a pair's two
+    // processes meet the same load and server.
+    Bench::RoundsRatio("ado-open-main-" + size + "-time", at, ct, 1.30, "wall time");
     Bench::Ratio("ado-open-main-" + size + "-memory", ma, mc, 1.20);
     // Four opens in each of three times Pairs processes: the first Open of
     // a process is no dearer than the later ones, and Close gives the memory

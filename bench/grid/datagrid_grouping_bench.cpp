@@ -199,11 +199,15 @@ void ShowPlainScreen(TSetup& s) {
   s.DataSet->SetRecNo(BigGroup + 500);
 }
 
+// The repaint's rounds, each screen's median frame a round, for the report
+// (a suite's report reads only the cases' counters).
+std::vector<double> GGroupedRounds, GPlainRounds;
+
 // The grouped screen and the plain one in alternating rounds, so that a
 // change of the machine's load falls on both alike: a round groups the grid
 // (or ungroups it), untimed, and paints it Frames times, each frame timed
 // in thread CPU time; each screen's figure is the median of its rounds'
-// medians.
+// medians, the line the median of the rounds' own ratios.
 void BM_RepaintGroupedVsPlain(benchmark::State& State) {
   TSetup& s = Setup();
   const int rounds = int(Bench::Size(5, 1)), frames = int(Bench::Size(60, 1));
@@ -231,6 +235,8 @@ void BM_RepaintGroupedVsPlain(benchmark::State& State) {
       }
   State.counters["grouped_ms"] = Bench::Median(grouped);
   State.counters["plain_ms"] = Bench::Median(plain);
+  GGroupedRounds = grouped;
+  GPlainRounds = plain;
 }
 
 void Register() {
@@ -254,8 +260,6 @@ void Register() {
 const bool Added = Bench::AddSuite(
     "bench_datagrid_grouping", Register,
     [](const Bench::Reporter& R) {
-      const double grouped = R.Counter("Repaint/GroupedVsPlain", "grouped_ms"),
-                   plain = R.Counter("Repaint/GroupedVsPlain", "plain_ms");
       std::printf("%d records in three levels, a group of %d opened and closed; thread CPU time\n", Rows, BigGroup);
       for (const char* step : {"Expand", "Collapse"}) {
         const std::string name = step == std::string("Expand") ? "open" : "close";
@@ -264,7 +268,8 @@ const bool Added = Bench::AddSuite(
         Bench::Ratio("grouping-grid-" + name + "-100k-group-vs-qtreeview", ours,
                      R.Counter(std::string(step) + "/QTreeView", "cpu_ms"), 1.0);
       }
-      Bench::Ratio("grouping-grid-repaint-grouped-vs-plain", grouped, plain, 1.2);
+      Bench::RoundsRatio("grouping-grid-repaint-grouped-vs-plain", GGroupedRounds, GPlainRounds, 1.2,
+                         "thread CPU time");
     },
     [] {
       if (GSetup) SaveBenchImage(GSetup->Target.get());
