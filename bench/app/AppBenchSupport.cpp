@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +45,21 @@ void SetRuns(int Runs) {
 const TestServer& Server() {
   static const TestServer server;
   return server;
+}
+
+int LocalServerProcess(const String& Db) {
+  const String file = Server()
+                          .Run({Db, QStringLiteral("-N"), QStringLiteral("-e"), QStringLiteral("SELECT @@pid_file")})
+                          .Output.trimmed();
+  QFile pidFile(file);
+  if (file.isEmpty() || !pidFile.open(QIODevice::ReadOnly)) return 0;
+  bool ok = false;
+  const int pid = QString::fromLatin1(pidFile.readAll()).trimmed().toInt(&ok);
+  if (!ok || pid <= 0) return 0;
+  QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+  if (!comm.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray name = comm.readAll().trimmed();
+  return name == "mariadbd" || name == "mysqld" ? pid : 0;
 }
 
 double Median(std::vector<double> V) {

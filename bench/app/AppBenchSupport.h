@@ -42,6 +42,11 @@ void SetRuns(int Runs);
 // The server the benchmark fills its database on.
 const TestServer& Server();
 
+// The server's process when it runs on this machine (its pid file, named by
+// the server, read and the process under that number a MariaDB or MySQL
+// server), else 0.
+int LocalServerProcess(const String& Db);
+
 // The median of the runs' milliseconds; -1 when there are none.
 double Median(std::vector<double> V);
 

@@ -7,7 +7,11 @@
 //     with those lines and the item box showing the item's name, against
 //     the client running the history and residue statements.
 // Runs alternate which of the two goes first; a line's ratio is the median
-// of the runs' own ratios (the two sides of a run meet the same load).
+// of the runs' own ratios (the two sides of a run meet the same load). The
+// catalogue's runs keep the server's threads on one processor and ours with
+// the client on another (Bench::WithServersOnAnotherProcessor): both sides
+// are mostly the server's run of the statement, which otherwise takes one
+// of two paces from run to run with the processor its thread meets.
 //
 // Goals: "ТМЦ" at most 1.3 times the client, the line dialog at most 2
 // times it (RATIO lines).
@@ -195,23 +199,34 @@ int Run() {
     TPaintWatch watch;
     fValue->DBGridEh1->Handle()->installEventFilter(&watch);
     const QStringList args = base + QStringList{fValue->qValue->SQL()->Text()};
-    for (int r = 0; r < runs; ++r) {
-      double a, c;
-      if (r % 2 == 0) {
-        a = OpenCatalogue(watch);
-        c = RunClient("app_stock_bench", args, s.Password);
-      } else {
-        c = RunClient("app_stock_bench", args, s.Password);
-        a = OpenCatalogue(watch);
-      }
-      if (a < 0 || c < 0) {
-        ++failures;
-        continue;
-      }
-      std::printf("run %d: catalogue %.1f ms, client %.1f ms\n", r + 1, a, c);
-      catalogue.push_back(a);
-      catalogueClient.push_back(c);
-    }
+    // Both sides are mostly the server's run of the statement: its threads
+    // on one processor, ours and the client on another.
+    const int server = LocalServerProcess(db);
+    const int kept =
+        Bench::WithServersOnAnotherProcessor(server > 0 ? std::vector<int>{server} : std::vector<int>{}, [&] {
+          for (int r = 0; r < runs; ++r) {
+            double a, c;
+            if (r % 2 == 0) {
+              a = OpenCatalogue(watch);
+              c = RunClient("app_stock_bench", args, s.Password);
+            } else {
+              c = RunClient("app_stock_bench", args, s.Password);
+              a = OpenCatalogue(watch);
+            }
+            if (a < 0 || c < 0) {
+              ++failures;
+              continue;
+            }
+            std::printf("run %d: catalogue %.1f ms, client %.1f ms\n", r + 1, a, c);
+            catalogue.push_back(a);
+            catalogueClient.push_back(c);
+          }
+        });
+    if (kept > 0)
+      std::printf("the catalogue's runs: the server's %d threads on one processor, ours and the client on another\n",
+                  kept);
+    else
+      std::printf("the catalogue's runs: ours and the client on one processor, the server where the system put it\n");
     fValue->DBGridEh1->Handle()->removeEventFilter(&watch);
   }
 

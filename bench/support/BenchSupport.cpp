@@ -1,5 +1,6 @@
 #include "bench/support/BenchSupport.h"
 
+#include <dirent.h>
 #include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -123,6 +124,67 @@ void OnOneProcessor(const std::function<void()>& Work) {
   Work();
 }
 
+namespace {
+
+// The threads of process Pid (their ids), from /proc.
+std::vector<pid_t> ThreadsOf(int Pid) {
+  std::vector<pid_t> threads;
+  const std::string dir = "/proc/" + std::to_string(Pid) + "/task";
+  if (DIR* d = opendir(dir.c_str())) {
+    while (const dirent* e = readdir(d))
+      if (e->d_name[0] != '.') threads.push_back(pid_t(std::atoi(e->d_name)));
+    closedir(d);
+  }
+  return threads;
+}
+
+}  // namespace
+
+int WithServersOnAnotherProcessor(const std::vector<int>& Servers, const std::function<void()>& Work) {
+  struct TKept {
+    pid_t Thread;
+    cpu_set_t Before;
+  };
+  std::vector<TKept> kept;
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) CPU_ZERO(&allowed);
+  OnOneProcessor([&] {
+    // This thread is on its processor now: the servers go to the next one
+    // it was allowed.
+    const int own = sched_getcpu();
+    int other = -1;
+    for (int k = 1; own >= 0 && k < CPU_SETSIZE && other < 0; ++k)
+      if (CPU_ISSET((own + k) % CPU_SETSIZE, &allowed)) other = (own + k) % CPU_SETSIZE;
+    if (other >= 0 && other != own) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(other, &one);
+      for (int pid : Servers)
+        for (pid_t tid : ThreadsOf(pid)) {
+          TKept k{tid, {}};
+          if (sched_getaffinity(tid, sizeof k.Before, &k.Before) == 0 && sched_setaffinity(tid, sizeof one, &one) == 0)
+            kept.push_back(k);
+        }
+    }
+    struct TGiveBack {
+      const std::vector<int>& Servers;
+      const std::vector<TKept>& Kept;
+      ~TGiveBack() {
+        for (const TKept& k : Kept) sched_setaffinity(k.Thread, sizeof k.Before, &k.Before);
+        for (int pid : Servers) {
+          const auto first = std::find_if(Kept.begin(), Kept.end(), [pid](const TKept& k) { return k.Thread == pid; });
+          if (first == Kept.end()) continue;
+          for (pid_t tid : ThreadsOf(pid))
+            if (std::none_of(Kept.begin(), Kept.end(), [tid](const TKept& k) { return k.Thread == tid; }))
+              sched_setaffinity(tid, sizeof first->Before, &first->Before);
+        }
+      }
+    } giveBack{Servers, kept};
+    Work();
+  });
+  return int(kept.size());
+}
+
 void InTurns(int Round, const std::function<void()>& Ours, const std::function<void()>& Peer) {
   if (Round % 2 == 0) {
     Ours();
@@ -165,8 +227,8 @@ void AgainstPeer(benchmark::State& State, int Rounds, const std::function<void()
   State.counters["peer_ms"] = medians[1];
 }
 
-bool PeerRatio(const Reporter& R, const std::string& Run, const std::string& Case, const std::string& Peer,
-               double Goal, double Scale, const std::string& Unit, const std::string& Measure) {
+bool PeerRatio(const Reporter& R, const std::string& Run, const std::string& Case, const std::string& Peer, double Goal,
+               double Scale, const std::string& Unit, const std::string& Measure) {
   const double ours = R.Counter(Run, "ours_ms"), peer = R.Counter(Run, "peer_ms");
   Time(Case, ours < 0 ? ours : ours * Scale, Unit);
   return Ratio(Case + "-vs-" + Peer, ours, peer, Goal, Measure);

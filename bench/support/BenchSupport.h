@@ -108,6 +108,20 @@ void KeepFreedMemory();
 // where it is. The thread's processors are given back after Work.
 void OnOneProcessor(const std::function<void()>& Work);
 
+// OnOneProcessor, with every thread of the processes Servers kept on one
+// other processor meanwhile: a local database server that runs the
+// statements of both sides of a comparison (ours and the client's). The
+// server's thread for a connection otherwise runs wherever the system puts
+// it, and on a virtual machine one processor can run at two thirds of
+// another's pace: the same statement then takes one of two times from run
+// to run, on either side. The client and the server stay on two processors,
+// so that the client's reading and the server's sending still run side by
+// side. The threads get their processors back after (one the server started
+// meanwhile gets its process's first thread's). Returns how many of the
+// servers' threads were kept (none where the system refused, or on one
+// processor).
+int WithServersOnAnotherProcessor(const std::vector<int>& Servers, const std::function<void()>& Work);
+
 // Prints the RATIO line of works measured in rounds, one figure of each side
 // a round, the two run one right after the other (in turns or Bench::InTurns):
 // the median of the rounds' ratios Ours[k] / Peer[k] against Goal, after a
