@@ -196,12 +196,18 @@ void BM_AppendMillionAutoIncrement(benchmark::State& state) {
   BuildPeer(descending);
   std::vector<double> tables, peers;
   // Five rounds, the table and the map in turns (which goes first alternates):
-  // the line is the median of the rounds' own ratios.
+  // the line is the median of the rounds' own ratios. The map is built once
+  // untimed before its timed build, as before the rounds took turns: its
+  // nodes then come from a heap its own last build left.
   const int rounds = int(Bench::Size(5, 1));
   for (auto _ : state)
     for (int round = 0; round < rounds; ++round)
-      Bench::InTurns(round, [&] { tables.push_back(BuildTable(ftAutoInc, true, keys)); },
-                     [&] { peers.push_back(BuildPeer(descending)); });
+      Bench::InTurns(
+          round, [&] { tables.push_back(BuildTable(ftAutoInc, true, keys)); },
+          [&] {
+            BuildPeer(descending);
+            peers.push_back(BuildPeer(descending));
+          });
   GAutoIncTables = tables;
   GAutoIncPeers = peers;
   state.counters["table_s"] = MedianOf(tables);
