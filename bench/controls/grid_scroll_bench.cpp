@@ -8,10 +8,10 @@
 // same way in the same window size, is the peer: the grid's step at row
 // 999,000 at most 1.0 times the table view's there. Each step is timed in
 // thread CPU time; the positions take turns step by step (each reached,
-// untimed, before its step), and each figure is the median of its rounds'
-// means, so that a change in a shared machine's load falls on all of them
-// alike. The program prints a GOAL line per start row and a RATIO line per
-// comparison.
+// untimed, before its step); each figure is the median of its rounds' means
+// and each comparison the median of its rounds' own ratios, so that a change
+// in a shared machine's load falls on both sides of a ratio alike. The
+// program prints a TIME line per start row and a RATIO line per comparison.
 #include "bench/support/BenchSupport.h"
 #include "controls/BaseGrid.h"
 #include "platform/ui/Forms.h"
@@ -120,8 +120,9 @@ double Median(std::vector<double> v) {
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// The median per round of the step at each position; the positions come in
-// turn in every round.
+// The mean step of each round at each position (the positions come in turn
+// in every round), and the median of those means.
+std::map<std::string, std::vector<double>> GRoundsMs;
 std::map<std::string, double> GMedianMs;
 
 // Rounds of StepsPerRound steps at each grid and table view position, the
@@ -167,6 +168,7 @@ void BM_ScrollRounds(benchmark::State& state) {
     for (const auto& [name, ms] : spent) rounds[name].push_back(ms / kStepsPerRound);
     ++round;
   }
+  GRoundsMs = rounds;
   for (const auto& [name, values] : rounds) {
     GMedianMs[name] = Median(values);
     state.counters[name] = GMedianMs[name];
@@ -192,19 +194,18 @@ void Register() {
 const bool Added = Bench::AddSuite(
     "bench_grid_scroll", Register,
     [](const Bench::Reporter&) {
-      const double grid0 = GMedianMs["grid/0"], gridFar = GMedianMs["grid/" + std::to_string(kFarRow)];
-      const double gridMiddle = GMedianMs["grid/" + std::to_string(kMiddleRow)];
-      const double table0 = GMedianMs["table/0"], tableFar = GMedianMs["table/" + std::to_string(kFarRow)];
+      const std::string far = "grid/" + std::to_string(kFarRow), middle = "grid/" + std::to_string(kMiddleRow);
       std::printf(
           "one row down, repaint included (CPU, median of the rounds), rows 0, %d and %d of %d; "
           "Qt's table view at 0: %.3f ms\n",
-          kMiddleRow, kFarRow, kRows, table0);
-      Bench::Time("scroll-at-row-0", grid0);
-      Bench::Time("scroll-at-far-row", gridFar);
-      Bench::Ratio("scroll-far-row-vs-row-0", gridFar, grid0, 1.1);
+          kMiddleRow, kFarRow, kRows, GMedianMs["table/0"]);
+      Bench::Time("scroll-at-row-0", GMedianMs["grid/0"]);
+      Bench::Time("scroll-at-far-row", GMedianMs[far]);
+      Bench::RoundsRatio("scroll-far-row-vs-row-0", GRoundsMs[far], GRoundsMs["grid/0"], 1.1);
       // Texts of the same length: the position alone.
-      Bench::Ratio("scroll-far-row-vs-middle-row", gridFar, gridMiddle, 1.05);
-      Bench::Ratio("scroll-far-row-vs-qtableview", gridFar, tableFar, 1.0);
+      Bench::RoundsRatio("scroll-far-row-vs-middle-row", GRoundsMs[far], GRoundsMs[middle], 1.05);
+      Bench::RoundsRatio("scroll-far-row-vs-qtableview", GRoundsMs[far], GRoundsMs["table/" + std::to_string(kFarRow)],
+                         1.0);
     },
     [] { qInstallMessageHandler(GPreviousHandler); });
 
