@@ -11,7 +11,8 @@
 // untimed, before its step); each figure is the median of its rounds' means
 // and each comparison the median of its rounds' own ratios, so that a change
 // in a shared machine's load falls on both sides of a ratio alike. The
-// program prints a TIME line per start row and a RATIO line per comparison.
+// program prints a TIME line for row 0 and the far row and a RATIO line per
+// comparison.
 #include "bench/support/BenchSupport.h"
 #include "controls/BaseGrid.h"
 #include "platform/ui/Forms.h"
