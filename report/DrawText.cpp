@@ -12,18 +12,49 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <numbers>
 #include <optional>
+#include <thread>
 
 namespace {
 
 constexpr double K = 600.0 / 96.0;  // layout pixels per report pixel
 
-std::recursive_mutex& TextLock() {
-  static std::recursive_mutex lock;
+// The one lock of every text object, taken again by the thread that holds
+// it (a text measured while it is drawn). A report takes it for each text
+// it measures, tens of thousands of times a build: its holder's own turn is
+// a read, a free lock one exchange, and giving it back one store. Another
+// thread that finds it held waits its turn away from the processor.
+class TTextLock {
+ public:
+  void lock() noexcept {
+    const std::thread::id me = std::this_thread::get_id();
+    if (FOwner.load(std::memory_order_relaxed) == me) {
+      ++FDepth;
+      return;
+    }
+    while (FHeld.exchange(true, std::memory_order_acquire))
+      while (FHeld.load(std::memory_order_relaxed)) std::this_thread::yield();
+    FOwner.store(me, std::memory_order_relaxed);
+    FDepth = 1;
+  }
+  void unlock() noexcept {
+    if (--FDepth > 0) return;
+    FOwner.store(std::thread::id(), std::memory_order_relaxed);
+    FHeld.store(false, std::memory_order_release);
+  }
+
+ private:
+  std::atomic<bool> FHeld{false};
+  std::atomic<std::thread::id> FOwner{};
+  int FDepth = 0;
+};
+
+TTextLock& TextLock() {
+  static TTextLock lock;
   return lock;
 }
 

@@ -129,7 +129,12 @@ void TfrxCustomMemoView::BeforePrint() {
 
 void TfrxCustomMemoView::AfterPrint() {
   RestoreShrunkFont();
-  if (!IsDataField()) FMemo->SetLines(FTempMemo);
+  // The kept lines go back as they are, the printed ones are let go; the
+  // list keeps its room for the next BeforePrint.
+  if (!IsDataField()) {
+    FMemo->SwapLines(FTempMemo);
+    FTempMemo.clear();
+  }
   TfrxStretcheable::AfterPrint();
 }
 
@@ -208,15 +213,21 @@ void TfrxCustomMemoView::ExpandExpressions() {
   // their values (replacing each in place would move the rest of the text
   // once per expression); an inserted value is never scanned again.
   String out;
-  // Room for the last row's text and more: a row's values are mostly as
-  // long as the row's before.
-  out.reserve(std::max(FTemplate->SourceSize + 16 * qsizetype(FTemplate->Parts.size()), FTemplate->LastSize + 32));
-  for (const TExpressionTemplate::TPart& part : FTemplate->Parts) {
-    const String value = CalcAndFormat(part.Expression);
-    out += part.Literal;
-    out += value;
+  const std::vector<TExpressionTemplate::TPart>& parts = FTemplate->Parts;
+  if (parts.size() == 1 && parts[0].Literal.isEmpty() && FTemplate->Tail.isEmpty()) {
+    // A text that is one expression is its value itself, not a copy.
+    out = CalcAndFormat(parts[0].Expression);
+  } else {
+    // Room for the last row's text and more: a row's values are mostly as
+    // long as the row's before.
+    out.reserve(std::max(FTemplate->SourceSize + 16 * qsizetype(parts.size()), FTemplate->LastSize + 32));
+    for (const TExpressionTemplate::TPart& part : parts) {
+      const String value = CalcAndFormat(part.Expression);
+      out += part.Literal;
+      out += value;
+    }
+    out += FTemplate->Tail;
   }
-  out += FTemplate->Tail;
   FTemplate->LastSize = out.size();
   // The text keeps its lines as they are, a trailing empty line included.
   // A text of lines that ends in one line break has the lines of the text

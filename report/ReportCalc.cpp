@@ -346,8 +346,12 @@ bool TfrxReport::PrepareScript() {
 
   auto param = [](TfsMethodHelper* Caller, int Index) { return Caller->GetVParam(Index); };
   FScript->AddMethod(QStringLiteral("function Get(Name: String): Variant"),
-                     TfsCallMethodNewEvent([this, param](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
-                       return ScriptGet(VarToStr(param(Caller, 0)));
+                     TfsCallMethodNewEvent([this](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
+                       // The name is read where the argument keeps it: a
+                       // field read thousands of times copies no text.
+                       const Variant& name = Caller->VParamRef(0);
+                       if (const String* text = name.TextRef()) return ScriptGet(*text);
+                       return ScriptGet(VarToStr(name));
                      }));
   FScript->AddMethod(QStringLiteral("procedure Set(Name: String; Value: Variant)"),
                      TfsCallMethodNewEvent([this, param](TObject*, TClass, const String&, TfsMethodHelper* Caller) {

@@ -65,6 +65,9 @@ class TfrxWideStrings : public TWideStrings {
   // one text nor split again).
   const std::vector<Entry>& Lines() const { return FList; }
   void SetLines(const std::vector<Entry>& Lines) { FList = Lines; }
+  // Puts Lines in place of the lines and gives back the lines that were
+  // there (neither list copied).
+  void SwapLines(std::vector<Entry>& Lines) { FList.swap(Lines); }
   // Whether the lines' texts are those of Lines.
   bool SameLines(const std::vector<Entry>& Lines) const;
 

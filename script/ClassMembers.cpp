@@ -161,6 +161,12 @@ Variant TfsMethodHelper::GetVParam(int Index) {
   return Params(Index)->GetValue();
 }
 
+const Variant& TfsMethodHelper::VParamRef(int Index) {
+  if (Index == Count()) return FSetValue;
+  if (Index < 0 || Index > Count()) ListIndexError(Index);
+  return Params(Index)->StoredValue();
+}
+
 void TfsMethodHelper::SetVParam(int Index, const Variant& Value) {
   if (Index < 0 || Index >= Count()) ListIndexError(Index);
   Params(Index)->SetValue(Value);

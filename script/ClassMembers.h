@@ -98,6 +98,8 @@ class TfsMethodHelper : public TfsCustomHelper {
   // The value of parameter Index; for Index = the parameter count, the value
   // being assigned by an indexed-property write.
   Variant GetVParam(int Index);
+  // The same value read in place, for a handler that only looks at it.
+  const Variant& VParamRef(int Index);
   // A var argument's new value.
   void SetVParam(int Index, const Variant& Value);
 

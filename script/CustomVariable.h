@@ -169,6 +169,11 @@ class TfsParamItem : public TfsCustomVariable {
 
   bool IsOptional() const { return FIsOptional; }
   bool IsVarParam() const { return FIsVarParam; }
+  // SetValue of an argument's value that is not needed after: moved in,
+  // not copied (a text's or an array's shared data is not counted again).
+  void TakeValue(Variant&& Value) {
+    if (!IsReadOnly()) *PValue() = std::move(Value);
+  }
   // The value a left-out optional argument takes.
   const Variant& DefValue() const { return FDefValue; }
   void SetDefValue(const Variant& v) { FDefValue = v; }

@@ -140,14 +140,14 @@ int ReadArguments(TfsCustomVariable* Item, TfsDesignatorItem* Step) {
   const int argc = std::min(Item->Count(), Step->Count());
   if (argc == 1) {
     TfsCustomExpression* e = Step->GetItem(0);
-    Item->Params(0)->SetValue(Item->IsMacro() ? Variant(e->Source()) : e->GetValue());
+    Item->Params(0)->TakeValue(Item->IsMacro() ? Variant(e->Source()) : e->GetValue());
   } else if (argc > 0) {
     QVarLengthArray<Variant, 8> args;
     for (int k = 0; k < argc; ++k) {
       TfsCustomExpression* e = Step->GetItem(k);
       args.append(Item->IsMacro() ? Variant(e->Source()) : e->GetValue());
     }
-    for (int k = 0; k < argc; ++k) Item->Params(k)->SetValue(args[k]);
+    for (int k = 0; k < argc; ++k) Item->Params(k)->TakeValue(std::move(args[k]));
   }
   return argc;
 }

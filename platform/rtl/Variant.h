@@ -127,8 +127,14 @@ class Variant {
     else
       CopyFrom(o);
   }
+  // A plain value's payload is its first eight bytes (every constructor
+  // writes them whole): they alone are moved. Reading the whole union of a
+  // value made just before would wait for its store to land.
   Variant(Variant&& o) noexcept : FType(o.FType), FStore(o.FStore) {
-    std::memcpy(static_cast<void*>(&FData), &o.FData, sizeof(Data));
+    if (FStore == sPlain)
+      FData.I64 = o.FData.I64;
+    else
+      std::memcpy(static_cast<void*>(&FData), &o.FData, sizeof(Data));
     o.FType = varEmpty;
     o.FStore = sPlain;
     o.FData.I64 = 0;
@@ -146,6 +152,17 @@ class Variant {
   }
   Variant& operator=(Variant&& o) noexcept {
     if (this == &o) return *this;
+    if (o.FStore == sPlain) {
+      const Int64 payload = o.FData.I64;
+      const TVarType type = o.FType;
+      o.FType = varEmpty;
+      o.FData.I64 = 0;
+      if (FStore != sPlain) Release();
+      FData.I64 = payload;
+      FType = type;
+      FStore = sPlain;
+      return *this;
+    }
     // Take the payload first: `o` may live inside an array this value owns.
     // QString is relocatable and the array store is a plain pointer, so the
     // payload moves bytewise.
@@ -213,6 +230,9 @@ class Variant {
   // Neither a text nor an array: the value holds nothing to release or
   // share, its bytes are the whole of it.
   bool IsPlain() const noexcept { return FStore == sPlain; }
+  // The string a Unicode text value holds, read in place (no copy, no
+  // count); nullptr for any other value, the bytes of FromBytes included.
+  const String* TextRef() const noexcept { return FStore == sStr ? Str() : nullptr; }
 
   // Conversions (the table's "conversions" rows). Null raises the conversion
   // error in each of them; Empty gives 0, False, the zero date or ''. Use
