@@ -413,7 +413,9 @@ void TfrxDrawText::SetFont(const TfrxFont* Font) {
   // A size from a file may be anything: text is laid out and drawn at
   // frxMaxFontSize points at most.
   FFontSize = std::clamp(Font->Size(), -frxMaxFontSize, frxMaxFontSize);
-  FFontName = Font->Name();
+  // Mostly the name already held (every text of a row in one face): kept,
+  // not assigned again.
+  if (FFontName != Font->Name()) FFontName = Font->Name();
   FFontHeight = -int(Round(FFontSize * double(FDefPPI) / 72));
   FFontStyle = Font->Style();
   FFontCharset = Font->Charset();

@@ -12,6 +12,8 @@
 #include "report/Pages.h"
 #include "report/Report.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
@@ -29,19 +31,22 @@ auto As(U* O) {
   return O && O->InheritsFrom(T::StaticClass()) ? static_cast<R>(O) : R(nullptr);
 }
 
-// The printable objects of a band, in list order.
-std::vector<TfrxReportComponent*> BandObjects(TfrxBand* Band) {
-  std::vector<TfrxReportComponent*> objects;
+// The printable objects of a band, in list order: a band of a few dozen
+// objects lists them without taking memory from the heap (twice a row).
+using TBandObjects = QVarLengthArray<TfrxReportComponent*, 32>;
+
+TBandObjects BandObjects(TfrxBand* Band) {
+  TBandObjects objects;
   TList* list = Band->Objects();
-  objects.reserve(size_t(list->Count()));
+  objects.reserve(list->Count());
   for (int i = 0; i < list->Count(); ++i)
     if (auto* c = As<TfrxReportComponent>(static_cast<TfrxComponent*>(list->Items(i)))) objects.push_back(c);
   return objects;
 }
 
 // The same in the order of their tops (equal tops keep their order).
-std::vector<TfrxReportComponent*> ByTop(TfrxBand* Band) {
-  std::vector<TfrxReportComponent*> objects = BandObjects(Band);
+TBandObjects ByTop(TfrxBand* Band) {
+  TBandObjects objects = BandObjects(Band);
   std::stable_sort(objects.begin(), objects.end(),
                    [](const TfrxReportComponent* A, const TfrxReportComponent* B) { return A->Top() < B->Top(); });
   return objects;
@@ -173,7 +178,7 @@ void TfrxEngine::Stretch(TfrxBand* Band) {
   report->DoBeforePrint(Band);
   const bool visible = Band->Visible();
   bool needShift = false, haveSub = false;
-  const std::vector<TfrxReportComponent*> objects = BandObjects(Band);
+  const TBandObjects objects = BandObjects(Band);
   for (TfrxReportComponent* o : objects) {
     if (auto* sub = As<TfrxSubreport>(o); sub && sub->Visible() && sub->PrintOnParent()) haveSub = true;
     report->SetCurObject(o->Name());
@@ -218,8 +223,10 @@ void TfrxEngine::Stretch(TfrxBand* Band) {
 
 void TfrxEngine::UnStretch(TfrxBand* Band) {
   TfrxReport* report = Report();
-  const std::vector<TfrxReportComponent*> objects = BandObjects(Band);
-  if (Band->Visible())
+  const TBandObjects objects = BandObjects(Band);
+  // The current object's name is for the host's handler: without one
+  // nothing reads it before the band's name comes back below.
+  if (Band->Visible() && report->OnAfterPrint)
     for (TfrxReportComponent* o : objects) {
       report->SetCurObject(o->Name());
       report->DoAfterPrint(o);
@@ -241,7 +248,7 @@ void TfrxEngine::UnStretch(TfrxBand* Band) {
 
 void TfrxEngine::PrepareShiftTree(TfrxBand* Band) {
   if (Band->ShiftChildren()->Count() > 0) return;
-  const std::vector<TfrxReportComponent*> objects = ByTop(Band);
+  const TBandObjects objects = ByTop(Band);
   if (objects.empty()) return;
   for (TfrxReportComponent* o : objects) o->ShiftChildren()->Clear();
   // Index 0 stands above every object, across the band.
@@ -270,7 +277,7 @@ void TfrxEngine::PrepareShiftTree(TfrxBand* Band) {
 void TfrxEngine::ShiftObjects(TfrxBand* Band) {
   // Every object moves once, after the objects above it: an object below
   // two that grew side by side moves by the larger growth, not the sum.
-  const std::vector<TfrxReportComponent*> objects = ByTop(Band);
+  const TBandObjects objects = ByTop(Band);
   std::unordered_map<TfrxReportComponent*, std::vector<TfrxReportComponent*>> parents;
   TList* top = Band->ShiftChildren();
   for (int i = 0; i < top->Count(); ++i) parents[static_cast<TfrxReportComponent*>(top->Items(i))].push_back(nullptr);

@@ -304,7 +304,7 @@ String TfrxCustomMemoView::FormatData(const Variant& Value, TfrxFormat* Format) 
   if (!Format) Format = FDisplayFormat.get();
   if (Value.IsNull() || Value.IsEmpty()) return String();
   try {
-    const String fs = Format->FormatStr();
+    const String& fs = Format->FormatStr();
     switch (Format->Kind()) {
       case fkText: return VarToStr(Value);
       case fkNumeric: {

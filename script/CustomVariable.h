@@ -191,6 +191,9 @@ class TfsCustomExpression : public TfsCustomVariable {
   using TfsCustomVariable::TfsCustomVariable;
   const String& Source() const { return FSource; }
   void SetSource(const String& v) { FSource = v; }
+  // The value of an expression that is one constant, read in place;
+  // nullptr for any other expression.
+  virtual const Variant* ConstantValue() { return nullptr; }
 
  private:
   String FSource;

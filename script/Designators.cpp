@@ -136,18 +136,31 @@ namespace {
 // read before any parameter is written (an argument may call the same
 // routine). A macro's parameters get the arguments' source texts. Returns
 // how many were passed.
+// A constant argument is assigned from where the expression keeps it: the
+// same text given to the same parameter row after row is not counted again.
 int ReadArguments(TfsCustomVariable* Item, TfsDesignatorItem* Step) {
   const int argc = std::min(Item->Count(), Step->Count());
+  const bool macro = Item->IsMacro();
   if (argc == 1) {
     TfsCustomExpression* e = Step->GetItem(0);
-    Item->Params(0)->TakeValue(Item->IsMacro() ? Variant(e->Source()) : e->GetValue());
+    if (const Variant* constant = macro ? nullptr : e->ConstantValue())
+      Item->Params(0)->SetValue(*constant);
+    else
+      Item->Params(0)->TakeValue(macro ? Variant(e->Source()) : e->GetValue());
   } else if (argc > 0) {
     QVarLengthArray<Variant, 8> args;
+    QVarLengthArray<const Variant*, 8> constants;
     for (int k = 0; k < argc; ++k) {
       TfsCustomExpression* e = Step->GetItem(k);
-      args.append(Item->IsMacro() ? Variant(e->Source()) : e->GetValue());
+      const Variant* constant = macro ? nullptr : e->ConstantValue();
+      constants.append(constant);
+      args.append(constant ? Variant() : macro ? Variant(e->Source()) : e->GetValue());
     }
-    for (int k = 0; k < argc; ++k) Item->Params(k)->TakeValue(std::move(args[k]));
+    for (int k = 0; k < argc; ++k)
+      if (constants[k])
+        Item->Params(k)->SetValue(*constants[k]);
+      else
+        Item->Params(k)->TakeValue(std::move(args[k]));
   }
   return argc;
 }

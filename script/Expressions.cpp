@@ -599,6 +599,11 @@ String TfsExpression::Finalize() {
 
 Variant TfsExpression::GetValue() { return FNode->GetValue(); }
 
+const Variant* TfsExpression::ConstantValue() {
+  const TfsExpressionNode* node = FNode.get();
+  return node && node->Whole() == TfsExpressionNode::wkConst ? &node->StoredValue() : nullptr;
+}
+
 void TfsExpression::SetValue(const Variant& Value) {
   if (IsReadOnly()) return;
   if (auto* dn = DesignatorOf(FNode.get())) dn->SetDesignatorValue(Value);

@@ -317,6 +317,7 @@ class TfsExpression : public TfsCustomExpression {
   const String& TooDeepAt() const { return FTooDeepAt; }
   Variant GetValue() override;
   void SetValue(const Variant& Value) override;
+  const Variant* ConstantValue() override;
   // The self-reference optimisation of "x := x op y": returns the
   // modificator ("+", "-", "*", "/", or " " when nothing was done).
   String Optimize(TfsDesignator* ADesignator);

@@ -13,7 +13,7 @@ namespace {
 bool FitsInt64(double v) { return v >= -9223372036854775808.0 && v < 9223372036854775808.0; }
 }  // namespace
 
-Int64 Round(double value) {
+Int64 rtl_detail::RoundLarge(double value) {
   const double r = std::nearbyint(value);  // the default mode rounds ties to even
   if (!FitsInt64(r)) InvalidOp();
   return Int64(r);

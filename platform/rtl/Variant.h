@@ -146,6 +146,12 @@ class Variant {
       FData.I64 = o.FData.I64;
       return *this;
     }
+    // The same shared characters already: nothing to count or let go.
+    if (FStore == sStr && o.FStore == sStr && Str()->constData() == o.Str()->constData() &&
+        Str()->size() == o.Str()->size()) {
+      FType = o.FType;
+      return *this;
+    }
     Variant tmp(o);
     Swap(tmp);
     return *this;

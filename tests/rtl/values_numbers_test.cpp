@@ -24,7 +24,15 @@ TEST(RtlValuesNumbers, RoundHalfToEven) {
                {2.4999, 2},
                {2.5001, 3},
                {-2.6, -3},
-               {1e15 + 0.5, 1000000000000000}};
+               {1e15 + 0.5, 1000000000000000},
+               // The largest values below one half, and the edge of the
+               // values with a fraction.
+               {0.49999999999999994, 0},
+               {-0.49999999999999994, 0},
+               {4503599627370495.5, 4503599627370496},
+               {-4503599627370495.5, -4503599627370496},
+               {4503599627370497.0, 4503599627370497},
+               {1e18, 1000000000000000000}};
   for (const auto& c : cases) EXPECT_EQ(Round(c.In), c.Out) << c.In;
   EXPECT_THROW(Round(1e19), EInvalidOp);
   EXPECT_THROW(Round(std::numeric_limits<double>::quiet_NaN()), EInvalidOp);
