@@ -347,11 +347,14 @@ bool TfrxReport::PrepareScript() {
   auto param = [](TfsMethodHelper* Caller, int Index) { return Caller->GetVParam(Index); };
   FScript->AddMethod(QStringLiteral("function Get(Name: String): Variant"),
                      TfsCallMethodNewEvent([this](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
-                       // The name is read where the argument keeps it: a
-                       // field read thousands of times copies no text.
+                       // The name is taken from where the argument keeps it,
+                       // one count and not a value copied first. It is a copy
+                       // still: a host's handler or a variable's expression
+                       // may call Get again and so give the parameter a new
+                       // name while this one is looked up.
                        const Variant& name = Caller->VParamRef(0);
-                       if (const String* text = name.TextRef()) return ScriptGet(*text);
-                       return ScriptGet(VarToStr(name));
+                       const String* text = name.TextRef();
+                       return ScriptGet(text ? *text : VarToStr(name));
                      }));
   FScript->AddMethod(QStringLiteral("procedure Set(Name: String; Value: Variant)"),
                      TfsCallMethodNewEvent([this, param](TObject*, TClass, const String&, TfsMethodHelper* Caller) {

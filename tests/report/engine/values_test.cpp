@@ -356,6 +356,15 @@ TEST(ReportValues, ErrorsOfExpressionsAreListedOnceAndRaised) {
   r.Report.Errors()->Clear();
   EXPECT_TRUE(r.Report.Calc(QStringLiteral("<Nobody>")).IsNull());
   EXPECT_EQ(r.Errors().toStdString(), "Unknown variable or datafield: Nobody");
+  // A host's handler that asks for another name through Get while a name
+  // is looked up: the first name is still the one looked up and reported.
+  r.Report.Errors()->Clear();
+  r.Report.OnGetValue = [&r](const String& Name, Variant&) {
+    if (Name == QStringLiteral("Outer")) r.Report.Calc(QStringLiteral("<Inner>"));
+  };
+  EXPECT_TRUE(r.Report.Calc(QStringLiteral("<Outer>")).IsNull());
+  EXPECT_EQ(r.Errors().toStdString(),
+            "Unknown variable or datafield: Inner\r\nUnknown variable or datafield: Outer");
 }
 
 TEST(ReportValues, IIFEvaluatesOnlyTheChosenBranchAndKeepsItsErrors) {
