@@ -363,8 +363,7 @@ TEST(ReportValues, ErrorsOfExpressionsAreListedOnceAndRaised) {
     if (Name == QStringLiteral("Outer")) r.Report.Calc(QStringLiteral("<Inner>"));
   };
   EXPECT_TRUE(r.Report.Calc(QStringLiteral("<Outer>")).IsNull());
-  EXPECT_EQ(r.Errors().toStdString(),
-            "Unknown variable or datafield: Inner\r\nUnknown variable or datafield: Outer");
+  EXPECT_EQ(r.Errors().toStdString(), "Unknown variable or datafield: Inner\r\nUnknown variable or datafield: Outer");
 }
 
 TEST(ReportValues, IIFEvaluatesOnlyTheChosenBranchAndKeepsItsErrors) {
