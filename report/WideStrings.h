@@ -60,11 +60,10 @@ class TfrxWideStrings : public TWideStrings {
     String S;
     TObject* O = nullptr;
   };
-  // The lines as they are, to be put back later with SetLines as they were
-  // (a text object's design text across one printing: neither joined into
-  // one text nor split again).
+  // The lines as they are, to be put back later with SwapLines as they
+  // were (a text object's design text across one printing: neither joined
+  // into one text nor split again).
   const std::vector<Entry>& Lines() const { return FList; }
-  void SetLines(const std::vector<Entry>& Lines) { FList = Lines; }
   // Puts Lines in place of the lines and gives back the lines that were
   // there (neither list copied).
   void SwapLines(std::vector<Entry>& Lines) { FList.swap(Lines); }
