@@ -4,6 +4,7 @@
 #include "platform/rtl/RtlMath.h"
 #include "report/FontMetrics.h"
 #include "report/Graphics.h"
+#include "report/SpinLock.h"
 #include "report/TextCapture.h"
 
 #include <QGlyphRun>
@@ -26,8 +27,7 @@ constexpr double K = 600.0 / 96.0;  // layout pixels per report pixel
 // The one lock of every text object, taken again by the thread that holds
 // it (a text measured while it is drawn). A report takes it for each text
 // it measures, tens of thousands of times a build: its holder's own turn is
-// a read, a free lock one exchange, and giving it back one store. Another
-// thread that finds it held waits its turn away from the processor.
+// a read, a free lock the spin lock's one exchange.
 class TTextLock {
  public:
   void lock() noexcept {
@@ -36,19 +36,18 @@ class TTextLock {
       ++FDepth;
       return;
     }
-    while (FHeld.exchange(true, std::memory_order_acquire))
-      while (FHeld.load(std::memory_order_relaxed)) std::this_thread::yield();
+    FHeld.lock();
     FOwner.store(me, std::memory_order_relaxed);
     FDepth = 1;
   }
   void unlock() noexcept {
     if (--FDepth > 0) return;
     FOwner.store(std::thread::id(), std::memory_order_relaxed);
-    FHeld.store(false, std::memory_order_release);
+    FHeld.unlock();
   }
 
  private:
-  std::atomic<bool> FHeld{false};
+  TfrxSpinLock FHeld;
   std::atomic<std::thread::id> FOwner{};
   int FDepth = 0;
 };

@@ -1,5 +1,7 @@
 #include "report/ObjectPool.h"
 
+#include "report/SpinLock.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -34,25 +36,10 @@ struct TFreeChunk {
   TFreeChunk* Next;
 };
 
-// The pool's lock. Held for a few instructions while a report is built (a
-// block is rarely taken from the system): taking it is one exchange and
-// giving it back one store, not two calls into the thread library per
-// object made and freed. Another thread that finds it held waits its turn
-// away from the processor.
-class TPoolLock {
- public:
-  void lock() noexcept {
-    while (FHeld.exchange(true, std::memory_order_acquire))
-      while (FHeld.load(std::memory_order_relaxed)) std::this_thread::yield();
-  }
-  void unlock() noexcept { FHeld.store(false, std::memory_order_release); }
-
- private:
-  std::atomic<bool> FHeld{false};
-};
-
 struct TObjectPool {
-  TPoolLock Lock;
+  // Taken for every object made and freed; a block is rarely taken from
+  // the system while it is held.
+  TfrxSpinLock Lock;
   TFreeChunk* Free[kLargest / kStep + 1] = {};
   char* Cursor = nullptr;
   char* End = nullptr;

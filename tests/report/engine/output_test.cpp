@@ -254,6 +254,8 @@ TEST(EngineOutput, ARowsTextHasTheLinesOfItsDesignText) {
     Lines printed;
     r.Report.OnAfterPrint = [&](TfrxReportComponent* Sender) {
       if (Sender != cell) return;
+      // The host's handler is told the object it is called for.
+      EXPECT_EQ(r.Report.CurObject(), cell->Name());
       for (int i = 0; i < cell->Memo()->Count(); ++i) printed.push_back(cell->Memo()->Get(i).toStdString());
     };
     ASSERT_TRUE(r.Build()) << r.Errors().toStdString();
