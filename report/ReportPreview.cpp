@@ -75,6 +75,9 @@ void TfrxReport::ShowReport(bool ClearLastReport) {
     if (!FTimer) {
       FTimer = std::make_unique<QTimer>();
       FTimer->setSingleShot(true);
+      // A coarse timer may fire a twentieth of its interval late: the build
+      // would wait longer than the window needs to show.
+      FTimer->setTimerType(Qt::PreciseTimer);
       FTimer->setInterval(50);
       FTimer->callOnTimeout([this] { OnTimer(); });
     }
