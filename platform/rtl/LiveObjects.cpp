@@ -26,7 +26,7 @@ class TAddressSet {
     if ((FUsed + 1) * 2 > FSlots.size()) [[unlikely]]
       Rehash(FSlots.size() * 2);
     const size_t mask = FSlots.size() - 1;
-    for (size_t i = Hash(a) & mask;; i = (i + 1) & mask) {
+    for (size_t i = Hash(a, mask);; i = (i + 1) & mask) {
       const std::uintptr_t s = FSlots[i];
       if (s == a) return;
       if (s == kEmpty) {
@@ -39,7 +39,7 @@ class TAddressSet {
 
   [[gnu::always_inline]] bool Erase(std::uintptr_t a) {
     const size_t mask = FSlots.size() - 1;
-    size_t hole = Hash(a) & mask;
+    size_t hole = Hash(a, mask);
     for (;; hole = (hole + 1) & mask) {
       const std::uintptr_t s = FSlots[hole];
       if (s == kEmpty) return false;
@@ -50,7 +50,7 @@ class TAddressSet {
     for (size_t j = (hole + 1) & mask;; j = (j + 1) & mask) {
       const std::uintptr_t s = FSlots[j];
       if (s == kEmpty) break;
-      const size_t home = Hash(s) & mask;
+      const size_t home = Hash(s, mask);
       if (((j - home) & mask) >= ((j - hole) & mask)) {
         FSlots[hole] = s;
         hole = j;
@@ -63,7 +63,7 @@ class TAddressSet {
 
   bool Contains(std::uintptr_t a) const {
     const size_t mask = FSlots.size() - 1;
-    for (size_t i = Hash(a) & mask;; i = (i + 1) & mask) {
+    for (size_t i = Hash(a, mask);; i = (i + 1) & mask) {
       const std::uintptr_t s = FSlots[i];
       if (s == a) return true;
       if (s == kEmpty) return false;
@@ -74,16 +74,23 @@ class TAddressSet {
 
  private:
   static constexpr size_t kInitial = 1024;
+  // Tables from this many slots on (256 KB) keep neighbours in memory together.
+  static constexpr size_t kLocalFrom = size_t(1) << 15;
   static constexpr std::uintptr_t kEmpty = 0;
 
-  static size_t Hash(std::uintptr_t a) {
-    // The memory page picks a place in the table at random (Fibonacci
-    // hashing); the object's place in its page, in 16-byte steps, counts on
-    // from there. Objects made one after another in memory (a store of tree
-    // nodes, a run of allocations) then fill neighbouring slots, and a
-    // million of them touch a few thousand cache lines of the table instead
-    // of a million.
-    return size_t(((a >> 12) * 0x9E3779B97F4A7C15ull >> 20) + ((a >> 4) & 0xFF));
+  // The slot an address starts from in a table of Mask + 1 slots.
+  static size_t Hash(std::uintptr_t a, size_t Mask) {
+    // A table that stays in the processor's cache spreads the addresses at
+    // random (Fibonacci hashing of the 16-byte step): objects made after
+    // others were freed come from holes all over a few pages, and an order
+    // kept by page would crowd them into a few long runs.
+    if (Mask < kLocalFrom - 1) return size_t((a >> 4) * 0x9E3779B97F4A7C15ull >> 32) & Mask;
+    // A larger table: the memory page picks a place at random; the object's
+    // place in its page, in 16-byte steps, counts on from there. Objects
+    // made one after another in memory (a store of tree nodes, a run of
+    // allocations) then fill neighbouring slots, and a million of them touch
+    // a few thousand cache lines of the table instead of a million.
+    return size_t(((a >> 12) * 0x9E3779B97F4A7C15ull >> 20) + ((a >> 4) & 0xFF)) & Mask;
   }
 
   [[gnu::noinline]] void Rehash(size_t capacity) {

@@ -191,13 +191,16 @@ TEST(LiveObjects, AnObjectIsLiveFromConstructionToDestruction) {
 
 // Objects laid out in memory in a regular way (one after another, one per
 // page at the same place in it) all register, and freeing every other one
-// leaves the rest found, their neighbours in the table not.
+// leaves the rest found, their neighbours in the table not. The first cases
+// stay in a small table, the next ones grow it past the size from which
+// neighbours in memory are kept together in it.
 TEST(LiveObjects, RegularLayoutsKeepEveryObjectApart) {
   struct TCase {
     size_t Stride;
     int Count;
   };
-  for (const TCase& c : {TCase{16, 20000}, TCase{48, 20000}, TCase{208, 20000}, TCase{4096, 5000}, TCase{4112, 5000}}) {
+  for (const TCase& c : {TCase{16, 3000}, TCase{4096, 3000}, TCase{16, 20000}, TCase{48, 20000}, TCase{208, 20000},
+                         TCase{4096, 5000}, TCase{4112, 5000}}) {
     SCOPED_TRACE(c.Stride);
     const int before = LiveObjectCount();
     std::vector<std::max_align_t> memory(c.Stride * size_t(c.Count) / sizeof(std::max_align_t) + 1);
