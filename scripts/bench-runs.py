@@ -6,6 +6,7 @@ RATIO and GOAL lines. Its lines are those bench/support prints:
 
     RATIO <case> ours=<v> peer=<v> ratio=<v|n/a> goal<=<goal> PASS|FAIL [...]
     GOAL <case> value=<v><unit> goal<=<goal><unit> PASS|FAIL
+    SPEEDS ... <processor>:<its speed against the quickest's> ...
 """
 import argparse
 import os
@@ -50,6 +51,26 @@ def parse_log(path):
                 verdict = "n/a"
             lines.append((suite, case, value, goal, verdict))
     return lines
+
+
+SPEED = re.compile(r"(\d+):(\d+(?:\.\d+)?)")
+
+
+def slow_processors(path):
+    """How many processors ran at under half the quickest one's speed when
+    the program started (its SPEEDS line), and how many were measured;
+    None when the log has no such line."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for text in f:
+            if text.startswith("SPEEDS "):
+                speeds = [float(v) for _, v in SPEED.findall(text.split(":", 1)[1])]
+                return sum(1 for v in speeds if v < 0.5), len(speeds)
+    return None
+
+
+def slow_text(path):
+    slow = slow_processors(path) if os.path.isfile(path) else None
+    return f"{slow[0]} of {slow[1]} processors under half speed" if slow else "processor speeds not printed"
 
 
 def load_now():
@@ -122,7 +143,7 @@ def main():
             lines = parse_log(log)
             failed = sum(1 for l in lines if l[4] != "PASS")
             print(f"bench:   {minutes(seconds)}, {len(lines)} lines, {failed} failed or n/a"
-                  + (f", exit status {status}" if status else ""), flush=True)
+                  + (f", exit status {status}" if status else "") + f"; at its start {slow_text(log)}", flush=True)
             with open(os.path.join(folder, "programs.tsv"), "a") as tsv:
                 tsv.write(f"{name}\t{load:.2f}\t{seconds:.1f}\t{status}\n")
             programs.append((name, load, seconds, status, lines))
@@ -198,7 +219,7 @@ def summarize(logs, results, processors, seconds):
     for run, programs in enumerate(results, 1):
         total = sum(p[2] for p in programs)
         say(f"run {run} of {len(results)}: {minutes(total)}")
-        say(f"  {'program':<24} {'load':>10} {'time':>14}  lines  failed")
+        say(f"  {'program':<24} {'load':>10} {'time':>14}  lines  failed  slow processors")
         counted = passed = unmeasured = 0
         for name, load, took, status, lines in programs:
             bad = [l for l in lines if l[4] != "PASS"]
@@ -206,7 +227,10 @@ def summarize(logs, results, processors, seconds):
             passed += len(lines) - len(bad)
             unmeasured += sum(1 for l in bad if l[4] == "n/a")
             note = f"  exit status {status}" if status else ""
-            say(f"  {name:<24} {'%.1f/%d' % (load, processors):>10} {minutes(took):>14}  {len(lines):>5}  {len(bad):>6}{note}")
+            slow = slow_processors(os.path.join(logs, f"run{run}", name + ".log"))
+            slow = f"{slow[0]}/{slow[1]}" if slow else "-"
+            say(f"  {name:<24} {'%.1f/%d' % (load, processors):>10} {minutes(took):>14}  {len(lines):>5}  {len(bad):>6}"
+                f"  {slow:>15}{note}")
             for suite, case, value, goal, verdict in bad:
                 say(f"      {verdict:<4} {case} {value} (goal <= {goal}){'  [' + suite + ']' if suite else ''}")
         broken = sum(1 for p in programs if p[3] != 0)

@@ -262,6 +262,40 @@ bool RoundsRatio(const std::string& Case, const std::vector<double>& Ours, const
   return Ratio(Case, Median(std::move(ratios)) * peer, peer, Goal, Measure);
 }
 
+// A virtual machine's processors need not run alike: when the host is busy,
+// some of them run code that loads and stores (as ours and the database
+// server's does) at half the speed or less, though pure arithmetic at the
+// full, and which ones changes by the minute. A program that lands on a
+// slow one, or whose peer does (the database server's thread), measures
+// that, which the load does not show. So each processor in turn runs the
+// same loop of a counter loaded, added to and stored back, some 30 ms on a
+// quick one, and its time is printed against the quickest one's.
+static void PrintProcessorSpeeds() {
+  cpu_set_t saved;
+  if (sched_getaffinity(0, sizeof(saved), &saved) != 0) return;
+  std::vector<std::pair<int, double>> times;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &saved)) continue;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    if (sched_setaffinity(0, sizeof(one), &one) != 0) continue;
+    timespec a{}, b{};
+    clock_gettime(CLOCK_MONOTONIC, &a);
+    volatile uint64_t counter = 0;
+    for (uint64_t i = 0; i < 80000000; ++i) counter = counter + i;
+    clock_gettime(CLOCK_MONOTONIC, &b);
+    times.emplace_back(cpu, double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6);
+  }
+  sched_setaffinity(0, sizeof(saved), &saved);
+  if (times.empty()) return;
+  double quickest = times.front().second;
+  for (const auto& t : times) quickest = std::min(quickest, t.second);
+  std::printf("SPEEDS of the processors against the quickest (the same loop on each, %.1f ms there):", quickest);
+  for (const auto& t : times) std::printf(" %d:%.2f", t.first, quickest / t.second);
+  std::printf("\n");
+}
+
 void PrintLoad() {
   double load[3] = {-1, -1, -1};
   if (FILE* f = std::fopen("/proc/loadavg", "r")) {
@@ -270,6 +304,7 @@ void PrintLoad() {
   }
   std::printf("LOAD %.2f %.2f %.2f (1, 5, 15 min) processors=%ld\n", load[0], load[1], load[2],
               sysconf(_SC_NPROCESSORS_ONLN));
+  PrintProcessorSpeeds();
   std::fflush(stdout);
 }
 
