@@ -57,20 +57,21 @@ SPEED = re.compile(r"(\d+):(\d+(?:\.\d+)?)")
 
 
 def slow_processors(path):
-    """How many processors ran at under half the quickest one's speed when
-    the program started (its SPEEDS line), and how many were measured;
-    None when the log has no such line."""
+    """How many processors ran at under three quarters of the quickest one's
+    speed when the program started (its SPEEDS line; a slow one runs at a
+    third to three fifths of it, the others within a tenth), and how many
+    were measured; None when the log has no such line."""
     with open(path, encoding="utf-8", errors="replace") as f:
         for text in f:
             if text.startswith("SPEEDS "):
                 speeds = [float(v) for _, v in SPEED.findall(text.split(":", 1)[1])]
-                return sum(1 for v in speeds if v < 0.5), len(speeds)
+                return sum(1 for v in speeds if v < 0.75), len(speeds)
     return None
 
 
 def slow_text(path):
     slow = slow_processors(path) if os.path.isfile(path) else None
-    return f"{slow[0]} of {slow[1]} processors under half speed" if slow else "processor speeds not printed"
+    return f"{slow[0]} of {slow[1]} processors slow" if slow else "processor speeds not printed"
 
 
 def load_now():
