@@ -304,7 +304,8 @@ void PrintLoad() {
   }
   std::printf("LOAD %.2f %.2f %.2f (1, 5, 15 min) processors=%ld\n", load[0], load[1], load[2],
               sysconf(_SC_NPROCESSORS_ONLN));
-  PrintProcessorSpeeds();
+  // A smoke run's figures are not read: it does not spend the time.
+  if (!Smoke()) PrintProcessorSpeeds();
   std::fflush(stdout);
 }
 
