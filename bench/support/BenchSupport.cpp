@@ -264,12 +264,13 @@ bool RoundsRatio(const std::string& Case, const std::vector<double>& Ours, const
 
 // A virtual machine's processors need not run alike: when the host is busy,
 // some of them run code that loads and stores (as ours and the database
-// server's does) at half the speed or less, though pure arithmetic at the
-// full, and which ones changes by the minute. A program that lands on a
-// slow one, or whose peer does (the database server's thread), measures
-// that, which the load does not show. So each processor in turn runs the
-// same loop of a counter loaded, added to and stored back, some 30 ms on a
-// quick one, and its time is printed against the quickest one's.
+// server's does) at a third to three fifths of the speed, though pure
+// arithmetic at the full, and which ones changes by the minute. A program
+// that lands on a slow one, or whose peer does (the database server's
+// thread), measures that, which the load does not show. So each processor
+// in turn runs the same loop of a counter loaded, added to and stored back,
+// some 25 ms on a quick one, and its time is printed against the quickest
+// one's.
 static void PrintProcessorSpeeds() {
   cpu_set_t saved;
   if (sched_getaffinity(0, sizeof(saved), &saved) != 0) return;

@@ -84,7 +84,7 @@ class TAddressSet {
     // random (Fibonacci hashing of the 16-byte step): objects made after
     // others were freed come from holes all over a few pages, and an order
     // kept by page would crowd them into a few long runs.
-    if (Mask < kLocalFrom - 1) return size_t((a >> 4) * 0x9E3779B97F4A7C15ull >> 32) & Mask;
+    if (Mask + 1 < kLocalFrom) return size_t((a >> 4) * 0x9E3779B97F4A7C15ull >> 32) & Mask;
     // A larger table: the memory page picks a place at random; the object's
     // place in its page, in 16-byte steps, counts on from there. Objects
     // made one after another in memory (a store of tree nodes, a run of
