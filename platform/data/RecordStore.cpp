@@ -390,7 +390,11 @@ void TRecordStore::WidenBlock(Column& c, size_t block, int width) {
   const int old = c.Widths[block];
   unsigned char* from = c.Cells[block];
   unsigned char* to = FBlocks->Allocate(size_t(width) * kRowsPerBlock);
-  for (int i = 0; i < kRowsPerBlock; ++i)
+  // Only the block's rows so far hold anything: the rest of both blocks is
+  // untouched zeros (fresh pages), which a copy would only fault in. A
+  // result of a few thousand rows widens its block a couple of times.
+  const int used = std::min(kRowsPerBlock, FRowCount - int(block) * kRowsPerBlock);
+  for (int i = 0; i < used; ++i)
     WriteWhole(to + size_t(i) * size_t(width), width, ReadWhole(from + size_t(i) * size_t(old), old));
   c.Cells[block] = to;
   c.Widths[block] = (unsigned char)width;

@@ -124,6 +124,24 @@ TEST(DataRecordStore, WholeNumbersWidenTheirBlock) {
   }
   EXPECT_EQ(s.Get(0, 1).Kind(), varNull);
   EXPECT_EQ(s.Get(row - 3, 1).Kind(), varInt64);
+
+  // Filled as a fetch fills it, a row added and then set: the block widens
+  // while only its first rows exist, and the rows added after it read what
+  // they were given, nulls as nulls.
+  TRecordStore f;
+  f.Define({TRecordStore::ckInt64});
+  std::vector<Int64> given;
+  for (int r = 0; r < 3000; ++r) {
+    f.AddRow();
+    const Int64 v = r % 7 == 3 ? 0 : Int64(r) * r * r * (r % 2 ? -1 : 1) * (r > 2000 ? 1000000 : 1);
+    given.push_back(v);
+    if (v != 0) f.SetInt(r, 0, v);
+  }
+  for (int r = 0; r < 3000; ++r)
+    if (given[size_t(r)] == 0)
+      ASSERT_EQ(f.Get(r, 0).Kind(), varNull) << r;
+    else
+      ASSERT_EQ(f.Get(r, 0).AsInt64(), given[size_t(r)]) << r;
 }
 
 // What a list of orders takes: the texts a list repeats (statuses, models,
