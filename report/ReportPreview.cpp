@@ -231,7 +231,7 @@ void TfrxReport::InternalOnProgressStart(TfrxProgressType ProgressType) {
   }
   if (FPreview && ProgressType == ptRunning) FPreview->InternalOnProgressStart(this, ProgressType, 0);
   ProcessMessages();
-  FProgressTimer.invalidate();
+  FProgressTimer.start();
 }
 
 void TfrxReport::InternalOnProgress(TfrxProgressType ProgressType, int Progress) {
@@ -249,9 +249,10 @@ void TfrxReport::InternalOnProgress(TfrxProgressType ProgressType, int Progress)
     if (FProgress->Terminated()) SetTerminated(true);
   }
   if (FPreview && ProgressType == ptRunning) FPreview->InternalOnProgress(this, ProgressType, Progress - 1);
-  // The first page at once, then every 20 ms: often enough for the window
-  // to follow and a Cancel to count at once, while a build of many small
-  // pages does not stop after each to repaint.
+  // Every 20 ms from the start: often enough for the window to follow and a
+  // Cancel to count at once, while a build of many small pages does not stop
+  // after each to repaint. A page is reported as it begins: the first one
+  // is not drawn empty at once and again a moment later with its rows.
   if (FProgressTimer.isValid() && FProgressTimer.elapsed() < kProgressEventsMs) return;
   FProgressTimer.start();
   ProcessMessages();
