@@ -345,17 +345,24 @@ bool TfrxReport::PrepareScript() {
   FScript->AddVariable(QStringLiteral("Self"), QStringLiteral("TfrxView"), Variant::Null());
 
   auto param = [](TfsMethodHelper* Caller, int Index) { return Caller->GetVParam(Index); };
-  FScript->AddMethod(QStringLiteral("function Get(Name: String): Variant"),
-                     TfsCallMethodNewEvent([this](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
-                       // The name is taken from where the argument keeps it,
-                       // one count and not a value copied first. It is a copy
-                       // still: a host's handler or a variable's expression
-                       // may call Get again and so give the parameter a new
-                       // name while this one is looked up.
-                       const Variant& name = Caller->VParamRef(0);
-                       const String* text = name.TextRef();
-                       return ScriptGet(text ? *text : VarToStr(name));
-                     }));
+  FScript->AddOneArgMethod(QStringLiteral("function Get(Name: String): Variant"),
+                           TfsCallMethodNewEvent([this](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
+                             // The name is taken from where the argument keeps
+                             // it, one count and not a value copied first. It
+                             // is a copy still: a host's handler or a
+                             // variable's expression may call Get again and so
+                             // give the parameter a new name while this one is
+                             // looked up.
+                             const Variant& name = Caller->VParamRef(0);
+                             const String* text = name.TextRef();
+                             return ScriptGet(text ? *text : VarToStr(name));
+                           }),
+                           // The argument itself is no parameter that a
+                           // nested Get could overwrite: read where it is.
+                           [this](const Variant& Name) {
+                             const String* text = Name.TextRef();
+                             return text ? ScriptGet(*text) : ScriptGet(VarToStr(Name));
+                           });
   FScript->AddMethod(QStringLiteral("procedure Set(Name: String; Value: Variant)"),
                      TfsCallMethodNewEvent([this, param](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
                        FVariables->SetVariables(VarToStr(param(Caller, 0)), param(Caller, 1));

@@ -119,7 +119,14 @@ TfsMethodHelper::TfsMethodHelper(const String& ASyntax, TfsScript* Script, const
 
 void TfsMethodHelper::MakeIndexMethod() {
   FIndexMethod = true;
+  FOneArg = nullptr;
   FGetName = UppercaseName() + QStringLiteral(".GET");
+}
+
+void TfsMethodHelper::SetOneArgHandler(const TfsOneArgEvent& Handler) {
+  // Only where the parameter is one value read as it is.
+  const bool fits = Count() == 1 && !IsMacro() && !Params(0)->IsVarParam() && !FIndexMethod;
+  FOneArg = fits ? Handler : nullptr;
 }
 
 Variant TfsMethodHelper::GetValue() {

@@ -114,8 +114,21 @@ class TfsMethodHelper : public TfsCustomHelper {
   void SetClassRef(TClass v) { FClassRef = v; }
 
   // The handler (either form).
-  void SetHandler(const TfsCallMethodEvent& Handler) { OnCall = Handler; }
-  void SetHandler(const TfsCallMethodNewEvent& Handler) { OnCallNew = Handler; }
+  // A new handler drops the one-argument handler that computed as the old.
+  void SetHandler(const TfsCallMethodEvent& Handler) {
+    OnCall = Handler;
+    FOneArg = nullptr;
+  }
+  void SetHandler(const TfsCallMethodNewEvent& Handler) {
+    OnCallNew = Handler;
+    FOneArg = nullptr;
+  }
+  // For a function of one value parameter whose OnCallNew only reads it:
+  // the same computed from the argument itself, so that a plain call of one
+  // argument neither writes the parameter nor goes through the caller.
+  void SetOneArgHandler(const TfsOneArgEvent& Handler);
+  // The one-argument handler while OnCallNew is the handler in use.
+  const TfsOneArgEvent* OneArgHandler() const { return FOneArg && !OnCall ? &FOneArg : nullptr; }
 
   TfsCallMethodEvent OnCall;
   TfsCallMethodNewEvent OnCallNew;
@@ -130,6 +143,7 @@ class TfsMethodHelper : public TfsCustomHelper {
   Variant FVarArray;
   String FGetName;  // upper-case name, with ".GET" for an index method
   String FSetName;
+  TfsOneArgEvent FOneArg;
 };
 
 // A component owned by a registered form.

@@ -299,6 +299,19 @@ Variant TfsMethodDesignator::GetValue() {
   // argument may call the same function).
   TfsDesignatorItem* step = Step(0);
   auto* method = static_cast<TfsMethodHelper*>(step->Ref());
+  if (const TfsOneArgEvent* oneArg = method->OneArgHandler(); oneArg && step->Count() > 0) {
+    // The argument goes to the handler as it is: a constant where the
+    // expression keeps it, no parameter written and nothing to give back.
+    TfsCustomExpression* e = step->GetItem(0);
+    const Variant* constant = e->ConstantValue();
+    const Variant value = constant ? Variant() : e->GetValue();
+    method->SetParentRef(nullptr);
+    if (!method->ParentValue().IsNull()) method->SetParentValue(Variant::Null());
+    method->SetProg(Program());
+    method->SetParentClass(nullptr);
+    method->SetNeedResult(NeedResult());
+    return (*oneArg)(constant ? *constant : value);
+  }
   const int argc = ReadArguments(method, step);
   method->SetParentRef(nullptr);
   if (!method->ParentValue().IsNull()) method->SetParentValue(Variant::Null());

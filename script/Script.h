@@ -37,6 +37,9 @@ using TfsCallMethodEvent =
     std::function<Variant(TObject* Instance, TClass ClassType, const String& MethodName, Variant& Params)>;
 using TfsCallMethodNewEvent =
     std::function<Variant(TObject* Instance, TClass ClassType, const String& MethodName, TfsMethodHelper* Caller)>;
+// A function of one value parameter that only reads it, called with its
+// argument where the call holds it (see TfsMethodHelper::SetOneArgHandler).
+using TfsOneArgEvent = std::function<Variant(const Variant& Arg)>;
 
 using TfsGetUnitEvent = std::function<void(TfsScript* Sender, const String& UnitName, String& UnitText)>;
 
@@ -161,6 +164,10 @@ class TfsScript : public TComponent {
                          const String& Category = String(), const String& Description = String());
   virtual void AddMethod(const String& Syntax, const TfsCallMethodEvent& CallEvent, const String& Category = String(),
                          const String& Description = String());
+  // A function of one value parameter: CallEvent as above, and OneArg, which
+  // computes the same from the argument alone, for a call of one argument.
+  void AddOneArgMethod(const String& Syntax, const TfsCallMethodNewEvent& CallEvent, const TfsOneArgEvent& OneArg,
+                       const String& Category = String(), const String& Description = String());
   virtual void AddObject(const String& Name, TObject* Obj);
   virtual void AddVariable(const String& Name, const String& Typ, const Variant& Value);
   virtual void AddType(const String& TypeName, TfsVarType ParentType);

@@ -114,6 +114,13 @@ void TfsScript::AddMethod(const String& Syntax, const TfsCallMethodNewEvent& Cal
   AddMethodItem(Syntax, Category, Description)->SetHandler(CallEvent);
 }
 
+void TfsScript::AddOneArgMethod(const String& Syntax, const TfsCallMethodNewEvent& CallEvent,
+                                const TfsOneArgEvent& OneArg, const String& Category, const String& Description) {
+  TfsMethodHelper* m = AddMethodItem(Syntax, Category, Description);
+  m->SetHandler(CallEvent);
+  m->SetOneArgHandler(OneArg);
+}
+
 void TfsScript::AddMethod(const String& Syntax, const TfsCallMethodEvent& CallEvent, const String& Category,
                           const String& Description) {
   AddMethodItem(Syntax, Category, Description)->SetHandler(CallEvent);

@@ -594,12 +594,12 @@ TfsSysFunctions::TfsSysFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
       // A conversion reads its one argument where the call left it: no
       // array of arguments is made for it (a report converts every field
       // it adds up).
-      s->AddMethod(QString::fromLatin1(e.Syntax),
-                   TfsCallMethodNewEvent([g, fn](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
-                     const Variant a = Caller->GetVParam(0);
-                     return g == gToText ? CallToText(fn, a) : CallFromText(fn, a);
-                   }),
-                   QString::fromLatin1(categories[e.Cat]));
+      auto convert = [g, fn](const Variant& A) { return g == gToText ? CallToText(fn, A) : CallFromText(fn, A); };
+      s->AddOneArgMethod(QString::fromLatin1(e.Syntax),
+                         TfsCallMethodNewEvent([convert](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
+                           return convert(Caller->GetVParam(0));
+                         }),
+                         convert, QString::fromLatin1(categories[e.Cat]));
       continue;
     }
     s->AddMethod(QString::fromLatin1(e.Syntax),
