@@ -299,12 +299,16 @@ Variant TfsMethodDesignator::GetValue() {
   // argument may call the same function).
   TfsDesignatorItem* step = Step(0);
   auto* method = static_cast<TfsMethodHelper*>(step->Ref());
-  if (const TfsOneArgEvent* oneArg = method->OneArgHandler(); oneArg && step->Count() > 0) {
+  if (!FArgKnown) {
+    FArgKnown = true;
+    FArg = step->Count() > 0 ? step->GetItem(0) : nullptr;
+    FConstant = FArg ? FArg->ConstantValue() : nullptr;
+  }
+  if (const TfsOneArgEvent* oneArg = method->OneArgHandler(); oneArg && FArg) {
     // The argument goes to the handler as it is: a constant where the
     // expression keeps it, no parameter written and nothing to give back.
-    TfsCustomExpression* e = step->GetItem(0);
-    const Variant* constant = e->ConstantValue();
-    const Variant value = constant ? Variant() : e->GetValue();
+    const Variant* constant = FConstant;
+    const Variant value = constant ? Variant() : FArg->GetValue();
     method->SetParentRef(nullptr);
     if (!method->ParentValue().IsNull()) method->SetParentValue(Variant::Null());
     method->SetProg(Program());

@@ -155,6 +155,13 @@ class TfsMethodDesignator : public TfsDesignator {
  public:
   using TfsDesignator::TfsDesignator;
   Variant GetValue() override;
+
+ private:
+  // The call's one argument and its constant value (nullptr when computed),
+  // taken from the step once: the compiled steps do not change.
+  bool FArgKnown = false;
+  TfsCustomExpression* FArg = nullptr;
+  const Variant* FConstant = nullptr;
 };
 
 std::unique_ptr<TfsDesignator> fsSpecialiseDesignator(std::unique_ptr<TfsDesignator> D);
