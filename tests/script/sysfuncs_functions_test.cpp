@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace tb;
@@ -684,4 +686,44 @@ TEST_F(SysFunctions, CalledFromAProgram) {
   EXPECT_DOUBLE_EQ(total->GetValue().AsDouble(), 2.5);
   EXPECT_EQ(p->Variables(QStringLiteral("ExceptionMessage")).AsString(), QStringLiteral("boom"));
   EXPECT_EQ(p->Variables(QStringLiteral("ExceptionClassName")).AsString(), QStringLiteral("Exception"));
+}
+
+// A conversion called with its one argument as it is (a compiled call of
+// one argument) answers as the call through its parameter: the same value
+// of the same type, or the same error. A handler set afterwards is the one
+// called, by either way.
+TEST_F(SysFunctions, OneArgumentCallsAgreeWithParameterCalls) {
+  const char* const functions[] = {"IntToStr",  "FloatToStr",    "DateToStr",  "TimeToStr",  "DateTimeToStr",
+                                   "BoolToStr", "StrToInt",      "StrToInt64", "StrToFloat", "StrToDate",
+                                   "StrToTime", "StrToDateTime", "StrToBool"};
+  const Variant args[] = {Variant::Null(),   Variant(),     Str(""),
+                          Str("Сумма"),      Str("1,5"),    Str(" -17"),
+                          Str("12.12.2026"), Str("true"),   Variant(12.34),
+                          Variant(-0.0),     Variant(7),    I64(9007199254740993LL),
+                          DateV(kMoment),    Variant(true), VarArrayOf({Variant(1)})};
+  auto outcome = [](const std::function<Variant()>& call) {
+    try {
+      const Variant r = call();
+      return std::to_string(VarType(r)) + ":" + Show(r);
+    } catch (const Exception& e) {
+      return e.ClassName().toStdString() + ":" + e.Message().toStdString();
+    }
+  };
+  for (const char* fn : functions) {
+    TfsMethodHelper* m = Method(fn);
+    ASSERT_TRUE(m && m->OneArgHandler()) << fn;
+    for (const Variant& a : args) {
+      const std::string direct = outcome([&] { return (*m->OneArgHandler())(a); });
+      EXPECT_EQ(direct, outcome([&] { return Call(fn, {a}); })) << Describe(fn, {a});
+    }
+  }
+
+  TfsMethodHelper* m = Method("IntToStr");
+  m->SetHandler(TfsCallMethodNewEvent([](TObject*, TClass, const String&, TfsMethodHelper*) { return Str("own"); }));
+  EXPECT_EQ(m->OneArgHandler(), nullptr);
+  EXPECT_EQ(Call("IntToStr", {Variant(5)}).AsString(), QStringLiteral("own"));
+  // Only a function of one value parameter takes such a handler.
+  TfsMethodHelper* copy = Method("Copy");
+  copy->SetOneArgHandler([](const Variant&) { return Variant(0); });
+  EXPECT_EQ(copy->OneArgHandler(), nullptr);
 }
