@@ -24,6 +24,10 @@
 
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The owner as a report object, told by its class information (a failed
@@ -379,12 +383,6 @@ const String& DiffFloatText(double Value) {
   return k.Text;
 }
 
-// Whether XML may need C escaped: a control character, a quote, an
-// ampersand, an angle bracket or a half of a surrogate pair.
-inline bool MayNeedEscape(char16_t c) {
-  return c < 0x20 || c == u'"' || c == u'&' || c == u'<' || c == u'>' || (c >= 0xD800 && c <= 0xDFFF);
-}
-
 }  // namespace
 
 void frxAddDiffFloat(String& Result, QAnyStringView Name, double Value) {
@@ -397,10 +395,39 @@ void frxAddDiffFloatAscii(String& Result, QLatin1StringView Name, double Value) 
 
 namespace {
 
+// Whether no character of Line may need escaping in XML: none is a control
+// character, a quote, an ampersand, an angle bracket or a half of a
+// surrogate pair.
 bool PlainLine(const String& Line) {
   const char16_t* chars = reinterpret_cast<const char16_t*>(Line.constData());
+  const qsizetype n = Line.size();
+  qsizetype i = 0;
+#ifdef __SSE2__
+  // Eight characters at a time: a row's values mix digits and letters, and
+  // a test by ranges one character at a time keeps guessing wrong.
+  const __m128i belowBlank = _mm_set1_epi16(0x1F);
+  const __m128i quote = _mm_set1_epi16(u'"'), amp = _mm_set1_epi16(u'&');
+  const __m128i lt = _mm_set1_epi16(u'<'), gt = _mm_set1_epi16(u'>');
+  const __m128i surrogateBits = _mm_set1_epi16(short(0xF800)), surrogate = _mm_set1_epi16(short(0xD800));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 8 <= n; i += 8) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+    // c - 0x1F saturates to zero exactly for the control characters.
+    __m128i hit = _mm_cmpeq_epi16(_mm_subs_epu16(c, belowBlank), zero);
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(c, quote));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(c, amp));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(c, lt));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(c, gt));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_and_si128(c, surrogateBits), surrogate));
+    if (_mm_movemask_epi8(hit)) return false;
+  }
+#endif
+  // The tests joined without branches, for the same reason.
   bool escape = false;
-  for (qsizetype i = 0, n = Line.size(); i < n; ++i) escape |= MayNeedEscape(chars[i]);
+  for (; i < n; ++i) {
+    const char16_t c = chars[i];
+    escape |= (c < 0x20) | (c == u'"') | (c == u'&') | (c == u'<') | (c == u'>') | ((c & 0xF800) == 0xD800);
+  }
   return !escape;
 }
 

@@ -278,22 +278,42 @@ void TfrxEngine::ShiftObjects(TfrxBand* Band) {
   // Every object moves once, after the objects above it: an object below
   // two that grew side by side moves by the larger growth, not the sum.
   const TBandObjects objects = ByTop(Band);
-  std::unordered_map<TfrxReportComponent*, std::vector<TfrxReportComponent*>> parents;
+  const int n = int(objects.size());
+  // The objects by their addresses, to find a child's position: a grown
+  // row shifts on every print, and a map's nodes would be taken each time.
+  QVarLengthArray<std::pair<const TfrxReportComponent*, int>, 32> index;
+  index.reserve(n);
+  for (int i = 0; i < n; ++i) index.push_back({objects[i], i});
+  std::sort(index.begin(), index.end());
+  auto positionOf = [&](const void* C) {
+    auto at = std::lower_bound(index.begin(), index.end(), static_cast<const TfrxReportComponent*>(C),
+                               [](const auto& E, const TfrxReportComponent* K) { return E.first < K; });
+    return at != index.end() && at->first == C ? at->second : -1;
+  };
+  // (child, parent) for every link, the band above all as parent -1; each
+  // child's parents in the order they are listed: the band's, then the
+  // objects' from the top down.
+  QVarLengthArray<std::pair<int, int>, 64> links;
   TList* top = Band->ShiftChildren();
-  for (int i = 0; i < top->Count(); ++i) parents[static_cast<TfrxReportComponent*>(top->Items(i))].push_back(nullptr);
-  for (TfrxReportComponent* o : objects) {
-    TList* children = o->ShiftChildren();
+  for (int i = 0; i < top->Count(); ++i)
+    if (const int c = positionOf(top->Items(i)); c >= 0) links.push_back({c, -1});
+  for (int p = 0; p < n; ++p) {
+    TList* children = objects[p]->ShiftChildren();
     for (int i = 0; i < children->Count(); ++i)
-      parents[static_cast<TfrxReportComponent*>(children->Items(i))].push_back(o);
+      if (const int c = positionOf(children->Items(i)); c >= 0) links.push_back({c, p});
   }
+  std::stable_sort(links.begin(), links.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
   // What each object passes on to the objects below it.
-  std::unordered_map<TfrxReportComponent*, double> passed;
-  for (TfrxReportComponent* o : objects) {
+  QVarLengthArray<double, 32> passed(n, 0.0);
+  auto link = links.cbegin();
+  for (int j = 0; j < n; ++j) {
+    TfrxReportComponent* o = objects[j];
     const double oldTop = o->Top();
     double move = 0, pass = o->ShiftAmount();
     bool first = true;
-    for (TfrxReportComponent* p : parents[o]) {
-      const double amount = p ? passed[p] : 0;
+    for (; link != links.cend() && link->first == j; ++link) {
+      TfrxReportComponent* p = link->second < 0 ? nullptr : objects[link->second];
+      const double amount = p ? passed[link->second] : 0;
       double m = 0, g = 0;
       switch (ShiftModeOf(o)) {
         case smAlways:
@@ -311,7 +331,7 @@ void TfrxEngine::ShiftObjects(TfrxBand* Band) {
       first = false;
     }
     if (move != 0) o->SetTop(oldTop + move);
-    passed[o] = pass;
+    passed[j] = pass;
   }
   for (TfrxReportComponent* o : objects) o->SetShiftAmount(0);
 }

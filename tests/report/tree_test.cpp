@@ -165,7 +165,7 @@ TEST_F(ReportTree, Diffs) {
 // same value again after the separator changed and among many others.
 TEST_F(ReportTree, DifferenceTextsAreTheEscapedTextsAndNumbers) {
   const QChar high(0xD83D), low(0xDE00);
-  const std::vector<QStringList> texts = {
+  std::vector<QStringList> texts = {
       {},
       {QString()},
       {QStringLiteral("Итого по кассе:")},
@@ -175,6 +175,20 @@ TEST_F(ReportTree, DifferenceTextsAreTheEscapedTextsAndNumbers) {
       {QStringLiteral("pair ") + high + low, QString(low) + QStringLiteral(" low first"), QString(high)},
       {QStringLiteral("line\r\nwith its own break")},
   };
+  // Lines are scanned several characters at a time: a character to escape
+  // (or one just beside those ranges) at every place of a line long enough
+  // for a few such steps and their remainder.
+  const QChar probes[] = {QChar(0x1F), QChar(0x20), QLatin1Char('"'), QLatin1Char('&'), QLatin1Char('<'),
+                          QLatin1Char('>'), QLatin1Char('='), QLatin1Char('?'), QChar(0x7F),
+                          QChar(0x8000), QChar(0xD7FF), QChar(0xD800), QChar(0xDBFF), QChar(0xDC00),
+                          QChar(0xDFFF), QChar(0xE000), QChar(0xFFFF), QChar(0)};
+  for (const QChar p : probes)
+    for (int at = 0; at < 19; ++at) {
+      QString line = QStringLiteral("1234,56 Кассир 12345").left(19);
+      line[at] = p;
+      texts.push_back({line});
+      texts.push_back({line.left(at + 1)});
+    }
   for (const QStringList& lines : texts) {
     TfrxWideStrings wide;
     TStringList plain;
