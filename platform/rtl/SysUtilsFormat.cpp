@@ -127,23 +127,29 @@ void AppendArgument(const String& fmt, String& out, const TVarRec& a, char type,
     case 'n':
     case 'm': {
       if (!isFloat) InvalidFormat(fmt);
-      Dec d;
-      if (a.VType == TVarRec::vtCurrency)
-        DecFromCurrency(d, a.VInt64);
-      else
-        DecFromDouble(d, a.VExtended);
-      // Currency keeps all its 19 digits.
-      const int full = a.VType == TVarRec::vtCurrency ? 19 : 18;
-      // The number is written straight onto the result, then padded: no
-      // text of its own (a number's text is a few hundred characters at
-      // most, so the limit is checked after it as well as before).
       const qsizetype at = out.size();
-      switch (type) {
-        case 'e': AppendExponent(out, d, prec < 0 ? 15 : (prec == 0 ? 1 : qMin(prec, full)), 3, fs); break;
-        case 'f': AppendFixed(out, d, full, prec < 0 ? 2 : qMin(prec, 18), false, fs); break;
-        case 'g': AppendGeneral(out, d, prec <= 0 ? 15 : qMin(prec, full), 0, fs); break;
-        case 'n': AppendFixed(out, d, full, prec < 0 ? 2 : qMin(prec, 18), true, fs); break;
-        default: AppendCurrency(out, d, full, prec < 0 ? fs.CurrencyDecimals : qMin(prec, 18), fs); break;
+      // Money in a double (a report's amounts) is written from its whole
+      // hundredths, without the digits of the general conversion.
+      const bool money = type == 'm' && a.VType == TVarRec::vtExtended &&
+                         AppendMoney(out, a.VExtended, prec < 0 ? fs.CurrencyDecimals : qMin(prec, 18), fs);
+      if (!money) {
+        Dec d;
+        if (a.VType == TVarRec::vtCurrency)
+          DecFromCurrency(d, a.VInt64);
+        else
+          DecFromDouble(d, a.VExtended);
+        // Currency keeps all its 19 digits.
+        const int full = a.VType == TVarRec::vtCurrency ? 19 : 18;
+        // The number is written straight onto the result, then padded: no
+        // text of its own (a number's text is a few hundred characters at
+        // most, so the limit is checked after it as well as before).
+        switch (type) {
+          case 'e': AppendExponent(out, d, prec < 0 ? 15 : (prec == 0 ? 1 : qMin(prec, full)), 3, fs); break;
+          case 'f': AppendFixed(out, d, full, prec < 0 ? 2 : qMin(prec, 18), false, fs); break;
+          case 'g': AppendGeneral(out, d, prec <= 0 ? 15 : qMin(prec, full), 0, fs); break;
+          case 'n': AppendFixed(out, d, full, prec < 0 ? 2 : qMin(prec, 18), true, fs); break;
+          default: AppendCurrency(out, d, full, prec < 0 ? fs.CurrencyDecimals : qMin(prec, 18), fs); break;
+        }
       }
       const int n = int(out.size() - at);
       const int pad = width > n ? width - n : 0;

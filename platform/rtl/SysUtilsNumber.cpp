@@ -257,6 +257,49 @@ void AppendCurrency(String& out, Dec d, int precision, int digits, const TFormat
   }
 }
 
+bool AppendMoney(String& out, double v, int digits, const TFormatSettings& fs) {
+  // Whole hundredths, as DecFromDouble finds them: with two decimals or
+  // more nothing is rounded, and the digits are those of the whole number.
+  if (!(std::fabs(v) < 1e13) || digits < 2 || digits > 18) return false;
+  const double hundredths = std::nearbyint(v * 100);
+  if (hundredths / 100 != v) return false;
+  const Int64 n = Int64(hundredths);
+  const bool neg = n < 0;
+  uint64_t whole = uint64_t(neg ? -n : n);
+  const int cents = int(whole % 100);
+  whole /= 100;
+  // The amount as AppendFixed writes it: grouped whole digits, the point and
+  // the decimals (those past the hundredths are zeros).
+  char16_t amount[48];
+  char16_t rev[24];
+  int r = 0;
+  do {
+    if (r % 4 == 3) rev[r++] = fs.ThousandSeparator.unicode();
+    rev[r++] = char16_t(u'0' + whole % 10);
+    whole /= 10;
+  } while (whole);
+  int a = 0;
+  while (r) amount[a++] = rev[--r];
+  amount[a++] = fs.DecimalSeparator.unicode();
+  amount[a++] = char16_t(u'0' + cents / 10);
+  amount[a++] = char16_t(u'0' + cents % 10);
+  for (int k = 2; k < digits; ++k) amount[a++] = u'0';
+  static const char* const kPositive[4] = {"$1", "1$", "$ 1", "1 $"};
+  static const char* const kNegative[16] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
+                                            "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
+  const char* pattern = neg ? kNegative[fs.NegCurrFormat % 16] : kPositive[fs.CurrencyFormat % 4];
+  out.reserve(out.size() + a + fs.CurrencyString.size() + 4);
+  for (const char* p = pattern; *p; ++p) {
+    if (*p == '$')
+      out += fs.CurrencyString;
+    else if (*p == '1')
+      out.append(reinterpret_cast<const QChar*>(amount), a);
+    else
+      out += QLatin1Char(*p);
+  }
+  return true;
+}
+
 // ---- FormatFloat pictures -------------------------------------------------
 
 namespace {

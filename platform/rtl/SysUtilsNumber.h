@@ -45,6 +45,10 @@ void AppendGeneral(String& out, Dec d, int precision, int expDigits, const TForm
 void AppendExponent(String& out, Dec d, int precision, int expDigits, const TFormatSettings& fs);
 void AppendFixed(String& out, Dec d, int precision, int digits, bool thousands, const TFormatSettings& fs);
 void AppendCurrency(String& out, Dec d, int precision, int digits, const TFormatSettings& fs);
+// AppendCurrency of a double that is a whole number of hundredths below
+// 1e13 (money) with Digits from 2 to 18 decimals, written straight from that
+// number; false, with nothing written, for any other value or digits.
+bool AppendMoney(String& out, double v, int digits, const TFormatSettings& fs);
 // A text as a conversion error quotes it: at most 100 characters, a longer
 // one cut with "…" (a message never holds a whole file's worth of text).
 String TextForMessage(const String& text);

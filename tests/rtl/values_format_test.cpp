@@ -516,3 +516,59 @@ TEST(RtlValuesFormat, DecimalDigitsOfAFloat) {
   FloatToDecimal(r, std::numeric_limits<double>::quiet_NaN(), 15, 2);
   EXPECT_EQ(r.Exponent, -32768);
 }
+
+// Money in a double is written from its whole hundredths; every value and
+// setting must give the text of the general digits, and any other value is
+// left to them.
+TEST(RtlValuesFormat, MoneyFromHundredthsAgreesWithTheGeneralDigits) {
+  std::vector<double> values = {0.0,    -0.0,  0.01,  0.1,     0.5,      1,         -1,          12.3,      999.99,
+                                1000,   -1000, 1234.5, 123456.78, -999999.99, 1e12,   9999999999999.99, 1e13 - 1};
+  std::mt19937_64 random(20261216);
+  for (int i = 0; i < 500; ++i) {
+    const long long n = static_cast<long long>(random() % 1000000000000000ULL);
+    values.push_back(double(n) / 100);
+    values.push_back(-double(n) / 100);
+  }
+  const double other[] = {0.005, -0.125, 1e13, -1e13, 1e300, 1e-300, 2.675000001,
+                          std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+  TFormatSettings fs = TFormatSettings::Invariant();
+  struct Setting {
+    const char* Currency;
+    char16_t Thousand, Decimal;
+  } settings[] = {{"$", u',', u'.'}, {"\u20BD", u'\u00A0', u','}, {"", u'\'', u'.'}, {"EUR", u'.', u','}};
+  for (const Setting& st : settings) {
+    fs.CurrencyString = QString::fromUtf8(st.Currency);
+    fs.ThousandSeparator = QChar(st.Thousand);
+    fs.DecimalSeparator = QChar(st.Decimal);
+    for (int pattern = 0; pattern < 16; ++pattern) {
+      fs.CurrencyFormat = Byte(pattern % 4);
+      fs.NegCurrFormat = Byte(pattern);
+      for (int digits : {0, 1, 2, 3, 18}) {
+        for (double v : values) {
+          String fast = QStringLiteral("x");
+          const bool written = rtl_detail::AppendMoney(fast, v, digits, fs);
+          ASSERT_EQ(written, digits >= 2) << v << ' ' << digits;
+          if (!written) {
+            ASSERT_EQ(fast, QStringLiteral("x"));
+            continue;
+          }
+          rtl_detail::Dec d;
+          rtl_detail::DecFromDouble(d, v);
+          String general = QStringLiteral("x");
+          rtl_detail::AppendCurrency(general, d, 18, digits, fs);
+          ASSERT_EQ(fast, general) << v << ' ' << digits << ' ' << pattern;
+        }
+        for (double v : other) {
+          String fast;
+          ASSERT_FALSE(rtl_detail::AppendMoney(fast, v, digits, fs)) << v;
+          ASSERT_TRUE(fast.isEmpty());
+        }
+      }
+    }
+  }
+  // Through Format, padded to its width either way.
+  fs = TFormatSettings::Invariant();
+  fs.CurrencyString = QStringLiteral("$");
+  EXPECT_EQ(Format(QStringLiteral("%12.2m|%-12.2m|%2.2m"), {-1234.5, 1234.5, 0.005}, fs),
+            QStringLiteral("  -$1,234.50|$1,234.50   |$0.01"));
+}
