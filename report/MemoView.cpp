@@ -54,11 +54,52 @@ bool FormatWiderThanAMemo(const String& Pattern) {
 
 }  // namespace
 
+// How a numeric display format makes its text, read from its pattern once
+// rather than for every value.
+struct TfrxCustomMemoView::TNumericPlan {
+  enum TKind { kPicture, kInteger, kFloat, kMoney };
+  String Pattern;
+  TKind Kind = kFloat;
+  bool Wider = false;  // refused: FormatWiderThanAMemo
+  int Width = -1, Prec = -1;  // of a single money directive ("%2.2m")
+
+  explicit TNumericPlan(const String& Fs) : Pattern(Fs) {
+    Wider = FormatWiderThanAMemo(Fs);
+    if (Fs.contains(QLatin1Char('#')) || Fs.startsWith(QLatin1Char('0')))
+      Kind = kPicture;
+    else if (Fs.contains(QLatin1Char('d')) || Fs.contains(QLatin1Char('u')))
+      Kind = kInteger;
+    else if (!Wider && IsMoneyField(Fs))
+      Kind = kMoney;
+  }
+
+ private:
+  // "%[width][.[prec]]m" alone.
+  bool IsMoneyField(const String& Fs) {
+    const qsizetype n = Fs.size();
+    qsizetype i = 0;
+    auto number = [&]() {
+      int v = -1;
+      for (; i < n && Fs[i] >= QLatin1Char('0') && Fs[i] <= QLatin1Char('9'); ++i)
+        v = std::max(v, 0) * 10 + (Fs[i].unicode() - '0');
+      return v;
+    };
+    if (n < 2 || Fs[i++] != QLatin1Char('%')) return false;
+    Width = number();
+    if (i < n && Fs[i] == QLatin1Char('.')) {
+      ++i;
+      Prec = std::max(number(), 0);
+    }
+    return i == n - 1 && (Fs[i] == QLatin1Char('m') || Fs[i] == QLatin1Char('M'));
+  }
+};
+
 struct TfrxCustomMemoView::TParsedExpression {
   enum TMacro { mNone, mTotalPages, mCopyName };
   String Expr;                         // without its format
   std::unique_ptr<TfrxFormat> Format;  // none: the object's display format
   TMacro Macro = mNone;
+  mutable TOwnedPtr<TNumericPlan> Plan;  // of Format
 };
 
 struct TfrxCustomMemoView::TExpressionTemplate {
@@ -297,10 +338,14 @@ String TfrxCustomMemoView::CalcAndFormat(const TParsedExpression& Parsed) {
   }
   FValue = value;
   if (HideZeros() && !value.IsText() && VarIsNumeric(value) && value.AsDouble() == 0) return String();
-  return FormatData(value, Parsed.Format.get());
+  return Parsed.Format ? FormatData(value, Parsed.Format.get(), Parsed.Plan) : FormatData(value, nullptr, FNumericPlan);
 }
 
 String TfrxCustomMemoView::FormatData(const Variant& Value, TfrxFormat* Format) {
+  return FormatData(Value, Format, Format ? FOtherPlan : FNumericPlan);
+}
+
+String TfrxCustomMemoView::FormatData(const Variant& Value, TfrxFormat* Format, TOwnedPtr<TNumericPlan>& Plan) {
   if (!Format) Format = FDisplayFormat.get();
   if (Value.IsNull() || Value.IsEmpty()) return String();
   try {
@@ -308,7 +353,9 @@ String TfrxCustomMemoView::FormatData(const Variant& Value, TfrxFormat* Format) 
     switch (Format->Kind()) {
       case fkText: return VarToStr(Value);
       case fkNumeric: {
-        if (FormatWiderThanAMemo(fs)) {
+        if (!Plan || Plan->Pattern != fs) Plan = std::make_unique<TNumericPlan>(fs);
+        const TNumericPlan& plan = *Plan;
+        if (plan.Wider) {
           // Refused, with a line in the report's errors; the value is
           // printed as it is, as for any wrong format.
           if (TfrxReport* report = Report())
@@ -318,12 +365,12 @@ String TfrxCustomMemoView::FormatData(const Variant& Value, TfrxFormat* Format) 
           return VarToStr(Value);
         }
         String s;
-        if (fs.contains(QLatin1Char('#')) || fs.startsWith(QLatin1Char('0')))
-          s = FormatFloat(fs, Value.AsDouble());
-        else if (fs.contains(QLatin1Char('d')) || fs.contains(QLatin1Char('u')))
-          s = ::Format(fs, {Value.AsInt64()});
-        else
-          s = ::Format(fs, {Value.AsDouble()});
+        switch (plan.Kind) {
+          case TNumericPlan::kPicture: s = FormatFloat(fs, Value.AsDouble()); break;
+          case TNumericPlan::kInteger: s = ::Format(fs, {Value.AsInt64()}); break;
+          case TNumericPlan::kMoney: s = FormatMoneyField(Value.AsDouble(), plan.Width, plan.Prec); break;
+          case TNumericPlan::kFloat: s = ::Format(fs, {Value.AsDouble()}); break;
+        }
         const QChar sysThousand = FormatSettings.ThousandSeparator;
         const QChar sysDecimal = FormatSettings.DecimalSeparator;
         const String& thousand = Format->ThousandSeparator();

@@ -136,8 +136,10 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   // text's literal parts and expressions, kept while the text stays the same.
   struct TParsedExpression;
   struct TExpressionTemplate;
+  struct TNumericPlan;
   static void ParseExpression(const String& Expr, TParsedExpression& Parsed);
   String CalcAndFormat(const TParsedExpression& Parsed);
+  String FormatData(const Variant& Value, TfrxFormat* Format, TOwnedPtr<TNumericPlan>& Plan);
   void ApplyStyle();
   // ShrinkToFit's step after the text is known, and the design font put back.
   void ShrinkFontToFit();
@@ -154,6 +156,9 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   // The design lines while a row's text is printed.
   std::vector<TfrxWideStrings::Entry> FTempMemo;
   TOwnedPtr<TExpressionTemplate> FTemplate;
+  // The display format's plan, and that of the last other format given.
+  TOwnedPtr<TNumericPlan> FNumericPlan;
+  TOwnedPtr<TNumericPlan> FOtherPlan;
   String FPartMemo;
   TfrxRect FTextRect;
   TColor FSavedColor = 0;

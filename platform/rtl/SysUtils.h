@@ -78,6 +78,10 @@ String Format(const String& fmt, std::initializer_list<TVarRec> args, const TFor
 String Format(const String& fmt, const std::vector<TVarRec>& args);
 String Format(const String& fmt, const std::vector<TVarRec>& args, const TFormatSettings& fs);
 String Format(const String& fmt, const TVarRec* args, int count, const TFormatSettings& fs);
+// Format("%<Width>.<Prec>m", {Value}) without a pattern to read (Width or
+// Prec < 0: not written); Width at most 65536. A money column's cell.
+String FormatMoneyField(double Value, int Width, int Prec);
+String FormatMoneyField(double Value, int Width, int Prec, const TFormatSettings& fs);
 
 // Numbers to text.
 String IntToStr(Int64 value);

@@ -217,6 +217,23 @@ String Format(const String& fmt, const std::vector<TVarRec>& args, const TFormat
   return Format(fmt, args.data(), int(args.size()), fs);
 }
 
+String FormatMoneyField(double Value, int Width, int Prec) {
+  return FormatMoneyField(Value, Width, Prec, FormatSettings);
+}
+
+String FormatMoneyField(double Value, int Width, int Prec, const TFormatSettings& fs) {
+  String out;
+  const int digits = Prec < 0 ? fs.CurrencyDecimals : qMin(Prec, 18);
+  if (!AppendMoney(out, Value, digits, fs)) {
+    Dec d;
+    DecFromDouble(d, Value);
+    AppendCurrency(out, d, 18, digits, fs);
+  }
+  const qsizetype pad = qMin(Width, 65536) - out.size();
+  if (pad > 0) out.insert(0, String(pad, QLatin1Char(' ')));
+  return out;
+}
+
 namespace {
 
 // A pattern read once: its literal pieces and directives in order. Only a

@@ -288,15 +288,34 @@ bool AppendMoney(String& out, double v, int digits, const TFormatSettings& fs) {
   static const char* const kNegative[16] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
                                             "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
   const char* pattern = neg ? kNegative[fs.NegCurrFormat % 16] : kPositive[fs.CurrencyFormat % 4];
-  out.reserve(out.size() + a + fs.CurrencyString.size() + 4);
-  for (const char* p = pattern; *p; ++p) {
-    if (*p == '$')
-      out += fs.CurrencyString;
-    else if (*p == '1')
-      out.append(reinterpret_cast<const QChar*>(amount), a);
-    else
-      out += QLatin1Char(*p);
+  // The whole text is put together here and appended at once (a currency
+  // string too long for the room is appended piece by piece).
+  const qsizetype currency = fs.CurrencyString.size();
+  if (currency > 32) {
+    for (const char* p = pattern; *p; ++p) {
+      if (*p == '$')
+        out += fs.CurrencyString;
+      else if (*p == '1')
+        out.append(reinterpret_cast<const QChar*>(amount), a);
+      else
+        out += QLatin1Char(*p);
+    }
+    return true;
   }
+  char16_t text[96];
+  int t = 0;
+  for (const char* p = pattern; *p; ++p) {
+    if (*p == '$') {
+      std::memcpy(text + t, fs.CurrencyString.constData(), size_t(currency) * sizeof(char16_t));
+      t += int(currency);
+    } else if (*p == '1') {
+      std::memcpy(text + t, amount, size_t(a) * sizeof(char16_t));
+      t += a;
+    } else {
+      text[t++] = char16_t(*p);
+    }
+  }
+  out.append(reinterpret_cast<const QChar*>(text), t);
   return true;
 }
 

@@ -535,7 +535,8 @@ TEST(RtlValuesFormat, MoneyFromHundredthsAgreesWithTheGeneralDigits) {
   struct Setting {
     const char* Currency;
     char16_t Thousand, Decimal;
-  } settings[] = {{"$", u',', u'.'}, {"\u20BD", u'\u00A0', u','}, {"", u'\'', u'.'}, {"EUR", u'.', u','}};
+  } settings[] = {{"$", u',', u'.'}, {"\u20BD", u'\u00A0', u','}, {"", u'\'', u'.'}, {"EUR", u'.', u','},
+                   {"units of a currency whose name is long", u' ', u'.'}};
   for (const Setting& st : settings) {
     fs.CurrencyString = QString::fromUtf8(st.Currency);
     fs.ThousandSeparator = QChar(st.Thousand);
@@ -571,4 +572,26 @@ TEST(RtlValuesFormat, MoneyFromHundredthsAgreesWithTheGeneralDigits) {
   fs.CurrencyString = QStringLiteral("$");
   EXPECT_EQ(Format(QStringLiteral("%12.2m|%-12.2m|%2.2m"), {-1234.5, 1234.5, 0.005}, fs),
             QStringLiteral("  -$1,234.50|$1,234.50   |$0.01"));
+}
+
+TEST(RtlValuesFormat, MoneyFieldIsFormatsCurrencyDirective) {
+  TFormatSettings fs = TFormatSettings::Invariant();
+  const double values[] = {0.0, -0.0, 1234.5, -1234.5, 0.005, -0.125, 1e13, 123456789.123, 1e300,
+                           std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()};
+  for (const char* currency : {"$", "\u20BD", ""}) {
+    fs.CurrencyString = QString::fromUtf8(currency);
+    for (int negative : {1, 8, 14}) {
+      fs.NegCurrFormat = Byte(negative);
+      fs.CurrencyFormat = Byte(negative % 4);
+      for (int width : {-1, 0, 2, 12, 30})
+        for (int prec : {-1, 0, 1, 2, 4, 18, 25})
+          for (double v : values) {
+            String pattern = QStringLiteral("%");
+            if (width >= 0) pattern += QString::number(width);
+            if (prec >= 0) pattern += QLatin1Char('.') + QString::number(prec);
+            pattern += QLatin1Char('m');
+            ASSERT_EQ(FormatMoneyField(v, width, prec, fs), Format(pattern, {v}, fs)) << pattern.toStdString() << ' ' << v;
+          }
+    }
+  }
 }
