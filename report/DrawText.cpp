@@ -391,7 +391,7 @@ TfrxDrawText::TfrxDrawText() = default;
 TfrxDrawText::~TfrxDrawText() = default;
 
 void TfrxDrawText::Lock() { TextLock().lock(); }
-void TfrxDrawText::Unlock() { TextLock().unlock(); }
+void TfrxDrawText::Unlock() noexcept { TextLock().unlock(); }
 
 bool TfrxDrawText::IsPrinter(const QPainter* Canvas) { return frxIsPrinter(Canvas); }
 
@@ -408,14 +408,36 @@ const TfrxFontFace& TfrxDrawText::Face(int Style) const {
 
 double TfrxDrawText::LayoutHeight() const { return double(-FFontHeight); }
 
+namespace {
+
+// A size from a file may be anything: text is laid out and drawn at
+// frxMaxFontSize points at most.
+int LayoutFontSize(const TfrxFont* Font) { return std::clamp(Font->Size(), -frxMaxFontSize, frxMaxFontSize); }
+
+// The layout height of a font size, negative (em height).
+int LayoutFontHeight(int Size, int PPI) { return -int(Round(Size * double(PPI) / 72)); }
+
+// The height of Count lines of a font's layout height with LineSpacing.
+double LinesHeight(int FontHeight, double LineSpacing, int Count) {
+  double h = (double(-FontHeight) / K + LineSpacing) * double(Count);
+  if (LineSpacing < 0) h += -LineSpacing;
+  return h;
+}
+
+}  // namespace
+
 void TfrxDrawText::SetFont(const TfrxFont* Font) {
-  // A size from a file may be anything: text is laid out and drawn at
-  // frxMaxFontSize points at most.
-  FFontSize = std::clamp(Font->Size(), -frxMaxFontSize, frxMaxFontSize);
+  // The texts of a row are mostly in one size: it is worked out again only
+  // when the font's height or resolution differs from the last one's.
+  if (Font->Height() != FSizedHeight || Font->PixelsPerInch() != FSizedPPI) {
+    FFontSize = LayoutFontSize(Font);
+    FFontHeight = LayoutFontHeight(FFontSize, FDefPPI);
+    FSizedHeight = Font->Height();
+    FSizedPPI = Font->PixelsPerInch();
+  }
   // Mostly the name already held (every text of a row in one face): kept,
   // not assigned again.
   if (FFontName != Font->Name()) FFontName = Font->Name();
-  FFontHeight = -int(Round(FFontSize * double(FDefPPI) / 72));
   FFontStyle = Font->Style();
   FFontCharset = Font->Charset();
   FFontColor = Font->Color();
@@ -879,10 +901,10 @@ double TfrxDrawText::LineHeight() const { return TextHeight() + FLineSpacing; }
 
 double TfrxDrawText::CalcHeight() const { return HeightOfLines(int(FText.size())); }
 
-double TfrxDrawText::HeightOfLines(int Count) const {
-  double h = LineHeight() * double(Count);
-  if (FLineSpacing < 0) h += -FLineSpacing;
-  return h;
+double TfrxDrawText::HeightOfLines(int Count) const { return LinesHeight(FFontHeight, FLineSpacing, Count); }
+
+double TfrxDrawText::HeightOfLines(const TfrxFont* Font, double LineSpacing, int Count) {
+  return LinesHeight(LayoutFontHeight(LayoutFontSize(Font), FDefPPI), LineSpacing, Count);
 }
 
 double TfrxDrawText::CalcWidth() {

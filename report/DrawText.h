@@ -144,7 +144,7 @@ class TfrxDrawText {
 
   // The one lock shared by every instance (recursive).
   void Lock();
-  void Unlock();
+  void Unlock() noexcept;
 
   void SetFont(const TfrxFont* Font);
   void SetOptions(bool WordWrap, bool HTMLTags, int Rotation, bool Wysiwyg, bool Clipped, bool WordBreak,
@@ -168,6 +168,8 @@ class TfrxDrawText {
   // without laying a text out, for a text that is not wrapped (each of its
   // lines is one output line).
   double HeightOfLines(int Count) const;
+  // HeightOfLines of a text in Font with LineSpacing, without setting them.
+  static double HeightOfLines(const TfrxFont* Font, double LineSpacing, int Count);
   bool WordWrap() const { return FWordWrap; }
   double CalcWidth();
   // The output line count (what CalcHeight counts) and CalcWidth of Lines in
@@ -250,6 +252,8 @@ class TfrxDrawText {
   mutable String FFaceFamily;
   mutable std::array<const TfrxFontFace*, 4> FFaces{};
   int FFontHeight = -83;  // layout pixels, negative: em height
+  // The font height and resolution FFontSize and FFontHeight were found for.
+  int FSizedHeight = 0, FSizedPPI = 0;
   int FFontStyle = 0;
   TColor FFontColor = 0;
   int FFontCharset = frxCharset;
@@ -290,12 +294,22 @@ class TfrxDrawText {
   bool FWysiwyg = true;
 };
 
-namespace frxDrawTextPairs {
-inline void Lock(TfrxDrawText* T) { T->Lock(); }
-inline void Unlock(TfrxDrawText* T) { T->Unlock(); }
-}  // namespace frxDrawTextPairs
-// Holds the layout lock for a scope.
-using TfrxDrawTextLock = TPairedCall<TfrxDrawText, &frxDrawTextPairs::Lock, &frxDrawTextPairs::Unlock>;
+// Holds the layout lock for a scope (nothing for nullptr). Letting the lock
+// go cannot fail, so nothing is asked about an exception on the way.
+class TfrxDrawTextLock {
+ public:
+  explicit TfrxDrawTextLock(TfrxDrawText* Text) : FText(Text) {
+    if (FText) FText->Lock();
+  }
+  ~TfrxDrawTextLock() {
+    if (FText) FText->Unlock();
+  }
+  TfrxDrawTextLock(const TfrxDrawTextLock&) = delete;
+  TfrxDrawTextLock& operator=(const TfrxDrawTextLock&) = delete;
+
+ private:
+  TfrxDrawText* FText;
+};
 
 // The layout object of objects outside a report.
 TfrxDrawText* frxDrawText();

@@ -278,7 +278,7 @@ void TfrxCustomMemoView::ExpandExpressions() {
     const QChar before = out.at(n - 3);
     if (before != QLatin1Char('\r') && before != QLatin1Char('\n') && before != QChar(0x2028)) out.chop(2);
   }
-  FMemo->SetText(out);
+  FMemo->SetText(std::move(out));
 }
 
 void TfrxCustomMemoView::ParseExpression(const String& Expr, TParsedExpression& Parsed) {
@@ -460,12 +460,16 @@ void TfrxCustomMemoView::BeginDraw(QPainter* Canvas, double ScaleX, double Scale
 }
 
 double TfrxCustomMemoView::CalcHeight() {
+  // A text that is not wrapped has as many output lines as it has lines,
+  // whatever its box: nothing is laid out or measured, and its height
+  // follows from its font without the layout object.
+  if (!WordWrap()) {
+    const TfrxFont* font = FHighlight->Active() ? FHighlight->Font() : Font();
+    return double(Round(TfrxDrawText::HeightOfLines(font, LineSpacing(), FMemo->Count()) + AdjustCalcHeight()));
+  }
   TfrxDrawText* text = DrawTextObject();
   TfrxDrawTextLock lock(text);
   SetFontAndOptions(text);
-  // A text that is not wrapped has as many output lines as it has lines,
-  // whatever its box: nothing is laid out or measured.
-  if (!text->WordWrap()) return double(Round(text->HeightOfLines(FMemo->Count()) + AdjustCalcHeight()));
   TfrxRect box;
   if (AutoWidth()) {
     box = frxRect(0, 0, 10000, 10000);

@@ -643,3 +643,25 @@ TEST(TextLayout, APlainLineMeasuresAsTheSumOfItsCharacters) {
     EXPECT_EQ(l.Text->PlainTextWidth(c.Text), total) << c.What;
   }
 }
+
+// The height of unwrapped lines worked out from a font alone is the one the
+// layout object gives once the font is set, whatever font it held before.
+TEST(TextLayout, HeightOfLinesFromAFontAlone) {
+  TfrxDrawText t;
+  TfrxFont held;
+  held.SetSize(30);
+  for (int size : {1, 6, 7, 10, 13, 72, frxMaxFontSize, frxMaxFontSize + 5, -12})
+    for (int ppi : {96, 120})
+      for (double spacing : {2.0, 0.0, -3.5})
+        for (int count : {0, 1, 3}) {
+          TfrxFont f;
+          f.SetPixelsPerInch(ppi);
+          f.SetSize(size);
+          t.SetFont(&held);
+          t.SetFont(&f);
+          t.SetGaps(0, 0, spacing);
+          EXPECT_EQ(TfrxDrawText::HeightOfLines(&f, spacing, count), t.HeightOfLines(count))
+              << size << ' ' << ppi << ' ' << spacing << ' ' << count;
+          EXPECT_EQ(t.FontSize(), std::clamp(f.Size(), -frxMaxFontSize, frxMaxFontSize)) << size << ' ' << ppi;
+        }
+}
