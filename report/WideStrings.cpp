@@ -106,6 +106,25 @@ void TfrxWideStrings::SetText(const String& Value) {
   if (i > start) Add(Value.mid(start, i - start));
 }
 
+void TfrxWideStrings::SetText(String&& Value) {
+  const qsizetype n = Value.size();
+  const char16_t* text = reinterpret_cast<const char16_t*>(Value.constData());
+  qsizetype i = 0;
+  while (i < n && text[i] > u'\r' && text[i] != 0x2028) ++i;
+  if (i < n || n == 0) {
+    SetText(static_cast<const String&>(Value));
+    return;
+  }
+  // No break and no NUL: one line, the text itself. A list of one line
+  // keeps its entry.
+  if (FList.size() != 1) {
+    FList.clear();
+    FList.emplace_back();
+  }
+  FList[0].S = std::move(Value);
+  FList[0].O = nullptr;
+}
+
 void TfrxWideStrings::SaveToStream(TStream* Stream) const {
   const String text = Text();
   QByteArray bytes;

@@ -40,6 +40,8 @@ class TfrxWideStrings : public TWideStrings {
   String Text() const override;
   // Splits at CR LF, CR, LF or U+2028, up to a NUL; a final break adds no line.
   void SetText(const String& Value) override;
+  // The same, taking the text: a text of one line becomes that line itself.
+  void SetText(String&& Value);
 
   // UTF-16 little-endian with a byte-order mark.
   void SaveToStream(TStream* Stream) const override;

@@ -229,3 +229,31 @@ TEST(ReportWideStrings, LinesToTextKeepsATrailingEmptyLine) {
     EXPECT_EQ(Lines(back), lines) << lines.join('|').toStdString();
   }
 }
+
+// A text given away is split as a text copied, whatever lines the list held.
+TEST(ReportWideStrings, TakenTextSplitsAsACopiedOne) {
+  const String texts[] = {String(),
+                          QStringLiteral(""),
+                          QStringLiteral("one line"),
+                          QStringLiteral("Итого: 1 234,56 ₽"),
+                          QStringLiteral("a\r\nb"),
+                          QStringLiteral("a\r\n"),
+                          QStringLiteral("a\rb\nc"),
+                          QString(QStringLiteral("a%1b")).arg(QChar(0x2028)),
+                          QString(QStringLiteral("ab")).insert(1, QChar(0)),
+                          QStringLiteral("\t tab and blanks ")};
+  const QStringList before[] = {{}, {"design"}, {"x", "y", "z"}};
+  for (const String& text : texts)
+    for (const QStringList& held : before) {
+      TfrxWideStrings copied, taken;
+      for (const String& s : held) {
+        copied.AddObject(s, &copied);
+        taken.AddObject(s, &taken);
+      }
+      copied.SetText(text);
+      String given = text;
+      taken.SetText(std::move(given));
+      ASSERT_EQ(Lines(taken), Lines(copied)) << text.toStdString();
+      for (int i = 0; i < taken.Count(); ++i) EXPECT_EQ(taken.GetObject(i), nullptr);
+    }
+}
