@@ -93,6 +93,17 @@ TfrxReport::~TfrxReport() {
   }
 }
 
+void TfrxReport::SetCurObject(const String& Value) {
+  if (FCurObject == Value) return;
+  const qsizetype n = Value.size();
+  if (n > 0 && FCurObject.isDetached() && FCurObject.capacity() >= n) {
+    FCurObject.resize(n);
+    std::copy_n(Value.constData(), n, FCurObject.data());
+  } else {
+    FCurObject = n > 0 ? String(Value.constData(), n) : Value;
+  }
+}
+
 void TfrxReport::SetEngineOptions(TfrxEngineOptions* Value) { FEngineOptions->Assign(Value); }
 void TfrxReport::SetPreviewOptions(TfrxPreviewOptions* Value) { FPreviewOptions->Assign(Value); }
 void TfrxReport::SetPrintOptions(TfrxPrintOptions* Value) { FPrintOptions->Assign(Value); }

@@ -166,7 +166,8 @@ class TfrxReport : public TfrxComponent {
   RTL_EVENT(TfrxLoadTemplateEvent, OnLoadTemplate)
 
   // The name of the object being built (error lines start with it).
-  RTL_PUBLIC_PROPERTY(String, CurObject, String(), )
+  const String& CurObject() const { return FCurObject; }
+  void SetCurObject(const String& Value);
 
   // ---- values and expressions (ReportCalc.cpp)
   // The value of an expression of the report's texts, compiled expressions
@@ -352,6 +353,9 @@ class TfrxReport : public TfrxComponent {
   void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) override;
 
  private:
+  // Set for every object of every band: the name's characters are copied
+  // into this text's own room, no shared text's count touched.
+  String FCurObject;
   bool IsScriptTextStored() const;
   bool IsIniFileStored() const;
   void OnTimer();
