@@ -6,6 +6,7 @@
 #include "report/Graphics.h"
 #include "report/SpinLock.h"
 #include "report/TextCapture.h"
+#include "report/WideStrings.h"
 
 #include <QGlyphRun>
 #include <QHashFunctions>
@@ -396,9 +397,10 @@ void TfrxDrawText::Unlock() noexcept { TextLock().unlock(); }
 bool TfrxDrawText::IsPrinter(const QPainter* Canvas) { return frxIsPrinter(Canvas); }
 
 const TfrxFontFace& TfrxDrawText::Face(int Style) const {
-  // The faces of the family drawn, kept: a page asks for them per line.
-  if (FFaceFamily != FFontName) {
-    FFaces.fill(nullptr);
+  // The faces of the family drawn, kept: a page asks for them per line. The
+  // name kept is mostly the very text of the name set (no characters read).
+  if (FFaceFamily.constData() != FFontName.constData() || FFaceFamily.size() != FFontName.size()) {
+    if (FFaceFamily != FFontName) FFaces.fill(nullptr);
     FFaceFamily = FFontName;
   }
   const TfrxFontFace*& face = FFaces[size_t(Style & (frxFontBold | frxFontItalic))];
@@ -626,6 +628,22 @@ TfrxDrawText::TMeasured& TfrxDrawText::Measure(const TStrings* Lines) {
   return m;
 }
 
+namespace {
+
+// A text object's lines are read in place; other lists through Get.
+const TfrxWideStrings* WideLines(const TStrings* Lines) {
+  return Lines && Lines->InheritsFrom(TfrxWideStrings::StaticClass()) ? static_cast<const TfrxWideStrings*>(Lines)
+                                                                      : nullptr;
+}
+
+const String& LineOf(const TStrings* Lines, const TfrxWideStrings* Wide, int Index, String& Copy) {
+  if (Wide) return Wide->Lines()[size_t(Index)].S;
+  Copy = Lines->Get(Index);
+  return Copy;
+}
+
+}  // namespace
+
 int TfrxDrawText::PlainLineCount(const TStrings* Lines) {
   // As SetText lays plain text out: a line that is one character, or whose
   // summed advances stay below the first line's room, is one output line
@@ -635,8 +653,10 @@ int TfrxDrawText::PlainLineCount(const TStrings* Lines) {
   if (!FWordWrap || count == 0) return count;
   if (Round(K * FCharSpacing) != 0) return -1;
   const int firstWidth = int(Round(K * (BoxWidth() - FParagraphGap)));
+  const TfrxWideStrings* wide = WideLines(Lines);
+  String copy;
   for (int i = 0; i < count; ++i) {
-    const String line = Lines->Get(i);
+    const String& line = LineOf(Lines, wide, i, copy);
     if (line.size() > 1 && PlainTextWidth(line) >= firstWidth) return -1;
   }
   return count;
@@ -670,8 +690,10 @@ double TfrxDrawText::MeasuredWidth(const TStrings* Lines) {
   static const String blank = QStringLiteral(" ");
   const int count = Lines ? Lines->Count() : 0;
   double widest = 0;
+  const TfrxWideStrings* wide = WideLines(Lines);
+  String copy;
   for (int i = 0; i < count; ++i) {
-    const String line = Lines->Get(i);
+    const String& line = LineOf(Lines, wide, i, copy);
     const String& s = line.isEmpty() ? blank : line;
     double w = PlainTextWidth(s);
     w += Round(K * double(s.size()) * FCharSpacing);
