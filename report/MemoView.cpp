@@ -109,8 +109,6 @@ struct TfrxCustomMemoView::TExpressionTemplate {
   };
   std::vector<TfrxWideStrings::Entry> Source;  // the lines it was cut from
   String Delimiters;
-  qsizetype SourceSize = 0;  // its length as one text
-  qsizetype LastSize = 0;    // the length of the last text put together
   bool HasExpressions = false;
   std::vector<TPart> Parts;
   String Tail;  // the text after the last expression
@@ -225,7 +223,6 @@ void TfrxCustomMemoView::ExpandExpressions() {
     const String s = Text();
     auto t = std::make_unique<TExpressionTemplate>();
     t->Source = FMemo->Lines();
-    t->SourceSize = s.size();
     t->Delimiters = delims;
     const int comma = int(delims.indexOf(QLatin1Char(',')));
     const String d1 = comma < 0 ? delims : delims.left(comma);
@@ -259,17 +256,26 @@ void TfrxCustomMemoView::ExpandExpressions() {
     // A text that is one expression is its value itself, not a copy.
     out = CalcAndFormat(parts[0].Expression);
   } else {
-    // Room for the last row's text and more: a row's values are mostly as
-    // long as the row's before.
-    out.reserve(std::max(FTemplate->SourceSize + 16 * qsizetype(parts.size()), FTemplate->LastSize + 32));
-    for (const TExpressionTemplate::TPart& part : parts) {
-      const String value = CalcAndFormat(part.Expression);
-      out += part.Literal;
-      out += value;
+    // The values first, in order, then the text made at its length at once.
+    constexpr size_t kInline = 8;
+    String inlineValues[kInline];
+    std::vector<String> more;
+    if (parts.size() > kInline) more.resize(parts.size());
+    String* values = parts.size() > kInline ? more.data() : inlineValues;
+    qsizetype total = FTemplate->Tail.size();
+    for (size_t k = 0; k < parts.size(); ++k) {
+      values[k] = CalcAndFormat(parts[k].Expression);
+      total += parts[k].Literal.size() + values[k].size();
     }
-    out += FTemplate->Tail;
+    out = String(total, Qt::Uninitialized);
+    QChar* w = out.data();
+    auto put = [&w](const String& S) { w = std::copy_n(S.constData(), S.size(), w); };
+    for (size_t k = 0; k < parts.size(); ++k) {
+      put(parts[k].Literal);
+      put(values[k]);
+    }
+    put(FTemplate->Tail);
   }
-  FTemplate->LastSize = out.size();
   // The text keeps its lines as they are, a trailing empty line included.
   // A text of lines that ends in one line break has the lines of the text
   // without it: so cut, its last line is the text itself, not a copy.
