@@ -60,7 +60,7 @@ struct TfrxCustomMemoView::TNumericPlan {
   enum TKind { kPicture, kInteger, kFloat, kMoney };
   String Pattern;
   TKind Kind = kFloat;
-  bool Wider = false;  // refused: FormatWiderThanAMemo
+  bool Wider = false;         // refused: FormatWiderThanAMemo
   int Width = -1, Prec = -1;  // of a single money directive ("%2.2m")
 
   explicit TNumericPlan(const String& Fs) : Pattern(Fs) {

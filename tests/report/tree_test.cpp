@@ -178,10 +178,10 @@ TEST_F(ReportTree, DifferenceTextsAreTheEscapedTextsAndNumbers) {
   // Lines are scanned several characters at a time: a character to escape
   // (or one just beside those ranges) at every place of a line long enough
   // for a few such steps and their remainder.
-  const QChar probes[] = {QChar(0x1F), QChar(0x20), QLatin1Char('"'), QLatin1Char('&'), QLatin1Char('<'),
-                          QLatin1Char('>'), QLatin1Char('='), QLatin1Char('?'), QChar(0x7F),
-                          QChar(0x8000), QChar(0xD7FF), QChar(0xD800), QChar(0xDBFF), QChar(0xDC00),
-                          QChar(0xDFFF), QChar(0xE000), QChar(0xFFFF), QChar(0)};
+  const QChar probes[] = {QChar(0x1F),      QChar(0x20),      QLatin1Char('"'), QLatin1Char('&'), QLatin1Char('<'),
+                          QLatin1Char('>'), QLatin1Char('='), QLatin1Char('?'), QChar(0x7F),      QChar(0x8000),
+                          QChar(0xD7FF),    QChar(0xD800),    QChar(0xDBFF),    QChar(0xDC00),    QChar(0xDFFF),
+                          QChar(0xE000),    QChar(0xFFFF),    QChar(0)};
   for (const QChar p : probes)
     for (int at = 0; at < 19; ++at) {
       QString line = QStringLiteral("1234,56 Кассир 12345").left(19);

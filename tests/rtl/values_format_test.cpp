@@ -521,22 +521,33 @@ TEST(RtlValuesFormat, DecimalDigitsOfAFloat) {
 // setting must give the text of the general digits, and any other value is
 // left to them.
 TEST(RtlValuesFormat, MoneyFromHundredthsAgreesWithTheGeneralDigits) {
-  std::vector<double> values = {0.0,    -0.0,  0.01,  0.1,     0.5,      1,         -1,          12.3,      999.99,
-                                1000,   -1000, 1234.5, 123456.78, -999999.99, 1e12,   9999999999999.99, 1e13 - 1};
+  std::vector<double> values = {0.0,     -0.0, 0.01,  0.1,    0.5,       1,          -1,   12.3,
+                                999.99,  1000, -1000, 1234.5, 123456.78, -999999.99, 1e12, 9999999999999.99,
+                                1e13 - 1};
   std::mt19937_64 random(20261216);
   for (int i = 0; i < 500; ++i) {
     const long long n = static_cast<long long>(random() % 1000000000000000ULL);
     values.push_back(double(n) / 100);
     values.push_back(-double(n) / 100);
   }
-  const double other[] = {0.005, -0.125, 1e13, -1e13, 1e300, 1e-300, 2.675000001,
-                          std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+  const double other[] = {0.005,
+                          -0.125,
+                          1e13,
+                          -1e13,
+                          1e300,
+                          1e-300,
+                          2.675000001,
+                          std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity()};
   TFormatSettings fs = TFormatSettings::Invariant();
   struct Setting {
     const char* Currency;
     char16_t Thousand, Decimal;
-  } settings[] = {{"$", u',', u'.'}, {"\u20BD", u'\u00A0', u','}, {"", u'\'', u'.'}, {"EUR", u'.', u','},
-                   {"units of a currency whose name is long", u' ', u'.'}};
+  } settings[] = {{"$", u',', u'.'},
+                  {"\u20BD", u'\u00A0', u','},
+                  {"", u'\'', u'.'},
+                  {"EUR", u'.', u','},
+                  {"units of a currency whose name is long", u' ', u'.'}};
   for (const Setting& st : settings) {
     fs.CurrencyString = QString::fromUtf8(st.Currency);
     fs.ThousandSeparator = QChar(st.Thousand);
@@ -576,8 +587,17 @@ TEST(RtlValuesFormat, MoneyFromHundredthsAgreesWithTheGeneralDigits) {
 
 TEST(RtlValuesFormat, MoneyFieldIsFormatsCurrencyDirective) {
   TFormatSettings fs = TFormatSettings::Invariant();
-  const double values[] = {0.0, -0.0, 1234.5, -1234.5, 0.005, -0.125, 1e13, 123456789.123, 1e300,
-                           std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()};
+  const double values[] = {0.0,
+                           -0.0,
+                           1234.5,
+                           -1234.5,
+                           0.005,
+                           -0.125,
+                           1e13,
+                           123456789.123,
+                           1e300,
+                           std::numeric_limits<double>::quiet_NaN(),
+                           -std::numeric_limits<double>::infinity()};
   for (const char* currency : {"$", "\u20BD", ""}) {
     fs.CurrencyString = QString::fromUtf8(currency);
     for (int negative : {1, 8, 14}) {
@@ -590,7 +610,8 @@ TEST(RtlValuesFormat, MoneyFieldIsFormatsCurrencyDirective) {
             if (width >= 0) pattern += QString::number(width);
             if (prec >= 0) pattern += QLatin1Char('.') + QString::number(prec);
             pattern += QLatin1Char('m');
-            ASSERT_EQ(FormatMoneyField(v, width, prec, fs), Format(pattern, {v}, fs)) << pattern.toStdString() << ' ' << v;
+            ASSERT_EQ(FormatMoneyField(v, width, prec, fs), Format(pattern, {v}, fs))
+                << pattern.toStdString() << ' ' << v;
           }
     }
   }
