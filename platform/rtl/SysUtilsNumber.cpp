@@ -237,16 +237,25 @@ void AppendFixed(String& out, Dec d, int precision, int digits, bool thousands, 
   out.truncate(w - out.constData());
 }
 
-void AppendCurrency(String& out, Dec d, int precision, int digits, const TFormatSettings& fs) {
-  if (AppendSpecial(out, d)) return;
-  // '$' stands for the currency string, '1' for the amount.
+namespace {
+
+// The order of a money amount's pieces: '$' stands for the currency
+// string, '1' for the amount.
+const char* CurrencyPattern(bool Negative, const TFormatSettings& fs) {
   static const char* const kPositive[4] = {"$1", "1$", "$ 1", "1 $"};
   static const char* const kNegative[16] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
                                             "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
+  return Negative ? kNegative[fs.NegCurrFormat % 16] : kPositive[fs.CurrencyFormat % 4];
+}
+
+}  // namespace
+
+void AppendCurrency(String& out, Dec d, int precision, int digits, const TFormatSettings& fs) {
+  if (AppendSpecial(out, d)) return;
   RoundDecimals(d, digits);
   const bool neg = d.Neg;
   d.Neg = false;
-  const char* pattern = neg ? kNegative[fs.NegCurrFormat % 16] : kPositive[fs.CurrencyFormat % 4];
+  const char* pattern = CurrencyPattern(neg, fs);
   for (const char* p = pattern; *p; ++p) {
     if (*p == '$')
       out += fs.CurrencyString;
@@ -284,10 +293,7 @@ bool AppendMoney(String& out, double v, int digits, const TFormatSettings& fs) {
   amount[a++] = char16_t(u'0' + cents / 10);
   amount[a++] = char16_t(u'0' + cents % 10);
   for (int k = 2; k < digits; ++k) amount[a++] = u'0';
-  static const char* const kPositive[4] = {"$1", "1$", "$ 1", "1 $"};
-  static const char* const kNegative[16] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
-                                            "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
-  const char* pattern = neg ? kNegative[fs.NegCurrFormat % 16] : kPositive[fs.CurrencyFormat % 4];
+  const char* pattern = CurrencyPattern(neg, fs);
   // The whole text is put together here and appended at once (a currency
   // string too long for the room is appended piece by piece).
   const qsizetype currency = fs.CurrencyString.size();
