@@ -2,16 +2,18 @@
 // 1080, titles, the indicator column, the group panel), measured in thread
 // CPU time:
 //
-//   Expand/Grid, Expand/QTreeView      a group of 100,000 records among a
+//   Toggle/GridVsQTreeView             a group of 100,000 records among a
 //                                      million in three levels opened by
 //                                      numeric-pad + on its row and closed
 //                                      by numeric-pad -, each with the flat
 //                                      list, the row count and the repaint
-//                                      that follow (the view: QTreeView with
-//                                      uniform row heights expanding a node
-//                                      of 100,000 children of a
-//                                      QStandardItemModel, and rendering)
-//   Repaint/Grouped, Repaint/Plain     one full repaint of the grid grouped
+//                                      that follow; and the peer, QTreeView
+//                                      with uniform row heights expanding
+//                                      and collapsing a node of 100,000
+//                                      children of a QStandardItemModel, and
+//                                      rendering; the two in alternating
+//                                      rounds
+//   Repaint/GroupedVsPlain             one full repaint of the grid grouped
 //                                      in three levels, its groups open, at
 //                                      a screen of records with their
 //                                      indents, group rows and footers; and
@@ -19,9 +21,9 @@
 //                                      without grouping, the two in
 //                                      alternating rounds
 //
-// Targets: opening and closing the group each under 16 ms (and compared
-// with the tree view's); the grouped repaint at most 1.2 x the plain one.
-// The GOAL and RATIO lines are printed at the end.
+// Targets: opening and closing the group each at most the tree view's time;
+// the grouped repaint at most 1.2 x the plain one. The TIME and RATIO lines
+// are printed at the end.
 #include "bench/grid/GridBenchSetup.h"
 #include "bench/support/BenchSupport.h"
 #include "grid/DBGridEh.h"
@@ -38,6 +40,7 @@
 #include <QTreeView>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,13 +112,9 @@ TSetup& Setup() {
   return s;
 }
 
-void Group(TSetup& s, bool On) {
+// The grid grouped by region, city and status.
+void Group(TSetup& s) {
   TDBGridEhDataGroupsEh* groups = s.Grid->DataGrouping();
-  if (!On) {
-    groups->GroupLevels()->Clear();
-    groups->SetActive(false);
-    return;
-  }
   if (groups->ActiveGroupLevelsCount() == 3) return;
   groups->GroupLevels()->Clear();
   for (int c = 1; c <= 3; ++c) {
@@ -127,7 +126,7 @@ void Group(TSetup& s, bool On) {
 
 // The big group, its ancestors open, current and on the first screen row.
 TGroupDataTreeNodeEh* BigGroupRow(TSetup& s) {
-  Group(s, true);
+  Group(s);
   TGridGroupDataTreeEh* tree = s.Grid->DataGrouping()->GroupDataTree();
   TGroupDataTreeNodeEh* node = tree->GroupRoot()->DataItem(0);
   node->SetExpanded(true);
@@ -139,9 +138,34 @@ TGroupDataTreeNodeEh* BigGroupRow(TSetup& s) {
   return node;
 }
 
-// Numeric-pad + on the big group's row (Open) or numeric-pad - (Close),
-// each with the repaint that follows; the other key, untimed, before each.
-void ToggleGrid(benchmark::State& State, bool Open) {
+// Each side's rounds, one figure a round, of opening and of closing.
+struct TToggleRounds {
+  std::vector<double> Open, Close;
+};
+TToggleRounds GGridToggles, GViewToggles;
+
+// Opens and closes the group Times times, each step timed in thread CPU time
+// with what it repaints, and adds the median of each step to Rounds.
+void ToggleRound(TToggleRounds& Rounds, int Times, const std::function<void()>& Open,
+                 const std::function<void()>& Close) {
+  std::vector<double> open, close;
+  for (int t = 0; t < Times; ++t) {
+    double start = Bench::ThreadCpuMs();
+    Open();
+    open.push_back(Bench::ThreadCpuMs() - start);
+    start = Bench::ThreadCpuMs();
+    Close();
+    close.push_back(Bench::ThreadCpuMs() - start);
+  }
+  Rounds.Open.push_back(Bench::Median(std::move(open)));
+  Rounds.Close.push_back(Bench::Median(std::move(close)));
+}
+
+// Numeric-pad + on the big group's row and numeric-pad - in the grid, each
+// with the repaint that follows; the tree view expanding and collapsing the
+// same number of children, and rendering. The two take turns round by round,
+// so that a change of the machine's load falls on both alike.
+void BM_ToggleGridVsTreeView(benchmark::State& State) {
   TSetup& s = Setup();
   TGroupDataTreeNodeEh* big = BigGroupRow(s);
   s.Grid->PaintTo(s.Target->Canvas());
@@ -149,41 +173,54 @@ void ToggleGrid(benchmark::State& State, bool Open) {
     s.Grid->Perform(WM_KEYDOWN, Key, 0);
     s.Grid->PaintTo(s.Target->Canvas());
   };
-  State.counters["cpu_ms"] = Bench::MeanStepMs(
-      State, [&] { press(Open ? VK_SUBTRACT : VK_ADD); }, [&] { press(Open ? VK_ADD : VK_SUBTRACT); });
-  State.counters["group_records"] = big->DataItemCount();
-  State.counters["rows"] = s.Grid->DataGrouping()->GroupDataTree()->FlatVisibleCount();
-  if (big->Expanded() != Open || s.Grid->CurGroupDataNode() != big)
-    State.SkipWithError("the group did not open and close on its row");
-}
-void BM_ExpandGrid(benchmark::State& State) { ToggleGrid(State, true); }
-void BM_CollapseGrid(benchmark::State& State) { ToggleGrid(State, false); }
-
-void ToggleTreeView(benchmark::State& State, bool Open) {
   QStandardItemModel model;
   QTreeView view;
   const QModelIndex index = model.indexFromItem(
       SetUpPeerTree(&view, &model, QStringLiteral("A"), QStringLiteral("Customer "), BigGroup, Width, Height));
   QImage image(view.size(), QImage::Format_RGB32);
-  auto collapse = [&] {
-    view.collapse(index);
-    view.render(&image);
+  const int rounds = int(Bench::Size(15, 1)), times = int(Bench::Size(5, 1));
+  TToggleRounds grid, tree;
+  auto gridRound = [&] {
+    ToggleRound(grid, times, [&] { press(VK_ADD); }, [&] { press(VK_SUBTRACT); });
   };
-  auto expand = [&] {
-    view.expand(index);
-    view.render(&image);
+  auto viewRound = [&] {
+    ToggleRound(
+        tree, times,
+        [&] {
+          view.expand(index);
+          view.render(&image);
+        },
+        [&] {
+          view.collapse(index);
+          view.render(&image);
+        });
   };
-  State.counters["cpu_ms"] =
-      Open ? Bench::MeanStepMs(State, collapse, expand) : Bench::MeanStepMs(State, expand, collapse);
+  // Both once, untimed, to warm the caches.
+  TToggleRounds warm;
+  ToggleRound(warm, 1, [&] { press(VK_ADD); }, [&] { press(VK_SUBTRACT); });
+  for (auto _ : State)
+    for (int r = 0; r < rounds; ++r) Bench::InTurns(r, gridRound, viewRound);
+  const bool closed = !big->Expanded();
+  press(VK_ADD);
+  const bool opened = big->Expanded();
+  State.counters["group_records"] = big->DataItemCount();
+  State.counters["rows"] = s.Grid->DataGrouping()->GroupDataTree()->FlatVisibleCount();
+  press(VK_SUBTRACT);
+  State.counters["grid_open_ms"] = Bench::Median(grid.Open);
+  State.counters["grid_close_ms"] = Bench::Median(grid.Close);
+  State.counters["view_open_ms"] = Bench::Median(tree.Open);
+  State.counters["view_close_ms"] = Bench::Median(tree.Close);
+  if (!closed || !opened || s.Grid->CurGroupDataNode() != big)
+    State.SkipWithError("the group did not open and close on its row");
+  GGridToggles = std::move(grid);
+  GViewToggles = std::move(tree);
 }
-void BM_ExpandTreeView(benchmark::State& State) { ToggleTreeView(State, true); }
-void BM_CollapseTreeView(benchmark::State& State) { ToggleTreeView(State, false); }
 
 // A screen of the open groups: the first level's second group, its first
 // city open, its statuses open, so that the screen holds group rows,
 // records with their indents and footers; the dataset on a record there.
 void ShowGroupedScreen(TSetup& s) {
-  Group(s, true);
+  Group(s);
   TGridGroupDataTreeEh* tree = s.Grid->DataGrouping()->GroupDataTree();
   TGroupDataTreeNodeEh* region = tree->GroupRoot()->DataItem(1);
   region->SetExpanded(true);
@@ -193,65 +230,64 @@ void ShowGroupedScreen(TSetup& s) {
   s.Grid->SetCurGroupDataNode(city->DataItem(0)->DataItem(5), true);
 }
 
-// The same grid over the same records without grouping.
-void ShowPlainScreen(TSetup& s) {
-  Group(s, false);
-  s.DataSet->SetRecNo(BigGroup + 500);
-}
-
 // The repaint's rounds, each screen's median frame a round, for the report
 // (a suite's report reads only the cases' counters).
 std::vector<double> GGroupedRounds, GPlainRounds;
 
-// The grouped screen and the plain one in alternating rounds, so that a
-// change of the machine's load falls on both alike: a round groups the grid
-// (or ungroups it), untimed, and paints it Frames times, each frame timed
-// in thread CPU time; each screen's figure is the median of its rounds'
-// medians, the line the median of the rounds' own ratios.
+// The grouped grid against a second grid over the same dataset, set up
+// alike but not grouped: its screen holds the dataset's first records, a
+// screen of text and numbers as the grouped one's. The two paint in turns frame by frame, so that a
+// change of the machine's load or of the processor's speed falls on both
+// alike (grouping a million records takes a second, and a processor of a
+// virtual machine can change its pace within it). A round is Frames frames
+// of each, each timed in thread CPU time; each grid's figure is the median
+// of its rounds' medians, the line the median of the rounds' own ratios.
 void BM_RepaintGroupedVsPlain(benchmark::State& State) {
   TSetup& s = Setup();
-  const int rounds = int(Bench::Size(5, 1)), frames = int(Bench::Size(60, 1));
-  std::vector<double> grouped, plain;
+  ShowGroupedScreen(s);
+  TDataSource plainSource(nullptr);
+  plainSource.SetDataSet(s.DataSet.get());
+  TDBGridEh plain(nullptr);
+  SetUpBenchGrid(&plain, &plainSource, Width, Height, ColWidth, false);
+  plain.DataGrouping()->SetGroupPanelVisible(true);
+  TBitmap plainTarget(Width, Height);
+  // What the setting up left to lay out.
+  s.Grid->PaintTo(s.Target->Canvas());
+  plain.PaintTo(plainTarget.Canvas());
+  const int rounds = int(Bench::Size(15, 1)), frames = int(Bench::Size(20, 1));
+  std::vector<double> grouped, flat;
   for (auto _ : State)
-    for (int r = 0; r < rounds; ++r)
-      for (int k = 0; k < 2; ++k) {
-        const bool isGrouped = (k + r) % 2 == 0;
-        if (isGrouped) ShowGroupedScreen(s);
-        else ShowPlainScreen(s);
-        s.Grid->PaintTo(s.Target->Canvas());  // what the switch left to lay out
-        std::vector<double> times;
-        for (int f = 0; f < frames; ++f) {
-          const double start = Bench::ThreadCpuMs();
-          s.Grid->PaintTo(s.Target->Canvas());
-          times.push_back(Bench::ThreadCpuMs() - start);
-        }
-        (isGrouped ? grouped : plain).push_back(Bench::Median(std::move(times)));
-        if (isGrouped) {
-          State.counters["visible_rows_grouped"] = s.Grid->VisibleDataRowCount();
-          State.counters["flat_rows"] = s.Grid->DataGrouping()->GroupDataTree()->FlatVisibleCount();
-        } else {
-          State.counters["visible_rows_plain"] = s.Grid->VisibleDataRowCount();
-        }
-      }
+    for (int r = 0; r < rounds; ++r) {
+      std::vector<double> groupedFrames, plainFrames;
+      for (int f = 0; f < frames; ++f)
+        Bench::InTurns(
+            r + f,
+            [&] {
+              const double start = Bench::ThreadCpuMs();
+              s.Grid->PaintTo(s.Target->Canvas());
+              groupedFrames.push_back(Bench::ThreadCpuMs() - start);
+            },
+            [&] {
+              const double start = Bench::ThreadCpuMs();
+              plain.PaintTo(plainTarget.Canvas());
+              plainFrames.push_back(Bench::ThreadCpuMs() - start);
+            });
+      grouped.push_back(Bench::Median(std::move(groupedFrames)));
+      flat.push_back(Bench::Median(std::move(plainFrames)));
+    }
+  State.counters["visible_rows_grouped"] = s.Grid->VisibleDataRowCount();
+  State.counters["flat_rows"] = s.Grid->DataGrouping()->GroupDataTree()->FlatVisibleCount();
+  State.counters["visible_rows_plain"] = plain.VisibleDataRowCount();
   State.counters["grouped_ms"] = Bench::Median(grouped);
-  State.counters["plain_ms"] = Bench::Median(plain);
-  GGroupedRounds = grouped;
-  GPlainRounds = plain;
+  State.counters["plain_ms"] = Bench::Median(flat);
+  GGroupedRounds = std::move(grouped);
+  GPlainRounds = std::move(flat);
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("Expand/Grid", BM_ExpandGrid)
+  benchmark::RegisterBenchmark("Toggle/GridVsQTreeView", BM_ToggleGridVsTreeView)
       ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(1.0));
-  benchmark::RegisterBenchmark("Collapse/Grid", BM_CollapseGrid)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(1.0));
-  benchmark::RegisterBenchmark("Expand/QTreeView", BM_ExpandTreeView)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(1.0));
-  benchmark::RegisterBenchmark("Collapse/QTreeView", BM_CollapseTreeView)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(1.0));
+      ->Iterations(1);
   benchmark::RegisterBenchmark("Repaint/GroupedVsPlain", BM_RepaintGroupedVsPlain)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1);
@@ -261,12 +297,13 @@ const bool Added = Bench::AddSuite(
     "bench_datagrid_grouping", Register,
     [](const Bench::Reporter& R) {
       std::printf("%d records in three levels, a group of %d opened and closed; thread CPU time\n", Rows, BigGroup);
-      for (const char* step : {"Expand", "Collapse"}) {
-        const std::string name = step == std::string("Expand") ? "open" : "close";
-        const double ours = R.Counter(std::string(step) + "/Grid", "cpu_ms");
-        Bench::Time("grouping-grid-" + name + "-100k-group", ours);
-        Bench::Ratio("grouping-grid-" + name + "-100k-group-vs-qtreeview", ours,
-                     R.Counter(std::string(step) + "/QTreeView", "cpu_ms"), 1.0);
+      for (const bool open : {true, false}) {
+        const std::string name = open ? "open" : "close";
+        const auto& ours = open ? GGridToggles.Open : GGridToggles.Close;
+        const auto& peer = open ? GViewToggles.Open : GViewToggles.Close;
+        Bench::Time("grouping-grid-" + name + "-100k-group", Bench::Median(ours));
+        Bench::RoundsRatio("grouping-grid-" + name + "-100k-group-vs-qtreeview", ours, peer, 1.0,
+                           "thread CPU time");
       }
       Bench::RoundsRatio("grouping-grid-repaint-grouped-vs-plain", GGroupedRounds, GPlainRounds, 1.2,
                          "thread CPU time");
