@@ -181,7 +181,8 @@ void BM_ToggleGridVsTreeView(benchmark::State& State) {
   const int rounds = int(Bench::Size(15, 1)), times = int(Bench::Size(5, 1));
   TToggleRounds grid, tree;
   auto gridRound = [&] {
-    ToggleRound(grid, times, [&] { press(VK_ADD); }, [&] { press(VK_SUBTRACT); });
+    ToggleRound(
+        grid, times, [&] { press(VK_ADD); }, [&] { press(VK_SUBTRACT); });
   };
   auto viewRound = [&] {
     ToggleRound(
@@ -197,7 +198,8 @@ void BM_ToggleGridVsTreeView(benchmark::State& State) {
   };
   // Both once, untimed, to warm the caches.
   TToggleRounds warm;
-  ToggleRound(warm, 1, [&] { press(VK_ADD); }, [&] { press(VK_SUBTRACT); });
+  ToggleRound(
+      warm, 1, [&] { press(VK_ADD); }, [&] { press(VK_SUBTRACT); });
   for (auto _ : State)
     for (int r = 0; r < rounds; ++r) Bench::InTurns(r, gridRound, viewRound);
   const bool closed = !big->Expanded();
@@ -302,8 +304,7 @@ const bool Added = Bench::AddSuite(
         const auto& ours = open ? GGridToggles.Open : GGridToggles.Close;
         const auto& peer = open ? GViewToggles.Open : GViewToggles.Close;
         Bench::Time("grouping-grid-" + name + "-100k-group", Bench::Median(ours));
-        Bench::RoundsRatio("grouping-grid-" + name + "-100k-group-vs-qtreeview", ours, peer, 1.0,
-                           "thread CPU time");
+        Bench::RoundsRatio("grouping-grid-" + name + "-100k-group-vs-qtreeview", ours, peer, 1.0, "thread CPU time");
       }
       Bench::RoundsRatio("grouping-grid-repaint-grouped-vs-plain", GGroupedRounds, GPlainRounds, 1.2,
                          "thread CPU time");
