@@ -3,12 +3,12 @@
 // on a shown form: each step moves to the next record, and both controls
 // load and paint it. The peer does the same work with Qt alone: setHtml of
 // the same note into a QTextEdit and QImage::loadFromData of the same photo,
-// painted. Goal: under 45 ms a record, rich edit and image together (asked
-// for: 30 ms; of a record's time the photo's decode at a quarter of its
-// size, the least the JPEG decoder does for 1.5 MB of this photo, takes 17
-// ms, and reading the 100 KB of RTF into the rich edit's document about 22
-// ms). In smoke mode there are 20 records, a 10 KB note and a 300 x 200
-// photo.
+// painted; the two in alternating rounds of 50 records. Goal: at most 1.5
+// times Qt's time, the TIME line a record (asked for: 30 ms a record; of a
+// record's time the photo's decode at a quarter of its size, the least the
+// JPEG decoder does for 1.5 MB of this photo, takes 17 ms, and reading the
+// 100 KB of RTF into the rich edit's document about 22 ms). In smoke mode
+// there are 20 records, a 10 KB note and a 300 x 200 photo.
 //
 // Also: a photo read from a blob field into a picture and decoded whole
 // (AssignPictureFromImageField, then the image), against
@@ -31,9 +31,11 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace db_extras_bench {
@@ -103,7 +105,12 @@ const Contents& Data() {
   return c;
 }
 
-void BM_StepRichEditAndImage(benchmark::State& state) {
+// Records a round: the records are stepped through in rounds of this many,
+// ours and Qt's in turns, so that a change of the machine's load falls on
+// both alike.
+const int kStepBatch = std::min(kRecords, 50);
+
+void BM_StepRichEditAndImageVsQt(benchmark::State& state) {
   const Contents& data = Data();
   TTestDataSet parts;
   parts.AddFieldDef("id", ftInteger).AddFieldDef("notes", ftBlob).AddFieldDef("photo", ftBlob);
@@ -130,25 +137,7 @@ void BM_StepRichEditAndImage(benchmark::State& state) {
   image->SetDataSource(&source);
   image->SetDataField("photo");
   form.Show();
-  QApplication::processEvents();
-  for (auto _ : state) {
-    const double start = Bench::ThreadCpuMs();
-    parts.First();
-    int steps = 0;
-    for (;;) {
-      rich->Handle()->repaint();
-      image->Handle()->repaint();
-      ++steps;
-      if (parts.Eof()) break;
-      parts.Next();
-      if (parts.Eof()) break;
-    }
-    state.SetIterationTime((Bench::ThreadCpuMs() - start) / 1e3 / steps);
-  }
-}
 
-void BM_QtSetHtmlAndLoadFromData(benchmark::State& state) {
-  const Contents& data = Data();
   QWidget window;
   window.resize(900, 420);
   auto* edit = new QTextEdit(&window);
@@ -157,26 +146,46 @@ void BM_QtSetHtmlAndLoadFromData(benchmark::State& state) {
   label->setGeometry(440, 8, 440, 400);
   window.show();
   QApplication::processEvents();
-  for (auto _ : state) {
-    const double start = Bench::ThreadCpuMs();
-    for (int i = 0; i < kRecords; ++i) {
-      edit->setHtml(data.Html[size_t(i % kVariants)]);
+
+  // A record shown and painted, then the next one (the first again after
+  // the last).
+  auto ours = [&] {
+    for (int k = 0; k < kStepBatch; ++k) {
+      if (parts.Eof()) parts.First();
+      rich->Handle()->repaint();
+      image->Handle()->repaint();
+      parts.Next();
+    }
+  };
+  int record = 0;
+  auto peer = [&] {
+    for (int k = 0; k < kStepBatch; ++k, record = (record + 1) % kRecords) {
+      edit->setHtml(data.Html[size_t(record % kVariants)]);
       QImage img;
-      img.loadFromData(data.Photos[size_t(i % kVariants)]);
+      img.loadFromData(data.Photos[size_t(record % kVariants)]);
       label->setPixmap(QPixmap::fromImage(img.scaled(440, 400, Qt::KeepAspectRatio)));
       edit->repaint();
       label->repaint();
     }
-    state.SetIterationTime((Bench::ThreadCpuMs() - start) / 1e3 / kRecords);
-  }
+  };
+  // Both once, untimed, to warm the caches.
+  ours();
+  peer();
+  parts.First();
+  record = 0;
+  Bench::AgainstPeer(state, kRecords / kStepBatch, ours, peer);
 }
 
 // The photos of the records read from their field and decoded whole, as a
 // picture shown at its own size or printed needs them, against Qt decoding
 // the same bytes: one after the other for each record, which goes first
-// taking turns, so that the machine's load falls on both alike. The field
-// holds the bytes as the program's datasets hold a blob read from the
-// server (a text would be converted to bytes at every read).
+// taking turns, so that the machine's load falls on both alike; the line is
+// the median of the records' ratios. The field holds the bytes as the
+// program's datasets hold a blob read from the server (a text would be
+// converted to bytes at every read).
+// Each record's times, ours and Qt's, for the report.
+std::pair<std::vector<double>, std::vector<double>> GPhotoRounds;
+
 void BM_PhotoFromField(benchmark::State& state) {
   const Contents& data = Data();
   TTestDataSet parts;
@@ -185,7 +194,7 @@ void BM_PhotoFromField(benchmark::State& state) {
     parts.AddRecord({i + 1, Variant::FromBytes(data.Photos[size_t(i % kVariants)])});
   parts.Open();
   TField* field = parts.FieldByName("photo");
-  double ours = 0, peer = 0;
+  std::vector<double> ours, peer;
   qint64 pixels = 0;
   for (auto _ : state) {
     int i = 0;
@@ -197,7 +206,7 @@ void BM_PhotoFromField(benchmark::State& state) {
           AssignPictureFromImageField(field, &picture);
           pixels += picture.Graphic()->ToImage().width();
         }
-        ours += Bench::ThreadCpuMs() - start;
+        ours.push_back(Bench::ThreadCpuMs() - start);
       };
       const auto byQt = [&] {
         const double start = Bench::ThreadCpuMs();
@@ -206,7 +215,7 @@ void BM_PhotoFromField(benchmark::State& state) {
           img.loadFromData(data.Photos[size_t(i % kVariants)]);
           pixels += img.width();
         }
-        peer += Bench::ThreadCpuMs() - start;
+        peer.push_back(Bench::ThreadCpuMs() - start);
       };
       if (i % 2 == 0) {
         fromField();
@@ -218,28 +227,30 @@ void BM_PhotoFromField(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(pixels);
-  const double n = double(state.iterations()) * kPhotoRecords;
-  state.SetIterationTime(ours / 1e3 / kPhotoRecords);
-  state.counters["ours_ms"] = ours / n;
-  state.counters["qimage_ms"] = peer / n;
+  state.SetIterationTime(Bench::Median(ours) / 1e3);
+  state.counters["ours_ms"] = Bench::Median(ours);
+  state.counters["qimage_ms"] = Bench::Median(peer);
+  GPhotoRounds = {std::move(ours), std::move(peer)};
 }
 
 void Register() {
   std::printf("%d records; notes of %lld bytes of RTF; photos %dx%d, %lld bytes of JPEG\n", kRecords,
               static_cast<long long>(Data().Notes[0].size()), kPhotoWidth, kPhotoHeight,
               static_cast<long long>(Data().Photos[0].size()));
-  benchmark::RegisterBenchmark("BM_StepRichEditAndImage", BM_StepRichEditAndImage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-  benchmark::RegisterBenchmark("BM_QtSetHtmlAndLoadFromData", BM_QtSetHtmlAndLoadFromData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_StepRichEditAndImageVsQt", BM_StepRichEditAndImageVsQt)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
   benchmark::RegisterBenchmark("BM_PhotoFromField", BM_PhotoFromField)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 const bool Added = Bench::AddSuite("bench_dbextras", Register, [](const Bench::Reporter& R) {
-  Bench::Ratio("step-richedit-image", R.Ms("BM_StepRichEditAndImage"), R.Ms("BM_QtSetHtmlAndLoadFromData"), 1.5);
-  Bench::Time("step-richedit-image-per-record", R.Ms("BM_StepRichEditAndImage"));
+  const double ours = R.Counter("BM_StepRichEditAndImageVsQt", "ours_ms"),
+               peer = R.Counter("BM_StepRichEditAndImageVsQt", "peer_ms");
+  Bench::Ratio("step-richedit-image", ours, peer, 1.5);
+  Bench::Time("step-richedit-image-per-record", ours / kStepBatch);
   std::printf("a photo from a field, decoded whole: %.2f ms; QImage::loadFromData %.2f ms (thread CPU)\n",
               R.Counter("BM_PhotoFromField", "ours_ms"), R.Counter("BM_PhotoFromField", "qimage_ms"));
-  Bench::Ratio("photo-from-field-vs-qimage", R.Counter("BM_PhotoFromField", "ours_ms"),
-               R.Counter("BM_PhotoFromField", "qimage_ms"), 1.1);
+  Bench::RoundsRatio("photo-from-field-vs-qimage", GPhotoRounds.first, GPhotoRounds.second, 1.1);
 });
 
 }  // namespace db_extras_bench

@@ -3,9 +3,11 @@
 // QComboBox with a case-insensitive inline QCompleter over the same names,
 // the same size and font. Measured in thread CPU time:
 //
-//   Type/LookupCombo, Type/QComboBox   one typed character ("Я") whose only
+//   Type/LookupComboVsQComboBox        one typed character ("Я") whose only
 //                                      match is the last record, from the key
-//                                      event to the box painted again
+//                                      event to the box painted again, the
+//                                      box's and the QComboBox's in
+//                                      alternating rounds
 //   KeyValue/Set                       KeyValue set to keys among the last
 //                                      records (the list located on it and
 //                                      the text shown), against the
@@ -102,44 +104,40 @@ void Key(QWidget* W, const QString& Text) {
   QApplication::sendEvent(W, &release);
 }
 
-void BM_TypeBox(benchmark::State& State) {
+// The box and the QComboBox in alternating rounds, a typed character each
+// a round: the box from its first key again, the QComboBox's completer from
+// an empty text, untimed before each.
+void BM_Type(benchmark::State& State) {
   TSetup& s = Setup();
   QImage target(BoxWidth, BoxHeight, QImage::Format_RGB32);
   QWidget* w = s.Box->Widget();
-  const double ms = Bench::MeanStepMs(
-      State,
-      [&] {
-        s.Box->SetKeyValue(1);
-        s.Box->SelectAll();
-      },
-      [&] {
-        Key(s.Box->NativeWidget() ? s.Box->NativeWidget() : w, QStringLiteral("Я"));
-        w->render(&target);
-      });
+  auto resetBox = [&] {
+    s.Box->SetKeyValue(1);
+    s.Box->SelectAll();
+  };
+  auto typeBox = [&] {
+    Key(s.Box->NativeWidget() ? s.Box->NativeWidget() : w, QStringLiteral("Я"));
+    w->render(&target);
+  };
+  auto resetCombo = [&] {
+    s.Combo->lineEdit()->setText(QString());
+    // The completer forgets the matches of earlier prefixes: each
+    // character is a first search, as the box's is.
+    s.Combo->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    s.Combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  };
+  auto typeCombo = [&] {
+    Key(s.Combo->lineEdit(), QStringLiteral("Я"));
+    s.Combo->render(&target);
+  };
+  // Both once, untimed, to warm the caches.
+  resetBox();
+  typeBox();
+  resetCombo();
+  typeCombo();
+  Bench::AgainstPeer(State, int(Bench::Size(15, 1)), typeBox, typeCombo, resetBox, resetCombo);
   if (s.Box->GetText() != Name(Rows)) State.SkipWithError("the typed character found no record");
-  State.counters["cpu_ms"] = ms;
-}
-
-void BM_TypeCombo(benchmark::State& State) {
-  TSetup& s = Setup();
-  QImage target(BoxWidth, BoxHeight, QImage::Format_RGB32);
-  const double ms = Bench::MeanStepMs(
-      State,
-      [&] {
-        s.Combo->lineEdit()->setText(QString());
-        // The completer forgets the matches of earlier prefixes: each
-        // character is a first search, as the box's is.
-        s.Combo->completer()->setCaseSensitivity(Qt::CaseSensitive);
-        s.Combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-      },
-      [&] {
-        Key(s.Combo->lineEdit(), QStringLiteral("Я"));
-        s.Combo->render(&target);
-      });
-  if (s.Combo->lineEdit()->text() != Name(Rows)) {
-    State.SkipWithError("the completer completed nothing");
-  }
-  State.counters["cpu_ms"] = ms;
+  if (s.Combo->lineEdit()->text() != Name(Rows)) State.SkipWithError("the completer completed nothing");
 }
 
 // KeyValue set to keys among the last records, against the QComboBox
@@ -162,8 +160,7 @@ void BM_SetKeyValue(benchmark::State& State) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("Type/LookupCombo", BM_TypeBox)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Type/QComboBox", BM_TypeCombo)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Type/LookupComboVsQComboBox", BM_Type)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("KeyValue/Set", BM_SetKeyValue)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
@@ -171,9 +168,7 @@ const bool Added = Bench::AddSuite(
     "bench_lookupcombo", Register,
     [](const Bench::Reporter& R) {
       std::printf("%d names; thread CPU time\n", Rows);
-      const double ours = R.Counter("Type/LookupCombo", "cpu_ms");
-      Bench::Ratio("lookupcombo-type-last-vs-qcombobox-completer", ours, R.Counter("Type/QComboBox", "cpu_ms"), 1.5);
-      Bench::Time("lookupcombo-type-last", ours);
+      Bench::PeerRatio(R, "Type/LookupComboVsQComboBox", "lookupcombo-type-last", "qcombobox-completer", 1.5);
       Bench::PeerRatio(R, "KeyValue/Set", "lookupcombo-keyvalue-set", "qcombobox-finddata", 2.0,
                        1.0 / R.Counter("KeyValue/Set", "keys"));
     },

@@ -2,8 +2,9 @@
 // under 300 ms), against Qt's own QTextLayout breaking the same texts at the
 // same width (at most 1.0 times its time). The first run is cold (no font
 // measured yet in the process) when the suite runs alone:
-// bench_report --suite=report_text_bench. Prints the GOAL line of the warm
-// layout and the RATIO line against QTextLayout.
+// bench_report --suite=report_text_bench. The warm layout and QTextLayout's
+// run in alternating rounds, in thread CPU time; prints the TIME line of the
+// warm layout and the RATIO line against QTextLayout.
 
 #include "bench/support/BenchSupport.h"
 #include "platform/rtl/Lists.h"
@@ -56,51 +57,59 @@ void LayoutAll(TfrxDrawText& Text, TfrxFont& Font) {
   benchmark::DoNotOptimize(total);
 }
 
-void Run(benchmark::State& State) {
-  TfrxDrawText text;
-  TfrxFont font;
+TfrxFont& ArialFont() {
+  static TfrxFont font;
   font.SetName(QStringLiteral("Arial"));
-  Texts();
-  for (auto _ : State) LayoutAll(text, font);
+  return font;
 }
 
 // The first layout of the process: every character measured for the first time.
-void BM_ReportLayoutCold(benchmark::State& State) { Run(State); }
-
-void BM_ReportLayout(benchmark::State& State) { Run(State); }
+void BM_ReportLayoutCold(benchmark::State& State) {
+  TfrxDrawText text;
+  Texts();
+  for (auto _ : State) LayoutAll(text, ArialFont());
+}
 
 // Qt's own text layout breaking the same texts at the same width.
-void BM_QtTextLayout(benchmark::State& State) {
+void QtLayoutAll(const QFont& Font) {
+  int lines = 0;
+  for (const String& s : Texts()) {
+    QTextLayout layout(s, Font);
+    layout.beginLayout();
+    while (true) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(200 * 6.25);
+      ++lines;
+    }
+    layout.endLayout();
+  }
+  benchmark::DoNotOptimize(lines);
+}
+
+// The warm layout and Qt's in alternating rounds, so that a change of the
+// machine's load falls on both alike.
+void BM_ReportLayoutVsQt(benchmark::State& State) {
+  TfrxDrawText text;
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(83);
-  for (auto _ : State) {
-    int lines = 0;
-    for (const String& s : Texts()) {
-      QTextLayout layout(s, font);
-      layout.beginLayout();
-      while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(200 * 6.25);
-        ++lines;
-      }
-      layout.endLayout();
-    }
-    benchmark::DoNotOptimize(lines);
-  }
+  Texts();
+  LayoutAll(text, ArialFont());
+  QtLayoutAll(font);
+  Bench::AgainstPeer(
+      State, int(Bench::Size(9, 1)), [&] { LayoutAll(text, ArialFont()); }, [&] { QtLayoutAll(font); });
 }
 
 void Register() {
   benchmark::RegisterBenchmark("BM_ReportLayoutCold", BM_ReportLayoutCold)->Iterations(1)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_ReportLayout", BM_ReportLayout)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_QtTextLayout", BM_QtTextLayout)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_ReportLayoutVsQt", BM_ReportLayoutVsQt)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
 }
 
 const bool Added = Bench::AddSuite("report_text_bench", Register, [](const Bench::Reporter& R) {
-  const double cold = R.Ms("BM_ReportLayoutCold"), warm = R.Ms("BM_ReportLayout");
-  std::printf("%d memos of 200 Cyrillic characters: %.1f ms cold\n", Memos, cold);
-  Bench::Time("report-text-layout", warm);
-  Bench::Ratio("report-text-layout-vs-qtextlayout", warm, R.Ms("BM_QtTextLayout"), 1.0);
+  std::printf("%d memos of 200 Cyrillic characters: %.1f ms cold\n", Memos, R.Ms("BM_ReportLayoutCold"));
+  Bench::PeerRatio(R, "BM_ReportLayoutVsQt", "report-text-layout", "qtextlayout", 1.0);
 });
 
 }  // namespace text_bench
