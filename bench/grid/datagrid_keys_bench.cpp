@@ -4,19 +4,20 @@
 // size, font, column widths and row height; the view's own key handling
 // and its selection model). Measured in thread CPU time:
 //
-//   Key/<key>/<at>/<source>  Down, Up, PgDn, PgUp, Shift+Down and Ctrl+End
+//   BM_Key/<key>             Down, Up, PgDn, PgUp, Shift+Down and Ctrl+End
 //                            at the first record and at the 99,000th, over
 //                            the in-memory test dataset, over an ADO query of
 //                            generated orders (needs the MariaDB server of
-//                            the tests; skipped without one), and in the view
+//                            the tests; left out without one), and in the
+//                            view, all in alternating rounds
 //   SelectAll                Ctrl+A over every record and the repaint after
 //                            it, and the view's, in alternating rounds
 //   Repaint/Selected         a repaint with every record selected, against
 //                            one without a selection, in alternating rounds
 //
-// Between two measured keys the position goes back where it was, unmeasured;
-// a key is measured at the first and at the 99,000th record in turn, so
-// that a change in a shared machine's load falls on both alike.
+// Before each measured key the position goes back where it was,
+// unmeasured; the sources and positions take turns round by round, so that a
+// change in a shared machine's load falls on all of them alike.
 // The orders are numbered from 100,001, so that every record's texts are as
 // long at the first record as at the 99,000th (numbered from 1 the far page
 // drew a seventh more glyphs) and the two positions differ only in where
@@ -246,54 +247,70 @@ TViewSetup* ViewSetup() {
   return GView.get();
 }
 
-// Runs Step at the first record and at the far one in turn, GoTo(at) before
-// each step unmeasured, so that a change in the machine's load falls on both
-// alike; the means go to Name + "/0" and Name + "/" + Far.
-void MeasureAtBoth(benchmark::State& State, const std::string& Name, const std::function<void(int)>& GoTo,
-                   const std::function<void()>& Step) {
+// Each side's figure a round, by its name and position ("grid/memory/Down/0",
+// "view/Down/99000").
+std::map<std::string, std::vector<double>> GRounds;
+
+// One side of a key's comparison: a grid or the view, its own way to a
+// position and its step.
+struct TKeySide {
+  std::string Name;
+  std::function<void(int)> GoTo;
+  std::function<void()> Step;
+};
+
+// Runs every side's Step at the first record and at the far one in
+// alternating rounds, the order turned by one from round to round, so that a
+// change in the machine's load falls on all of them alike; GoTo(at) goes
+// before each step unmeasured. A side's figure at a position in a round is
+// the median of Repeats steps.
+void MeasureInTurns(benchmark::State& State, const std::vector<TKeySide>& Sides) {
   const int positions[] = {0, Far};
-  double spent[2] = {0, 0};
-  int64_t n = 0;
-  for (const int at : positions) {
-    GoTo(at);
-    Step();
-  }
-  for (auto _ : State) {
-    for (int i = 0; i < 2; ++i) {
-      GoTo(positions[i]);
-      const double start = Bench::ThreadCpuMs();
-      Step();
-      spent[i] += Bench::ThreadCpuMs() - start;
+  const int rounds = int(Bench::Size(15, 1)), repeats = int(Bench::Size(3, 1));
+  std::vector<std::function<void()>> works;
+  for (const TKeySide& side : Sides)
+    for (const int at : positions) {
+      // Once each, unmeasured, to warm the caches.
+      side.GoTo(at);
+      side.Step();
+      std::vector<double>* figures = &GRounds[side.Name + "/" + std::to_string(at)];
+      figures->clear();
+      works.push_back([&side, at, repeats, figures] {
+        std::vector<double> times;
+        for (int k = 0; k < repeats; ++k) {
+          side.GoTo(at);
+          const double start = Bench::ThreadCpuMs();
+          side.Step();
+          times.push_back(Bench::ThreadCpuMs() - start);
+        }
+        figures->push_back(Bench::Median(std::move(times)));
+      });
     }
-    ++n;
-  }
-  for (int i = 0; i < 2; ++i) GMeanMs[Name + "/" + std::to_string(positions[i])] = n ? spent[i] / double(n) : 0;
+  for (auto _ : State)
+    for (int r = 0; r < rounds; ++r) Bench::InTurns(r, works);
 }
 
-void BM_GridKey(benchmark::State& State, TGridSetup* (*Setup)(), const char* Source) {
+// A key in the grid over the test dataset, over the ADO query (when the
+// server answers) and in the view, in turns.
+void BM_Key(benchmark::State& State) {
   const TKeyCase& key = Keys[State.range(0)];
-  TGridSetup* g = Setup();
-  if (!g) {
-    State.SkipWithError(qPrintable(QStringLiteral("no database: %1").arg(GAdoError)));
-    return;
+  std::vector<TKeySide> sides;
+  for (const auto& [source, setup] : {std::pair{"memory", &MemoryGrid}, std::pair{"ado", &AdoGrid}}) {
+    TGridSetup* g = setup();
+    if (!g) continue;
+    sides.push_back({std::string("grid/") + source + "/" + key.Name, [g](int at) { g->GoTo(at); },
+                     [g, &key] {
+                       SendKey(g->Grid->Widget(), key);
+                       g->Paint();
+                     }});
   }
-  MeasureAtBoth(
-      State, std::string("grid/") + Source + "/" + key.Name, [&](int at) { g->GoTo(at); },
-      [&] {
-        SendKey(g->Grid->Widget(), key);
-        g->Paint();
-      });
-}
-
-void BM_ViewKey(benchmark::State& State) {
-  const TKeyCase& key = Keys[State.range(0)];
   TViewSetup* v = ViewSetup();
-  MeasureAtBoth(
-      State, std::string("view/") + key.Name, [&](int at) { v->GoTo(at); },
-      [&] {
-        SendKey(v->View.get(), key);
-        v->Paint();
-      });
+  sides.push_back({std::string("view/") + key.Name, [v](int at) { v->GoTo(at); },
+                   [v, &key] {
+                     SendKey(v->View.get(), key);
+                     v->Paint();
+                   }});
+  MeasureInTurns(State, sides);
 }
 
 void KeyArgs(benchmark::internal::Benchmark* B) {
@@ -368,13 +385,7 @@ void BM_RepaintSelected(benchmark::State& State) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("BM_GridKey/memory", BM_GridKey, &MemoryGrid, "memory")
-      ->Apply(KeyArgs)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_GridKey/ado", BM_GridKey, &AdoGrid, "ado")
-      ->Apply(KeyArgs)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_ViewKey", BM_ViewKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_Key", BM_Key)->Apply(KeyArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("SelectAll", BM_SelectAll)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Repaint/Selected", BM_RepaintSelected)
       ->Unit(benchmark::kMillisecond)
@@ -389,10 +400,11 @@ void PrintResults(const Bench::Reporter& R) {
       if (std::string(source) == "ado" && !GAdo) continue;
       const std::string g = std::string("grid/") + source + "/" + name + "/";
       const std::string tag = std::string("datagrid-") + source + "-" + name;
-      Bench::Ratio(tag + "-at-far-record-vs-record-0", GMeanMs[g + std::to_string(Far)], GMeanMs[g + "0"], 1.1);
+      Bench::RoundsRatio(tag + "-at-far-record-vs-record-0", GRounds[g + std::to_string(Far)], GRounds[g + "0"],
+                         1.1);
       for (const int at : {0, Far})
-        Bench::Ratio(tag + "-at-" + std::to_string(at) + "-vs-qtableview", GMeanMs[g + std::to_string(at)],
-                     GMeanMs["view/" + name + "/" + std::to_string(at)], 1.0);
+        Bench::RoundsRatio(tag + "-at-" + std::to_string(at) + "-vs-qtableview", GRounds[g + std::to_string(at)],
+                           GRounds["view/" + name + "/" + std::to_string(at)], 1.0);
     }
   }
   Bench::PeerRatio(R, "SelectAll", "datagrid-ctrl-a-with-repaint", "qtableview", 10.0);
