@@ -1,13 +1,13 @@
 // Editing cells in place, beside Qt's own editors. Measured in thread CPU
 // time:
 //
-//   Edit/grid       on one of 1,000 cells spread over 100,000 records: the
-//                   record made current (the editor loads the cell), three
-//                   characters typed as key events, the text written to the
-//                   field and the record posted
-//   Edit/view       QTableView over a model of the same rows: the delegate's
-//                   editor opened on the cell, the same three keys, Enter
-//                   committing to the model
+//   Edit/grid-vs-view  on one of 1,000 cells spread over 100,000 records:
+//                   the record made current (the editor loads the cell),
+//                   three characters typed as key events, the text written
+//                   to the field and the record posted; and QTableView over
+//                   a model of the same rows: the delegate's editor opened
+//                   on the cell, the same three keys, Enter committing to
+//                   the model; the two in alternating rounds of 20 cells
 // The pick-list cases measure new texts on several threads, so their figure
 // is the step's critical path: the GUI thread's CPU time plus the most any
 // other thread of the process spent meanwhile (what the step would take on an
@@ -221,42 +221,59 @@ std::unique_ptr<TViewSetup> GView;
 
 int CellRecord(int Step) { return (Step % Cells) * (Rows / Cells); }
 
-void BM_EditGrid(benchmark::State& State) {
+// The grid's cells and the view's in alternating rounds of EditRound
+// cells each, so that a change of the machine's load falls on both alike.
+constexpr int EditRound = 20;
+
+void BM_EditVsView(benchmark::State& State) {
   TGridSetup* g = GridSetup();
   TColumnEh* name = static_cast<TColumnEh*>(g->Grid->FindFieldColumn("name"));
   g->EditColumn(name);
-  int step = 0;
-  GMeanMs["edit/grid"] = Bench::MeanStepMs(
-      State, [] {},
-      [&] {
-        g->DataSet->SetRecNo(CellRecord(step++) + 1);
-        TDBAxisGridInplaceEdit* e = g->Editor();
-        e->SelectAll();
-        SendText(e->NativeWidget(), QStringLiteral("abc"));
-        if (g->DataSet->State() == dsBrowse) g->DataSet->Edit();
-        g->Grid->UpdateData();
-        g->DataSet->Post();
-      });
-  State.counters["text"] = g->DataSet->FieldByName("name")->AsString() == QStringLiteral("abc");
-}
-
-void BM_EditView(benchmark::State& State) {
   if (!GView) GView = std::make_unique<TViewSetup>();
   QTableView* view = GView->View.get();
-  int step = 0;
-  GMeanMs["edit/view"] = Bench::MeanStepMs(
-      State, [] {},
+  int gridStep = 0, viewStep = 0;
+  auto editGrid = [&] {
+    g->DataSet->SetRecNo(CellRecord(gridStep++) + 1);
+    TDBAxisGridInplaceEdit* e = g->Editor();
+    e->SelectAll();
+    SendText(e->NativeWidget(), QStringLiteral("abc"));
+    if (g->DataSet->State() == dsBrowse) g->DataSet->Edit();
+    g->Grid->UpdateData();
+    g->DataSet->Post();
+  };
+  auto editView = [&] {
+    const QModelIndex index = GView->Model->index(CellRecord(viewStep++), 1);
+    view->setCurrentIndex(index);
+    view->edit(index);
+    // The editor open on the cell (an editor closed before waits, hidden,
+    // for the event loop to delete it).
+    auto* line = qobject_cast<QLineEdit*>(view->indexWidget(index));
+    if (!line) return;
+    line->selectAll();
+    SendText(line, QStringLiteral("abc"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(line, &enter);
+  };
+  // Both once, unmeasured, to warm the caches.
+  editGrid();
+  editView();
+  const int cells = int(Bench::Size(EditRound, 1));
+  Bench::AgainstPeer(
+      State, int(Bench::Size(15, 1)),
       [&] {
-        const QModelIndex index = GView->Model->index(CellRecord(step++), 1);
-        view->setCurrentIndex(index);
-        view->edit(index);
-        auto* line = view->findChild<QLineEdit*>();
-        if (!line) return;
-        line->selectAll();
-        SendText(line, QStringLiteral("abc"));
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(line, &enter);
+        for (int k = 0; k < cells; ++k) editGrid();
+      },
+      [&] {
+        for (int k = 0; k < cells; ++k) editView();
       });
+  GMeanMs["edit/grid"] = State.counters["ours_ms"] / cells;
+  GMeanMs["edit/view"] = State.counters["peer_ms"] / cells;
+  State.counters["text"] = g->DataSet->FieldByName("name")->AsString() == QStringLiteral("abc");
+  int viewEdited = 0;
+  for (int k = 0; k < viewStep; ++k)
+    viewEdited += GView->Model->data(GView->Model->index(CellRecord(k), 1), Qt::DisplayRole) == QStringLiteral("abc");
+  State.counters["view_cells_edited"] = viewEdited;
+  if (viewEdited < viewStep / 2) State.SkipWithError("the view's editor committed no text");
 }
 
 // The pick list's texts.
@@ -436,8 +453,7 @@ void BM_Complete(benchmark::State& State) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("Edit/grid", BM_EditGrid)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Edit/view", BM_EditView)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Edit/grid-vs-view", BM_EditVsView)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("PickList/grid", BM_PickListGrid)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PickList/new", BM_PickListNew)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PickList/new-later", BM_PickListNewLater)->Unit(benchmark::kMillisecond);
