@@ -57,6 +57,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -92,48 +93,79 @@ std::map<long, double> ThreadsCpuMs() {
   return cpu;
 }
 
-// The mean critical path of Step over the benchmark's iterations (Reset runs
-// untimed before each, and both once before to warm the caches): the calling
-// thread's CPU time plus the most CPU time any other thread had meanwhile.
-// The mean CPU time of the calling thread, of all threads and the mean wall
-// time go to Name + "/own", Name + "/all" and Name + "/wall".
-void MeanCriticalStepMs(benchmark::State& State, const std::string& Name, const std::function<void()>& Reset,
-                        const std::function<void()>& Step) {
-  Reset();
-  Step();
-  const long self = long(gettid());
-  double critical = 0, gui = 0, all = 0, wall = 0;
-  int64_t n = 0;
-  for (auto _ : State) {
-    State.PauseTiming();
-    Reset();
-    const std::map<long, double> before = ThreadsCpuMs();
-    State.ResumeTiming();
-    const double process = Bench::ProcessCpuMs(), start = Bench::ThreadCpuMs(), clock = Bench::MonotonicMs();
-    Step();
-    const double own = Bench::ThreadCpuMs() - start;
-    wall += Bench::MonotonicMs() - clock;
-    all += Bench::ProcessCpuMs() - process;
-    State.PauseTiming();
-    double others = 0;
-    for (const auto& [tid, ms] : ThreadsCpuMs()) {
-      if (tid == self) continue;
-      const auto was = before.find(tid);
-      others = std::max(others, ms - (was == before.end() ? 0.0 : was->second));
-    }
-    critical += own + others;
-    gui += own;
-    ++n;
-    State.ResumeTiming();
+// The sums of a work's steps: the critical path (the calling thread's CPU
+// time plus the most CPU time any other thread had meanwhile), the calling
+// thread's CPU time, all threads' and the wall time, in milliseconds.
+struct TCriticalSums {
+  double Critical = 0, Own = 0, All = 0, Wall = 0;
+  int Steps = 0;
+  // The means go to Name, Name + "/own", Name + "/all" and Name + "/wall".
+  void Keep(const std::string& Name) const {
+    GMeanMs[Name] = Steps ? Critical / Steps : 0;
+    GMeanMs[Name + "/own"] = Steps ? Own / Steps : 0;
+    GMeanMs[Name + "/all"] = Steps ? All / Steps : 0;
+    GMeanMs[Name + "/wall"] = Steps ? Wall / Steps : 0;
   }
-  GMeanMs[Name] = n ? critical / double(n) : 0;
-  GMeanMs[Name + "/all"] = n ? all / double(n) : 0;
-  GMeanMs[Name + "/wall"] = n ? wall / double(n) : 0;
-  GMeanMs[Name + "/own"] = n ? gui / double(n) : 0;
-  State.counters["own_cpu_ms"] = GMeanMs[Name + "/own"];
-  State.counters["critical_ms"] = GMeanMs[Name];
-  State.counters["all_cpu_ms"] = GMeanMs[Name + "/all"];
-  State.counters["wall_ms"] = GMeanMs[Name + "/wall"];
+};
+
+// Step measured once, Reset running unmeasured before it; adds to Sums and
+// returns the step's critical path.
+double CriticalStepMs(const std::function<void()>& Reset, const std::function<void()>& Step, TCriticalSums& Sums) {
+  const long self = long(gettid());
+  Reset();
+  const std::map<long, double> before = ThreadsCpuMs();
+  const double process = Bench::ProcessCpuMs(), start = Bench::ThreadCpuMs(), clock = Bench::MonotonicMs();
+  Step();
+  const double own = Bench::ThreadCpuMs() - start;
+  Sums.Wall += Bench::MonotonicMs() - clock;
+  Sums.All += Bench::ProcessCpuMs() - process;
+  double others = 0;
+  for (const auto& [tid, ms] : ThreadsCpuMs()) {
+    if (tid == self) continue;
+    const auto was = before.find(tid);
+    others = std::max(others, ms - (was == before.end() ? 0.0 : was->second));
+  }
+  Sums.Critical += own + others;
+  Sums.Own += own;
+  ++Sums.Steps;
+  return own + others;
+}
+
+// Each round's mean critical path of a pick-list case and of its peer, by
+// name (Name and Name + "/peer").
+std::map<std::string, std::vector<double>> GRounds;
+
+// A pick-list case (Reset, then Step measured) against the peer's, in
+// alternating rounds of a few steps each, so that a change of the machine's
+// load falls on both alike; both once before, unmeasured, to warm the
+// caches. The rounds' means go to GRounds, the means of every step to
+// GMeanMs (TCriticalSums::Keep) under Name and Name + "/peer".
+void CriticalAgainstPeer(const std::string& Name, const std::function<void()>& Reset,
+                         const std::function<void()>& Step, const std::function<void()>& PeerReset,
+                         const std::function<void()>& PeerStep) {
+  const int rounds = int(Bench::Size(11, 1)), steps = int(Bench::Size(3, 1));
+  TCriticalSums ours, peer, warm;
+  CriticalStepMs(Reset, Step, warm);
+  CriticalStepMs(PeerReset, PeerStep, warm);
+  std::vector<double>& oursRounds = GRounds[Name];
+  std::vector<double>& peerRounds = GRounds[Name + "/peer"];
+  oursRounds.clear();
+  peerRounds.clear();
+  for (int r = 0; r < rounds; ++r)
+    Bench::InTurns(
+        r,
+        [&] {
+          double sum = 0;
+          for (int k = 0; k < steps; ++k) sum += CriticalStepMs(Reset, Step, ours);
+          oursRounds.push_back(sum / steps);
+        },
+        [&] {
+          double sum = 0;
+          for (int k = 0; k < steps; ++k) sum += CriticalStepMs(PeerReset, PeerStep, peer);
+          peerRounds.push_back(sum / steps);
+        });
+  ours.Keep(Name);
+  peer.Keep(Name + "/peer");
 }
 
 class TRowsModel : public QAbstractTableModel {
@@ -299,20 +331,36 @@ void SetUpCombo(QComboBox& Combo, const QStringList& Texts) {
   Combo.show();
 }
 
+// The combo box of the pick list's texts, its popup shown, against which
+// each pick-list case is measured.
+struct TComboPeer {
+  QComboBox Combo;
+  TComboPeer() { SetUpCombo(Combo, ListTextsOf()); }
+  ~TComboPeer() { Combo.hidePopup(); }
+  std::function<void()> Reset() {
+    return [this] { Combo.hidePopup(); };
+  }
+  std::function<void()> Step() {
+    return [this] { Combo.showPopup(); };
+  }
+};
+
 void BM_PickListGrid(benchmark::State& State) {
   TGridSetup* g = GridSetup();
   TColumnEh* name = EditPickListColumn(g, ListTextsOf());
   TDBAxisGridInplaceEdit* e = g->Editor();
+  TComboPeer peer;
   // Another text each time: the list's width is found again, the new text
   // measured.
   int n = 0;
-  MeanCriticalStepMs(
-      State, "picklist/grid",
-      [&] {
-        e->CloseUp(false);
-        name->PickList()->Put(0, QStringLiteral("Запись списка 1 (%1)").arg(++n));
-      },
-      [&] { e->DropDown(); });
+  for (auto _ : State)
+    CriticalAgainstPeer(
+        "picklist/grid",
+        [&] {
+          e->CloseUp(false);
+          name->PickList()->Put(0, QStringLiteral("Запись списка 1 (%1)").arg(++n));
+        },
+        [&] { e->DropDown(); }, peer.Reset(), peer.Step());
   e->CloseUp(false);
   State.counters["rows"] = e->PickList() ? e->PickList()->RowCount() : 0;
   name->PickList()->Clear();
@@ -362,8 +410,10 @@ void PickListNew(benchmark::State& State, const std::string& Name, int PauseMs) 
   // Reaching the cell, where the measuring starts: the GUI thread's share.
   double reachMs = 0;
   int reached = 0;
-  MeanCriticalStepMs(
-      State, Name,
+  TComboPeer peer;
+  for (auto _ : State)
+    CriticalAgainstPeer(
+      Name,
       [&] {
         e->CloseUp(false);
         newTexts();
@@ -376,7 +426,7 @@ void PickListNew(benchmark::State& State, const std::string& Name, int PauseMs) 
         const double until = Bench::MonotonicMs() + PauseMs;
         while (Bench::MonotonicMs() < until) QApplication::processEvents(QEventLoop::AllEvents, 5);
       },
-      [&] { e->DropDown(); });
+      [&] { e->DropDown(); }, peer.Reset(), peer.Step());
   State.counters["rows"] = e->PickList() ? e->PickList()->RowCount() : 0;
   GMeanMs[Name + "/reach"] = reached ? reachMs / reached : 0;
   e->CloseUp(false);
@@ -386,14 +436,6 @@ void PickListNew(benchmark::State& State, const std::string& Name, int PauseMs) 
 void BM_PickListNew(benchmark::State& State) { PickListNew(State, "picklist/new", 0); }
 
 void BM_PickListNewLater(benchmark::State& State) { PickListNew(State, "picklist/new-later", 250); }
-
-void BM_PickListView(benchmark::State& State) {
-  QComboBox combo;
-  SetUpCombo(combo, ListTextsOf());
-  MeanCriticalStepMs(
-      State, "picklist/view", [&] { combo.hidePopup(); }, [&] { combo.showPopup(); });
-  combo.hidePopup();
-}
 
 void BM_Complete(benchmark::State& State) {
   TGridSetup* g = GridSetup();
@@ -454,10 +496,11 @@ void BM_Complete(benchmark::State& State) {
 
 void Register() {
   benchmark::RegisterBenchmark("Edit/grid-vs-view", BM_EditVsView)->Unit(benchmark::kMillisecond)->Iterations(1);
-  benchmark::RegisterBenchmark("PickList/grid", BM_PickListGrid)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("PickList/new", BM_PickListNew)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("PickList/new-later", BM_PickListNewLater)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("PickList/view", BM_PickListView)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PickList/grid", BM_PickListGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("PickList/new", BM_PickListNew)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("PickList/new-later", BM_PickListNewLater)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
   benchmark::RegisterBenchmark("PickList/again", BM_PickListAgain)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Complete/grid", BM_Complete)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
@@ -466,17 +509,18 @@ void PrintResults(const Bench::Reporter& R) {
   std::printf("%d records, %d edited cells, %d pick-list texts; thread CPU time\n", Rows, Cells, ListTexts);
   Bench::Ratio("cell-edit-open-type-post-vs-qtableview-delegate", GMeanMs["edit/grid"], GMeanMs["edit/view"], 1.5);
   Bench::Time("cell-edit-open-type-post", GMeanMs["edit/grid"]);
-  Bench::Ratio("pick-list-drop-down-vs-qcombobox-showpopup", GMeanMs["picklist/grid"], GMeanMs["picklist/view"], 1.5);
-  Bench::Time("pick-list-drop-down", GMeanMs["picklist/grid"]);
+  for (const auto& [name, line, ratio] :
+       {std::tuple{"picklist/grid", "pick-list-drop-down", "pick-list-drop-down"},
+        std::tuple{"picklist/new", "pick-list-of-new-texts-drop-down", "pick-list-of-new-texts"},
+        std::tuple{"picklist/new-later", "pick-list-of-new-texts-drop-down-later", "pick-list-of-new-texts-later"}}) {
+    Bench::RoundsRatio(std::string(ratio) + "-vs-qcombobox-showpopup", GRounds[name],
+                       GRounds[std::string(name) + "/peer"], 1.5, "critical path");
+    Bench::Time(line, GMeanMs[name]);
+  }
   Bench::PeerRatio(R, "PickList/again", "pick-list-drop-down-same-list-again", "qcombobox-showpopup", 1.5);
-  Bench::Ratio("pick-list-of-new-texts-vs-qcombobox-showpopup", GMeanMs["picklist/new"], GMeanMs["picklist/view"], 1.5);
-  Bench::Time("pick-list-of-new-texts-drop-down", GMeanMs["picklist/new"]);
-  Bench::Ratio("pick-list-of-new-texts-later-vs-qcombobox-showpopup", GMeanMs["picklist/new-later"],
-               GMeanMs["picklist/view"], 1.5);
-  Bench::Time("pick-list-of-new-texts-drop-down-later", GMeanMs["picklist/new-later"]);
   for (const auto& [name, title] :
        {std::pair{"picklist/new", "new texts at once"}, std::pair{"picklist/new-later", "new texts 250 ms later"},
-        std::pair{"picklist/grid", "one text changed"}, std::pair{"picklist/view", "QComboBox"}})
+        std::pair{"picklist/grid", "one text changed"}, std::pair{"picklist/grid/peer", "QComboBox"}})
     std::printf("pick list, %s (ms): critical path %.2f, GUI thread CPU %.2f, all threads CPU %.2f, wall %.2f\n", title,
                 GMeanMs[name], GMeanMs[std::string(name) + "/own"], GMeanMs[std::string(name) + "/all"],
                 GMeanMs[std::string(name) + "/wall"]);
