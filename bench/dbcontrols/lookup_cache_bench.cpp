@@ -1,14 +1,17 @@
 // The lookup cache of a grid column over the client table with 100,000 rows,
 // opened through our ADO layer from a MariaDB server:
 //
-//   FillCache/InKeyOrder     the table as the server gives it (ids ascending)
-//   FillCache/Shuffled       the table ordered by a random column, so that the
-//                            cache has to sort its keys
-//   WalkTable/...            the peer: First..Eof reading the same two fields
-//                            into a vector, the least any cache fill must do
-//   CacheLookup/N            a key looked up in a cache of N pairs
-//   DatasetLookup            the peer of a key lookup: the dataset's own
-//                            Lookup over the 100,000 rows (the cache off)
+//   FillVsWalk/InKeyOrder    the table as the server gives it (ids ascending)
+//   FillVsWalk/Shuffled      the table ordered by a random column, so that the
+//                            cache has to sort its keys; against the peer:
+//                            First..Eof reading the same two fields into a
+//                            vector, the least any cache fill must do
+//   CacheLookupLargeVsSmall  keys looked up in a cache of 100,000 pairs and
+//                            in one of 1,000
+//   CachedVsDatasetLookup    a key looked up in the cache, against the peer:
+//                            the dataset's own Lookup over the 100,000 rows
+//                            (the cache off)
+// Each case runs its two sides in alternating rounds, in thread CPU time.
 //
 // Goals: each fill under 150 ms and at most 2 times the bare walk of the same
 // order; a key lookup in 100,000 pairs at most 10 times one in 1,000 (a
@@ -103,61 +106,96 @@ class TClientColumn : public TCollectionItem, public ILookupColumnEh {
   TDBLookupDataEh Lookup;
 };
 
-void FillCache(benchmark::State& state, TADOTable& table) {
-  TClientColumn column(&table);
+// A fill of the cache, as when a grid's column first shows its lookup values,
+// against the bare walk of the same table, in alternating rounds, so that a
+// change of the machine's load falls on both alike. Before each, unmeasured,
+// the cache is turned off (its pairs freed) and the walk's vector emptied:
+// freeing 100,000 pairs costs a refill a third more in the shuffled table
+// (the pairs go in key order, their texts lie in the table's order).
+void FillVsWalk(benchmark::State& state, TADOTable& t) {
+  TClientColumn column(&t);
   if (!column.Lookup.LookupListActive()) {
     state.SkipWithError("the lookup list is not usable");
     return;
   }
-  column.Lookup.SetLookupCache(true);
-  for (auto _ : state) {
-    column.Lookup.RefreshLookupListCache();
-    if (column.Lookup.LookupListCache()->Count() != kRows) state.SkipWithError("wrong pair count");
-  }
-}
-
-void BM_FillCache_InKeyOrder(benchmark::State& state) { FillCache(state, T().Clients); }
-void BM_FillCache_Shuffled(benchmark::State& state) { FillCache(state, T().ShuffledClients); }
-
-void WalkTable(benchmark::State& state, TADOTable& t) {
   TField* id = t.FieldByName(QStringLiteral("id"));
   TField* name = t.FieldByName(QStringLiteral("name"));
   std::vector<std::pair<Variant, Variant>> rows;
-  for (auto _ : state) {
-    rows.clear();
+  bool counted = true;
+  // The cache turned on fills itself.
+  auto fill = [&] {
+    column.Lookup.SetLookupCache(true);
+    counted = counted && column.Lookup.LookupListCache()->Count() == kRows;
+  };
+  auto drop = [&] { column.Lookup.SetLookupCache(false); };
+  auto walk = [&] {
     rows.reserve(kRows);
     t.DisableControls();
     for (t.First(); !t.Eof(); t.Next()) rows.emplace_back(id->AsVariant(), name->AsVariant());
     t.EnableControls();
     benchmark::DoNotOptimize(rows.data());
-  }
+  };
+  auto empty = [&] { std::vector<std::pair<Variant, Variant>>().swap(rows); };
+  fill();
+  drop();
+  walk();
+  empty();
+  Bench::AgainstPeer(state, int(Bench::Size(15, 1)), fill, walk, drop, empty);
+  if (!counted) state.SkipWithError("wrong pair count");
 }
 
-void BM_WalkTable_InKeyOrder(benchmark::State& state) { WalkTable(state, T().Clients); }
-void BM_WalkTable_Shuffled(benchmark::State& state) { WalkTable(state, T().ShuffledClients); }
+void BM_FillVsWalk_InKeyOrder(benchmark::State& state) { FillVsWalk(state, T().Clients); }
+void BM_FillVsWalk_Shuffled(benchmark::State& state) { FillVsWalk(state, T().ShuffledClients); }
 
-void BM_CacheLookup(benchmark::State& state) {
-  const int n = int(state.range(0));
-  TLookupListEh list;
-  list.Reserve(n);
-  for (int i = 1; i <= n; ++i) list.Add(i, QStringLiteral("Клиент %1").arg(i));
-  list.SortData();
-  std::mt19937 rnd(7);
-  std::uniform_int_distribution<int> key(1, n);
-  std::vector<int> keys(4096);
-  for (int& k : keys) k = key(rnd);
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(list.ValueOfKey(keys[i++ & 4095]));
+// A cache of n pairs, its keys in a random order.
+struct TCachedKeys {
+  TLookupListEh List;
+  std::vector<int> Keys;
+  explicit TCachedKeys(int n) : Keys(4096) {
+    List.Reserve(n);
+    for (int i = 1; i <= n; ++i) List.Add(i, QStringLiteral("Клиент %1").arg(i));
+    List.SortData();
+    std::mt19937 rnd(7);
+    std::uniform_int_distribution<int> key(1, n);
+    for (int& k : Keys) k = key(rnd);
   }
+  void Look(int Count) {
+    for (int i = 0; i < Count; ++i) benchmark::DoNotOptimize(List.ValueOfKey(Keys[size_t(i) & 4095]));
+  }
+};
+
+const int kLookups = int(Bench::Size(100000, 1000));
+const int kDatasetLookups = int(Bench::Size(20, 2));
+
+// Keys looked up in a cache of 100,000 pairs against one of 1,000, in
+// alternating rounds of kLookups keys each.
+void BM_CacheLookupLargeVsSmall(benchmark::State& state) {
+  TCachedKeys large(kRows), small(1000);
+  large.Look(kLookups);
+  small.Look(kLookups);
+  Bench::AgainstPeer(
+      state, int(Bench::Size(31, 1)), [&] { large.Look(kLookups); }, [&] { small.Look(kLookups); });
 }
 
-void BM_DatasetLookup(benchmark::State& state) {
+// Keys looked up in the cache of 100,000 pairs, against the dataset's own
+// Lookup over the 100,000 rows (the cache off), in alternating rounds: the
+// figures are a key's, in nanoseconds.
+void BM_CachedVsDatasetLookup(benchmark::State& state) {
+  TCachedKeys cached(kRows);
   TADOTable& t = T().Clients;
   std::mt19937 rnd(7);
   std::uniform_int_distribution<int> key(1, kRows);
   const String keyField = QStringLiteral("id"), result = QStringLiteral("name");
-  for (auto _ : state) benchmark::DoNotOptimize(t.Lookup(keyField, key(rnd), result));
+  auto dataset = [&] {
+    for (int i = 0; i < kDatasetLookups; ++i) benchmark::DoNotOptimize(t.Lookup(keyField, key(rnd), result));
+  };
+  cached.Look(kLookups);
+  dataset();
+  std::vector<double> ms{-1, -1};
+  for (auto _ : state)
+    ms = Bench::AlternatingMedianMs(int(Bench::Size(9, 1)), {[&] { cached.Look(kLookups); }, dataset});
+  state.counters["ours_ns"] = ms[0] * 1e6 / kLookups;
+  state.counters["peer_ns"] = ms[1] * 1e6 / kDatasetLookups;
 }
 
 // True once the database was made and the cases registered.
@@ -177,29 +215,31 @@ void Register() {
     return;
   }
   GMeasuring = true;
-  benchmark::RegisterBenchmark("BM_FillCache_InKeyOrder", BM_FillCache_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
-  benchmark::RegisterBenchmark("BM_FillCache_Shuffled", BM_FillCache_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
-  benchmark::RegisterBenchmark("BM_WalkTable_InKeyOrder", BM_WalkTable_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
-  benchmark::RegisterBenchmark("BM_WalkTable_Shuffled", BM_WalkTable_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
-  benchmark::RegisterBenchmark("BM_CacheLookup", BM_CacheLookup)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
-  benchmark::RegisterBenchmark("BM_DatasetLookup", BM_DatasetLookup)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_FillVsWalk_InKeyOrder", BM_FillVsWalk_InKeyOrder)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
+  benchmark::RegisterBenchmark("BM_FillVsWalk_Shuffled", BM_FillVsWalk_Shuffled)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
+  benchmark::RegisterBenchmark("BM_CacheLookupLargeVsSmall", BM_CacheLookupLargeVsSmall)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
+  benchmark::RegisterBenchmark("BM_CachedVsDatasetLookup", BM_CachedVsDatasetLookup)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
 }
 
 const bool Added = Bench::AddSuite(
     "dbcontrols_bench", Register,
     [](const Bench::Reporter& R) {
       if (!GMeasuring) return;
-      const double inOrder = R.Ms("BM_FillCache_InKeyOrder"), shuffled = R.Ms("BM_FillCache_Shuffled");
-      const double walk = R.Ms("BM_WalkTable_InKeyOrder"), walkShuffled = R.Ms("BM_WalkTable_Shuffled");
-      const double small = R.Ns("BM_CacheLookup/1000"), large = R.Ns("BM_CacheLookup/100000");
-      const double dataset = R.Ns("BM_DatasetLookup");
-      std::printf("\nLookup cache over the client table, %d rows:\n", kRows);
-      Bench::Time("lookup-fill-in-key-order", inOrder);
-      Bench::Time("lookup-fill-shuffled", shuffled);
-      Bench::Ratio("lookup-fill-in-key-order-vs-walk", inOrder, walk, 2.0);
-      Bench::Ratio("lookup-fill-shuffled-vs-walk", shuffled, walkShuffled, 2.0);
-      Bench::Ratio("lookup-key-in-100000-vs-1000-pairs", large, small, 10.0);
-      Bench::Ratio("lookup-cached-vs-dataset-lookup", large, dataset, 1.0);
+      std::printf("\nLookup cache over the client table, %d rows (thread CPU time):\n", kRows);
+      Bench::PeerRatio(R, "BM_FillVsWalk_InKeyOrder", "lookup-fill-in-key-order", "walk", 2.0);
+      Bench::PeerRatio(R, "BM_FillVsWalk_Shuffled", "lookup-fill-shuffled", "walk", 2.0);
+      Bench::Ratio("lookup-key-in-100000-vs-1000-pairs", R.Counter("BM_CacheLookupLargeVsSmall", "ours_ms"),
+                   R.Counter("BM_CacheLookupLargeVsSmall", "peer_ms"), 10.0);
+      Bench::Ratio("lookup-cached-vs-dataset-lookup", R.Counter("BM_CachedVsDatasetLookup", "ours_ns"),
+                   R.Counter("BM_CachedVsDatasetLookup", "peer_ns"), 1.0);
     },
     [] {
       if (!GMeasuring) return;
