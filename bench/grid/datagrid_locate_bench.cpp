@@ -4,15 +4,19 @@
 // against a plain loop of QString::contains (any case) over the same shown
 // texts held in a QStringList. Measured in thread CPU time:
 //
-//   Locate/OneColumn, Peer/OneColumn     a down search from the first record
-//                                        in the client column
-//   Locate/AllColumns, Peer/AllColumns   the same in every visible column
-//   Locate/AllNothingFound               a search in "Все" direction for a
-//                                        text nobody has: the walk passes
-//                                        over the data twice
-//   Walk/Records                         First and Next to the end alone:
-//                                        what moving through the dataset
-//                                        costs any search
+//   Locate/OneColumn         a down search from the first record in the
+//                            client column, against the loop over the
+//                            client texts
+//   Locate/AllColumns        the same in every visible column, against the
+//                            loop over every visible column's texts
+//   Locate/AllNothingFound   a search in "Все" direction for a text nobody
+//                            has: the walk passes over the data twice
+//   Walk/Records             First and Next to the end alone: what moving
+//                            through the dataset costs any search
+//
+// The search and its loop run in alternating rounds (the order turned from
+// round to round), the dataset back on its first record, unmeasured, before
+// each, so that a change of the machine's load falls on both alike.
 //
 // Targets: one column at most 5 x the loop, all columns at most 8 x. The
 // RATIO lines and the time of the search that finds nothing are printed at
@@ -33,6 +37,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace datagrid_locate_bench {
@@ -128,25 +133,44 @@ void Measure(benchmark::State& State, F&& Step) {
 
 const TLocateTextOptionsEh DialogOptions{ltoCaseInsensitiveEh, ltoMatchFormatEh};
 
-void BM_LocateOneColumn(benchmark::State& State) {
-  TSetup& s = Setup();
-  Measure(State, [&] {
-    if (!DefaultLocateDatasetTextEh(s.Grid, "client", Needle, DialogOptions, ltdDownEh, ltmAnyPartEh, 0))
-      State.SkipWithError("not found");
-  });
+// The first index of a text holding the needle, as the peer finds it: a
+// plain loop of QString::contains, any case.
+int PeerFind(const QStringList& Texts) {
+  for (int i = 0; i < Texts.size(); ++i)
+    if (Texts[i].contains(Needle, Qt::CaseInsensitive)) return i;
+  return -1;
 }
 
-void BM_PeerOneColumn(benchmark::State& State) {
+// A search against the peer's loop over Texts, in Rounds alternating rounds,
+// each warmed once first; both must find the text.
+void AgainstLoop(benchmark::State& State, int Rounds, const std::function<bool()>& Locate, const QStringList& Texts) {
   TSetup& s = Setup();
-  Measure(State, [&] {
-    int at = -1;
-    for (int i = 0; i < s.ClientTexts.size(); ++i)
-      if (s.ClientTexts[i].contains(Needle, Qt::CaseInsensitive)) {
-        at = i;
-        break;
-      }
+  bool found = true;
+  int at = -1;
+  const auto ours = [&] { found = Locate() && found; };
+  const auto peer = [&] {
+    at = PeerFind(Texts);
     benchmark::DoNotOptimize(at);
-  });
+  };
+  const auto first = [&] { s.DataSet->First(); };
+  first();
+  ours();
+  first();
+  peer();
+  Bench::AgainstPeer(State, int(Bench::Size(Rounds, 1)), ours, peer, first, first);
+  if (!found)
+    State.SkipWithError("not found");
+  else if (at < 0)
+    State.SkipWithError("the loop found nothing");
+}
+
+void BM_LocateOneColumn(benchmark::State& State) {
+  TSetup& s = Setup();
+  // About 15 ms a round.
+  AgainstLoop(
+      State, 61,
+      [&] { return DefaultLocateDatasetTextEh(s.Grid, "client", Needle, DialogOptions, ltdDownEh, ltmAnyPartEh, 0); },
+      s.ClientTexts);
 }
 
 // The floor of any search that moves the dataset: the records stepped
@@ -161,24 +185,14 @@ void BM_WalkRecords(benchmark::State& State) {
 
 void BM_LocateAllColumns(benchmark::State& State) {
   TSetup& s = Setup();
-  Measure(State, [&] {
-    if (!DefaultLocateDatasetTextEh(s.Grid, String(), Needle, DialogOptions + ltoAllFieldsEh, ltdDownEh, ltmAnyPartEh,
-                                    0))
-      State.SkipWithError("not found");
-  });
-}
-
-void BM_PeerAllColumns(benchmark::State& State) {
-  TSetup& s = Setup();
-  Measure(State, [&] {
-    int at = -1;
-    for (int i = 0; i < s.AllTexts.size(); ++i)
-      if (s.AllTexts[i].contains(Needle, Qt::CaseInsensitive)) {
-        at = i;
-        break;
-      }
-    benchmark::DoNotOptimize(at);
-  });
+  // About 240 ms a round.
+  AgainstLoop(
+      State, 7,
+      [&] {
+        return DefaultLocateDatasetTextEh(s.Grid, String(), Needle, DialogOptions + ltoAllFieldsEh, ltdDownEh,
+                                          ltmAnyPartEh, 0);
+      },
+      s.AllTexts);
 }
 
 void BM_LocateNothingFound(benchmark::State& State) {
@@ -191,11 +205,9 @@ void BM_LocateNothingFound(benchmark::State& State) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("Locate/OneColumn", BM_LocateOneColumn)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Peer/OneColumn", BM_PeerOneColumn)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Locate/OneColumn", BM_LocateOneColumn)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Walk/Records", BM_WalkRecords)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Locate/AllColumns", BM_LocateAllColumns)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Peer/AllColumns", BM_PeerAllColumns)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Locate/AllColumns", BM_LocateAllColumns)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Locate/AllNothingFound", BM_LocateNothingFound)->Unit(benchmark::kMillisecond);
 }
 
@@ -214,10 +226,10 @@ const bool Added = Bench::AddSuite(
     [](const Bench::Reporter& R) {
       std::printf("%d records, %d visible columns; thread CPU time\n", Rows,
                   GSetup ? GSetup->Grid->VisibleColumnCount() : 0);
-      Bench::Ratio("locate-one-column-vs-qstring-contains", R.Counter("Locate/OneColumn", "cpu_ms"),
-                   R.Counter("Peer/OneColumn", "cpu_ms"), 5.0);
-      Bench::Ratio("locate-all-columns-vs-qstring-contains", R.Counter("Locate/AllColumns", "cpu_ms"),
-                   R.Counter("Peer/AllColumns", "cpu_ms"), 8.0);
+      Bench::Ratio("locate-one-column-vs-qstring-contains", R.Counter("Locate/OneColumn", "ours_ms"),
+                   R.Counter("Locate/OneColumn", "peer_ms"), 5.0);
+      Bench::Ratio("locate-all-columns-vs-qstring-contains", R.Counter("Locate/AllColumns", "ours_ms"),
+                   R.Counter("Locate/AllColumns", "peer_ms"), 8.0);
       std::printf("TIME dataset-walk-alone value=%.1fms (First, Next to the end: the floor of a search)%s\n",
                   R.Counter("Walk/Records", "cpu_ms"), Bench::Smoke() ? " (smoke)" : "");
       std::printf("TIME locate-all-direction-nothing-found value=%.1fms (the data walked twice)%s\n",
