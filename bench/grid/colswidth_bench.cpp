@@ -1,9 +1,10 @@
 // The data grid's column width optimisation and layout store:
 //
 //   Optimize/All             OptimizeAllColsWidth over 100,000 in-memory
-//                            records and 10 columns, without limits
-//   Peer/ResizeToContents    QTableView::resizeColumnsToContents over a model
-//                            of the same texts, resizeContentsPrecision -1
+//                            records and 10 columns, without limits, against
+//                            QTableView::resizeColumnsToContents over a model
+//                            of the same texts, resizeContentsPrecision -1,
+//                            in alternating rounds
 //   Optimize/Limited         OptimizeAllColsWidth with the behaviour object's
 //                            default time limit (2,000 ms) over 1,000,000
 //                            records (wall time)
@@ -116,25 +117,11 @@ std::unique_ptr<TTextsModel> GModel;
 std::unique_ptr<QTableView> GView;
 std::unique_ptr<QTemporaryDir> GDir;
 
-template <typename F>
-void MeasureCpu(benchmark::State& State, F&& Step) {
-  int64_t n = 0;
-  double cpu = 0;
-  for (auto _ : State) {
-    const double start = Bench::ThreadCpuMs();
-    Step();
-    cpu += Bench::ThreadCpuMs() - start;
-    ++n;
-  }
-  State.counters["cpu_ms"] = n ? cpu / double(n) : 0;
-}
-
+// The grid's optimisation against the view's resize over the same texts,
+// each warmed once, then in alternating rounds (the order turned from round
+// to round), so that a change of the machine's load falls on both alike.
 void BM_OptimizeAll(benchmark::State& State) {
   if (!GGrid) GGrid = MakeGrid(Rows, Cols);
-  MeasureCpu(State, [] { GGrid->Grid->OptimizeAllColsWidth(-1, 0); });
-}
-
-void BM_PeerResize(benchmark::State& State) {
   if (GCells.empty()) {
     GCells.reserve(size_t(Rows) * Cols);
     for (int r = 0; r < Rows; ++r)
@@ -147,7 +134,12 @@ void BM_PeerResize(benchmark::State& State) {
     GView->show();
     QApplication::processEvents();
   }
-  MeasureCpu(State, [] { GView->resizeColumnsToContents(); });
+  const auto optimize = [] { GGrid->Grid->OptimizeAllColsWidth(-1, 0); };
+  const auto resize = [] { GView->resizeColumnsToContents(); };
+  optimize();
+  resize();
+  // About 5 s a round.
+  Bench::AgainstPeer(State, int(Bench::Size(3, 1)), optimize, resize);
 }
 
 double LimitMs = 2000;
@@ -247,12 +239,7 @@ void BM_LayoutRestore(benchmark::State& State) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("Optimize/All", BM_OptimizeAll)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(Bench::Size(3, 1));
-  benchmark::RegisterBenchmark("Peer/ResizeToContents", BM_PeerResize)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(Bench::Size(3, 1));
+  benchmark::RegisterBenchmark("Optimize/All", BM_OptimizeAll)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Optimize/Limited", BM_OptimizeLimited)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Layout/Save", BM_LayoutSave)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Layout/Restore", BM_LayoutRestore)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -273,8 +260,8 @@ const bool Added = Bench::AddSuite(
     [](const Bench::Reporter& R) {
       std::printf("%d records x %d columns against QTableView; %d records for the time limit; thread CPU time\n", Rows,
                   Cols, BigRows);
-      Bench::Ratio("optimize-all-cols-vs-resize-columns-to-contents", R.Counter("Optimize/All", "cpu_ms"),
-                   R.Counter("Peer/ResizeToContents", "cpu_ms"), 1.0);
+      Bench::Ratio("optimize-all-cols-vs-resize-columns-to-contents", R.Counter("Optimize/All", "ours_ms"),
+                   R.Counter("Optimize/All", "peer_ms"), 1.0);
       // A time limit is kept in wall time whatever the load: the call is
       // compared with the limit plus its own cost around the scan, measured
       // in the same run.
