@@ -3,16 +3,22 @@
 // over a QAbstractTableModel of the same two columns and rows, with the same
 // size, font, column widths and row height. Measured in thread CPU time:
 //
-//   Open/PopupDataGrid, Open/QTableView   a new list bound to the records,
-//                                         laid out and painted once
-//   Wheel/..., PageDown/...               one wheel step down (and one up),
+//   Open                                  a new list bound to the records,
+//                                         laid out and painted once, against
+//                                         a new table view the same
+//   Wheel, PageDown                       one wheel step down (and one up),
 //                                         Page Down (and Page Up), each
-//                                         with the repaint that follows
+//                                         with the repaint that follows, in
+//                                         the list and in the table view
 //   Search/LastRecord                     one typed character of the
 //                                         incremental search that finds the
 //                                         last record, against the table
-//                                         view's keyboardSearch of it, in
-//                                         alternating rounds
+//                                         view's keyboardSearch of it
+//
+// Each case runs its two sides in alternating rounds (a batch of each a
+// round, the order turned from round to round), so that a change of the
+// machine's load falls on both alike; its figures are the medians of the
+// rounds.
 //
 // Targets: opening, a wheel step and a page at most 1.0 x the table view's;
 // the search character at most 1.5 x the view's search. The RATIO lines are
@@ -126,69 +132,107 @@ std::unique_ptr<QTableView> OpenView(QImage& Target) {
   return v;
 }
 
-void BM_OpenGrid(benchmark::State& State) {
+// Opening the list against opening the table view, in alternating rounds
+// of a batch of each.
+void BM_Open(benchmark::State& State) {
   TBitmap target(600, 400);
-  Bench::MeasureCpu(State, [&] { OpenList(&target); });
+  QImage image(600, 400, QImage::Format_RGB32);
+  const int batch = int(Bench::Size(8, 1));
+  auto grid = [&] {
+    for (int i = 0; i < batch; ++i) OpenList(&target);
+  };
+  auto view = [&] {
+    for (int i = 0; i < batch; ++i) OpenView(image);
+  };
+  // Each once, untimed, to warm the caches (the list first: the view copies
+  // its sizes).
+  OpenList(&target);
+  OpenView(image);
+  Bench::AgainstPeer(State, int(Bench::Size(25, 1)), grid, view);
 }
 
-void BM_OpenView(benchmark::State& State) {
-  Setup();
-  TBitmap probe(600, 400);
-  OpenList(&probe);  // the sizes the view copies
-  QImage target(600, 400, QImage::Format_RGB32);
-  Bench::MeasureCpu(State, [&] { OpenView(target); });
-}
-
-void BM_WheelGrid(benchmark::State& State) {
+// A batch of wheel steps, down and up in turn, each with its repaint: the
+// list against the table view, in alternating rounds.
+void BM_Wheel(benchmark::State& State) {
   TBitmap target(600, 400);
   auto g = OpenList(&target);
-  Setup().DataSet->SetRecNo(Rows / 2);
-  bool down = true;
-  Bench::MeasureCpu(State, [&] {
-    g->Perform(WM_MOUSEWHEEL, WPARAM((down ? -120 : 120) << 16), 0);
-    g->PaintTo(target.Canvas());
-    down = !down;
-  });
-}
-
-void BM_WheelView(benchmark::State& State) {
-  QImage target(600, 400, QImage::Format_RGB32);
-  auto v = OpenView(target);
+  TDataSet* ds = Setup().DataSet.get();
+  ds->SetRecNo(Rows / 2);
+  QImage image(600, 400, QImage::Format_RGB32);
+  auto v = OpenView(image);
   v->scrollTo(Setup().Model->index(Rows / 2, 0), QAbstractItemView::PositionAtTop);
-  bool down = true;
-  Bench::MeasureCpu(State, [&] {
-    QScrollBar* bar = v->verticalScrollBar();
-    bar->setValue(bar->value() + (down ? 3 : -3));
-    v->render(&target);
-    down = !down;
-  });
+  QScrollBar* bar = v->verticalScrollBar();
+  auto gridStep = [&](bool Down) {
+    g->Perform(WM_MOUSEWHEEL, WPARAM((Down ? -120 : 120) << 16), 0);
+    g->PaintTo(target.Canvas());
+  };
+  auto viewStep = [&](bool Down) {
+    bar->setValue(bar->value() + (Down ? 3 : -3));
+    v->render(&image);
+  };
+  // Each once down and up, untimed, to warm the caches; the down step must
+  // move each.
+  const int recNo = ds->RecNo(), barValue = bar->value();
+  gridStep(true);
+  const bool gridMoved = ds->RecNo() != recNo;
+  gridStep(false);
+  viewStep(true);
+  const bool viewMoved = bar->value() != barValue;
+  viewStep(false);
+  const int batch = int(Bench::Size(40, 2));  // even: each batch ends where it began
+  Bench::AgainstPeer(
+      State, int(Bench::Size(31, 1)),
+      [&] {
+        for (int i = 0; i < batch; ++i) gridStep(i % 2 == 0);
+      },
+      [&] {
+        for (int i = 0; i < batch; ++i) viewStep(i % 2 == 0);
+      });
+  if (!gridMoved) State.SkipWithError("the wheel did not move the list");
+  if (!viewMoved) State.SkipWithError("the wheel did not scroll the table view");
 }
 
-void BM_PageGrid(benchmark::State& State) {
+// A batch of Page Down and Page Up in turn, each with its repaint: the list
+// against the table view, in alternating rounds.
+void BM_Page(benchmark::State& State) {
   TBitmap target(600, 400);
   auto g = OpenList(&target);
   g->SetKeyValue(Rows / 2);
-  bool down = true;
-  Bench::MeasureCpu(State, [&] {
-    Word key = down ? VK_NEXT : VK_PRIOR;
-    g->KeyDown(key, TShiftState());
-    g->PaintTo(target.Canvas());
-    down = !down;
-  });
-}
-
-void BM_PageView(benchmark::State& State) {
-  QImage target(600, 400, QImage::Format_RGB32);
-  auto v = OpenView(target);
+  QImage image(600, 400, QImage::Format_RGB32);
+  auto v = OpenView(image);
   v->setFocus();
   v->selectRow(Rows / 2);
-  bool down = true;
-  Bench::MeasureCpu(State, [&] {
-    QKeyEvent e(QEvent::KeyPress, down ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::NoModifier);
+  auto gridStep = [&](bool Down) {
+    Word key = Down ? VK_NEXT : VK_PRIOR;
+    g->KeyDown(key, TShiftState());
+    g->PaintTo(target.Canvas());
+  };
+  auto viewStep = [&](bool Down) {
+    QKeyEvent e(QEvent::KeyPress, Down ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::NoModifier);
     QApplication::sendEvent(v.get(), &e);
-    v->render(&target);
-    down = !down;
-  });
+    v->render(&image);
+  };
+  // Each once down and up, untimed, to warm the caches; Page Down must move
+  // each.
+  const Variant key = g->KeyValue();
+  const int row = v->currentIndex().row();
+  gridStep(true);
+  const bool gridMoved = g->KeyValue() != key;
+  gridStep(false);
+  viewStep(true);
+  const bool viewMoved = v->currentIndex().row() != row;
+  viewStep(false);
+  const int batch = int(Bench::Size(40, 2));  // even: each batch ends where it began
+  Bench::AgainstPeer(
+      State, int(Bench::Size(31, 1)),
+      [&] {
+        for (int i = 0; i < batch; ++i) gridStep(i % 2 == 0);
+      },
+      [&] {
+        for (int i = 0; i < batch; ++i) viewStep(i % 2 == 0);
+      });
+  if (!gridMoved) State.SkipWithError("Page Down did not move the list");
+  if (!viewMoved) State.SkipWithError("Page Down did not move the table view");
 }
 
 // The typed character against the table view's own keyboard search of the
@@ -223,12 +267,9 @@ void BM_SearchLast(benchmark::State& State) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("Open/PopupDataGrid", BM_OpenGrid)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Open/QTableView", BM_OpenView)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Wheel/PopupDataGrid", BM_WheelGrid)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Wheel/QTableView", BM_WheelView)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("PageDown/PopupDataGrid", BM_PageGrid)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("PageDown/QTableView", BM_PageView)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Open", BM_Open)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("Wheel", BM_Wheel)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("PageDown", BM_Page)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Search/LastRecord", BM_SearchLast)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
@@ -237,9 +278,8 @@ const bool Added = Bench::AddSuite(
     [](const Bench::Reporter& R) {
       std::printf("%d list records; thread CPU time\n", Rows);
       for (const char* c : {"Open", "Wheel", "PageDown"})
-        Bench::Ratio(std::string("lookup-") + c + "-vs-qtableview",
-                     R.Counter(std::string(c) + "/PopupDataGrid", "cpu_ms"),
-                     R.Counter(std::string(c) + "/QTableView", "cpu_ms"), 1.0);
+        Bench::Ratio(std::string("lookup-") + c + "-vs-qtableview", R.Counter(c, "ours_ms"), R.Counter(c, "peer_ms"),
+                     1.0);
       Bench::PeerRatio(R, "Search/LastRecord", "lookup-search-char-finding-last-record", "qtableview-keyboardsearch",
                        1.5, 1.0 / R.Counter("Search/LastRecord", "batch"));
     },
