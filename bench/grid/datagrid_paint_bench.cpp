@@ -5,20 +5,20 @@
 // indicator's place), with the same size, font, column widths and row
 // height. Measured in thread CPU time:
 //
-//   Repaint/Grid, Repaint/QTableView   one full repaint into an image
-//   Repaint/RowPanel                   the same grid in row-panel mode, its
-//                                      ten columns on two lines per record
-//   PageDown                           Page Down and Page Up back, each
-//                                      with the repaint that follows, at
-//                                      the 99,000th record and at the
-//                                      first, the two in alternating rounds
+//   Repaint     one full repaint into an image of the grid, of the
+//               same grid in row-panel mode (its ten columns on two
+//               lines per record) and of the table view
+//   PageDown    Page Down and Page Up back, each with the repaint that
+//               follows, at the 99,000th record and at the first
+//
+// Each case runs its sides in alternating rounds (a batch of each a round,
+// the order turned from round to round), so that a change of the machine's
+// load falls on all alike; its figures are the medians of the rounds.
 //
 // Targets: the grid's repaint at most 1.0 x the table view's and under 4 ms;
 // a page at record 99,000 costs what it costs at record 0 (at most 1.1
-// times, the medians of the rounds compared, so that a change of the
-// machine's load falls on both alike); the row-panel repaint at most 1.5 x
-// the same grid's in line mode. The TIME and RATIO lines are printed at the
-// end.
+// times); the row-panel repaint at most 1.5 x the same grid's in line mode.
+// The TIME and RATIO lines are printed at the end.
 #include "bench/grid/GridBenchSetup.h"
 #include "bench/support/BenchSupport.h"
 #include "grid/AxisGridDataLink.h"
@@ -37,8 +37,10 @@
 #include <QTableView>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace datagrid_paint_bench {
 
@@ -198,25 +200,37 @@ TViewSetup& ViewSetup() {
   return *GView;
 }
 
-void BM_RepaintGrid(benchmark::State& State) {
+// One full repaint of the grid, of the grid in row-panel mode and of the
+// table view, the three in alternating rounds of a batch of each; each
+// figure is the median of the rounds per repaint.
+void BM_Repaint(benchmark::State& State) {
   TGridSetup& g = GridSetup();
-  g.DataSet->SetRecNo(Rows / 2);
-  Bench::MeasureCpu(State, [&] { g.Grid->PaintTo(g.Target->Canvas()); });
-  State.counters["visible_rows"] = g.Grid->DataLink()->BufferCount();
-  State.counters["columns"] = g.Grid->ColCount();
-}
-
-void BM_RepaintRowPanel(benchmark::State& State) {
-  TGridSetup& g = PanelGridSetup();
-  g.DataSet->SetRecNo(Rows / 2);
-  Bench::MeasureCpu(State, [&] { g.Grid->PaintTo(g.Target->Canvas()); });
-  State.counters["visible_rows"] = g.Grid->DataLink()->BufferCount();
-}
-
-void BM_RepaintTableView(benchmark::State& State) {
+  TGridSetup& p = PanelGridSetup();
   TViewSetup& v = ViewSetup();
+  g.DataSet->SetRecNo(Rows / 2);
+  p.DataSet->SetRecNo(Rows / 2);
   v.View->scrollTo(v.Model->index(Rows / 2, 0), QAbstractItemView::PositionAtTop);
-  Bench::MeasureCpu(State, [&] { v.View->render(&v.Target); });
+  const int batch = int(Bench::Size(4, 1));
+  auto batchOf = [&](const std::function<void()>& Repaint) {
+    return [=] {
+      for (int i = 0; i < batch; ++i) Repaint();
+    };
+  };
+  const std::vector<std::function<void()>> repaints{[&] { g.Grid->PaintTo(g.Target->Canvas()); },
+                                                    [&] { p.Grid->PaintTo(p.Target->Canvas()); },
+                                                    [&] { v.View->render(&v.Target); }};
+  // Each once, untimed, to warm the caches.
+  for (const auto& repaint : repaints) repaint();
+  std::vector<double> ms{-1, -1, -1};
+  for (auto _ : State)
+    ms = Bench::AlternatingMedianMs(int(Bench::Size(31, 1)),
+                                    {batchOf(repaints[0]), batchOf(repaints[1]), batchOf(repaints[2])});
+  State.counters["grid_ms"] = ms[0] / batch;
+  State.counters["rowpanel_ms"] = ms[1] / batch;
+  State.counters["view_ms"] = ms[2] / batch;
+  State.counters["visible_rows"] = g.Grid->DataLink()->BufferCount();
+  State.counters["rowpanel_visible_rows"] = p.Grid->DataLink()->BufferCount();
+  State.counters["columns"] = g.Grid->ColCount();
 }
 
 // Page Down and Page Up back with their repaints at the far record against
@@ -228,18 +242,20 @@ void BM_PageDown(benchmark::State& State) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("Repaint/Grid", BM_RepaintGrid)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Repaint/RowPanel", BM_RepaintRowPanel)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Repaint/QTableView", BM_RepaintTableView)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Repaint", BM_Repaint)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("PageDown", BM_PageDown)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 const bool Added = Bench::AddSuite(
     "bench_datagrid_paint", Register,
     [](const Bench::Reporter& R) {
-      std::printf("%d records; repaint, and page + repaint (medians of alternating rounds), in thread CPU time\n", Rows);
-      const double grid = PrintRepaintAndPaging(R, "datagrid");
-      Bench::Ratio("rowpanel-repaint-vs-line-mode", R.Counter("Repaint/RowPanel", "cpu_ms"), grid, 1.5);
+      std::printf("%d records; repaint, and page + repaint, medians of alternating rounds in thread CPU time\n", Rows);
+      const double grid = R.Counter("Repaint", "grid_ms");
+      Bench::Time("datagrid-repaint", grid);
+      Bench::Ratio("datagrid-repaint-vs-qtableview", grid, R.Counter("Repaint", "view_ms"), 1.0);
+      Bench::Ratio("datagrid-page-at-far-record-vs-record-0", R.Counter("PageDown", "ours_ms"),
+                   R.Counter("PageDown", "peer_ms"), 1.1);
+      Bench::Ratio("rowpanel-repaint-vs-line-mode", R.Counter("Repaint", "rowpanel_ms"), grid, 1.5);
     },
     [] {
       if (GGrid) SaveBenchImage(GGrid->Target.get());
