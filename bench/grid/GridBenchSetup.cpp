@@ -82,13 +82,3 @@ void PageFarAgainstRecord0(benchmark::State& State, int Rounds, TDBGridEh* Grid,
   };
   Bench::AgainstPeer(State, Rounds, pageDownAndUp, pageDownAndUp, at(FarRecord), at(0));
 }
-
-double PrintRepaintAndPaging(const Bench::Reporter& R, const char* Prefix) {
-  const std::string prefix = Prefix;
-  const double grid = R.Counter("Repaint/Grid", "cpu_ms"), view = R.Counter("Repaint/QTableView", "cpu_ms");
-  const double pageFar = R.Counter("PageDown", "ours_ms"), page0 = R.Counter("PageDown", "peer_ms");
-  Bench::Time(prefix + "-repaint", grid);
-  Bench::Ratio(prefix + "-repaint-vs-qtableview", grid, view, 1.0);
-  Bench::Ratio(prefix + "-page-at-far-record-vs-record-0", pageFar, page0, 1.1);
-  return grid;
-}

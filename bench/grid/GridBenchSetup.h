@@ -12,9 +12,6 @@ class TDBGridEh;
 class TDataSet;
 class TDataSource;
 
-namespace Bench {
-class Reporter;
-}
 namespace benchmark {
 class State;
 }
@@ -47,11 +44,3 @@ void SaveBenchImage(const TBitmap* Target);
 // untimed before each turn. Register the case with ->Iterations(1).
 void PageFarAgainstRecord0(benchmark::State& State, int Rounds, TDBGridEh* Grid, TDataSet* DataSet,
                            TBitmap* Target, int FarRecord);
-
-// The lines of a grid's repaint and paging cases ("Repaint/Grid" and
-// "Repaint/QTableView", each with its "cpu_ms" counter; "PageDown", the far
-// record against record 0 by Bench::AgainstPeer, with "ours_ms" and
-// "peer_ms"): Prefix-repaint under 4 ms and at most the table view's,
-// Prefix-page-at-far-record-vs-record-0 within a tenth. Returns the grid's
-// repaint time.
-double PrintRepaintAndPaging(const Bench::Reporter& R, const char* Prefix);
