@@ -5,10 +5,10 @@
 //
 //   Click/<at>        a click on the sixth row with the cursor at the first
 //                     record and at the 99,000th
-//   Hover/grid        a hot-tracking move to the next cell (dghHotTrack)
-//   Hover/view        the view's hover move with mouse tracking
-//   Size/grid         one step of live column sizing (dghTraceColSizing)
-//   Size/view         a QHeaderView section resize
+//   Hover             a hot-tracking move to the next cell (dghHotTrack),
+//                     against the view's hover move with mouse tracking
+//   Size              one step of live column sizing (dghTraceColSizing),
+//                     against a QHeaderView section resize
 //   Tick/<at>         a timed-scroll tick of 8 rows extending a record
 //                     selection, at the first record and at the 99,000th
 //
@@ -18,8 +18,9 @@
 // where they are.
 //
 // The click and the tick are measured at the first and at the 99,000th
-// record in turn, so that a change in a shared machine's load falls on both
-// alike.
+// record in turn, and the hover and the sizing step run in alternating
+// rounds with the view's, a batch of steps a side each round, so that a
+// change in a shared machine's load falls on both alike.
 //
 // Targets: the click at the 99,000th record at most 1.1 x at the first; the
 // hover at most 1.0 x the view's; the sizing step at most 1.0 x the header
@@ -45,6 +46,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace datagrid_mouse_bench {
 
@@ -54,6 +57,8 @@ constexpr int ColWidth = 120;
 const int Far = Rows / 100 * 99;
 
 std::map<std::string, double> GMeanMs;
+// Each round's mean step of a side measured in rounds, by its name.
+std::map<std::string, std::vector<double>> GRounds;
 
 // The number of the i-th record (from 1).
 int RecordId(int i) { return 100'000 + i; }
@@ -157,11 +162,42 @@ TViewSetup* ViewSetup() {
   return GView.get();
 }
 
-// Runs Step measured, Reset before each step unmeasured; the mean goes to
-// Name.
-void Measure(benchmark::State& State, const std::string& Name, const std::function<void()>& Reset,
-             const std::function<void()>& Step) {
-  GMeanMs[Name] = Bench::MeanStepMs(State, Reset, Step);
+// A side of a comparison: Reset runs unmeasured before each Step.
+struct TSide {
+  std::function<void()> Reset, Step;
+};
+
+// Runs the grid's and the view's steps in alternating rounds of a batch of
+// steps a side, the order turned from round to round, so that a change in
+// the machine's load falls on both alike; each side once before,
+// unmeasured, to warm the caches. Each round's mean step goes to
+// GRounds[Name + "/grid"] and GRounds[Name + "/view"].
+void MeasureInTurns(benchmark::State& State, const std::string& Name, const TSide& Grid, const TSide& View) {
+  const int rounds = int(Bench::Size(15, 1)), batch = int(Bench::Size(20, 1));
+  std::vector<double>& grid = GRounds[Name + "/grid"];
+  std::vector<double>& view = GRounds[Name + "/view"];
+  grid.clear();
+  view.clear();
+  auto batchOf = [batch](const TSide& Side, std::vector<double>& Figures) {
+    double spent = 0;
+    for (int k = 0; k < batch; ++k) {
+      Side.Reset();
+      const double start = Bench::ThreadCpuMs();
+      Side.Step();
+      spent += Bench::ThreadCpuMs() - start;
+    }
+    Figures.push_back(spent / batch);
+  };
+  for (const TSide* side : {&Grid, &View}) {
+    side->Reset();
+    side->Step();
+  }
+  for (auto _ : State)
+    for (int r = 0; r < rounds; ++r)
+      Bench::InTurns(
+          r, [&] { batchOf(Grid, grid); }, [&] { batchOf(View, view); });
+  State.counters["grid_ms"] = Bench::Median(grid);
+  State.counters["view_ms"] = Bench::Median(view);
 }
 
 // Runs Step at the first record and at the far one in turn, Reset(at)
@@ -201,62 +237,71 @@ void BM_Click(benchmark::State& State) {
       });
 }
 
-void BM_HoverGrid(benchmark::State& State) {
+// The grid's hot-tracking move against the view's hover move, in turns.
+void BM_Hover(benchmark::State& State) {
   TGridSetup* g = GridSetup();
-  QWidget* w = g->Grid->Widget();
-  int row = 3;
-  Measure(
-      State, "hover/grid", [&] { g->GoTo(Rows / 2); },
-      [&] {
-        row = row == 3 ? 4 : 3;
-        Send(w, QEvent::MouseMove, g->Mid(2, row), Qt::NoButton, Qt::NoButton);
-        g->Paint();
-      });
-}
-
-void BM_HoverView(benchmark::State& State) {
   TViewSetup* v = ViewSetup();
-  QWidget* w = v->View->viewport();
-  int row = 3;
-  Measure(
-      State, "hover/view", [&] { v->View->scrollTo(v->Model->index(Rows / 2, 0)); },
-      [&] {
-        row = row == 3 ? 4 : 3;
-        const QRect r = v->View->visualRect(v->Model->index(v->View->rowAt(0) + row, 2));
-        Send(w, QEvent::MouseMove, r.center(), Qt::NoButton, Qt::NoButton);
-        v->Paint();
-      });
+  QWidget* gw = g->Grid->Widget();
+  QWidget* vw = v->View->viewport();
+  int gridRow = 3, viewRow = 3;
+  MeasureInTurns(State, "hover",
+                 {[&] { g->GoTo(Rows / 2); },
+                  [&] {
+                    gridRow = gridRow == 3 ? 4 : 3;
+                    Send(gw, QEvent::MouseMove, g->Mid(2, gridRow), Qt::NoButton, Qt::NoButton);
+                    g->Paint();
+                  }},
+                 {[&] { v->View->scrollTo(v->Model->index(Rows / 2, 0)); },
+                  [&] {
+                    viewRow = viewRow == 3 ? 4 : 3;
+                    const QRect r = v->View->visualRect(v->Model->index(v->View->rowAt(0) + viewRow, 2));
+                    Send(vw, QEvent::MouseMove, r.center(), Qt::NoButton, Qt::NoButton);
+                    v->Paint();
+                  }});
 }
 
-void BM_SizeGrid(benchmark::State& State) {
+// One step of the grid's live column sizing against a header section
+// resize, in turns. The grid's title border stays pressed throughout.
+void BM_Size(benchmark::State& State) {
   TGridSetup* g = GridSetup();
+  TViewSetup* v = ViewSetup();
   QWidget* w = g->Grid->Widget();
   g->GoTo(Rows / 2);
   const TRect title = g->Grid->CellRect(2, 0);
   const int y = (title.Top + title.Bottom) / 2;
+  // A grid without a form takes a press only while it shows (hidden, the
+  // press never starts the sizing); it shows off the screen meanwhile.
+  w->setAttribute(Qt::WA_DontShowOnScreen);
+  w->show();
+  QApplication::processEvents();
   Send(w, QEvent::MouseButtonPress, QPoint(title.Right - 1, y), Qt::LeftButton, Qt::LeftButton);
-  int dx = 0;
-  Measure(
-      State, "size/grid", [] {},
-      [&] {
-        dx = dx == 0 ? 1 : 0;
-        Send(w, QEvent::MouseMove, QPoint(title.Right - 1 + dx, y), Qt::NoButton, Qt::LeftButton);
-        g->Paint();
-      });
+  int gridDx = 0, viewDx = 0;
+  MeasureInTurns(State, "size",
+                 {[] {},
+                  [&] {
+                    gridDx = gridDx == 0 ? 1 : 0;
+                    Send(w, QEvent::MouseMove, QPoint(title.Right - 1 + gridDx, y), Qt::NoButton, Qt::LeftButton);
+                    g->Paint();
+                  }},
+                 {[] {},
+                  [&] {
+                    viewDx = viewDx == 0 ? 1 : 0;
+                    v->View->horizontalHeader()->resizeSection(1, ColWidth + viewDx);
+                    v->Paint();
+                  }});
+  // The column follows the mouse while sized.
+  Send(w, QEvent::MouseMove, QPoint(title.Right, y), Qt::NoButton, Qt::LeftButton);
+  const int sized = g->Grid->Column(1)->Width();
+  // The column as it was, and the grid hidden again, for the cases after.
+  Send(w, QEvent::MouseMove, QPoint(title.Right - 1, y), Qt::NoButton, Qt::LeftButton);
   Send(w, QEvent::MouseButtonRelease, QPoint(title.Right - 1, y), Qt::LeftButton, Qt::NoButton);
+  w->hide();
   State.counters["width"] = g->Grid->Column(1)->Width();
-}
-
-void BM_SizeView(benchmark::State& State) {
-  TViewSetup* v = ViewSetup();
-  int dx = 0;
-  Measure(
-      State, "size/view", [] {},
-      [&] {
-        dx = dx == 0 ? 1 : 0;
-        v->View->horizontalHeader()->resizeSection(1, ColWidth + dx);
-        v->Paint();
-      });
+  State.counters["sized"] = sized;
+  if (sized != ColWidth + 1) {
+    GRounds["size/grid"].clear();
+    State.SkipWithError("the column does not follow the mouse while sized");
+  }
 }
 
 void BM_Tick(benchmark::State& State) {
@@ -287,10 +332,8 @@ void BM_Tick(benchmark::State& State) {
 
 void Register() {
   benchmark::RegisterBenchmark("Click", BM_Click)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Hover/grid", BM_HoverGrid)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Hover/view", BM_HoverView)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Size/grid", BM_SizeGrid)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Size/view", BM_SizeView)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Hover", BM_Hover)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("Size", BM_Size)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Tick", BM_Tick)->Unit(benchmark::kMillisecond);
 }
 
@@ -300,9 +343,10 @@ const bool Added = Bench::AddSuite(
       std::printf("%d records; mouse steps with their repaint in thread CPU time\n", Rows);
       const std::string far = std::to_string(Far);
       Bench::Ratio("datagrid-click-at-far-record-vs-record-0", GMeanMs["click/" + far], GMeanMs["click/0"], 1.1);
-      Bench::Ratio("datagrid-hot-tracking-move-vs-qtableview-hover", GMeanMs["hover/grid"], GMeanMs["hover/view"],
-                   1.0);
-      Bench::Ratio("datagrid-live-sizing-step-vs-qheaderview-resize", GMeanMs["size/grid"], GMeanMs["size/view"], 1.0);
+      Bench::RoundsRatio("datagrid-hot-tracking-move-vs-qtableview-hover", GRounds["hover/grid"], GRounds["hover/view"],
+                         1.0);
+      Bench::RoundsRatio("datagrid-live-sizing-step-vs-qheaderview-resize", GRounds["size/grid"], GRounds["size/view"],
+                         1.0);
       Bench::Ratio("datagrid-timed-scroll-tick-at-far-record-vs-record-0", GMeanMs["tick/" + far], GMeanMs["tick/0"],
                    1.1);
       std::fflush(stdout);
