@@ -3,7 +3,7 @@
 // rows (the same size, font, column widths and row height). Measured in
 // thread CPU time:
 //
-//   Type/grid, Type/view   the three characters of a prefix whose first
+//   Type                   the three characters of a prefix whose first
 //                          match is the 99,000th record, typed one by one
 //                          from the first record, each with the repaint
 //                          that follows (the grid: key events into its
@@ -17,7 +17,9 @@
 //                          view's cell under the point, its rectangle and
 //                          its delegate's size hint for the text
 //
-// Next and ToolTip run a batch each in alternating rounds with their peers.
+// Type runs the grid and the view in alternating rounds of a batch of
+// prefixes a side, Next and ToolTip a batch each in alternating rounds with
+// their peers, so that a change in the machine's load falls on both alike.
 // Targets: a typed character at most 1.5 x the view's; Ctrl+Enter at most
 // 1.5 x the model's match; a tool-tip decision at most 3 x the view's. The
 // ratios are printed at the end.
@@ -37,8 +39,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace datagrid_search_bench {
 
@@ -48,7 +52,8 @@ constexpr int ColWidth = 120;
 const int Far = Rows / 100 * 99;
 const QString Prefix = QStringLiteral("Xpe");
 
-std::map<std::string, double> GMeanMs;
+// Each round's mean typed character of the grid and of the view.
+std::vector<double> GTypeGrid, GTypeView;
 
 // Models "Galaxy A<n>", every 1,000th "Redmi <n>", the 99,000th "Xperia 10".
 QString Model(int i) {
@@ -117,46 +122,70 @@ void SendKey(QWidget* W, int Key, Qt::KeyboardModifiers Mods, const QString& Tex
   QApplication::sendEvent(W, &release);
 }
 
-void BM_TypeGrid(benchmark::State& State) {
+// The prefix typed into the grid against the view's keyboardSearch, in
+// alternating rounds of a batch of prefixes a side, the order turned from
+// round to round; each side once before, unmeasured, to warm the caches.
+// Going back to the first record is not measured.
+void BM_Type(benchmark::State& State) {
   TSetup* s = Setup();
   TDBGridEh* g = s->Grid.get();
-  GMeanMs["type/grid"] = Bench::MeanStepMs(
-                             State,
-                             [&] {
-                               g->StopInplaceSearch();
-                               s->DataSet->First();
-                             },
-                             [&] {
-                               for (QChar c : Prefix) {
-                                 SendKey(g->Widget(), c.toUpper().unicode(), Qt::NoModifier, QString(c));
-                                 g->PaintTo(s->Target->Canvas());
-                               }
-                             }) /
-                         Prefix.size();
-  State.counters["found"] = s->DataSet->RecNo();
-}
-
-void BM_TypeView(benchmark::State& State) {
-  TSetup* s = Setup();
   QTableView* v = s->View.get();
-  GMeanMs["type/view"] = Bench::MeanStepMs(
-                             State,
-                             [&] {
-                               // A fresh search text, from the first row.
-                               v->keyboardSearch(QString());
-                               v->setCurrentIndex(s->Model->index(0, 1));
-                               v->scrollTo(s->Model->index(0, 1));
-                             },
-                             [&] {
-                               for (int n = 1; n <= Prefix.size(); ++n) {
-                                 // The view adds each character to its own
-                                 // search text within the key interval.
-                                 v->keyboardSearch(Prefix.mid(n - 1, 1));
-                                 v->render(&s->ViewTarget);
-                               }
-                             }) /
-                         Prefix.size();
-  State.counters["found"] = v->currentIndex().row() + 1;
+  const int rounds = int(Bench::Size(15, 1)), batch = int(Bench::Size(6, 1));
+  auto resetGrid = [&] {
+    g->StopInplaceSearch();
+    s->DataSet->First();
+  };
+  auto typeGrid = [&] {
+    for (QChar c : Prefix) {
+      SendKey(g->Widget(), c.toUpper().unicode(), Qt::NoModifier, QString(c));
+      g->PaintTo(s->Target->Canvas());
+    }
+  };
+  auto resetView = [&] {
+    // A fresh search text, from the first row.
+    v->keyboardSearch(QString());
+    v->setCurrentIndex(s->Model->index(0, 1));
+    v->scrollTo(s->Model->index(0, 1));
+  };
+  auto typeView = [&] {
+    for (int n = 1; n <= Prefix.size(); ++n) {
+      // The view adds each character to its own search text within the key
+      // interval.
+      v->keyboardSearch(Prefix.mid(n - 1, 1));
+      v->render(&s->ViewTarget);
+    }
+  };
+  // A batch of prefixes; the round's figure is the mean typed character.
+  auto batchOf = [&](const std::function<void()>& Reset, const std::function<void()>& Type,
+                     std::vector<double>& Figures) {
+    double spent = 0;
+    for (int k = 0; k < batch; ++k) {
+      Reset();
+      const double start = Bench::ThreadCpuMs();
+      Type();
+      spent += Bench::ThreadCpuMs() - start;
+    }
+    Figures.push_back(spent / batch / Prefix.size());
+  };
+  GTypeGrid.clear();
+  GTypeView.clear();
+  resetGrid();
+  typeGrid();
+  resetView();
+  typeView();
+  for (auto _ : State)
+    for (int r = 0; r < rounds; ++r)
+      Bench::InTurns(
+          r, [&] { batchOf(resetGrid, typeGrid, GTypeGrid); }, [&] { batchOf(resetView, typeView, GTypeView); });
+  // Each side's last prefix stays found (the other side leaves it alone).
+  State.counters["found"] = s->DataSet->RecNo();
+  State.counters["view_found"] = v->currentIndex().row() + 1;
+  State.counters["grid_ms"] = Bench::Median(GTypeGrid);
+  State.counters["view_ms"] = Bench::Median(GTypeView);
+  if (State.counters["found"] != Far || State.counters["view_found"] != Far) {
+    GTypeGrid.clear();
+    State.SkipWithError("the prefix does not find its record");
+  }
 }
 
 // Ctrl+Enter, against the view's model finding the next row that holds the
@@ -243,8 +272,7 @@ void BM_ToolTip(benchmark::State& State) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("Type/grid", BM_TypeGrid)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
-  benchmark::RegisterBenchmark("Type/view", BM_TypeView)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+  benchmark::RegisterBenchmark("Type", BM_Type)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Next", BM_Next)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("ToolTip", BM_ToolTip)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
@@ -254,9 +282,8 @@ const bool Added = Bench::AddSuite(
     [](const Bench::Reporter& R) {
       std::printf("%d records; a prefix first matched at record %d, per typed character with its repaint\n", Rows,
                   Far);
-      Bench::Ratio("datagrid-inc-search-char-vs-qtableview-keyboardsearch", GMeanMs["type/grid"],
-                   GMeanMs["type/view"], 1.5);
-      Bench::Time("datagrid-inc-search-char", GMeanMs["type/grid"]);
+      Bench::RoundsRatio("datagrid-inc-search-char-vs-qtableview-keyboardsearch", GTypeGrid, GTypeView, 1.5);
+      Bench::Time("datagrid-inc-search-char", Bench::Median(GTypeGrid));
       Bench::PeerRatio(R, "Next", "datagrid-inc-search-next-1000-on", "qabstractitemmodel-match", 1.5,
                        1.0 / R.Counter("Next", "batch"));
       Bench::PeerRatio(R, "ToolTip", "datagrid-tool-tip-decision", "qtableview-delegate-size", 3.0,
