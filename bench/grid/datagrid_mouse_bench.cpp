@@ -122,6 +122,12 @@ struct TGridSetup {
     Grid = std::make_unique<TBenchGrid>(nullptr);
     Grid->SetOptionsEh(Grid->OptionsEh() + dghHotTrack + dghTraceColSizing);
     SetUpBenchGrid(Grid.get(), Source.get(), Width, Height, ColWidth);
+    // A grid without a form takes a press only while it shows (hidden, a
+    // click would not move the cursor, nor a press start the sizing or the
+    // record selection): it shows off the screen.
+    Grid->Widget()->setAttribute(Qt::WA_DontShowOnScreen);
+    Grid->Widget()->show();
+    QApplication::processEvents();
     Target = std::make_unique<TBitmap>(Width, Height);
   }
   void Paint() { Grid->PaintTo(Target->Canvas()); }
@@ -235,6 +241,12 @@ void BM_Click(benchmark::State& State) {
         Send(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
         g->Paint();
       });
+  // The click made its row's record current.
+  g->GoTo(0);
+  Send(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+  Send(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+  State.counters["record"] = g->DataSet->RecNo();
+  if (g->DataSet->RecNo() == 1) State.SkipWithError("the click did not move to its row");
 }
 
 // The grid's hot-tracking move against the view's hover move, in turns.
@@ -269,11 +281,6 @@ void BM_Size(benchmark::State& State) {
   g->GoTo(Rows / 2);
   const TRect title = g->Grid->CellRect(2, 0);
   const int y = (title.Top + title.Bottom) / 2;
-  // A grid without a form takes a press only while it shows (hidden, the
-  // press never starts the sizing); it shows off the screen meanwhile.
-  w->setAttribute(Qt::WA_DontShowOnScreen);
-  w->show();
-  QApplication::processEvents();
   Send(w, QEvent::MouseButtonPress, QPoint(title.Right - 1, y), Qt::LeftButton, Qt::LeftButton);
   int gridDx = 0, viewDx = 0;
   MeasureInTurns(State, "size",
@@ -292,10 +299,9 @@ void BM_Size(benchmark::State& State) {
   // The column follows the mouse while sized.
   Send(w, QEvent::MouseMove, QPoint(title.Right, y), Qt::NoButton, Qt::LeftButton);
   const int sized = g->Grid->Column(1)->Width();
-  // The column as it was, and the grid hidden again, for the cases after.
+  // The column as it was, for the cases after.
   Send(w, QEvent::MouseMove, QPoint(title.Right - 1, y), Qt::NoButton, Qt::LeftButton);
   Send(w, QEvent::MouseButtonRelease, QPoint(title.Right - 1, y), Qt::LeftButton, Qt::NoButton);
-  w->hide();
   State.counters["width"] = g->Grid->Column(1)->Width();
   State.counters["sized"] = sized;
   if (sized != ColWidth + 1) {
