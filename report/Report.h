@@ -282,8 +282,8 @@ class TfrxReport : public TfrxComponent {
   TfrxComponent* Pages(int Index) const { return static_cast<TfrxComponent*>(Objects()->Items(Index)); }
   int PagesCount() const { return Objects()->Count(); }
   // Shows the report: with ClearLastReport the page store is emptied first;
-  // the preview window opens at once and the pages are built into it 50 ms
-  // later. With OldStyleProgress the report is built first (with a progress
+  // the preview window opens at once and the pages are built into it as
+  // soon as its modal loop runs. With OldStyleProgress the report is built first (with a progress
   // window) and nothing is shown when the build fails.
   void ShowReport(bool ClearLastReport = true);
   // Shows the prepared pages: in the preview control of Preview when one is

@@ -75,10 +75,10 @@ void TfrxReport::ShowReport(bool ClearLastReport) {
     if (!FTimer) {
       FTimer = std::make_unique<QTimer>();
       FTimer->setSingleShot(true);
-      // A coarse timer may fire a twentieth of its interval late: the build
-      // would wait longer than the window needs to show.
-      FTimer->setTimerType(Qt::PreciseTimer);
-      FTimer->setInterval(50);
+      // The build starts once the preview window's modal loop runs, after
+      // the events its opening queued; the window paints while the build
+      // processes events.
+      FTimer->setInterval(0);
       FTimer->callOnTimeout([this] { OnTimer(); });
     }
     FTimer->start();
