@@ -289,22 +289,23 @@ int Run() {
   int failures = 0;
   for (int r = 0; r < runs; ++r) {
     const bool oursFirst = r % 2 == 0;
-    double c1 = oursFirst
-                    ? 0
-                    : RunClient("app_reports_bench", base + QStringList{period + kassa + QLatin1Char(';')}, s.Password);
+    // The client runs on the processor the program's thread is on (a new
+    // process would go to the least busy one, and the processors of a
+    // virtual machine need not run alike); the program's own threads stay
+    // free to go where the system puts them.
+    auto client = [&](const QStringList& Statements) {
+      double ms = -1;
+      Bench::OnOneProcessor([&] { ms = RunClient("app_reports_bench", base + Statements, s.Password); });
+      return ms;
+    };
+    double c1 = oursFirst ? 0 : client({period + kassa + QLatin1Char(';')});
     const TTimes cash = Measure(
         fReport->frxKassaReport, [] { fReport->Button1Click(nullptr); }, fReport->qKassa);
-    if (oursFirst)
-      c1 = RunClient("app_reports_bench", base + QStringList{period + kassa + QLatin1Char(';')}, s.Password);
+    if (oursFirst) c1 = client({period + kassa + QLatin1Char(';')});
     DM->qMain->First();  // the newest order
-    double c2 = oursFirst ? 0
-                          : RunClient("app_reports_bench",
-                                      base + QStringList{inReport + QLatin1Char(';') + outReport + QLatin1Char(';')},
-                                      s.Password);
+    double c2 = oursFirst ? 0 : client({inReport + QLatin1Char(';') + outReport + QLatin1Char(';')});
     const TTimes act = Measure(fMain->frxInReport, [] { fMain->N9Click(nullptr); });
-    if (oursFirst)
-      c2 = RunClient("app_reports_bench",
-                     base + QStringList{inReport + QLatin1Char(';') + outReport + QLatin1Char(';')}, s.Password);
+    if (oursFirst) c2 = client({inReport + QLatin1Char(';') + outReport + QLatin1Char(';')});
     if (cash.LastPage < 0 || act.FirstPage < 0 || c1 < 0 || c2 < 0) {
       ++failures;
       continue;
