@@ -7,14 +7,15 @@
 //   - the intake act: the menu command to its first page, against the
 //     client running qInReport and qOutReport.
 // Each run measures ours and the client's one right after the other, the
-// runs alternating which of the two goes first; a line's ratio is the median
-// of the runs' own ratios (the two sides of a run meet the same load and the
-// same server). Each run of the cash report also prints its milestones, the build's
+// runs alternating which of the two goes first, the client on the processor
+// of the program's thread; a line's ratio is the median of the runs' own
+// ratios (the two sides of a run meet the same load, the same processor and
+// the same server). Each run of the cash report also prints its milestones, the build's
 // time on the wall and in the program thread's processor, and what the
 // preview's page view drew meanwhile (paints and pixels: the drawing the
 // window system must take in, which the load does not move), how long the
-// preview window's first picture took (it runs before the build's timer
-// can fire) and how long the window's repaints took during the build.
+// preview window's first picture took (drawn once the build processes
+// events) and how long the window's repaints took during the build.
 //
 // Goals: the cash report's last page at most 2 times the client's run of
 // its statement, the intake act's first page at most 3 times the client's
