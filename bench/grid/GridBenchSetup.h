@@ -42,5 +42,5 @@ void SaveBenchImage(const TBitmap* Target);
 // alternating rounds by Bench::AgainstPeer (the case's "ours_ms" and
 // "peer_ms"); the dataset is put on its record and the grid painted there
 // untimed before each turn. Register the case with ->Iterations(1).
-void PageFarAgainstRecord0(benchmark::State& State, int Rounds, TDBGridEh* Grid, TDataSet* DataSet,
-                           TBitmap* Target, int FarRecord);
+void PageFarAgainstRecord0(benchmark::State& State, int Rounds, TDBGridEh* Grid, TDataSet* DataSet, TBitmap* Target,
+                           int FarRecord);

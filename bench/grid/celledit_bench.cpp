@@ -140,9 +140,8 @@ std::map<std::string, std::vector<double>> GRounds;
 // load falls on both alike; both once before, unmeasured, to warm the
 // caches. The rounds' means go to GRounds, the means of every step to
 // GMeanMs (TCriticalSums::Keep) under Name and Name + "/peer".
-void CriticalAgainstPeer(const std::string& Name, const std::function<void()>& Reset,
-                         const std::function<void()>& Step, const std::function<void()>& PeerReset,
-                         const std::function<void()>& PeerStep) {
+void CriticalAgainstPeer(const std::string& Name, const std::function<void()>& Reset, const std::function<void()>& Step,
+                         const std::function<void()>& PeerReset, const std::function<void()>& PeerStep) {
   const int rounds = int(Bench::Size(11, 1)), steps = int(Bench::Size(3, 1));
   TCriticalSums ours, peer, warm;
   CriticalStepMs(Reset, Step, warm);
@@ -413,20 +412,20 @@ void PickListNew(benchmark::State& State, const std::string& Name, int PauseMs) 
   TComboPeer peer;
   for (auto _ : State)
     CriticalAgainstPeer(
-      Name,
-      [&] {
-        e->CloseUp(false);
-        newTexts();
-        g->EditColumn(other);
-        const double start = Bench::ThreadCpuMs();
-        g->EditColumn(name);
-        reachMs += Bench::ThreadCpuMs() - start;
-        ++reached;
-        e = g->Editor();
-        const double until = Bench::MonotonicMs() + PauseMs;
-        while (Bench::MonotonicMs() < until) QApplication::processEvents(QEventLoop::AllEvents, 5);
-      },
-      [&] { e->DropDown(); }, peer.Reset(), peer.Step());
+        Name,
+        [&] {
+          e->CloseUp(false);
+          newTexts();
+          g->EditColumn(other);
+          const double start = Bench::ThreadCpuMs();
+          g->EditColumn(name);
+          reachMs += Bench::ThreadCpuMs() - start;
+          ++reached;
+          e = g->Editor();
+          const double until = Bench::MonotonicMs() + PauseMs;
+          while (Bench::MonotonicMs() < until) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        },
+        [&] { e->DropDown(); }, peer.Reset(), peer.Step());
   State.counters["rows"] = e->PickList() ? e->PickList()->RowCount() : 0;
   GMeanMs[Name + "/reach"] = reached ? reachMs / reached : 0;
   e->CloseUp(false);
@@ -498,9 +497,7 @@ void Register() {
   benchmark::RegisterBenchmark("Edit/grid-vs-view", BM_EditVsView)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("PickList/grid", BM_PickListGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("PickList/new", BM_PickListNew)->Unit(benchmark::kMillisecond)->Iterations(1);
-  benchmark::RegisterBenchmark("PickList/new-later", BM_PickListNewLater)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1);
+  benchmark::RegisterBenchmark("PickList/new-later", BM_PickListNewLater)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("PickList/again", BM_PickListAgain)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Complete/grid", BM_Complete)->Unit(benchmark::kMillisecond)->Iterations(1);
 }

@@ -400,8 +400,7 @@ void PrintResults(const Bench::Reporter& R) {
       if (std::string(source) == "ado" && !GAdo) continue;
       const std::string g = std::string("grid/") + source + "/" + name + "/";
       const std::string tag = std::string("datagrid-") + source + "-" + name;
-      Bench::RoundsRatio(tag + "-at-far-record-vs-record-0", GRounds[g + std::to_string(Far)], GRounds[g + "0"],
-                         1.1);
+      Bench::RoundsRatio(tag + "-at-far-record-vs-record-0", GRounds[g + std::to_string(Far)], GRounds[g + "0"], 1.1);
       for (const int at : {0, Far})
         Bench::RoundsRatio(tag + "-at-" + std::to_string(at) + "-vs-qtableview", GRounds[g + std::to_string(at)],
                            GRounds["view/" + name + "/" + std::to_string(at)], 1.0);
