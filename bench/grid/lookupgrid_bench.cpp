@@ -40,6 +40,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace lookupgrid_bench {
@@ -151,6 +152,22 @@ void BM_Open(benchmark::State& State) {
   Bench::AgainstPeer(State, int(Bench::Size(25, 1)), grid, view);
 }
 
+// Batches of steps down and up in turn, the list's against the table
+// view's, in alternating rounds; a batch is even, so that it ends where it
+// began.
+void DownAndUpInTurns(benchmark::State& State, const std::function<void(bool)>& GridStep,
+                      const std::function<void(bool)>& ViewStep) {
+  const int batch = int(Bench::Size(40, 2));
+  Bench::AgainstPeer(
+      State, int(Bench::Size(31, 1)),
+      [&] {
+        for (int i = 0; i < batch; ++i) GridStep(i % 2 == 0);
+      },
+      [&] {
+        for (int i = 0; i < batch; ++i) ViewStep(i % 2 == 0);
+      });
+}
+
 // A batch of wheel steps, down and up in turn, each with its repaint: the
 // list against the table view, in alternating rounds.
 void BM_Wheel(benchmark::State& State) {
@@ -179,15 +196,7 @@ void BM_Wheel(benchmark::State& State) {
   viewStep(true);
   const bool viewMoved = bar->value() != barValue;
   viewStep(false);
-  const int batch = int(Bench::Size(40, 2));  // even: each batch ends where it began
-  Bench::AgainstPeer(
-      State, int(Bench::Size(31, 1)),
-      [&] {
-        for (int i = 0; i < batch; ++i) gridStep(i % 2 == 0);
-      },
-      [&] {
-        for (int i = 0; i < batch; ++i) viewStep(i % 2 == 0);
-      });
+  DownAndUpInTurns(State, gridStep, viewStep);
   if (!gridMoved) State.SkipWithError("the wheel did not move the list");
   if (!viewMoved) State.SkipWithError("the wheel did not scroll the table view");
 }
@@ -222,15 +231,7 @@ void BM_Page(benchmark::State& State) {
   viewStep(true);
   const bool viewMoved = v->currentIndex().row() != row;
   viewStep(false);
-  const int batch = int(Bench::Size(40, 2));  // even: each batch ends where it began
-  Bench::AgainstPeer(
-      State, int(Bench::Size(31, 1)),
-      [&] {
-        for (int i = 0; i < batch; ++i) gridStep(i % 2 == 0);
-      },
-      [&] {
-        for (int i = 0; i < batch; ++i) viewStep(i % 2 == 0);
-      });
+  DownAndUpInTurns(State, gridStep, viewStep);
   if (!gridMoved) State.SkipWithError("Page Down did not move the list");
   if (!viewMoved) State.SkipWithError("Page Down did not move the table view");
 }
