@@ -61,7 +61,6 @@ constexpr int Width = 1280, Height = 800;
 constexpr int ColWidth = 120;
 const int Far = Rows / 100 * 99;
 
-std::map<std::string, double> GMeanMs;
 // The plain and the all-selected repaint, each round's mean paint of either.
 std::vector<double> GRepaintNone, GRepaintAll;
 
@@ -378,10 +377,8 @@ void BM_RepaintSelected(benchmark::State& State) {
     GRepaintAll.push_back(round[1] / RepaintRound);
   }
   g->Grid->SelectedRows()->Clear();
-  GMeanMs["repaint/none"] = paints ? spent[0] / double(paints) : 0;
-  GMeanMs["repaint/all"] = paints ? spent[1] / double(paints) : 0;
-  State.counters["none_ms"] = GMeanMs["repaint/none"];
-  State.counters["all_ms"] = GMeanMs["repaint/all"];
+  State.counters["none_ms"] = paints ? spent[0] / double(paints) : 0;
+  State.counters["all_ms"] = paints ? spent[1] / double(paints) : 0;
 }
 
 void Register() {

@@ -185,14 +185,7 @@ void MeasureInTurns(benchmark::State& State, const std::string& Name, const TSid
   grid.clear();
   view.clear();
   auto batchOf = [batch](const TSide& Side, std::vector<double>& Figures) {
-    double spent = 0;
-    for (int k = 0; k < batch; ++k) {
-      Side.Reset();
-      const double start = Bench::ThreadCpuMs();
-      Side.Step();
-      spent += Bench::ThreadCpuMs() - start;
-    }
-    Figures.push_back(spent / batch);
+    Figures.push_back(Bench::MeanBatchMs(batch, Side.Reset, Side.Step));
   };
   for (const TSide* side : {&Grid, &View}) {
     side->Reset();

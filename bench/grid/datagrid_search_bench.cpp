@@ -158,14 +158,7 @@ void BM_Type(benchmark::State& State) {
   // A batch of prefixes; the round's figure is the mean typed character.
   auto batchOf = [&](const std::function<void()>& Reset, const std::function<void()>& Type,
                      std::vector<double>& Figures) {
-    double spent = 0;
-    for (int k = 0; k < batch; ++k) {
-      Reset();
-      const double start = Bench::ThreadCpuMs();
-      Type();
-      spent += Bench::ThreadCpuMs() - start;
-    }
-    Figures.push_back(spent / batch / Prefix.size());
+    Figures.push_back(Bench::MeanBatchMs(batch, Reset, Type) / Prefix.size());
   };
   GTypeGrid.clear();
   GTypeView.clear();

@@ -96,6 +96,17 @@ double MeanStepMs(benchmark::State& State, const std::function<void()>& Reset, c
   return n ? spent / double(n) : 0;
 }
 
+double MeanBatchMs(int Batch, const std::function<void()>& Reset, const std::function<void()>& Step) {
+  double spent = 0;
+  for (int k = 0; k < Batch; ++k) {
+    Reset();
+    const double start = ThreadCpuMs();
+    Step();
+    spent += ThreadCpuMs() - start;
+  }
+  return Batch > 0 ? spent / Batch : 0;
+}
+
 double Median(std::vector<double> Values) {
   if (Values.empty()) return 0;
   std::sort(Values.begin(), Values.end());

@@ -54,6 +54,10 @@ double BestMs(int Runs, const std::function<void()>& Prepare, const std::functio
 // warm the caches).
 double MeanStepMs(benchmark::State& State, const std::function<void()>& Reset, const std::function<void()>& Step);
 
+// The mean thread CPU time in milliseconds of Batch runs of Step, Reset
+// running unmeasured before each: one side's figure of a round.
+double MeanBatchMs(int Batch, const std::function<void()>& Reset, const std::function<void()>& Step);
+
 // Runs Step once to warm the caches, then once per iteration of the
 // benchmark; the mean thread CPU time of a step goes to its "cpu_ms" counter.
 void MeasureCpu(benchmark::State& State, const std::function<void()>& Step);
