@@ -4,6 +4,7 @@
 
 #include "app/FormParts.h"
 #include "app/ListDialogDelete.h"
+#include "app/ServerWait.h"
 #include "app/sql/Statements.h"
 #include "platform/data/Field.h"
 #include "platform/data/NumericFields.h"
@@ -42,6 +43,8 @@ TDM::TDM(TComponent* AOwner) : TDataModule(AOwner) {
   Conn->SetProvider(QStringLiteral("MSDASQL.1"));
   // No save stores a reference to a row another workstation deleted.
   KeepReferencesWhole();
+  // A wait for the server longer than a moment shows the busy cursor.
+  ShowServerWaits();
 
   tUsers = NewTable(this, Conn, "tUsers", "users");
   AddFields(tUsers, {{"id", ftAutoInc},
@@ -141,7 +144,9 @@ TDM::TDM(TComponent* AOwner) : TDataModule(AOwner) {
 }
 
 TDM::~TDM() {
-  if (DM == this) DM = nullptr;
+  if (DM != this) return;
+  DM = nullptr;
+  StopShowingServerWaits();
 }
 
 void TDM::DeleteRow(const String& Table, int Id) {

@@ -308,48 +308,88 @@ String RefusalMessage(int Count, const String& Places) {
   return head + QLatin1Char('\n') + Places;
 }
 
-// The ids of every record of the list DataSet shows but those Rows took
-// out of a selection of all (none with Rows null), when the list is a
-// query of its own (no parameters) whose rows are not all fetched yet: the
-// server gives the ids of the rows by the list's statement, instead of
-// every row in full. False when the list cannot be asked so (Ids then
-// untouched).
-bool ListKeysFromServer(TDataSet* DataSet, TBookmarkListEh* Rows, std::vector<int>& Ids) {
-  auto* query = dynamic_cast<TADOQuery*>(DataSet);
-  if (!query || query->Parameters().Count() > 0) return false;
-  String sql = query->SQL()->Text().trimmed();
-  while (sql.endsWith(QLatin1Char(';'))) sql.chop(1);
-  if (sql.isEmpty()) return false;
-  // The records taken out are among those held: their ids by their bookmarks.
+// The ids of the records Rows took out of a selection of all, by their
+// bookmarks (they are among the rows held).
+std::unordered_set<int> DeselectedIds(TDataSet* DataSet, TBookmarkListEh* Rows) {
   std::unordered_set<int> out;
-  if (Rows && !Rows->Deselected().empty()) {
-    TField* id = DataSet->FieldByName(QStringLiteral("id"));
-    const TBookmark mark = DataSet->GetBookmark();
-    DataSet->DisableControls();
-    auto back = ScopeExit([DataSet, &mark] {
-      DataSet->GotoBookmark(mark);
-      DataSet->EnableControls();
-    });
-    for (const TBookmark& b : Rows->Deselected()) {
-      DataSet->GotoBookmark(b);
-      out.insert(id->AsInteger());
+  if (!Rows || Rows->Deselected().empty()) return out;
+  TField* id = DataSet->FieldByName(QStringLiteral("id"));
+  const TBookmark mark = DataSet->GetBookmark();
+  DataSet->DisableControls();
+  auto back = ScopeExit([DataSet, &mark] {
+    DataSet->GotoBookmark(mark);
+    DataSet->EnableControls();
+  });
+  for (const TBookmark& b : Rows->Deselected()) {
+    DataSet->GotoBookmark(b);
+    out.insert(id->AsInteger());
+  }
+  return out;
+}
+
+// What a selection of every record of a list covers, kept from the moment
+// the records are selected: when the list has rows it has not fetched yet,
+// their ids come from the server then (by the list's own statement, the
+// ids alone), so that rows other workstations add later are not among
+// them; a list that holds all its rows is its own record of them. Owned
+// by the grid and told of each change of its selection.
+class TListSelectionIds : public TComponent {
+ public:
+  explicit TListSelectionIds(TDBGridEh* Grid) : TComponent(Grid), FGrid(Grid) {}
+
+  // The ids taken when every record was selected; false when the list's
+  // own rows tell them.
+  bool Taken() const { return FTaken; }
+  const std::vector<int>& Ids() const { return FIds; }
+
+  void SelectionChanged() {
+    TBookmarkListEh* rows = FGrid->SelectedRows();
+    if (FGrid->Selection()->SelectionType() != gstAll && !rows->AllSelected()) {
+      FTaken = false;
+      FIds.clear();
+      return;
     }
+    if (!FTaken) Take();
   }
-  std::vector<int> ids;
-  try {
-    TADOQuery* q = OpenRemoveQuery(QStringLiteral("SELECT q.`id` FROM (\n") + sql + QStringLiteral("\n) AS q"));
-    auto close = ScopeExit([q] { q->Close(); });
-    ids.reserve(size_t(std::max(0, q->RecordCount())));
-    q->ForEachValue(q->Fields()[0], {}, [&](const Variant& Value) {
-      if (const int v = Value.AsInteger(); !out.count(v)) ids.push_back(v);
-    });
-  } catch (const EOleException&) {
-    // A statement that cannot be a derived table (columns of one name):
-    // the list's rows are fetched instead.
-    return false;
+
+  // Takes the ids the list covers now, when it does not hold them all.
+  void Take() {
+    TDataSet* ds = FGrid->DataSource() ? FGrid->DataSource()->DataSet() : nullptr;
+    auto* memory = dynamic_cast<TCustomInMemoryDataSet*>(ds);
+    if (!memory || !memory->Active() || memory->IsSequenced()) return;
+    std::vector<Int64> keys;
+    auto* ado = dynamic_cast<TCustomADODataSet*>(ds);
+    if (!ado || !ado->ResultKeys(QStringLiteral("id"), keys)) {
+      // The rows the list has not fetched come now: then it holds them all.
+      memory->RecordCount();
+      return;
+    }
+    FIds.assign(keys.begin(), keys.end());
+    std::sort(FIds.begin(), FIds.end());
+    FIds.erase(std::unique(FIds.begin(), FIds.end()), FIds.end());
+    FTaken = true;
   }
-  Ids = std::move(ids);
-  return true;
+
+ private:
+  TDBGridEh* FGrid;
+  bool FTaken = false;
+  std::vector<int> FIds;
+};
+
+TListSelectionIds* SelectionIdsOf(TDBGridEh* Grid) {
+  for (int i = 0; i < Grid->ComponentCount(); ++i)
+    if (auto* keep = dynamic_cast<TListSelectionIds*>(Grid->Components(i))) return keep;
+  return nullptr;
+}
+
+// Grid keeps what a selection of all its records covers (once per grid).
+void KeepSelectedIds(TDBGridEh* Grid) {
+  if (SelectionIdsOf(Grid)) return;
+  auto* keep = new TListSelectionIds(Grid);
+  Grid->OnSelectionChanged = [keep, before = std::move(Grid->OnSelectionChanged)](TObject* Sender) {
+    keep->SelectionChanged();
+    if (before) before(Sender);
+  };
 }
 
 // The delete button of the tool bar beside Grid (same parent, picture 2).
@@ -442,11 +482,21 @@ std::vector<int> RecordsToDelete(TDBGridEh* Grid) {
   }
   TField* id = ds->FieldByName(QStringLiteral("id"));
   auto* memory = dynamic_cast<TCustomInMemoryDataSet*>(ds);
-  if (memory && all && !memory->IsSequenced() && ListKeysFromServer(ds, whole ? nullptr : rows, ids)) {
-    // Done: the rows the list has not fetched yet are not fetched.
+  TListSelectionIds* keep = all ? SelectionIdsOf(Grid) : nullptr;
+  // A selection made before the list kept it (or whose ids could not be
+  // taken then) covers what the list holds now.
+  if (keep && !keep->Taken()) keep->Take();
+  if (keep && keep->Taken()) {
+    // The ids of the moment the records were selected, but those taken out
+    // since; none the list shows that appeared later.
+    const std::unordered_set<int> out = DeselectedIds(ds, whole ? nullptr : rows);
+    ids.reserve(keep->Ids().size());
+    for (const int v : keep->Ids())
+      if (!out.count(v)) ids.push_back(v);
   } else if (memory && all) {
-    // Every record but a few: the keys come from the rows held, without a
-    // step of the cursor.
+    // Every record but a few: the keys come from the rows held (all of
+    // them, fetched first), without a step of the cursor.
+    if (!memory->IsSequenced()) memory->RecordCount();
     ids.reserve(size_t(std::max(0, memory->RowCount())));
     memory->ForEachValue(id, whole ? std::vector<TBookmark>() : rows->Deselected(),
                          [&](const Variant& Value) { ids.push_back(Value.AsInteger()); });
@@ -531,6 +581,7 @@ void RequeryAfterDelete(TCustomADODataSet* DataSet, int RecNo) {
 }
 
 void SetGridDeleteCommand(TDBGridEh* Grid, std::function<void()> Command) {
+  KeepSelectedIds(Grid);
   Grid->OnKeyDown = [Command = std::move(Command)](TObject*, Word& Key, TShiftState Shift) {
     if (Key != VK_DELETE || !Shift.Contains(ssCtrl)) return;
     Key = 0;

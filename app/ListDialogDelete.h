@@ -12,7 +12,11 @@
 //
 // The delete command of a list and the list grid's Ctrl+Delete both act on
 // the records selected in the grid (Ctrl+A selects all of them), else on
-// the current record:
+// the current record. A selection of all records covers the records the
+// list held when they were selected: for a list that has not fetched all its
+// rows yet, their ids are read from the server at that moment, so that a
+// record another workstation adds afterwards is neither counted nor
+// deleted:
 //
 //   void TfBrand::tbDeleteClick(TObject*) {
 //     if (DeleteListRecords(DBGridEh1, "brand")) RequeryAfterDelete(...);
@@ -30,7 +34,8 @@ class TCustomADODataSet;
 class TDBGridEh;
 
 // The `id`s of the records a delete in Grid means: the records selected in
-// it, else its current record; none for an empty or closed list.
+// it (a selection of all: those it covered when it was made, see above),
+// else its current record; none for an empty or closed list.
 std::vector<int> RecordsToDelete(TDBGridEh* Grid);
 
 // "запись", "записи" or "записей", as Russian counts N records.
@@ -76,7 +81,8 @@ bool DeleteListRecords(TDBGridEh* Grid, const String& Table);
 void RequeryAfterDelete(TCustomADODataSet* DataSet, int RecNo);
 
 // Ctrl+Delete in Grid runs Command (and never the grid's own delete); a
-// list that deletes its selected records gives its delete command here. A
+// list that deletes its selected records gives its delete command here.
+// The grid keeps from then on what a selection of all its records covers. A
 // list grid made by MakeListGrid runs the delete button of the tool bar
 // beside it (for the current record: a selection of several records is
 // cleared first) until it is given another command; without such a button

@@ -72,12 +72,14 @@ void TADOConnection::DoConnect(const String& odbc) {
     try {
       FOdbc.Connect(odbc);
     } catch (const EOleException& e) {
-      const String local = LocalDriverFailureMessage(QStringLiteral("08S01"), e.NativeError(), e.Message());
+      const String local =
+          LocalDriverFailureMessage(QStringLiteral("08S01"), e.NativeError(), e.Message(),
+                                    FOdbc.Writing() ? TDriverFailureDuring::Writing : TDriverFailureDuring::Reading);
       if (local.isEmpty()) throw;
       throw EOleException(local, e.Source(), e.SQLState(), e.NativeError());
     }
   }
-  FInTransaction = false;
+  SetInTransaction(false);
   FTransactionClients.clear();
   SetUpSession();
   if (restoring) {
@@ -174,7 +176,7 @@ void TADOConnection::Close() {
   std::vector<TADOConnectionClient*> clients = FClients;
   for (TADOConnectionClient* c : clients) c->ConnectionClosing();
   FOdbc.Disconnect();
-  FInTransaction = false;
+  SetInTransaction(false);
   FTransactionClients.clear();
   if (AfterDisconnect) AfterDisconnect(this);
 }
@@ -227,6 +229,9 @@ Int64 TADOConnection::ExecuteWrite(const String& sql, const std::vector<TOdbcPar
                                    const std::function<void()>& then, const std::function<bool()>& landed) {
   CheckActive();
   const bool own = !FInTransaction;
+  const bool wasWriting = FOdbc.Writing();
+  FOdbc.SetWriting(true);
+  auto writing = ScopeExit([this, wasWriting] { FOdbc.SetWriting(wasWriting); });
   FOdbc.Execute(own ? QStringLiteral("START TRANSACTION") : QStringLiteral("SAVEPOINT quorvel_write"));
   bool done = false;
   auto undo = ScopeExit([this, own, &done] {
@@ -295,7 +300,7 @@ int TADOConnection::BeginTrans() {
   CheckActive();
   if (FInTransaction) RaiseOle(SSourceConnection, SOneTransaction);
   FOdbc.SetAutoCommit(false);
-  FInTransaction = true;
+  SetInTransaction(true);
   return 1;
 }
 
@@ -311,7 +316,7 @@ void TADOConnection::EndTrans(bool commit, const std::function<bool()>& landed) 
   // autocommit mode; a COMMIT that failed committed nothing.
   auto over = ScopeExit([this, &committed] {
     if (!FInTransaction) return;  // the failure ended it already
-    FInTransaction = false;
+    SetInTransaction(false);
     if (FOdbc.Connected()) FOdbc.SetAutoCommit(true);
     TransactionEnded(!committed);
   });
@@ -330,6 +335,12 @@ void TADOConnection::EndTrans(bool commit, const std::function<bool()>& landed) 
   }
 }
 
+// The statements of a transaction the program began belong to its writes.
+void TADOConnection::SetInTransaction(bool Value) {
+  FInTransaction = Value;
+  FOdbc.SetWriting(Value);
+}
+
 void TADOConnection::StatementFailed(const EOleException& error) {
   if (!FInTransaction || FCheckingTransaction) return;
   bool rolledBack = error.ConnectionLost();
@@ -344,7 +355,7 @@ void TADOConnection::StatementFailed(const EOleException& error) {
     }
   }
   if (!rolledBack) return;
-  FInTransaction = false;
+  SetInTransaction(false);
   if (FOdbc.Connected()) {
     TValueRestorer checking(FCheckingTransaction, true);
     try {

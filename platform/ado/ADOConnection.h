@@ -152,6 +152,7 @@ class TADOConnection : public TComponent {
   // connection, or a transaction the server rolled back, ends the
   // transaction here too.
   void StatementFailed(const EOleException& error);
+  void SetInTransaction(bool Value);
   void TransactionEnded(bool rolledBack);
   // Whether a commit whose answer Lost lost landed, asked after connecting
   // again (see ExecuteWrite).

@@ -207,6 +207,52 @@ Int64 TCustomADODataSet::CountRows() {
   }
 }
 
+namespace {
+
+// The whole numbers of a result's one column.
+class TResultKeySink : public TOdbcRowSink {
+ public:
+  explicit TResultKeySink(std::vector<Int64>& Keys) : FKeys(Keys) {}
+  void Null(int) override {}
+  void Int(int, Int64 v) override { FKeys.push_back(v); }
+  void Float(int, double v) override { FKeys.push_back(Int64(v)); }
+  void Text(int, const char* utf8, qsizetype len) override {
+    FKeys.push_back(QByteArray::fromRawData(utf8, len).toLongLong());
+  }
+  void When(int, TDateTime) override {}
+  void Bytes(int, const char*, qsizetype) override {}
+
+ private:
+  std::vector<Int64>& FKeys;
+};
+
+}  // namespace
+
+bool TCustomADODataSet::ResultKeys(const String& Column, std::vector<Int64>& Keys) {
+  CheckConnection();
+  TValueRestorer running(FRunning, true);
+  std::vector<TOdbcParam> params;
+  const String sql = QStringLiteral("SELECT `result`.") + OdbcQuoteIdentifier(Column) + QStringLiteral(" FROM (\n") +
+                     BoundStatement(params, true) + QStringLiteral("\n) AS `result`");
+  std::vector<Int64> keys;
+  keys.reserve(size_t(std::max<Int64>(0, KnownRecordCount())));
+  try {
+    TOdbcStatement st(FConnection->Odbc());
+    st.SetDescribeSources(false);
+    st.Execute(sql, params);
+    TResultKeySink sink(keys);
+    st.FetchAll(sink);
+  } catch (const EOleException& e) {
+    if (e.ConnectionLost()) throw;
+    // A statement the server cannot take as a derived table (two columns
+    // of one name), or without such a column.
+    FConnection->Odbc().ClearErrors();
+    return false;
+  }
+  Keys = std::move(keys);
+  return true;
+}
+
 Int64 TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<TRecordStore>* fresh,
                              TRecordStore* into, bool define, const String& limit, const TRowFilter* rows) {
   CheckConnection();

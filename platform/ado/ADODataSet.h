@@ -24,9 +24,12 @@
 // (TADOConnection::ExecuteWrite). A failed write raises and leaves the
 // dataset in its edit or insert state with the values typed; after a lost
 // connection the next Post connects again. A write whose COMMIT answer was
-// lost is looked for on the server (an insert by its key, an edit by its
-// new values) and counts as done when it landed; when the server cannot be
-// asked, the next Post of the record looks first. A write whose reference
+// lost is looked for on the server (an insert by its key and every value it
+// gave, an edit by its new values) and counts as done when it landed; when
+// the server cannot be asked, the next Post of the record looks first. A
+// write refused as a deadlock or, on a Galera cluster, as a conflict with
+// another node's commit (1213) raises "Row cannot be located..." when
+// another workstation changed the row first. A write whose reference
 // columns point at a row gone meanwhile is refused (ADOReferences.h).
 
 #include "platform/ado/ADOConnection.h"
@@ -125,6 +128,14 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   // statement cannot be narrowed (its columns' names repeat).
   bool RefreshRecord();
 
+  // The whole numbers of Column (a key, "id") in every row of the statement's
+  // result as the server has it now, the rows held and those still pending
+  // alike, without reading the rows: one statement over the dataset's own
+  // as a derived table, which gives that column alone. False, with Keys
+  // untouched, when the server cannot run it so (two columns of one name, no
+  // such column); a lost connection raises.
+  bool ResultKeys(const String& Column, std::vector<Int64>& Keys);
+
   // The table rows are written to ("" when the result can't be written) and
   // its database, and what is known of each column (by field definition).
   String UpdateTable() const { return FUpdateTable; }
@@ -201,6 +212,10 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   // Whether the update table has Row's row (by its key) holding Row's
   // values in Columns.
   bool RowHolds(const TMemRow& row, const std::vector<size_t>& columns) const;
+  // Whether the write of Row failed with E because another workstation
+  // changed the row first (a deadlock or a cluster's conflict, 1213, when
+  // the row no longer holds Row's values in Columns).
+  bool ChangedMeanwhile(const EOleException& e, const TMemRow& row, const std::vector<size_t>& columns) const;
   // A write of the record whose commit answer was lost while the server
   // could not be asked: the next post looks for it first.
   enum class TUnsureWrite { None, Insert, Update };

@@ -41,7 +41,12 @@ void WriteOf(const TDataSet* DataSet, F Write) {
 void TCustomADODataSet::CheckUpdatable() {
   if (FUpdateTable.isEmpty()) RaiseOle(SSourceCursorEngine, SNoKeyInformation);
   if (!FConnection) RaiseOle(SSourceCursorEngine, SObjectClosed);
-  // After a lost connection, a write connects again.
+  // After a lost connection, a write connects again (and a failure to says
+  // what a failed write says).
+  TOdbcConnection& odbc = FConnection->Odbc();
+  const bool wasWriting = odbc.Writing();
+  odbc.SetWriting(true);
+  auto writing = ScopeExit([&odbc, wasWriting] { odbc.SetWriting(wasWriting); });
   CheckConnection();
 }
 
@@ -150,12 +155,38 @@ bool TCustomADODataSet::RowHolds(const TMemRow& row, const std::vector<size_t>& 
   return !OdbcQuery(FConnection->Odbc(), sql, params).Rows.empty();
 }
 
+bool TCustomADODataSet::ChangedMeanwhile(const EOleException& e, const TMemRow& row,
+                                         const std::vector<size_t>& columns) const {
+  // A deadlock, or on a cluster a write another node committed first: the
+  // write was undone whole. Only a change of the row makes a retry useless.
+  if (e.NativeError() != 1213 || !FConnection->Connected()) return false;
+  std::vector<TOdbcParam> params;
+  const String sql = QStringLiteral("SELECT 1 FROM ") + UpdateTableSQL() + RowCriteria(row, columns, params) +
+                     QStringLiteral(" LOCK IN SHARE MODE");
+  // Read after the other workstation's write has ended (the shared lock
+  // waits for it), and on a Galera cluster after every write the cluster
+  // ordered before (the other node's change may still be on its way into
+  // this one); a server without that setting reads as it is.
+  for (const String& head : {QStringLiteral("SET STATEMENT wsrep_sync_wait = 1 FOR "), String()}) {
+    try {
+      return OdbcQuery(FConnection->Odbc(), head + sql, params).Rows.empty();
+    } catch (const EOleException& failed) {
+      FConnection->Odbc().ClearErrors();
+      if (failed.ConnectionLost()) return false;
+    }
+  }
+  return false;
+}
+
 void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
   CheckUpdatable();
   if (ResolveUnsureInsert(row)) return;
   String cols, marks;
   std::vector<TOdbcParam> params;
   int autoInc = -1;
+  // The columns the statement gives values: what the row holds once the
+  // insert landed.
+  std::vector<size_t> given;
   for (size_t i = 0; i < FColumns.size(); ++i) {
     const TADOColumnInfo& c = FColumns[i];
     if (!c.Writable) continue;
@@ -172,12 +203,16 @@ void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
     cols += OdbcQuoteIdentifier(c.BaseColumn);
     marks += QLatin1Char('?');
     params.push_back(ValueParam(int(i), v));
+    given.push_back(i);
   }
   const String sql = QStringLiteral("INSERT INTO ") + UpdateTableSQL() + QStringLiteral(" (") + cols +
                      QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
   // The key is read back in the insert's transaction: a connection lost in
   // between undoes the insert, so that posting again inserts once. A commit
-  // whose answer was lost is looked for by that key; when the server cannot
+  // whose answer was lost is looked for by that key and every value the
+  // insert gave: a server that forgot the insert (it crashed, or rolled it
+  // back as the connection went) may have given the key to another
+  // workstation's row since, which is not this one. When the server cannot
   // be asked, the next post of the record looks first (ResolveUnsureInsert).
   TMemRow written = row;
   std::vector<size_t> all(FColumns.size());
@@ -200,11 +235,12 @@ void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
     return keyed && !written.Values[size_t(autoInc)].IsNull() && !written.Values[size_t(autoInc)].IsEmpty();
   };
   std::function<bool()> landed;
-  if (keyed) landed = [&] { return known() && RowHolds(written, {}); };
+  if (keyed) landed = [&] { return known() && RowHolds(written, given); };
   try {
     FRowsAffected = int(FConnection->ExecuteWrite(sql, params, read, landed));
   } catch (const EOleException& e) {
-    if (known() && e.SQLState() == QLatin1String(SCommitOutcomeUnknownState)) Unsure(TUnsureWrite::Insert, written, {});
+    if (known() && e.SQLState() == QLatin1String(SCommitOutcomeUnknownState))
+      Unsure(TUnsureWrite::Insert, written, given);
     throw;
   }
   FConnection->WroteInTransaction(this);
@@ -219,8 +255,10 @@ void TCustomADODataSet::Unsure(TUnsureWrite kind, const TMemRow& row, const std:
 
 bool TCustomADODataSet::ResolveUnsureInsert(TMemRow& row) {
   if (FUnsure != TUnsureWrite::Insert) return false;
-  // Raises while the server is still away: the record stays unsure.
-  const bool there = RowHolds(FUnsureRow, {});
+  // Raises while the server is still away: the record stays unsure. The
+  // row is this record's when it holds every value the insert gave; a row
+  // with the key alone is another's that took the key the server forgot.
+  const bool there = RowHolds(FUnsureRow, FUnsureColumns);
   FUnsure = TUnsureWrite::None;
   if (!there) return false;  // the commit did not land: insert as new
   // It landed: what was typed since goes to that row.
@@ -266,6 +304,9 @@ void TCustomADODataSet::DoApplyUpdate(const TMemRow& oldRow, TMemRow& newRow) {
         sql, params, [&] { CheckReferences(newRow, changed); }, [&] { return RowHolds(newRow, changed); }));
   } catch (const EOleException& e) {
     if (e.SQLState() == QLatin1String(SCommitOutcomeUnknownState)) Unsure(TUnsureWrite::Update, newRow, changed);
+    // Refused because another workstation changed the row first: as when
+    // the row is found changed at once.
+    if (ChangedMeanwhile(e, *from, changed)) RaiseOle(SSourceCursorEngine, SRowNotLocated);
     throw;
   }
   if (FRowsAffected == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);
@@ -277,7 +318,12 @@ void TCustomADODataSet::DoApplyDelete(const TMemRow& row) {
   std::vector<TOdbcParam> params;
   const String sql = QStringLiteral("DELETE FROM ") + UpdateTableSQL() + RowCriteria(row, {}, params);
   // A delete whose COMMIT answer was lost landed when the row is gone.
-  FRowsAffected = int(FConnection->ExecuteWrite(sql, params, {}, [&] { return !RowHolds(row, {}); }));
+  try {
+    FRowsAffected = int(FConnection->ExecuteWrite(sql, params, {}, [&] { return !RowHolds(row, {}); }));
+  } catch (const EOleException& e) {
+    if (ChangedMeanwhile(e, row, {})) RaiseOle(SSourceCursorEngine, SRowNotLocated);
+    throw;
+  }
   if (FRowsAffected == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);
   FConnection->WroteInTransaction(this);
   // The server's result no longer has the row: the rows still to fetch

@@ -191,6 +191,24 @@ Int64 NowMs() {
   return clock.elapsed();
 }
 
+// The program's sign of a wait for the server, around one round trip.
+TServerWaitSign& ServerWaitSign() {
+  static TServerWaitSign sign;
+  return sign;
+}
+
+class TServerWaitScope {
+ public:
+  TServerWaitScope() {
+    if (ServerWaitSign()) ServerWaitSign()(true);
+  }
+  ~TServerWaitScope() {
+    if (ServerWaitSign()) ServerWaitSign()(false);
+  }
+  TServerWaitScope(const TServerWaitScope&) = delete;
+  TServerWaitScope& operator=(const TServerWaitScope&) = delete;
+};
+
 bool IsLost(const TADOError& e) {
   return EOleException(e.Description, e.Source, e.SQLState, e.NativeError).ConnectionLost();
 }
@@ -258,15 +276,16 @@ namespace {
 
 // E in the words of the data layer's messages in force (the driver's text
 // kept below them), for a failure the user can meet whatever the statement.
-EOleException InWordsInForce(const EOleException& e) {
-  const String local = LocalDriverFailureMessage(e.SQLState(), e.NativeError(), e.Message());
+EOleException InWordsInForce(const EOleException& e, bool writing) {
+  const String local = LocalDriverFailureMessage(e.SQLState(), e.NativeError(), e.Message(),
+                                                 writing ? TDriverFailureDuring::Writing : TDriverFailureDuring::Reading);
   return local.isEmpty() ? e : EOleException(local, e.Source(), e.SQLState(), e.NativeError());
 }
 
 }  // namespace
 
 void TOdbcConnection::Raise(const EOleException& e) {
-  const EOleException raised = InWordsInForce(e);
+  const EOleException raised = InWordsInForce(e, FWriting);
   if (OnFailure) OnFailure(raised);
   throw raised;
 }
@@ -298,7 +317,7 @@ void TOdbcConnection::RaiseStatementDiagnostics(void* stmt, const String& fallba
       t.NativeError = e.NativeError();
       t.Source = kSource;
       FErrors.insert(FErrors.begin(), t);
-      throw InWordsInForce(EOleException(t.Description, kSource, t.SQLState, t.NativeError));
+      throw InWordsInForce(EOleException(t.Description, kSource, t.SQLState, t.NativeError), FWriting);
     }
     throw;
   }
@@ -316,8 +335,12 @@ void TOdbcConnection::Connect(const String& odbcConnectionString) {
   std::vector<SQLWCHAR> in = Wide(DriverConnectionString(odbcConnectionString, FLoginTimeout, FCommandTimeout));
   SQLWCHAR out[1024];
   SQLSMALLINT outLen = 0;
-  SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, in.data(), SQLSMALLINT(in.size() - 1), out,
+  SQLRETURN rc;
+  {
+    TServerWaitScope wait;
+    rc = SQLDriverConnectW(dbc, nullptr, in.data(), SQLSMALLINT(in.size() - 1), out,
                                    SQLSMALLINT(std::size(out)), &outLen, SQL_DRIVER_NOPROMPT);
+  }
   if (!SQL_SUCCEEDED(rc)) {
     std::vector<TADOError> diag = Diagnostics(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -346,26 +369,39 @@ void TOdbcConnection::Disconnect() {
   FDbc = nullptr;
   FLost = false;
   FKeys.clear();
+  FKeyCatalogs.clear();
 }
 
 void TOdbcConnection::SetAutoCommit(bool on) {
   if (!Connected()) RaiseOle(SSourceProvider, SObjectClosed);
-  SQLRETURN rc = SQLSetConnectAttr(FDbc, SQL_ATTR_AUTOCOMMIT,
-                                   reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
+  SQLRETURN rc;
+  {
+    TServerWaitScope wait;
+    rc = SQLSetConnectAttr(FDbc, SQL_ATTR_AUTOCOMMIT,
+                           reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
+  }
   if (!SQL_SUCCEEDED(rc)) RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotSetCommitMode));
 }
 
 void TOdbcConnection::Commit() {
   if (!Connected()) RaiseOle(SSourceProvider, SObjectClosed);
-  if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_COMMIT)))
-    RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotCommit));
+  SQLRETURN rc;
+  {
+    TServerWaitScope wait;
+    rc = SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_COMMIT);
+  }
+  if (!SQL_SUCCEEDED(rc)) RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotCommit));
   AnswerOf(QStringLiteral("COMMIT"));
 }
 
 void TOdbcConnection::Rollback() {
   if (!Connected()) RaiseOle(SSourceProvider, SObjectClosed);
-  if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_ROLLBACK)))
-    RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotRollback));
+  SQLRETURN rc;
+  {
+    TServerWaitScope wait;
+    rc = SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_ROLLBACK);
+  }
+  if (!SQL_SUCCEEDED(rc)) RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotRollback));
 }
 
 Int64 TOdbcConnection::Execute(const String& sql, const std::vector<TOdbcParam>& params) {
@@ -398,6 +434,17 @@ QStringList TOdbcConnection::PrimaryKey(const String& catalog, const String& tab
   const std::pair<String, String> key{catalog, table};
   auto it = FKeys.find(key);
   if (it != FKeys.end()) return it->second;
+  // The keys of every table of the database come in one statement, the
+  // first time one of its tables is asked about: on a slow link each
+  // statement costs the link's round trip, and a program opens many
+  // tables of one database.
+  if (!FKeyCatalogs.contains(catalog)) {
+    FKeyCatalogs << catalog;
+    LearnPrimaryKeys(catalog);
+    it = FKeys.find(key);
+    if (it != FKeys.end()) return it->second;
+  }
+  // A table the database did not list then (a view, a table made since):
   // SHOW KEYS lists the key's columns in order.
   String from = OdbcQuoteIdentifier(table);
   if (!catalog.isEmpty()) from = OdbcQuoteIdentifier(catalog) + QLatin1Char('.') + from;
@@ -415,6 +462,31 @@ QStringList TOdbcConnection::PrimaryKey(const String& catalog, const String& tab
   for (auto& [seq, name] : ordered) keys << name;
   FKeys[key] = keys;
   return keys;
+}
+
+void TOdbcConnection::LearnPrimaryKeys(const String& catalog) {
+  // Every base table, with its key's columns in order (none: a table
+  // without a primary key).
+  const String sql = QStringLiteral(
+                         "SELECT t.TABLE_NAME, k.COLUMN_NAME FROM information_schema.TABLES t "
+                         "LEFT JOIN information_schema.KEY_COLUMN_USAGE k ON k.TABLE_SCHEMA = t.TABLE_SCHEMA "
+                         "AND k.TABLE_NAME = t.TABLE_NAME AND k.CONSTRAINT_NAME = 'PRIMARY' "
+                         "WHERE t.TABLE_SCHEMA = ") +
+                     (catalog.isEmpty() ? QStringLiteral("DATABASE()") : QStringLiteral("?")) +
+                     QStringLiteral(" AND t.TABLE_TYPE = 'BASE TABLE' ORDER BY t.TABLE_NAME, k.ORDINAL_POSITION");
+  TOdbcTable t;
+  try {
+    t = OdbcQuery(*this, sql, catalog.isEmpty() ? std::vector<TOdbcParam>{} : std::vector<TOdbcParam>{
+                                                                                  TOdbcParam::FromText(catalog)});
+  } catch (const EOleException& e) {
+    if (e.ConnectionLost()) throw;
+    ClearErrors();  // a server without these views: table by table then
+    return;
+  }
+  for (const auto& row : t.Rows) {
+    QStringList& keys = FKeys[{catalog, row.at(0)}];
+    if (!row.at(1).isNull()) keys << row.at(1);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -531,7 +603,10 @@ void TOdbcStatement::Execute(const String& sql, const std::vector<TOdbcParam>& p
       if (!SQL_SUCCEEDED(BindParameter(st, SQLUSMALLINT(i + 1), params[i], bound[i])))
         FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SCannotBindParameter));
     std::vector<SQLWCHAR> text = Wide(sql);
-    rc = SQLExecDirectW(st, text.data(), SQLINTEGER(sql.size()));
+    {
+      TServerWaitScope wait;
+      rc = SQLExecDirectW(st, text.data(), SQLINTEGER(sql.size()));
+    }
     if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
       FConn.RaiseStatementDiagnostics(st, RtlMsg(SStatementFailed), FStarted);
   }
@@ -886,3 +961,5 @@ TOdbcTable OdbcQuery(TOdbcConnection& conn, const String& sql, const std::vector
   st.FetchAll(sink);
   return t;
 }
+
+void InstallServerWaitSign(TServerWaitSign Sign) { ServerWaitSign() = std::move(Sign); }

@@ -150,6 +150,14 @@ String OdbcQuoteIdentifier(const String& name);
 
 class TOdbcStatement;
 
+// The program's sign that it waits for the database server (a busy
+// cursor): called with true before each round trip to the server (a
+// statement, a commit or rollback, a change of the commit mode, a connect)
+// and with false when it is back. It must not raise. Empty until a program
+// installs one; InstallServerWaitSign({}) removes it.
+using TServerWaitSign = std::function<void(bool Waiting)>;
+void InstallServerWaitSign(TServerWaitSign Sign);
+
 // One connection to a data source.
 class TOdbcConnection {
  public:
@@ -194,7 +202,9 @@ class TOdbcConnection {
   std::vector<TADOError> ServerWarnings();
 
   // The primary-key columns of a table of a database ("" the current one),
-  // in key order; cached per connection by database and table.
+  // in key order; cached per connection by database and table. The first
+  // question about a database learns the keys of all its tables in one
+  // statement.
   QStringList PrimaryKey(const String& catalog, const String& table);
 
   // Called with the text of every statement before it runs.
@@ -207,6 +217,13 @@ class TOdbcConnection {
   // took effect, the connection is lost and "Lost connection to server
   // during query" (2013) is raised.
   std::function<bool(const String& sql)> OnAnswerLost;
+
+  // Whether the statements run now belong to a write (a change of data or
+  // its transaction) rather than a read: a failure of the connection then
+  // says that what was typed stayed in its window
+  // (LocalDriverFailureMessage). Set by the layer above around its writes.
+  bool Writing() const { return FWriting; }
+  void SetWriting(bool Value) { FWriting = Value; }
 
   // Diagnostics of the last failed call.
   const std::vector<TADOError>& LastErrors() const { return FErrors; }
@@ -225,16 +242,21 @@ class TOdbcConnection {
 
  private:
   [[noreturn]] void Raise(const EOleException& e);
+  // Learns the keys of every table of Catalog (see PrimaryKey).
+  void LearnPrimaryKeys(const String& catalog);
   // Raises as the connection's answer to Sql was lost, when OnAnswerLost says so.
   void AnswerOf(const String& sql);
 
   void* FDbc = nullptr;
   bool FLost = false;
+  bool FWriting = false;
   bool FTextIsUtf8 = true;
   int FLoginTimeout = 15;
   int FCommandTimeout = 30;
   std::vector<TADOError> FErrors;
   std::map<std::pair<String, String>, QStringList> FKeys;
+  // The databases whose tables' keys were learned in one go.
+  QStringList FKeyCatalogs;
 };
 
 // A statement on a connection.

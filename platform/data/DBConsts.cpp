@@ -66,6 +66,11 @@ constexpr char SServerKeyTakenNoField[] = "Значение «%1» уже ест
 constexpr char SDriverConnectionLost[] =
     "Связь с сервером базы данных прервалась. Несохранённое не записано, но и не потеряно: введённое осталось в "
     "окне. Проверьте сеть и повторите действие — программа подключится к серверу снова сама.";
+// The same met by a statement that only reads: nothing was being written,
+// so there is no input to speak of.
+constexpr char SDriverConnectionLostReading[] =
+    "Связь с сервером базы данных прервалась, и действие не выполнено. Данные не изменены. Проверьте сеть и "
+    "повторите действие — программа подключится к серверу снова сама.";
 constexpr char SDriverCommitUnknown[] =
     "Связь с сервером базы данных прервалась в момент сохранения, и неизвестно, успело ли оно записаться. "
     "Введённое осталось в окне. Когда связь восстановится, сохраните снова: программа сначала проверит, не "
@@ -149,7 +154,8 @@ String LocalServerWriteMessage(const TDataSet* DataSet, int Native, const String
   return String();
 }
 
-String LocalDriverFailureMessage(const String& SQLState, int Native, const String& DriverText) {
+String LocalDriverFailureMessage(const String& SQLState, int Native, const String& DriverText,
+                                 TDriverFailureDuring During) {
   if (!GRussian) return String();
   const char* text = nullptr;
   if (SQLState == QLatin1String("08007"))
@@ -157,7 +163,7 @@ String LocalDriverFailureMessage(const String& SQLState, int Native, const Strin
   else if (SQLState.startsWith(QLatin1String("HYT")) || Native == 1969 || Native == 3024)
     text = SDriverTimeout;  // no answer in time; the server's statement time limit
   else if (SQLState.startsWith(QLatin1String("08")) || Native == 2006 || Native == 2013 || Native == 5014)
-    text = SDriverConnectionLost;
+    text = During == TDriverFailureDuring::Writing ? SDriverConnectionLost : SDriverConnectionLostReading;
   else if (Native == 1205 || Native == 1213)
     text = SDriverLocked;  // a lock wait timeout, a deadlock: the transaction did not go through
   else if (SQLState == QLatin1String("07009") || SQLState == QLatin1String("07002") ||

@@ -128,7 +128,11 @@ String LocalServerWriteMessage(const TDataSet* DataSet, int Native, const String
 // by another workstation and a fault of the program's own statement read in
 // Russian, saying whether the data is safe and whether to try again, with the
 // driver's text kept below for support; an empty text otherwise.
-String LocalDriverFailureMessage(const String& SQLState, int Native, const String& DriverText);
+// A lost connection met while writing says that what was typed stayed in
+// its window; met while only reading, that nothing was changed.
+enum class TDriverFailureDuring { Writing, Reading };
+String LocalDriverFailureMessage(const String& SQLState, int Native, const String& DriverText,
+                                 TDriverFailureDuring During = TDriverFailureDuring::Writing);
 
 // Raises EDatabaseError with Msg (in the language in force) filled by Args;
 // with the library's own texts and a named Component the text is prefixed

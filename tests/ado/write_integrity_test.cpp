@@ -111,6 +111,66 @@ TEST_F(ADOWriteIntegrity, AnInsertOfUnknownOutcomeIsLookedForBeforeItIsPostedAga
   EXPECT_EQ(Sql(QStringLiteral("SELECT id FROM main WHERE model = 'Известный исход'")), F(*q, "id")->AsString());
 }
 
+// The server forgets an insert whose COMMIT answer was lost (the session
+// ended and the transaction rolled back as the connection went; a server
+// restarted after a crash does the same) and another workstation's row
+// takes its key. Whether the server can be asked at once or only at the
+// next post, the row with the key alone is not taken for this one: the
+// record is inserted as a new row, and the other row keeps its values.
+TEST_F(ADOWriteIntegrity, AnInsertTheServerForgotIsNotFoundInTheRowThatTookItsKey) {
+  bool down = false;
+  Conn.BeforeConnect = [&](TObject*) {
+    if (down) throw EOleException(QStringLiteral("Can't connect to server"), QString(), QStringLiteral("08001"), 2002);
+  };
+  for (const bool awayAtFirst : {false, true}) {
+    SCOPED_TRACE(awayAtFirst ? "asked at the next post" : "asked at once");
+    const String mine = awayAtFirst ? QStringLiteral("Забытый, спрошен позже") : QStringLiteral("Забытый, спрошен сразу");
+    const String key = Sql(QStringLiteral("SELECT AUTO_INCREMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                                          "DATABASE() AND TABLE_NAME = 'main'"));
+    const String session = OdbcQuery(Conn.Odbc(), QStringLiteral("SELECT CONNECTION_ID()")).Rows[0][0];
+    auto q = Orders();
+    bool forgot = false;
+    Conn.OnWillExecute = [&](TADOConnection*, const String& sql) {
+      if (forgot || sql != QLatin1String("COMMIT")) return;
+      forgot = true;
+      // The server ends the session, which rolls the insert back, and
+      // another workstation's row takes the key.
+      Sql(QStringLiteral("KILL %1").arg(session));
+      Sql(QStringLiteral("INSERT INTO main (id, client_id, model) VALUES (%1, 2, 'Чужой')").arg(key));
+      down = awayAtFirst;
+    };
+    q->Append();
+    F(*q, "client_id")->SetAsInteger(1);
+    F(*q, "model")->SetAsString(mine);
+    try {
+      q->Post();
+      ADD_FAILURE() << "posted";
+    } catch (const EOleException& e) {
+      EXPECT_TRUE(forgot);
+      if (awayAtFirst)
+        EXPECT_EQ(e.SQLState(), QLatin1String(SCommitOutcomeUnknownState)) << e.Message().toStdString();
+      else
+        EXPECT_TRUE(e.ConnectionLost()) << e.Message().toStdString();
+    }
+    Conn.OnWillExecute = nullptr;
+    EXPECT_EQ(q->State(), dsInsert);
+    down = false;
+    q->Post();
+    EXPECT_EQ(q->State(), dsBrowse);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT client_id, model FROM main WHERE id = %1").arg(key)),
+              QStringLiteral("2\tЧужой"));
+    const String stored = Sql(QStringLiteral("SELECT id FROM main WHERE model = '%1'").arg(mine));
+    EXPECT_EQ(stored, F(*q, "id")->AsString());
+    EXPECT_NE(stored, key);
+    // What is typed next goes to this record's row alone.
+    q->Edit();
+    F(*q, "model")->SetAsString(mine + QStringLiteral(" и правка"));
+    q->Post();
+    EXPECT_EQ(Sql(QStringLiteral("SELECT model FROM main WHERE id = %1").arg(key)), QStringLiteral("Чужой"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT id FROM main WHERE model = '%1 и правка'").arg(mine)), stored);
+  }
+}
+
 // Another workstation deletes a client while this one has it chosen: the
 // insert and the change that point at it are refused with the reference's
 // message and store nothing; an order keeping a reference an older database

@@ -40,8 +40,9 @@ void AppTest::TearDown() {
 
 String AppTest::IniPath() const { return FDir ? FDir->filePath(QStringLiteral("Config.ini")) : String(); }
 
-void AppTest::WriteServerSettings() {
-  const TMySQLSettings s = TestDatabase::Settings();
+void AppTest::WriteServerSettings() { WriteServerSettings(TestDatabase::Settings()); }
+
+void AppTest::WriteServerSettings(const TMySQLSettings& s) {
   TIniFile ini(IniPath());
   ini.WriteString(QStringLiteral("MySQL"), QStringLiteral("User"), s.User);
   ini.WriteString(QStringLiteral("MySQL"), QStringLiteral("Password"), s.Password);

@@ -9,6 +9,7 @@
 //     fMain->miClientsClick(nullptr);
 //   }
 
+#include "platform/ado/ConnectionString.h"
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
@@ -30,8 +31,10 @@ class AppTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Writes the test server's [MySQL] keys into Config.ini (SetUp does).
+  // Writes the test server's [MySQL] keys into Config.ini (SetUp does), or
+  // those of another server (a private one, a proxy before a server).
   void WriteServerSettings();
+  void WriteServerSettings(const TMySQLSettings& Settings);
   // Creates the windows (in FWindowOrder's order when given) and shows the
   // main window, which connects and shows
   // the sign-in dialog; that is answered with the user named (none: the

@@ -169,6 +169,33 @@ TEST_F(Deletes, EveryOrderSelectedAndDeletedByKeysTakesItsDependentsAlong) {
   EXPECT_TRUE(DM->qMain->IsEmpty()) << "the list shows what is left";
 }
 
+// Desk 1 selects every order of a list that has not fetched them all with
+// Ctrl+A; desk 2 then adds an order. Ctrl+Delete asks about the orders
+// the selection covered, "Да" deletes those with their dependents, and
+// desk 2's order stays, whole.
+TEST_F(Deletes, ASelectAllDeleteLeavesTheOrderAnotherDeskAddedAfterTheSelection) {
+  AddBulkOrders(500);
+  SignIn();
+  const int orders = Count("SELECT COUNT(*) FROM main");
+  ASSERT_GT(orders, TDM::OrdersInitialFetch);
+  TDBGridEh* grid = fMain->gFix;
+  Walk::ClickCurrentRow(grid);
+  UiTest::Key(grid, Qt::Key_A, QStringLiteral("a"), Qt::ControlModifier);
+  ASSERT_FALSE(DM->qMain->IsSequenced()) << "the list has rows still to fetch";
+  TestDatabase::Sql(
+      QStringLiteral("INSERT INTO main (date, brand_id, devtype_id, status, client_id, model, user_id) "
+                     "VALUES (NOW(), 2, 1, 'Принят', 3, 'Со второго места', 3)"));
+  Dialogs->Answer(IDYES);
+  CtrlDelete(grid);
+  ASSERT_EQ(1u, Dialogs->History().size());
+  EXPECT_TRUE(Dialogs->History()[0].Text.startsWith(RtlMsg("Удалить %1 записей?", orders)))
+      << Dialogs->History()[0].Text.toStdString();
+  EXPECT_EQ("Со второго места\t2\t3\t3",
+            TestDatabase::Sql(QStringLiteral("SELECT model, brand_id, client_id, user_id FROM main")).trimmed().toStdString());
+  EXPECT_EQ(0, Count("SELECT COUNT(*) FROM works"));
+  EXPECT_EQ(0, Dangling());
+}
+
 // One order by the tool button: "Удалить запись?" names what goes with it;
 // the order's works, photos and write-off document go, nothing else.
 TEST_F(Deletes, OneOrderByTheToolButtonTakesItsWorksPhotosAndWriteOff) {

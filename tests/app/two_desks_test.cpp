@@ -5,6 +5,9 @@
 // order whose commit answer was lost once, and says in Russian what became
 // of the data. The database is read after each step.
 
+#include "app/AppConsts.h"
+#include "app/Brand.h"
+#include "app/BrandEdit.h"
 #include "app/DataModule.h"
 #include "app/Main.h"
 #include "app/MainEdit.h"
@@ -16,10 +19,14 @@
 #include "platform/data/DBConsts.h"
 #include "platform/data/Field.h"
 #include "platform/dbstd/DBEdit.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/std/ToolBar.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/walk_fixture.h"
 #include "tests/support/db/TestDatabase.h"
+#include "tests/support/db/TestFaultProxy.h"
+#include "tests/support/db/TestPrivateServer.h"
+#include "tests/support/xtest/XCursorWatch.h"
 
 namespace {
 
@@ -203,6 +210,179 @@ TEST_F(TwoDesks, ANewOrderWhoseCommitAnswerWasLostIsStoredOnce) {
   EXPECT_EQ(1, Count(QStringLiteral("SELECT COUNT(*) FROM main WHERE model = 'Ответ потерян'")));
 }
 
+// Desk 1 saves a new order and the server forgets it at its COMMIT, whose
+// answer never comes: the server is killed and started again, or it ends
+// the session and rolls the insert back. Meanwhile desk 2's new order takes
+// the id desk 1's order had. Desk 1 is told in Russian (the outcome unknown
+// while the server is away; nothing written when it answers at once), the
+// editor stays open, and the next "Ok" stores desk 1's order as a new row:
+// both orders are whole, desk 2's untouched.
+TEST_F(TwoDesks, AnOrderTheServerForgotIsSavedAgainBesideTheOrderThatTookItsId) {
+  const struct {
+    const char* Name;
+    bool Restart;
+    const char* Said;  // the start of the message at the first "Ok"
+  } cases[] = {
+      {"killed and started again", true, "Связь с сервером базы данных прервалась в момент сохранения"},
+      {"session ended, insert rolled back", false, "Связь с сервером базы данных прервалась. Несохранённое не записано"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOwnedPtr<TestPrivateServer> own;
+    if (c.Restart) {
+      own = std::make_unique<TestPrivateServer>();
+      ASSERT_TRUE(own->Ok()) << own->Error().toStdString();
+      WriteServerSettings(own->Settings());
+    } else {
+      WriteServerSettings();
+    }
+    // Desk 2's statements, on the server desk 1 uses.
+    const auto desk2 = [&](const String& Sql) {
+      if (!c.Restart) return TestDatabase::Sql(Sql).trimmed();
+      const TestServer::Result r = own->Client().Run({own->Settings().DB, QStringLiteral("-e"), Sql});
+      EXPECT_TRUE(r.Ok) << r.Error.toStdString();
+      return r.Output.trimmed();
+    };
+    SignIn();
+    const String id = desk2(QStringLiteral(
+        "SELECT AUTO_INCREMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'main'"));
+    const String session = OdbcQuery(DM->Conn->Odbc(), QStringLiteral("SELECT CONNECTION_ID()")).Rows[0][0];
+    bool forgot = false;
+    DM->Conn->OnWillExecute = [&](TADOConnection*, const String& Sql) {
+      if (forgot || Sql != QLatin1String("COMMIT")) return;
+      forgot = true;
+      if (c.Restart) {
+        own->Kill();
+      } else {
+        desk2(QStringLiteral("KILL %1").arg(session));
+        desk2(QStringLiteral("INSERT INTO main (id, model, client_id, user_id) VALUES (%1, 'Заказ второго места', 2, 3)")
+                  .arg(id));
+      }
+    };
+    Run(
+        fMainEdit,
+        [&] {
+          EXPECT_TRUE(Walk::TypeOver(fMainEdit->DBEditEh4, QStringLiteral("Заказ первого места")));
+          Dialogs->Answer(IDOK);
+          EXPECT_EQ(0, Walk::Ok(fMainEdit)) << "the editor stays open";
+          EXPECT_TRUE(forgot);
+          DM->Conn->OnWillExecute = nullptr;
+          EXPECT_TRUE(LastMessage().startsWith(QString::fromUtf8(c.Said))) << LastMessage().toStdString();
+          if (c.Restart) {
+            EXPECT_TRUE(own->Start()) << own->Error().toStdString();
+            desk2(QStringLiteral(
+                      "INSERT INTO main (id, model, client_id, user_id) VALUES (%1, 'Заказ второго места', 2, 3)")
+                      .arg(id));
+          }
+          EXPECT_EQ(QStringLiteral("0"),
+                    desk2(QStringLiteral("SELECT COUNT(*) FROM main WHERE model = 'Заказ первого места'")));
+          EXPECT_EQ(QStringLiteral("Заказ первого места"), fMainEdit->DBEditEh4->Text());
+          return Walk::Ok(fMainEdit);
+        },
+        NewOrder);
+    DM->Conn->OnWillExecute = nullptr;
+    EXPECT_EQ(QStringLiteral("Заказ второго места\t2\t3"),
+              desk2(QStringLiteral("SELECT model, client_id, user_id FROM main WHERE id = %1").arg(id)))
+        << "desk 2's order is whole";
+    const String mine = desk2(QStringLiteral("SELECT id FROM main WHERE model = 'Заказ первого места'"));
+    EXPECT_FALSE(mine.isEmpty());
+    EXPECT_FALSE(mine.contains(QLatin1Char('\n'))) << "stored once: " << mine.toStdString();
+    EXPECT_NE(id, mine);
+    EXPECT_EQ(QString::number(DM->Session.UserId()),
+              desk2(QStringLiteral("SELECT user_id FROM main WHERE model = 'Заказ первого места'")));
+    Finish();
+  }
+}
+
+// A slow link between the program and its server (the fault proxy holds
+// every answer a while): opening an order sends no more statements than
+// over a fast link, none of them asks the server for a table's keys, and
+// the busy cursor shows on the screen while the program waits, gone again
+// once it is done.
+TEST_F(TwoDesks, OverASlowLinkAnOrderOpensInNoMoreRoundTripsAndShowsTheBusyCursor) {
+  TestFaultProxy proxy(TestDatabase::Settings().Port);
+  ASSERT_TRUE(proxy.Ok()) << proxy.Error().toStdString();
+  TMySQLSettings settings = TestDatabase::Settings();
+  settings.Port = proxy.Port();
+  WriteServerSettings(settings);
+  SignIn();
+  QStringList asked;
+  DM->Conn->OnWillExecute = [&](TADOConnection*, const String& Sql) { asked << Sql; };
+  const auto openAndClose = [&] {
+    const int before = proxy.Commands();
+    Run(fMainEdit, [] { return Walk::Cancel(fMainEdit); }, [] { OpenOrder(2); });
+    return proxy.Commands() - before;
+  };
+  openAndClose();  // the first opening fills the lists the editor keeps
+  const int fast = openAndClose();
+  EXPECT_GT(fast, 0);
+
+  XCursorWatch watch;
+  ASSERT_TRUE(watch.Valid()) << "no XFixes on the display";
+  QWidget* grid = fMain->gFix->Widget();
+  watch.MoveTo(grid->mapToGlobal(grid->rect().center()));
+  ASSERT_TRUE(UiTest::WaitFor([&] { return watch.Current() != 0; }));
+  const unsigned long normal = watch.Current();
+  // The busy cursor as this display shows it.
+  Screen->SetCursor(crHourGlass);
+  unsigned long busy = 0;
+  EXPECT_TRUE(UiTest::WaitFor([&] { return (busy = watch.Current()) != normal && busy != 0; }));
+  Screen->SetCursor(crDefault);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return watch.Current() == normal; }));
+
+  proxy.SetLatency(150);
+  watch.Start([&] { return proxy.Waiting(); });
+  const int slow = openAndClose();
+  std::set<unsigned long> whileWaiting;
+  watch.Stop(&whileWaiting);
+  proxy.SetLatency(0);
+  DM->Conn->OnWillExecute = nullptr;
+  EXPECT_LE(slow, fast) << "statements over the slow link against the fast one";
+  EXPECT_TRUE(whileWaiting.count(busy)) << "the busy cursor showed while the program waited for the server";
+  EXPECT_TRUE(UiTest::WaitFor([&] { return watch.Current() == normal; })) << "and went";
+  for (const String& sql : asked)
+    EXPECT_FALSE(sql.startsWith(QLatin1String("SHOW KEYS")) || sql.contains(QLatin1String("information_schema")))
+        << sql.toStdString();
+}
+
+// The server is restarted while the brands book is open: "Добавить" and
+// "Ok" with nothing typed find the connection gone as the list runs again;
+// the message says that nothing was changed, not that what was typed stayed
+// in a window, and the next "Добавить" works over a connection made again.
+TEST_F(TwoDesks, AfterARestartAnAddWithNothingTypedSaysNothingWasChanged) {
+  TestPrivateServer server;
+  ASSERT_TRUE(server.Ok()) << server.Error().toStdString();
+  WriteServerSettings(server.Settings());
+  SignIn();
+  Run(
+      fBrand,
+      [&] {
+        server.Kill();
+        EXPECT_TRUE(server.Start()) << server.Error().toStdString();
+        Dialogs->Answer(IDOK);
+        Run(fBrandEdit, [] { return Walk::Ok(fBrandEdit); }, [] { Walk::Click(fBrand->tbAdd); });
+        const String said = LastMessage();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Связь с сервером базы данных прервалась, и действие не выполнено. "
+                                                   "Данные не изменены.")))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("введённое"))) << said.toStdString();
+        const size_t messages = Dialogs->History().size();
+        Run(
+            fBrandEdit,
+            [] {
+              Walk::Type(fBrandEdit->DBEdit1, QStringLiteral("После перезапуска"));
+              return Walk::Ok(fBrandEdit);
+            },
+            [] { Walk::Click(fBrand->tbAdd); });
+        EXPECT_EQ(messages, Dialogs->History().size()) << LastMessage().toStdString();
+        return int(mrCancel);
+      },
+      [] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuBrands)); });
+  const TestServer::Result r = server.Client().Run(
+      {server.Settings().DB, QStringLiteral("-e"), QStringLiteral("SELECT COUNT(*) FROM brand WHERE name = 'После перезапуска'")});
+  EXPECT_EQ(QStringLiteral("1"), r.Output.trimmed());
+}
+
 // The server ends desk 1's session while an order is open: "Ok" says in
 // Russian that nothing was saved and to try again, with the driver's text
 // below; the editor stays open on what was typed, and the next "Ok" saves
@@ -238,11 +418,15 @@ TEST(DriverFailureTexts, SayWhetherTheDataIsSafeAndWhetherToTryAgain) {
     int Native;
     const char* Driver;
     const char* Starts;  // "" for the driver's own text
+    TDriverFailureDuring During = TDriverFailureDuring::Writing;
   } cases[] = {
       {"HY000", 2013, "[ma-3.1.15][10.11.6-MariaDB]Lost connection to server during query",
        "Связь с сервером базы данных прервалась. Несохранённое не записано"},
       {"08S01", 0, "Communication link failure", "Связь с сервером базы данных прервалась."},
       {"HY000", 2006, "MySQL server has gone away", "Связь с сервером базы данных прервалась."},
+      {"HY000", 2006, "MySQL server has gone away",
+       "Связь с сервером базы данных прервалась, и действие не выполнено. Данные не изменены.",
+       TDriverFailureDuring::Reading},
       {"08007", 2013, "Lost connection to server during query",
        "Связь с сервером базы данных прервалась в момент сохранения"},
       {"HYT00", 2013, "Query timeout expired", "Сервер базы данных не ответил вовремя"},
@@ -260,7 +444,8 @@ TEST(DriverFailureTexts, SayWhetherTheDataIsSafeAndWhetherToTryAgain) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Driver);
-    const String said = LocalDriverFailureMessage(QString::fromLatin1(c.State), c.Native, QString::fromUtf8(c.Driver));
+    const String said =
+        LocalDriverFailureMessage(QString::fromLatin1(c.State), c.Native, QString::fromUtf8(c.Driver), c.During);
     if (!*c.Starts) {
       EXPECT_TRUE(said.isEmpty()) << said.toStdString();
       continue;

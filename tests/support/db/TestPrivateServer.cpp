@@ -32,8 +32,9 @@ String FindProgram(std::initializer_list<const char*> names) {
   return String();
 }
 
-// A port of 127.0.0.1 that nobody listens on now.
-int FreePort() {
+}  // namespace
+
+int TestPrivateServer::FreePort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return 0;
   sockaddr_in a{};
@@ -48,6 +49,8 @@ int FreePort() {
   ::close(fd);
   return port;
 }
+
+namespace {
 
 // The server's options, as scripts/db gives them, with small files.
 QStringList ServerOptions() {
@@ -105,9 +108,26 @@ bool CopyFolder(const String& from, const String& to) {
   return true;
 }
 
+// Folder and everything below it given to the user "nobody" (rsync's
+// daemon is that user when started by root).
+void GiveToNobody(const String& folder) {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) return;
+  const auto give = [&](const String& path) {
+    (void)!::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid);
+  };
+  give(folder);
+  for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (f.isDir())
+      GiveToNobody(f.filePath());
+    else
+      give(f.filePath());
+  }
+}
+
 }  // namespace
 
-TestPrivateServer::TestPrivateServer(const QStringList& serverArgs) : FArgs(serverArgs) {
+TestPrivateServer::TestPrivateServer(const QStringList& serverArgs, bool prepare) : FArgs(serverArgs) {
   QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qpdb-XXXXXX"));
   dir.setAutoRemove(false);
   FDir = dir.path();
@@ -123,7 +143,9 @@ TestPrivateServer::TestPrivateServer(const QStringList& serverArgs) : FArgs(serv
     FError = QStringLiteral("cannot copy the data folder to ") + FDir;
     return;
   }
-  if (Launch()) Prepare();
+  // A joining node's data come by a state transfer.
+  if (!prepare) OpenToStateTransfer();
+  if (Launch() && prepare) Prepare();
 }
 
 TestPrivateServer::~TestPrivateServer() {
@@ -231,6 +253,10 @@ void TestPrivateServer::Kill() {
   FProcess->waitForFinished(10000);
   QFile::remove(FDir + QStringLiteral("/mysqld.sock"));
   QFile::remove(FDir + QStringLiteral("/mysqld.pid"));
+}
+
+void TestPrivateServer::OpenToStateTransfer() {
+  if (::getuid() == 0) GiveToNobody(FDir);
 }
 
 bool TestPrivateServer::Start() {

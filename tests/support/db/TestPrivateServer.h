@@ -31,8 +31,10 @@ class QProcess;
 
 class TestPrivateServer {
  public:
-  // ServerArgs go to mariadbd after the usual ones.
-  explicit TestPrivateServer(const QStringList& serverArgs = {});
+  // ServerArgs go to mariadbd after the usual ones. A server that does not
+  // Prepare takes its data from others (a node joining a Galera cluster):
+  // no user or database of its own is made.
+  explicit TestPrivateServer(const QStringList& serverArgs = {}, bool prepare = true);
   ~TestPrivateServer();
   TestPrivateServer(const TestPrivateServer&) = delete;
   TestPrivateServer& operator=(const TestPrivateServer&) = delete;
@@ -52,6 +54,14 @@ class TestPrivateServer {
   void Kill();
   // Starts it again after Kill; false with Error() when it does not answer.
   bool Start();
+  // Lets a state transfer write the data folder (a Galera node about to
+  // join: rsync's daemon writes as "nobody" when the tests run as root).
+  void OpenToStateTransfer();
+  // The arguments of the next Start, in place of those it was made with.
+  void SetServerArgs(const QStringList& serverArgs) { FArgs = serverArgs; }
+  int Port() const { return FPort; }
+  // A port of 127.0.0.1 that nobody listens on now.
+  static int FreePort();
 
  private:
   bool Launch();
