@@ -5,8 +5,9 @@
 // the mariadb client deleting the same rows in one transaction on a
 // database filled alike.
 //
-// Under each size a line gives where the program's time went: Ctrl+A, the
-// ids, the counts for the question, the deletes, the list run again.
+// Under each size a line gives where the program's time went: Ctrl+A (which
+// takes the ids the selection covers from the server), the ids for the
+// delete, the counts for the question, the deletes, the list run again.
 //
 // Goals: a million orders in under a minute (GOAL line) and at most twice
 // the client's time at each size (RATIO line). The client's own time is the
@@ -101,9 +102,10 @@ String FilledDatabase(const char* Tag, long long Count) {
   return db;
 }
 
-// Where the program's time went, from the Ctrl+A: the selection, the ids
-// until the first count for the question, the counts until the first
-// delete, the deletes with the commit, the list run again (ms).
+// Where the program's time went, from the Ctrl+A: the selection with its
+// ids, the ids for the delete until the first count for the question, the
+// counts until the first delete, the deletes with the commit, the list run
+// again (ms).
 struct TStages {
   double SelectAll = -1, Ids = -1, Counts = -1, Delete = -1, Rerun = -1;
 };
@@ -186,7 +188,9 @@ int Run() {
     if (!Measure(count, ours, peer, stages)) return 1;
     std::printf("%lld orders with their dependents: program %.0f ms, client %.0f ms, ratio %.2f\n", count, ours, peer,
                 peer > 0 ? ours / peer : 0.0);
-    std::printf("  program's stages: Ctrl+A %.0f ms, ids %.0f ms, counts %.0f ms, delete %.0f ms, list again %.0f ms\n",
+    std::printf(
+        "  program's stages: Ctrl+A with the ids %.0f ms, ids for the delete %.0f ms, counts %.0f ms, delete %.0f ms, "
+        "list again %.0f ms\n",
                 stages.SelectAll, stages.Ids, stages.Counts, stages.Delete, stages.Rerun);
     Bench::Ratio(QStringLiteral("delete-%1-orders-vs-client").arg(count).toStdString(), ours, peer, 2.0);
     last = ours;

@@ -41,8 +41,8 @@ void WriteOf(const TDataSet* DataSet, F Write) {
 void TCustomADODataSet::CheckUpdatable() {
   if (FUpdateTable.isEmpty()) RaiseOle(SSourceCursorEngine, SNoKeyInformation);
   if (!FConnection) RaiseOle(SSourceCursorEngine, SObjectClosed);
-  // After a lost connection, a write connects again (and a failure to says
-  // what a failed write says).
+  // After a lost connection, a write connects again; a failure to connect
+  // reads as a failed write (what was typed stays in its window).
   TOdbcConnection& odbc = FConnection->Odbc();
   const bool wasWriting = odbc.Writing();
   odbc.SetWriting(true);
