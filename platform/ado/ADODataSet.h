@@ -27,9 +27,10 @@
 // lost is looked for on the server (an insert by its key and every value it
 // gave, an edit by its new values) and counts as done when it landed; when
 // the server cannot be asked, the next Post of the record looks first. A
-// write refused as a deadlock or, on a Galera cluster, as a conflict with
-// another node's commit (1213) raises "Row cannot be located..." when
-// another workstation changed the row first. A write whose reference
+// write of its own (outside a transaction the program began) refused as a
+// deadlock or, on a Galera cluster, as a conflict with another node's
+// commit (1213) raises "Row cannot be located..." when another
+// workstation changed the row first. A write whose reference
 // columns point at a row gone meanwhile is refused (ADOReferences.h).
 
 #include "platform/ado/ADOConnection.h"

@@ -296,6 +296,9 @@ void TCustomADODataSet::DoApplyUpdate(const TMemRow& oldRow, TMemRow& newRow) {
   if (sets.isEmpty()) return;  // nothing of the table changed
   const String where = RowCriteria(*from, changed, params);
   const String sql = QStringLiteral("UPDATE ") + UpdateTableSQL() + QStringLiteral(" SET ") + sets + where;
+  // A write of its own (not inside a transaction of several writes, whose
+  // loss the connection reports as it is).
+  const bool alone = !FConnection->InTransaction();
   // The server counts the rows the criteria matched: none means the row was
   // deleted, or its changed columns changed, meanwhile. A commit whose
   // answer was lost landed when the row holds the new values.
@@ -306,7 +309,7 @@ void TCustomADODataSet::DoApplyUpdate(const TMemRow& oldRow, TMemRow& newRow) {
     if (e.SQLState() == QLatin1String(SCommitOutcomeUnknownState)) Unsure(TUnsureWrite::Update, newRow, changed);
     // Refused because another workstation changed the row first: as when
     // the row is found changed at once.
-    if (ChangedMeanwhile(e, *from, changed)) RaiseOle(SSourceCursorEngine, SRowNotLocated);
+    if (alone && ChangedMeanwhile(e, *from, changed)) RaiseOle(SSourceCursorEngine, SRowNotLocated);
     throw;
   }
   if (FRowsAffected == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);
@@ -318,10 +321,11 @@ void TCustomADODataSet::DoApplyDelete(const TMemRow& row) {
   std::vector<TOdbcParam> params;
   const String sql = QStringLiteral("DELETE FROM ") + UpdateTableSQL() + RowCriteria(row, {}, params);
   // A delete whose COMMIT answer was lost landed when the row is gone.
+  const bool alone = !FConnection->InTransaction();
   try {
     FRowsAffected = int(FConnection->ExecuteWrite(sql, params, {}, [&] { return !RowHolds(row, {}); }));
   } catch (const EOleException& e) {
-    if (ChangedMeanwhile(e, row, {})) RaiseOle(SSourceCursorEngine, SRowNotLocated);
+    if (alone && ChangedMeanwhile(e, row, {})) RaiseOle(SSourceCursorEngine, SRowNotLocated);
     throw;
   }
   if (FRowsAffected == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);

@@ -79,21 +79,11 @@ class TestFaultProxy::TState {
   // client.
   std::atomic<bool> Waiting{false};
   std::atomic<bool> Stop{false};
-  std::atomic<int> CutRequests{0};
   std::thread Thread;
 
   void Run() {
     std::list<TProxyPair> pairs;
-    int cutsSeen = 0;
     while (!Stop) {
-      if (const int cuts = CutRequests; cuts != cutsSeen) {
-        cutsSeen = cuts;
-        for (TProxyPair& p : pairs) {
-          ::close(p.Up.From);
-          ::close(p.Up.To);
-        }
-        pairs.clear();
-      }
       std::vector<pollfd> fds{{Wake[0], POLLIN, 0}, {Listener, POLLIN, 0}};
       std::vector<TProxyWay*> ways;
       auto next = TProxyClock::time_point::max();
@@ -247,8 +237,3 @@ void TestFaultProxy::SetLatency(int Ms) { FState->LatencyMs = Ms; }
 int TestFaultProxy::Commands() const { return FState->Commands; }
 
 bool TestFaultProxy::Waiting() const { return FState->Waiting; }
-
-void TestFaultProxy::Cut() {
-  ++FState->CutRequests;
-  (void)!::write(FState->Wake[1], "x", 1);
-}

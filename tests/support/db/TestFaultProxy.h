@@ -1,7 +1,6 @@
 #pragma once
 // The project's fault proxy: a TCP relay on 127.0.0.1 between the program
-// and a MariaDB server, for a link that is slow, or is cut, as a network
-// makes it. It runs on a thread of its own, so that it relays while the
+// and a MariaDB server, for a link that is slow as a network makes it. It runs on a thread of its own, so that it relays while the
 // program's thread waits for the server.
 //
 //   TestFaultProxy proxy(server.Port());      // relays to 127.0.0.1:Port
@@ -10,7 +9,6 @@
 //   const int before = proxy.Commands();
 //   ...                                       // the program works
 //   EXPECT_EQ(proxy.Commands() - before, 7);  // statements it sent
-//   proxy.Cut();                              // every connection drops
 //
 // Commands counts the client's command packets (COM_QUERY and the like:
 // a MariaDB packet whose sequence number is 0), which is the number of
@@ -39,9 +37,6 @@ class TestFaultProxy {
   // Whether the client waits: a command of it is on its way to the server,
   // or the server's answer on its way back (may be asked from any thread).
   bool Waiting() const;
-  // Drops every connection at once (the program sees its server vanish);
-  // new connections are relayed as before.
-  void Cut();
 
   class TState;
 
