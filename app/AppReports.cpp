@@ -5,7 +5,7 @@
 #include "app/AppConsts.h"
 #include "app/Timing.h"
 #include "platform/rtl/Streams.h"
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 #include "report/Interfaces.h"
 #include "report/Report.h"
 

@@ -12,7 +12,7 @@
 // frxBands lists the eighteen band classes in the engine's band order.
 
 #include "platform/rtl/OwnedPtr.h"
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 
 class TfrxBand : public TfrxReportComponent {
   RTL_CLASS(TfrxBand, TfrxReportComponent)

@@ -1,6 +1,6 @@
 #include "report/Component.h"
 
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 #include "report/Options.h"
 
 #include "platform/rtl/FormatSettings.h"

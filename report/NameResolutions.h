@@ -18,7 +18,7 @@
 // found by where its characters lie, without hashing it.
 
 #include "platform/rtl/Classes.h"
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "report/Options.h"
 
 #include "platform/rtl/SysUtils.h"
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 #include "report/Report.h"
 #include "report/Resources.h"
 

@@ -12,7 +12,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/OwnedPtr.h"
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 #include "report/Picture.h"
 
 class TfrxReport;

@@ -1,7 +1,7 @@
 #include "report/Report.h"
 
 #include "report/Bands.h"
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 #include "report/DrawText.h"
 #include "report/Engine.h"
 #include "report/ExpressionCache.h"

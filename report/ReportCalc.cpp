@@ -5,7 +5,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/Bands.h"
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 #include "report/Engine.h"
 #include "report/ExpressionCache.h"
 #include "report/FR2Events.h"

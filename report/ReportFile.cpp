@@ -7,7 +7,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 #include "report/FR2Events.h"
 #include "report/FileHooks.h"
 #include "report/Pages.h"

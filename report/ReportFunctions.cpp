@@ -3,7 +3,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/Bands.h"
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 #include "report/DialogControl.h"
 #include "report/DrawText.h"
 #include "report/Engine.h"

@@ -4,7 +4,7 @@
 // or renamed.
 
 #include "platform/rtl/ScopeGuard.h"
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 #include "report/Pages.h"
 #include "report/PreviewFactory.h"
 #include "report/Report.h"

@@ -13,7 +13,7 @@
 // $00BBGGRR; clTransparent means no colour.
 
 #include "platform/rtl/OwnedPtr.h"
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 #include "report/Graphics.h"
 #include "report/ObjectPool.h"
 

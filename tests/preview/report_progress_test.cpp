@@ -15,7 +15,7 @@
 #include "preview/PreviewFactories.h"
 #include "preview/PreviewPages.h"
 #include "preview/Progress.h"
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 #include "report/Engine.h"
 #include "report/PreviewFactory.h"
 #include "report/Report.h"

@@ -4,7 +4,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Streams.h"
 #include "report/Bands.h"
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 #include "report/Options.h"
 #include "report/Report.h"
 #include "report/Styles.h"

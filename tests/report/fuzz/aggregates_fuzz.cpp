@@ -9,7 +9,7 @@
 #include "preview/PreviewPages.h"
 #include "report/Aggregates.h"
 #include "report/Bands.h"
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 #include "report/MemoView.h"
 #include "report/Pages.h"
 #include "report/Report.h"

@@ -1,4 +1,4 @@
-#include "report/DataSet.h"
+#include "report/DataSources.h"
 
 #include "platform/data/BlobFields.h"
 #include "platform/data/DataLink.h"
