@@ -37,10 +37,12 @@ TfrxDialogComponent::TfrxDialogComponent(TComponent* AOwner) : TfrxReportCompone
   ExcludeComponentStyle(csPreviewVisible);
 }
 
+TfrxCustomDatabase::TfrxCustomDatabase(TComponent* AOwner) : TfrxDialogComponent(AOwner) {}
+
 // ---- the global list ----------------------------------------------------------------
 
-TList* frxDataSetList() {
-  static TList list;
+TfrxGlobalDataSetList* frxDataSetList() {
+  static TfrxGlobalDataSetList list;
   return &list;
 }
 
@@ -68,11 +70,15 @@ void frxGetDataSetList(TStrings* List) {
 
 // ---- TfrxDataSet ----------------------------------------------------------------------
 
-TfrxDataSet::TfrxDataSet(TComponent* AOwner) : TfrxDialogComponent(AOwner) { frxDataSetList()->Add(this); }
+TfrxDataSet::TfrxDataSet(TComponent* AOwner) : TfrxDialogComponent(AOwner) {
+  TfrxDataSetListLock lock(frxDataSetList());
+  frxDataSetList()->Add(this);
+}
 
 TfrxDataSet::~TfrxDataSet() {
   // The report and the bands that name it hear of it while it is whole.
   BeforeDestruction();
+  TfrxDataSetListLock lock(frxDataSetList());
   frxDataSetList()->Remove(this);
 }
 
@@ -563,6 +569,8 @@ void TfrxDataSetLink::SetName(const String& Value, bool KeepWhenMissing) {
 }
 
 RTL_CLASS_IMPL(TfrxDialogComponent)
+RTL_CLASS_IMPL(TfrxCustomDatabase)
+RTL_CLASS_IMPL(TfrxGlobalDataSetList)
 RTL_CLASS_IMPL(TfrxDataSet)
 RTL_CLASS_IMPL(TfrxUserDataSet)
 RTL_CLASS_IMPL(TfrxCustomDBDataSet)

@@ -12,11 +12,13 @@
 // through events and counts rows for data bands without a data source;
 // TfrxDBDataset runs over a TDataSet. Every data source is in one list of
 // the process (frxFindDataSet finds them by user name); a data source owned
-// by one report is never found from another report.
+// by one report is never found from another report. TfrxCustomDatabase is
+// the interface of a database connection on a report's data page.
 
 #include "platform/data/DataLink.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/OwnedPtr.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "report/Component.h"
 
 class TfrxWideStrings;
@@ -55,6 +57,30 @@ class TfrxDialogComponent : public TfrxReportComponent {
   RTL_CLASS(TfrxDialogComponent, TfrxReportComponent)
  public:
   explicit TfrxDialogComponent(TComponent* AOwner);
+};
+
+// A database connection component of a report (placed on its data page):
+// what every connection offers the report and its data sources. At this
+// level nothing connects: the getters answer false, empty or none and the
+// setters do nothing. No connection component derives from it in this
+// program; a host that links one overrides the steps.
+class TfrxCustomDatabase : public TfrxDialogComponent {
+  RTL_CLASS(TfrxCustomDatabase, TfrxDialogComponent)
+ public:
+  explicit TfrxCustomDatabase(TComponent* AOwner);
+
+  virtual void SetConnected(bool Value) {}
+  virtual void SetDatabaseName(const String& Value) {}
+  virtual void SetLoginPrompt(bool Value) {}
+  virtual void SetParams(TStrings* Value) {}
+  virtual bool GetConnected() { return false; }
+  virtual String GetDatabaseName() { return String(); }
+  virtual bool GetLoginPrompt() { return false; }
+  virtual TStrings* GetParams() { return nullptr; }
+  // The connection's settings as one text, and back.
+  virtual String ToString() { return String(); }
+  virtual void FromString(const String& Connection) {}
+  virtual void SetLogin(const String& Login, const String& Password) {}
 };
 
 class TfrxDataSet : public TfrxDialogComponent {
@@ -274,8 +300,21 @@ class TfrxDataSetLink {
   String FName;
 };
 
-// The data sources of the process (every TfrxDataSet while it lives).
-TList* frxDataSetList();
+// The data sources of the process: every TfrxDataSet enters the list when it
+// is made and leaves it when it is freed, each time between Lock and Unlock.
+// Reports are built on the user-interface thread only, so both do nothing;
+// they mark where the list would be locked.
+class TfrxGlobalDataSetList : public TList {
+  RTL_CLASS(TfrxGlobalDataSetList, TList)
+ public:
+  void Lock() {}
+  void Unlock() {}
+};
+// Lock / Unlock of the list for a scope.
+RTL_PAIRED_GUARD(TfrxDataSetListLock, Lock, Unlock)
+
+// The list (made when the report classes start, or when first asked for).
+TfrxGlobalDataSetList* frxDataSetList();
 // The first data source named Name (any case) that Owner may see: none for an
 // empty name; DataSet unchanged without an owner or when nothing matches.
 // Data sources owned by a report other than Owner are skipped.

@@ -1,17 +1,8 @@
 #include "report/Registries.h"
 
 #include "platform/rtl/RtlConsts.h"
-
-namespace {
-
-bool DescendsFromNamed(TClass C, std::initializer_list<const char*> Names) {
-  for (; C; C = C->ClassParent())
-    for (const char* name : Names)
-      if (C->ClassName() == QLatin1StringView(name)) return true;
-  return false;
-}
-
-}  // namespace
+#include "report/DataSources.h"
+#include "report/DialogControl.h"
 
 void TfrxObjectCollection::RegisterObject1(TClass ClassRef, const QImage& ButtonBmp, const String& ButtonHint,
                                            const String& CategoryName, int Flags, int ImageIndex,
@@ -20,9 +11,10 @@ void TfrxObjectCollection::RegisterObject1(TClass ClassRef, const QImage& Button
     if (item.ClassRef && item.ClassRef == ClassRef && item.Flags == Flags) return;
   if (ClassRef) RegisterClass(ClassRef);
   if (ClassRef && Category.Empty()) {
-    if (DescendsFromNamed(ClassRef, {"TfrxDataSet", "TfrxCustomDatabase"}))
+    if (ClassRef->InheritsFrom(TfrxDataSet::StaticClass()) || ClassRef->InheritsFrom(TfrxCustomDatabase::StaticClass()))
       Category = {ctData};
-    else if (DescendsFromNamed(ClassRef, {"TfrxDialogControl", "TfrxDialogComponent"}))
+    else if (ClassRef->InheritsFrom(TfrxDialogControl::StaticClass()) ||
+             ClassRef->InheritsFrom(TfrxDialogComponent::StaticClass()))
       Category = {ctDialog};
     else
       Category = {ctReport};

@@ -23,6 +23,9 @@
 
 void frxRegisterReportClasses() {
   static const bool done = [] {
+    // The process's lists of data sources and of global variables first.
+    frxDataSetList();
+    frxGlobalVariables();
     RegisterClasses(
         {TfrxChild::StaticClass(),          TfrxColumnFooter::StaticClass(),  TfrxColumnHeader::StaticClass(),
          TfrxCustomMemoView::StaticClass(), TfrxMasterData::StaticClass(),    TfrxDetailData::StaticClass(),
