@@ -204,6 +204,7 @@ bool TfrxEngine::Run() {
     auto stop = ScopeExit([report] { report->DoNotifyEvent(report, report->OnStopReport()); });
     report->DataSets()->Initialize();
     report->DoNotifyEvent(report, report->OnStartReport());
+    if (!RunDialogs()) return false;  // a dialog was cancelled: nothing is built
     for (TfrxReportPage* page : ReportPages(report)) {
       FPage = page;
       pages->AddSourcePage(page);
@@ -227,6 +228,8 @@ bool TfrxEngine::Run() {
   SetStopped(Terminated());
   return true;
 }
+
+bool TfrxEngine::RunDialogs() { return true; }
 
 void TfrxEngine::Finalize() {
   auto finish = ScopeExit([this] {

@@ -74,6 +74,9 @@ class TfrxEngine : public TfrxCustomEngine {
   // Builds the whole report: false when the checks failed (the report's
   // errors say why) and nothing was built.
   bool Run() override;
+  // Asked before the pages are built: the report's dialog pages are not run
+  // by this engine, so the answer is always true.
+  bool RunDialogs();
 
   TfrxAggregateList* Aggregates() const { return FAggregates.get(); }
   // Orders and connects the bands of one page into its band tree; layout

@@ -42,6 +42,7 @@ class TFiler;
 class TfrxNameResolutions;
 struct TfrxResolvedName;
 class TfrxProgressWindow;
+class TfrxCustomDatabase;
 class TfrxCustomEngine;
 class TfrxCustomPreview;
 class TfrxCustomExportFilter;
@@ -82,6 +83,10 @@ RTL_ENUM_INFO(TfrxInheriteMode, "imDefault", "imDelete", "imRename")
 inline constexpr const char* frxVersionText = "4.12.13";
 // Before each printed page, with the number of the copy being printed.
 using TfrxPrintPageEvent = std::function<void(TfrxReportPage* Page, int CopyNo)>;
+// Before a database connection of the report connects (Connected may be
+// turned off), and after it disconnected.
+using TfrxBeforeConnectEvent = std::function<void(TfrxCustomDatabase* Sender, bool& Connected)>;
+using TfrxAfterDisconnectEvent = std::function<void(TfrxCustomDatabase* Sender)>;
 
 class TfrxReport : public TfrxComponent {
   RTL_CLASS(TfrxReport, TfrxComponent)
@@ -219,8 +224,9 @@ class TfrxReport : public TfrxComponent {
   void DoBeforePrint(TfrxReportComponent* Obj);
   void DoAfterPrint(TfrxReportComponent* Obj);
   // Runs the script procedure named by an object's event property; a report
-  // script is not run in this system, so nothing happens.
-  void DoNotifyEvent(TObject* Obj, const String& EventName, bool RunAlways = false);
+  // script is not run in this system, so nothing happens here (a descendant
+  // that runs scripts answers it).
+  virtual void DoNotifyEvent(TObject* Obj, const String& EventName, bool RunAlways = false);
   // The report variables and the system variables ("Date", "Time", "Page",
   // "Page#", "TotalPages", "TotalPages#", "Line", "Line#", "CopyName#").
   TfrxVariables* Variables() const { return FVariables.get(); }
@@ -233,9 +239,6 @@ class TfrxReport : public TfrxComponent {
   TfrxBeforePrintEvent OnAfterPrint;
   // Builds a page's bands instead of the engine when assigned.
   TfrxManualBuildEvent OnManualBuild;
-  // Script procedures run when a build starts and stops (names).
-  RTL_PUBLIC_PROPERTY(String, OnStartReport, String(), )
-  RTL_PUBLIC_PROPERTY(String, OnStopReport, String(), )
 
   TfrxEngineOptions* EngineOptions() const { return FEngineOptions.get(); }
   void SetEngineOptions(TfrxEngineOptions* Value);
@@ -316,8 +319,6 @@ class TfrxReport : public TfrxComponent {
   RTL_EVENT(TNotifyEvent, OnPrintReport)
   RTL_EVENT(TNotifyEvent, OnAfterPrintReport)
   RTL_EVENT(TfrxPrintPageEvent, OnPrintPage)
-  // The script procedure run when printing starts (by name).
-  RTL_PUBLIC_PROPERTY(String, OnReportPrint, String(), )
   // Names of the drill-down groups shown expanded.
   TStringList* DrillState() const { return FDrillState.get(); }
   // The preview control showing the pages. A new control gets the report
@@ -346,6 +347,20 @@ class TfrxReport : public TfrxComponent {
   RTL_EVENT(TNotifyEvent, OnEndDoc)
   // The preview window is made and initialised, not yet shown.
   RTL_EVENT(TNotifyEvent, OnPreview)
+  // Events of the report's database connections and its script, kept with
+  // the report for a host that handles them; nothing raises them here.
+  RTL_EVENT(TfrxBeforeConnectEvent, OnBeforeConnect)
+  RTL_EVENT(TfrxAfterDisconnectEvent, OnAfterDisconnect)
+  RTL_EVENT(TNotifyEvent, OnAfterScriptCompile)
+  // Names of script procedures, stored with the report: its dialogs are run
+  // (OnRunDialogs), a build starts and stops (OnStartReport, OnStopReport:
+  // the engine asks for them around its run) and printing starts
+  // (OnReportPrint: the print loop asks for it). Clear empties the first
+  // three.
+  RTL_PROPERTY(String, OnRunDialogs, String(), )
+  RTL_PROPERTY(String, OnStartReport, String(), )
+  RTL_PROPERTY(String, OnStopReport, String(), )
+  RTL_PROPERTY(String, OnReportPrint, String(), )
 
  protected:
   // Names are checked and indexed in one hash lookup, so that loading a

@@ -126,6 +126,7 @@ void TfrxReport::Clear() {
   FSysVariables->Clear();
   for (const char* name : {"Date", "Time", "Page", "Page#", "TotalPages", "TotalPages#", "Line", "Line#", "CopyName#"})
     FSysVariables->Add(QLatin1StringView(name));
+  SetOnRunDialogs(String());
   SetOnStartReport(String());
   SetOnStopReport(String());
 }

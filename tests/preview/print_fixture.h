@@ -8,6 +8,7 @@
 #include "platform/rtl/OwnedPtr.h"
 #include "preview/PreviewPages.h"
 #include "report/Report.h"
+#include "tests/support/preview/ScriptEventsReport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -94,7 +95,7 @@ struct TPrintReport {
   // Records "print P<n>/<copy>" in the printer's log for each page printed.
   void LogPages(TRecordingPrinter* Printer);
 
-  TfrxReport Report{nullptr};
+  TScriptEventsReport Report{nullptr};
   TfrxPreviewPages Pages{&Report};
   TfrxCustomEngine Engine{&Report};
 

@@ -342,8 +342,11 @@ TEST_F(PrintLoopTest, EventsRunAroundTheJobAndTheOptionsComeBack) {
     Options()->SetPageNumbers(QStringLiteral("9"));
   };
   R.Report.OnAfterPrintReport = [&](TObject*) { events.push_back(QStringLiteral("after ") + Printer->Log.back()); };
+  R.Report.SetOnReportPrint(QStringLiteral("CountCopies"));
   ASSERT_TRUE(R.Report.Print());
   EXPECT_EQ(events, Strings({"start 0", "P1", "P2", "after EndDoc"}));
+  // The report's print script is asked for once, as the job starts.
+  EXPECT_EQ(R.Report.Asked, Strings({"CountCopies"}));
   EXPECT_EQ(Options()->Copies(), 1);
   EXPECT_EQ(Options()->PageNumbers(), String());
   EXPECT_EQ(R.Pages.CopyNo(), 0);

@@ -8,6 +8,7 @@
 #include "report/PreviewFactory.h"
 #include "report/Styles.h"
 #include "report/Variables.h"
+#include "tests/support/preview/ScriptEventsReport.h"
 
 #include <gtest/gtest.h>
 
@@ -334,6 +335,47 @@ TEST(ReportDataSources, AliasesListsAndUserFunctions) {
   r.Report.PrepareScript();
   r.Report.PrepareScript();
   EXPECT_EQ(r.Report.Calc(QStringLiteral("Twice(21)")).AsInteger(), 42);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportScriptEvents, TravelWithTheReportAndABuildAsksForStartAndStop) {
+  const QByteArray doc = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)"
+                         R"(<TfrxReport OnRunDialogs="AskPeriod" OnStartReport="OpenTotals" )"
+                         R"(OnStopReport="CloseTotals" OnReportPrint="CountCopies">)"
+                         R"(<TfrxReportPage Name="Page1"><TfrxMasterData Name="MasterData1" Height="20" )"
+                         R"(RowCount="2"/></TfrxReportPage></TfrxReport>)";
+  auto names = [](TfrxReport& R) {
+    return QStringList{R.OnRunDialogs(), R.OnStartReport(), R.OnStopReport(), R.OnReportPrint()};
+  };
+  const QStringList expected{"AskPeriod", "OpenTotals", "CloseTotals", "CountCopies"};
+  TScriptEventsReport report(nullptr);
+  TfrxPreviewPages pages(&report);
+  {
+    TMemoryStream in(doc);
+    report.LoadFromStream(&in);
+  }
+  EXPECT_EQ(names(report), expected);
+  // Saved and read again, the names are still there.
+  TMemoryStream saved;
+  report.SaveToStream(&saved);
+  saved.SetPosition(0);
+  TfrxReport again(nullptr);
+  again.LoadFromStream(&saved);
+  EXPECT_EQ(names(again), expected) << saved.Bytes().constData();
+
+  // The engine asks for the start and the stop around its run (the print
+  // loop asks for the print's, the preview tests show).
+  report.PrepareScript();
+  ASSERT_TRUE(report.Engine()->Run()) << report.Errors()->Text().toStdString();
+  EXPECT_EQ(report.Asked, (std::vector<String>{QStringLiteral("OpenTotals"), QStringLiteral("CloseTotals")}));
+  EXPECT_EQ(pages.Count(), 1);
+
+  // Clearing the report forgets all but the print's.
+  report.Clear();
+  EXPECT_EQ(names(report), (QStringList{"", "", "", "CountCopies"}));
 }
 
 }  // namespace
