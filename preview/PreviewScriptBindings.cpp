@@ -2,6 +2,7 @@
 
 #include "platform/ui/RasterImages.h"
 #include "preview/DMPClass.h"
+#include "preview/Outline.h"
 #include "report/ReportFunctions.h"
 
 TfrxPreviewScriptFunctions::TfrxPreviewScriptFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
@@ -12,6 +13,8 @@ TfrxPreviewScriptFunctions::TfrxPreviewScriptFunctions(TfsScript* AScript) : Tfs
   s->AddClass(TfrxDMPLineView::StaticClass(), QStringLiteral("TfrxCustomLineView"));
   s->AddClass(TfrxDMPCommand::StaticClass(), QStringLiteral("TfrxView"));
   s->AddClass(TfrxDMPPage::StaticClass(), QStringLiteral("TfrxReportPage"));
+  // The outline a report's script reaches as "Outline" is the page store's.
+  s->AddClass(TfrxOutline::StaticClass(), QStringLiteral("TfrxCustomOutline"));
 }
 
 void frxRegisterPreviewScriptBindings() {

@@ -1,10 +1,11 @@
 #pragma once
 // The script bindings of the classes a report gets from this library: the
 // dot-matrix objects and page (TfrxDMPMemoView, TfrxDMPLineView,
-// TfrxDMPCommand, TfrxDMPPage) and the picture classes a report script makes
-// pictures with (TJPEGImage, TPngImage). They are registered for their
-// names and ancestry; their published properties are reached as every
-// object's are.
+// TfrxDMPCommand, TfrxDMPPage), the outline of the prepared pages
+// (TfrxOutline, beside the report library's TfrxCustomOutline) and the
+// picture classes a report script makes pictures with (TJPEGImage,
+// TPngImage). They are registered for their names and ancestry; their
+// published properties are reached as every object's are.
 //
 //   frxRegisterPreviewScriptBindings();   // once; InstallPreviewFactories does
 
