@@ -1,5 +1,6 @@
 #include "report/Options.h"
 
+#include "platform/rtl/Registry.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/DataSources.h"
 #include "report/Report.h"
@@ -109,6 +110,23 @@ TfrxReportOptions::TfrxReportOptions(TfrxReport* AReport)
 }
 
 TfrxReportOptions::~TfrxReportOptions() = default;
+
+void TfrxReportOptions::SetConnectionName(const String& Value) {
+  FConnectionName = Value;
+  if (Value.isEmpty() || !FReport || !FReport->OnSetConnection) return;
+  const String key = QLatin1StringView(DEF_REG_CONNECTIONS);
+  for (const String& path : {key, key + QStringLiteral("FIB")})
+    for (const HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+      TRegistry registry(KEY_READ);
+      registry.SetRootKey(root);
+      if (!registry.OpenKeyReadOnly(path)) continue;
+      // A value of another kind than text names no connection.
+      const TRegDataType type = registry.GetDataType(Value);
+      if (type != rdString && type != rdExpandString) continue;
+      const String connection = registry.ReadString(Value);
+      if (!connection.isEmpty()) FReport->OnSetConnection(connection);
+    }
+}
 
 void TfrxReportOptions::Clear() {
   if (!Info()) {

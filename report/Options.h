@@ -136,6 +136,9 @@ class TfrxPrintOptions : public TPersistent {
   bool IsPrinterStored() const { return !Printer().isEmpty(); }
 };
 
+// The registry key of the named database connections of reports.
+inline constexpr char DEF_REG_CONNECTIONS[] = "\\Software\\Velmora\\Connections";
+
 class TfrxReportOptions : public TPersistent {
   RTL_CLASS(TfrxReportOptions, TPersistent)
  public:
@@ -149,7 +152,14 @@ class TfrxReportOptions : public TPersistent {
 
   RTL_PROPERTY(String, Author, String(), )
   RTL_PROPERTY(bool, Compressed, false, )
-  RTL_PROPERTY(String, ConnectionName, String(), )
+  // The name of a database connection kept in the registry. A name that is
+  // not empty is looked up there when the report handles OnSetConnection:
+  // under DEF_REG_CONNECTIONS, then the same key with "FIB" appended, each
+  // first in the local machine's registry and then in the user's; every
+  // connection text found goes to OnSetConnection.
+  const String& ConnectionName() const { return FConnectionName; }
+  void SetConnectionName(const String& Value);
+  RTL_PUBLISH(ConnectionName)
   RTL_PROPERTY(TDateTime, CreateDate, 0, , .Type(TypeInfoDateTime()))
   TStrings* Description() const { return FDescription.get(); }
   void SetDescription(TStrings* Value) { FDescription->Assign(Value); }
@@ -175,6 +185,7 @@ class TfrxReportOptions : public TPersistent {
 
  private:
   TfrxReport* FReport;
+  String FConnectionName;
   TOwnedPtr<TStringList> FDescription;
   TOwnedPtr<TfrxPicture> FPicture;
 };

@@ -83,6 +83,8 @@ RTL_ENUM_INFO(TfrxInheriteMode, "imDefault", "imDelete", "imRename")
 inline constexpr const char* frxVersionText = "4.12.13";
 // Before each printed page, with the number of the copy being printed.
 using TfrxPrintPageEvent = std::function<void(TfrxReportPage* Page, int CopyNo)>;
+// A named connection of the report's options was found: its connection text.
+using TfrxSetConnectionEvent = std::function<void(const String& ConnectionString)>;
 // Before a database connection of the report connects (Connected may be
 // turned off), and after it disconnected.
 using TfrxBeforeConnectEvent = std::function<void(TfrxCustomDatabase* Sender, bool& Connected)>;
@@ -352,6 +354,9 @@ class TfrxReport : public TfrxComponent {
   RTL_EVENT(TfrxBeforeConnectEvent, OnBeforeConnect)
   RTL_EVENT(TfrxAfterDisconnectEvent, OnAfterDisconnect)
   RTL_EVENT(TNotifyEvent, OnAfterScriptCompile)
+  // Gets the connection text of ReportOptions.ConnectionName from the
+  // registry (nothing in the program handles it).
+  TfrxSetConnectionEvent OnSetConnection;
   // Names of script procedures, stored with the report: its dialogs are run
   // (OnRunDialogs), a build starts and stops (OnStartReport, OnStopReport:
   // the engine asks for them around its run) and printing starts

@@ -2,6 +2,8 @@
 // its styles.
 
 #include "platform/data/Field.h"
+#include "platform/rtl/Registry.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "report/Bands.h"
 #include "report/DataSources.h"
@@ -12,6 +14,8 @@
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -269,6 +273,59 @@ TEST(ReportOptions, ClearAndAssignCopyTheirOwnFields) {
   info->SetInfo(false);
   info->Clear();
   EXPECT_EQ(info->Author(), String());
+}
+
+TEST(ReportOptions, AConnectionNameIsLookedUpInTheRegistryForTheReportsHandler) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  SetRegistryFolder(dir.path());
+  auto restore = ScopeExit([] { SetRegistryFolder(String()); });
+  auto write = [](HKEY Root, const char* Key, const char* Name, const String& Value) {
+    TRegistry r;
+    r.SetRootKey(Root);
+    ASSERT_TRUE(r.OpenKey(QString::fromLatin1(Key), true));
+    r.WriteString(QString::fromLatin1(Name), Value);
+  };
+  write(HKEY_LOCAL_MACHINE, "\\Software\\Velmora\\Connections", "Shop", QStringLiteral("machine"));
+  write(HKEY_CURRENT_USER, "\\Software\\Velmora\\Connections", "Shop", QStringLiteral("user"));
+  write(HKEY_CURRENT_USER, "\\Software\\Velmora\\Connections", "Empty", String());
+  write(HKEY_CURRENT_USER, "\\Software\\Velmora\\ConnectionsFIB", "Shop", QStringLiteral("user FIB"));
+  {
+    TRegistry r;
+    ASSERT_TRUE(r.OpenKey(QStringLiteral("\\Software\\Velmora\\ConnectionsFIB"), true));
+    r.WriteInteger(QStringLiteral("Number"), 7);  // no text: no connection
+  }
+
+  TfrxReport report(nullptr);
+  QStringList found;
+  report.OnSetConnection = [&](const String& Connection) { found << Connection; };
+  struct Case {
+    const char* Name;
+    QStringList Found;
+  } cases[] = {
+      {"Shop", {"machine", "user", "user FIB"}},  // the machine's first, then the user's; then with "FIB"
+      {"shop", {"machine", "user", "user FIB"}},  // any case
+      {"Empty", {}},
+      {"Number", {}},
+      {"Nowhere", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    found.clear();
+    report.ReportOptions()->SetConnectionName(QString::fromLatin1(c.Name));
+    EXPECT_EQ(found, c.Found);
+    EXPECT_EQ(report.ReportOptions()->ConnectionName(), QString::fromLatin1(c.Name));
+  }
+
+  // A report file naming the connection asks for it as it loads.
+  found.clear();
+  const QByteArray doc = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)"
+                         R"(<TfrxReport ReportOptions.ConnectionName="Shop"/>)";
+  TMemoryStream in(doc);
+  report.LoadFromStream(&in);
+  EXPECT_EQ(report.ReportOptions()->ConnectionName(), QStringLiteral("Shop"));
+  EXPECT_EQ(found, (QStringList{"machine", "user", "user FIB"}));
 }
 
 TEST(ReportStyles, TheCashReportStylesSurviveAStyleSheet) {
