@@ -1,6 +1,7 @@
 #include "preview/PreviewFactories.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/std/Edit.h"
 #include "platform/ui/std/RadioButton.h"
 #include "preview/DialogForm.h"
@@ -11,7 +12,10 @@
 #include "preview/PreviewPages.h"
 #include "preview/PreviewScriptBindings.h"
 #include "preview/Progress.h"
+#include "report/Cursors.h"
 #include "report/PreviewFactory.h"
+
+#include <QPixmap>
 
 namespace {
 
@@ -58,6 +62,11 @@ void InstallPreviewFactories() {
   f.DialogWindow = [](TfrxDialogPage* Page) -> std::unique_ptr<TfrxDialogWindow> {
     return std::make_unique<TfrxDialogForm>(Page);
   };
+  f.LoadCursor = [](int Cursor, const QImage& Picture, QPoint HotSpot) {
+    if (Screen) Screen->SetCursors(Cursor, QCursor(QPixmap::fromImage(Picture), HotSpot.x(), HotSpot.y()));
+  };
+  // The report classes may have started before: their cursors come now.
+  frxLoadCursors();
   frxRegisterPreviewScriptBindings();
   frxInstallPDFExport();
 }

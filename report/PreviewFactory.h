@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class QImage;
+class QPoint;
 class TfrxCustomPreview;
 class TfrxCustomPreviewPages;
 class TfrxDialogPage;
@@ -81,6 +83,9 @@ struct TfrxPreviewFactories {
   std::function<bool(TfrxReport* Report, bool& DeleteDuplicates)> InheritConflictPrompt;
   // The window of a dialog page, made when the page is first shown.
   std::function<std::unique_ptr<TfrxDialogWindow>(TfrxDialogPage* Page)> DialogWindow;
+  // Puts a picture into the platform's cursor table under the number Cursor,
+  // pointing at HotSpot (the report's own cursors, report/Cursors.h).
+  std::function<void(int Cursor, const QImage& Picture, QPoint HotSpot)> LoadCursor;
 };
 
 // The installed factories (empty until the preview library installs them).

@@ -1,6 +1,7 @@
 #include "report/Report.h"
 
 #include "report/Bands.h"
+#include "report/Cursors.h"
 #include "report/DataSources.h"
 #include "report/DrawText.h"
 #include "report/Engine.h"
@@ -26,6 +27,8 @@ void frxRegisterReportClasses() {
     // The process's lists of data sources and of global variables first.
     frxDataSetList();
     frxGlobalVariables();
+    // The report's cursors into the platform's table.
+    frxLoadCursors();
     RegisterClasses(
         {TfrxChild::StaticClass(),          TfrxColumnFooter::StaticClass(),  TfrxColumnHeader::StaticClass(),
          TfrxCustomMemoView::StaticClass(), TfrxMasterData::StaticClass(),    TfrxDetailData::StaticClass(),

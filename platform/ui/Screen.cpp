@@ -145,6 +145,8 @@ void TScreen::SetCursor(TCursor Value) {
 
 QCursor TScreen::Cursors(TCursor Index) const { return CursorOf(Index); }
 
+void TScreen::SetCursors(TCursor Index, const QCursor& Value) { SetCustomCursor(Index, Value); }
+
 TStrings* TScreen::Fonts() const {
   if (!FFonts) {
     FFonts = std::make_unique<TStringList>();

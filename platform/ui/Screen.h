@@ -44,7 +44,10 @@ class TScreen : public TComponent {
   TCustomForm* Forms(int Index) const { return FForms.at(Index); }
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
+  // The program's cursor table: a number's own cursor, or the desktop's.
   QCursor Cursors(TCursor Index) const;
+  // Gives the number a cursor of the program's own (its picture).
+  void SetCursors(TCursor Index, const QCursor& Value);
   // The installed font families, sorted.
   TStrings* Fonts() const;
   // The screen's resolution: 96 unless set (tests try others with it).

@@ -7,6 +7,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/WinApi.h"
 #include "platform/ui/std/Edit.h"
 #include "platform/ui/std/Menu.h"
@@ -21,6 +22,7 @@
 #include "preview/PreviewPages.h"
 #include "preview/TBPanel.h"
 #include "preview/Workspace.h"
+#include "report/Cursors.h"
 #include "report/Graphics.h"
 #include "report/PreviewFactory.h"
 #include "report/Resources.h"
@@ -667,6 +669,25 @@ TEST_F(Preview, TheOutlineAndAnchorsMoveToTheirPlaces) {
   EXPECT_FALSE(s.P()->OutlineVisible());
   EXPECT_TRUE(s.Form.ThumbB()->Down());
   EXPECT_EQ(s.P()->Thumbnail()->PageList().Count(), 3);
+}
+
+TEST_F(Preview, TheReportsCursorsAreInTheScreensTable) {
+  const TfrxPreviewFactories before = frxPreviewFactories();
+  auto restore = ScopeExit([&] { frxPreviewFactories() = before; });
+  InstallPreviewFactories();
+  for (const auto& [cursor, name] : std::vector<std::pair<int, const char*>>{
+           {crHand, "frxHAND"}, {crZoom, "frxZOOM"}, {crFormat, "frxFORMAT"}}) {
+    SCOPED_TRACE(name);
+    QPoint hotSpot;
+    const QImage picture = frxCursorResource(QString::fromLatin1(name), hotSpot);
+    ASSERT_FALSE(picture.isNull());
+    const QCursor c = Screen->Cursors(cursor);
+    EXPECT_EQ(c.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(c.hotSpot(), hotSpot);
+    EXPECT_EQ(c.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), picture);
+  }
+  QPoint none;
+  EXPECT_TRUE(frxCursorResource(QStringLiteral("frxPEN"), none).isNull());
 }
 
 TEST_F(Preview, TheInstalledFactoriesMakeThisLibrarysWindowAndStore) {
