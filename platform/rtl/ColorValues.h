@@ -1,10 +1,14 @@
 #pragma once
 // TColor values ($00BBGGRR): the fixed colours, the system colours by their
 // index ($80000000 | index, resolved by the user interface's palette,
-// platform/ui/Colors.h), clNone and clDefault. One palette for the user
-// interface and the report engine, which draws without a display.
+// platform/ui/Colors.h), clNone and clDefault, with their names ("clRed",
+// "clBtnFace"). One palette for the user interface and the report engine,
+// which draws without a display.
+
+#include "platform/rtl/Types.h"
 
 #include <cstdint>
+#include <functional>
 
 // $00BBGGRR, or a system colour ($80000000 | index), clNone or clDefault.
 using TColor = int32_t;
@@ -108,3 +112,15 @@ constexpr TColor RGB(int r, int g, int b) { return TColor((r & 0xFF) | ((g & 0xF
 constexpr int GetRValue(TColor c) { return c & 0xFF; }
 constexpr int GetGValue(TColor c) { return (c >> 8) & 0xFF; }
 constexpr int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
+
+// The name of a colour that has one ("clRed"); false for any other value.
+bool ColorToIdent(TColor Color, String& Ident);
+// The colour of a name (any case, blanks around ignored); false for none.
+bool IdentToColor(const String& Ident, TColor& Color);
+// Every colour name, in the table's order.
+void GetColorValues(const std::function<void(const String&)>& Proc);
+// The name, else "$" and eight hexadecimal digits.
+String ColorToString(TColor Color);
+// Accepts colour names ("clRed"), decimal and "$hex" numbers; raises
+// EConvertError.
+TColor StringToColor(const String& S);

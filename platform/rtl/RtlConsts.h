@@ -24,6 +24,9 @@ constexpr char SInvalidStreamFormat[] = "Invalid stream format";
 constexpr char SReadError[] = "Stream read error";
 constexpr char SWriteError[] = "Stream write error";
 constexpr char SInvalidCast[] = "Invalid class typecast";
+constexpr char SInvalidColor[] = "'%1' is not a valid colour";
+// A shortcut, a cursor or another value that has none.
+constexpr char srNone[] = "(None)";
 constexpr char SInvalidOp[] = "Invalid floating point operation";
 constexpr char SOverflow[] = "Floating point overflow";
 constexpr char SZeroDivide[] = "Floating point division by zero";

@@ -1,7 +1,7 @@
 #pragma once
 // Colours of the user interface: the system colours (clBtnFace ...) follow
-// the application's palette; conversions to Qt and to text. The values and
-// their names are platform/rtl/ColorValues.h.
+// the application's palette; conversions to Qt. The values, their names and
+// the conversions to text are platform/rtl/ColorValues.h.
 
 #include "platform/rtl/ColorValues.h"
 #include "platform/rtl/Types.h"
@@ -17,6 +17,3 @@ void RefreshSystemColors();
 TColor ColorToRGB(TColor Color);
 QColor ToQColor(TColor Color);
 TColor FromQColor(const QColor& C);
-String ColorToString(TColor Color);
-// Accepts colour names ("clRed"), decimal and "$hex" numbers; raises EConvertError.
-TColor StringToColor(const String& S);

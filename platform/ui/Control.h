@@ -22,6 +22,7 @@
 // publishes what it adds (Caption or Text, its own settings).
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/CursorValues.h"
 #include "platform/rtl/ShortCut.h"
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/Messages.h"
@@ -38,33 +39,6 @@ class TBasicAction;
 
 // A window handle is the control's widget.
 using HWND = QWidget*;
-
-using TCursor = int;
-enum : TCursor {
-  crDefault = 0,
-  crNone = -1,
-  crArrow = -2,
-  crCross = -3,
-  crIBeam = -4,
-  crSizeNESW = -6,
-  crSizeNS = -7,
-  crSizeNWSE = -8,
-  crSizeWE = -9,
-  crUpArrow = -10,
-  crHourGlass = -11,
-  crDrag = -12,
-  crNoDrop = -13,
-  crHSplit = -14,
-  crVSplit = -15,
-  crMultiDrag = -16,
-  crSQLWait = -17,
-  crNo = -18,
-  crAppStart = -19,
-  crHelp = -20,
-  crHandPoint = -21,
-  crSizeAll = -22,
-  crSize = -22
-};
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };

@@ -2,6 +2,7 @@
 // TFont: the typeface, size, style and colour text is drawn in, with the Qt
 // font it stands for and cached measurements of the texts drawn in it.
 
+#include "platform/rtl/CharsetValues.h"
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/GraphicsObject.h"
@@ -16,12 +17,6 @@ enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 enum TFontQuality { fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqClearType, fqClearTypeNatural };
-using TFontCharset = Byte;
-constexpr TFontCharset ANSI_CHARSET = 0;
-constexpr TFontCharset DEFAULT_CHARSET = 1;
-constexpr TFontCharset SYMBOL_CHARSET = 2;
-constexpr TFontCharset RUSSIAN_CHARSET = 204;
-constexpr TFontCharset OEM_CHARSET = 255;
 
 RTL_ENUM_INFO(TFontStyle, "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut")
 RTL_SET_INFO(TFontStyles, TFontStyle)

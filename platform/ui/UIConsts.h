@@ -17,7 +17,6 @@ constexpr char SInvalidActiveControl[] = "Invalid control for the active control
 constexpr char SCannotFocus[] = "Cannot focus a disabled or invisible window";
 
 // Colours and graphics.
-constexpr char SInvalidColor[] = "'%1' is not a valid colour";
 constexpr char SInvalidBitmap[] = "Bitmap image is not valid";
 constexpr char SCannotSaveImage[] = "Cannot save image: %1";
 constexpr char SScanLine[] = "Scan line index out of range";
