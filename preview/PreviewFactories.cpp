@@ -4,6 +4,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/std/Edit.h"
 #include "platform/ui/std/RadioButton.h"
+#include "platform/ui/std/StdDialogs.h"
 #include "preview/DialogForm.h"
 #include "preview/InheritErrorForm.h"
 #include "preview/PDFExport.h"
@@ -13,11 +14,16 @@
 #include "preview/PreviewScriptBindings.h"
 #include "preview/Progress.h"
 #include "report/Cursors.h"
+#include "report/Font.h"
 #include "report/PreviewFactory.h"
 
 #include <QPixmap>
 
 namespace {
+
+// A report font's style bits and the class library's font styles.
+constexpr std::pair<int, TFontStyle> kReportFontStyles[] = {
+    {frxFontBold, fsBold}, {frxFontItalic, fsItalic}, {frxFontUnderline, fsUnderline}, {frxFontStrikeOut, fsStrikeOut}};
 
 // The report's progress window over this library's TfrxProgress.
 class TProgressWindow : public TfrxProgressWindow {
@@ -61,6 +67,35 @@ void InstallPreviewFactories() {
   };
   f.DialogWindow = [](TfrxDialogPage* Page) -> std::unique_ptr<TfrxDialogWindow> {
     return std::make_unique<TfrxDialogForm>(Page);
+  };
+  f.ColorDialog = [](TColor& Color) {
+    TColorDialog dialog(nullptr);
+    dialog.SetColor(Color);
+    if (!dialog.Execute()) return false;
+    Color = dialog.Color();
+    return true;
+  };
+  f.FontDialog = [](TfrxFont* Font) {
+    TFontDialog dialog(nullptr);
+    TFont* font = dialog.Font();
+    font->SetName(Font->Name());
+    font->SetSize(Font->Size());
+    font->SetColor(Font->Color());
+    font->SetCharset(TFontCharset(Font->Charset()));
+    TFontStyles styles;
+    for (const auto& [bit, style] : kReportFontStyles)
+      if (Font->Style() & bit) styles.Include(style);
+    font->SetStyle(styles);
+    if (!dialog.Execute()) return false;
+    Font->SetName(font->Name());
+    Font->SetSize(font->Size());
+    Font->SetColor(font->Color());
+    Font->SetCharset(font->Charset());
+    int chosen = 0;
+    for (const auto& [bit, style] : kReportFontStyles)
+      if (font->Style().Contains(style)) chosen |= bit;
+    Font->SetStyle(chosen);
+    return true;
   };
   f.LoadCursor = [](int Cursor, const QImage& Picture, QPoint HotSpot) {
     if (Screen) Screen->SetCursors(Cursor, QCursor(QPixmap::fromImage(Picture), HotSpot.x(), HotSpot.y()));

@@ -11,6 +11,7 @@
 //     delete window;
 //   }
 
+#include "platform/rtl/ColorValues.h"
 #include "platform/rtl/Types.h"
 
 #include <functional>
@@ -21,6 +22,7 @@ class QPoint;
 class TfrxCustomPreview;
 class TfrxCustomPreviewPages;
 class TfrxDialogPage;
+class TfrxFont;
 class TfrxReport;
 
 // What the report asks of its preview window.
@@ -86,6 +88,13 @@ struct TfrxPreviewFactories {
   // Puts a picture into the platform's cursor table under the number Cursor,
   // pointing at HotSpot (the report's own cursors, report/Cursors.h).
   std::function<void(int Cursor, const QImage& Picture, QPoint HotSpot)> LoadCursor;
+  // The colour dialog of the colour property editor, starting at Color:
+  // true and the chosen colour when the user confirms.
+  std::function<bool(TColor& Color)> ColorDialog;
+  // The font dialog of the font property editor over Font (existing fonts
+  // of the screen and the printer only): true and the chosen font when the
+  // user confirms.
+  std::function<bool(TfrxFont* Font)> FontDialog;
 };
 
 // The installed factories (empty until the preview library installs them).

@@ -11,6 +11,7 @@
 #include "report/NameResolutions.h"
 #include "report/Options.h"
 #include "report/Pages.h"
+#include "report/PropertyEditors.h"
 #include "report/PreviewFactory.h"
 #include "report/ReportConsts.h"
 #include "report/ReportFunctions.h"
@@ -42,6 +43,8 @@ void frxRegisterReportClasses() {
          TfrxShapeView::StaticClass(),      TfrxSubreport::StaticClass(),     TfrxSysMemoView::StaticClass(),
          TfrxStyleItem::StaticClass(),      TfrxNullBand::StaticClass(),      TfrxCustomLineView::StaticClass(),
          TfrxDataPage::StaticClass()});
+    // The property editors of a designer, in their registry.
+    frxRegisterPropertyEditors();
     // The hooks of hosts of the older report format come last.
     frxFR2Events();
     return true;
