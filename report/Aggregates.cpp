@@ -14,6 +14,9 @@
 
 namespace {
 
+// The highest vertical column a total is kept for.
+constexpr int kVColumns = 1000;
+
 bool IsAggregateName(const String& UpperName) {
   return UpperName == QLatin1StringView("SUM") || UpperName == QLatin1StringView("AVG") ||
          UpperName == QLatin1StringView("MIN") || UpperName == QLatin1StringView("MAX") ||
@@ -156,6 +159,23 @@ void TfrxAggregateItem::Calc() {
   FReport->SetCurObject(FMemoName);
   Variant v = FAggregateFunction == agCount ? Variant::Null() : FReport->Calc(FExpression);
   if (v.VType() == varBoolean && v.AsBoolean()) v = Variant(1);
+  if (FVColumn >= 1) {
+    // A total of its own for each vertical column.
+    if (FItemsArray.IsNull()) {
+      FItemsArray = VarArrayCreate({0, kVColumns}, varVariant);
+      FItemsCountArray = VarArrayCreate({0, kVColumns}, varVariant);
+      for (int i = 0; i <= kVColumns; ++i) {
+        VarArrayPut(FItemsArray, Variant::Null(), {i});
+        VarArrayPut(FItemsCountArray, Variant(0), {i});
+      }
+    }
+    int count = VarArrayGet(FItemsCountArray, {FVColumn}).AsInteger();
+    Variant total = VarArrayGet(FItemsArray, {FVColumn});
+    Accumulate(count, total, v);
+    VarArrayPut(FItemsCountArray, Variant(count), {FVColumn});
+    VarArrayPut(FItemsArray, total, {FVColumn});
+    return;
+  }
   if (FKeeping) {
     Accumulate(FTempItemsCount, FTempItemsValue, v);
     return;
@@ -178,6 +198,8 @@ void TfrxAggregateItem::Reset() {
 void TfrxAggregateItem::ClearValues() {
   FItemsCount = 0;
   FItemsValue = Variant::Null();
+  FItemsArray = Variant::Null();
+  FItemsCountArray = Variant::Null();
 }
 
 void TfrxAggregateItem::StartKeep() {
@@ -207,13 +229,14 @@ void TfrxAggregateItem::EndKeep() {
 }
 
 Variant TfrxAggregateItem::Value() const {
+  const bool columns = !FItemsArray.IsNull();
+  const int count = columns ? VarArrayGet(FItemsCountArray, {FVColumn}).AsInteger() : FItemsCount;
+  const Variant total = columns ? VarArrayGet(FItemsArray, {FVColumn}) : FItemsValue;
   Variant v;
   switch (FAggregateFunction) {
-    case agAvg:
-      v = FItemsCount == 0 || FItemsValue.IsNull() ? Variant::Null() : Variant(FItemsValue.AsDouble() / FItemsCount);
-      break;
-    case agCount: v = Variant(FItemsCount); break;
-    default: v = FItemsValue; break;
+    case agAvg: v = count == 0 || total.IsNull() ? Variant::Null() : Variant(total.AsDouble() / count); break;
+    case agCount: v = Variant(count); break;
+    default: v = total; break;
   }
   return v.IsNull() ? Variant(0) : v;
 }
@@ -273,7 +296,8 @@ void TfrxAggregateList::Clear() {
 }
 
 void TfrxAggregateList::AddItems(TfrxReportPage* Page) {
-  // Nested data bands and the footers of their groups, recursively.
+  // Nested data bands and the footers of their groups, recursively; the
+  // texts of a vertical data band itself (its cells' totals).
   std::function<void(TfrxDataBand*)> scanData = [&](TfrxDataBand* Data) {
     ScanBand(Data->Footer(), Data);
     if (TfrxBand* group = Data->Group())
@@ -281,9 +305,12 @@ void TfrxAggregateList::AddItems(TfrxReportPage* Page) {
         ScanBand(static_cast<TfrxBand*>(group->SubBands()->Items(i))->Footer(), Data);
     for (int i = 0; i < Data->SubBands()->Count(); ++i)
       if (auto* sub = dynamic_cast<TfrxDataBand*>(static_cast<TfrxBand*>(Data->SubBands()->Items(i)))) scanData(sub);
+    if (Data->Vertical()) ScanObjects(Data, Data);
   };
   TList* masters = Page->SubBands();
   for (int i = 0; i < masters->Count(); ++i) scanData(static_cast<TfrxDataBand*>(masters->Items(i)));
+  TList* verticals = Page->VSubBands();
+  for (int i = 0; i < verticals->Count(); ++i) scanData(static_cast<TfrxDataBand*>(verticals->Items(i)));
   if (masters->Count() == 0) return;
   auto* first = static_cast<TfrxDataBand*>(masters->Items(0));
   ScanBand(Page->FindBand(TfrxPageFooter::StaticClass()), first);
@@ -294,12 +321,14 @@ void TfrxAggregateList::AddItems(TfrxReportPage* Page) {
 void TfrxAggregateList::ScanBand(TfrxBand* Band, TfrxDataBand* DefaultBand) {
   // The band and its chain of child bands (a chain never loops: SetChild
   // refuses a circle).
-  for (TfrxBand* b = Band; b; b = b->Child()) {
-    TList* objects = b->Objects();
-    for (int i = 0; i < objects->Count(); ++i)
-      if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(static_cast<TfrxComponent*>(objects->Items(i))))
-        ScanMemo(memo, DefaultBand);
-  }
+  for (TfrxBand* b = Band; b; b = b->Child()) ScanObjects(b, DefaultBand);
+}
+
+void TfrxAggregateList::ScanObjects(TfrxBand* Band, TfrxDataBand* DefaultBand) {
+  TList* objects = Band->Objects();
+  for (int i = 0; i < objects->Count(); ++i)
+    if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(static_cast<TfrxComponent*>(objects->Items(i))))
+      ScanMemo(memo, DefaultBand);
 }
 
 void TfrxAggregateList::ScanMemo(TfrxCustomMemoView* Memo, TfrxDataBand* DefaultBand) {
@@ -422,9 +451,12 @@ void TfrxAggregateList::AddAggregate(const String& Call, const String& Function,
   FIndex.reset();
 }
 
-void TfrxAggregateList::AddValue(TfrxBand* Band, int) {
+void TfrxAggregateList::AddValue(TfrxBand* Band, int VColumn) {
   for (auto& item : FList)
-    if (item->Band() == Band) item->Calc();
+    if (item->Band() == Band) {
+      item->SetVColumn(VColumn);
+      item->Calc();
+    }
 }
 
 void TfrxAggregateList::DeleteValue(TfrxBand* Band) {
@@ -449,7 +481,7 @@ void TfrxAggregateList::EndKeep() {
   for (auto& item : FList) item->EndKeep();
 }
 
-Variant TfrxAggregateList::GetValue(TfrxBand* ParentBand, int, const String& Name, const String& Expression,
+Variant TfrxAggregateList::GetValue(TfrxBand* ParentBand, int VColumn, const String& Name, const String& Expression,
                                     TfrxBand* Band, int Flags) {
   const TfrxAggregateFunction fn = FunctionOf(Name);
   const auto found = Index().ByCall.constFind({{ParentBand, int(fn)}, LookupKey(Expression)});
@@ -457,12 +489,15 @@ Variant TfrxAggregateList::GetValue(TfrxBand* ParentBand, int, const String& Nam
   for (TfrxAggregateItem* item : found.value()) {
     if (Band && item->Band() != Band) continue;
     if (item->CountInvisibleBands() != bool(Flags & 1) || item->DontReset() != bool(Flags & 2)) continue;
+    item->SetVColumn(VColumn);
     return item->Value();
   }
   return Variant(0);
 }
 
-Variant TfrxAggregateList::GetValue(TfrxBand* ParentBand, const String& ComplexName, int) {
+Variant TfrxAggregateList::GetValue(TfrxBand* ParentBand, const String& ComplexName, int VColumn) {
   TfrxAggregateItem* item = Index().ByText.value({ParentBand, LookupKey(ComplexName)});
-  return item ? item->Value() : Variant::Null();
+  if (!item) return Variant::Null();
+  item->SetVColumn(VColumn);
+  return item->Value();
 }

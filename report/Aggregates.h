@@ -13,6 +13,9 @@
 // flags 1 counts rows of an invisible band, 2 keeps the total over resets.
 // Page-footer totals leave out rows of an open keep-together block until it
 // closes (StartKeep / EndKeep), so rows moved to the next page count there.
+// Fed with a vertical column (1 to 1000, the cells of vertical bands), an
+// item keeps a total per column beside its plain one, and a value asked
+// for a column is that column's.
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/OwnedPtr.h"
@@ -62,6 +65,13 @@ class TfrxAggregateItem {
   void SetOriginalName(const String& Value) { FOriginalName = Value; }
   int ItemsCount() const { return FItemsCount; }
   const Variant& ItemsValue() const { return FItemsValue; }
+  // Null, or the totals and counts of the vertical columns: variant arrays
+  // 0..1000.
+  const Variant& ItemsArray() const { return FItemsArray; }
+  const Variant& ItemsCountArray() const { return FItemsCountArray; }
+  // The vertical column fed and asked for; 0 or less: the plain total.
+  int VColumn() const { return FVColumn; }
+  void SetVColumn(int Value) { FVColumn = Value; }
   bool Keeping() const { return FKeeping; }
 
  private:
@@ -85,6 +95,9 @@ class TfrxAggregateItem {
   Variant FLastValue = Variant::Null();
   int FTempItemsCount = 0;
   Variant FTempItemsValue = Variant::Null();
+  Variant FItemsArray = Variant::Null();
+  Variant FItemsCountArray = Variant::Null();
+  int FVColumn = 0;
 };
 
 class TfrxAggregateList {
@@ -95,8 +108,11 @@ class TfrxAggregateList {
   TfrxAggregateList& operator=(const TfrxAggregateList&) = delete;
 
   void Clear();
-  // Finds the aggregate calls of a page whose band tree the engine made.
+  // Finds the aggregate calls of a page whose band trees (horizontal and
+  // vertical) the engine made.
   void AddItems(TfrxReportPage* Page);
+  // Every item fed by Band counts a row, in the vertical column VColumn
+  // when it is 1 or more.
   void AddValue(TfrxBand* Band, int VColumn);
   void DeleteValue(TfrxBand* Band);
   void Reset(TfrxBand* ParentBand);
@@ -106,7 +122,8 @@ class TfrxAggregateList {
   // The value of a call evaluated for ParentBand: the first item of that
   // band with the function (by name, any other name is COUNT), the
   // expression (trimmed, any case), the band (any when none) and the flags.
-  // 0 when no item matches.
+  // 0 when no item matches. An item with totals per vertical column gives
+  // the one of VColumn.
   Variant GetValue(TfrxBand* ParentBand, int VColumn, const String& Name, const String& Expression, TfrxBand* Band,
                    int Flags);
   // The same by the call's text ("SUM(<a.\"b\">)"); Null when none matches.
@@ -118,6 +135,7 @@ class TfrxAggregateList {
  private:
   struct TScan;
   void ScanBand(TfrxBand* Band, TfrxDataBand* DefaultBand);
+  void ScanObjects(TfrxBand* Band, TfrxDataBand* DefaultBand);
   void ScanMemo(TfrxCustomMemoView* Memo, TfrxDataBand* DefaultBand);
   void FindIn(const String& Expr, TScan& Scan);
   // Step 1 of the scan: a whole variable name is followed into its value.

@@ -37,9 +37,13 @@ class TfrxBand : public TfrxReportComponent {
   RTL_PUBLISH(ParentFont, .Default(true))
   RTL_PUBLISH(Restrictions)
   RTL_PUBLISH(Top)
-  bool Vertical() const { return false; }
-  // Vertical bands are not available: the value stays false.
-  void SetVertical(bool) {}
+  // A vertical band runs down the page: its cells are printed side by side
+  // inside the horizontal bands it crosses (the engine's vertical cells).
+  bool Vertical() const { return FVertical; }
+  // Vertical bands are not made from files or scripts: whatever is given,
+  // the setter stores false (a band class of a host turns itself vertical
+  // with MakeVertical).
+  void SetVertical(bool) { FVertical = false; }
   RTL_PUBLISH(Vertical, .Default(false))
   RTL_PUBLISH(Visible, .Default(true))
   RTL_PUBLISH(Width)
@@ -72,11 +76,15 @@ class TfrxBand : public TfrxReportComponent {
 
  protected:
   bool IsBand() const override { return true; }
+  // Makes the band vertical (or horizontal again): for a descendant class
+  // whose bands are vertical by nature.
+  void MakeVertical(bool Value = true) { FVertical = Value; }
   // A value snapped to whole multiples of Cell on a dot-matrix page.
   double Snap(double Value, double Cell) const;
 
  private:
   TfrxBand* FChild = nullptr;
+  bool FVertical = false;
   TOwnedPtr<TList> FSubBands;
 };
 

@@ -113,11 +113,12 @@ void MakeTree(TfrxBand* Parent, TBandList& Bands, size_t From) {
   }
 }
 
-void MakePageTree(TfrxReportPage* Page, TBandList& Bands) {
+void MakePageTree(TfrxReportPage* Page, TBandList& Bands, bool Vertical) {
+  TList* masters = Vertical ? Page->VSubBands() : Page->SubBands();
   for (size_t i = 0; i < Bands.size(); ++i) {
     auto* master = dynamic_cast<TfrxMasterData*>(Bands[i]);
     if (!master) continue;
-    if (master->DataSet()) Page->SubBands()->Add(master);
+    if (master->DataSet()) masters->Add(master);
     Bands[i] = nullptr;
     MakeTree(master, Bands, i + 1);
   }
@@ -137,6 +138,13 @@ TfrxBand* BandAt(TList* List, int Index) { return static_cast<TfrxBand*>(List->I
 Variant CalcCondition(TfrxReport* Report, TfrxGroupHeader* Header) {
   if (Header->Condition().trimmed().isEmpty()) return Variant::Null();
   return Report->Calc(Header->Condition());
+}
+
+// A header or group header shown again at the top of each new page.
+bool RepeatsOnNewPage(const TfrxBand* Band) {
+  if (auto* h = dynamic_cast<const TfrxHeader*>(Band)) return h->ReprintOnNewPage();
+  if (auto* g = dynamic_cast<const TfrxGroupHeader*>(Band)) return g->ReprintOnNewPage();
+  return false;
 }
 
 bool Differs(const Variant& A, const Variant& B) {
@@ -179,14 +187,21 @@ Variant TfrxEngine::GetAggregateValue(const String& Name, const String& Expressi
 }
 
 void TfrxEngine::AddToHeaderList(TfrxBand* Band) {
-  bool repeats = false;
-  if (auto* h = dynamic_cast<TfrxHeader*>(Band)) repeats = h->ReprintOnNewPage();
-  if (auto* g = dynamic_cast<TfrxGroupHeader*>(Band)) repeats = g->ReprintOnNewPage();
-  if (repeats) FHeaderList.AddItem(Band, FPageCurX, FKeeping && !dynamic_cast<TfrxHeader*>(Band));
+  if (RepeatsOnNewPage(Band)) FHeaderList.AddItem(Band, FPageCurX, FKeeping && !dynamic_cast<TfrxHeader*>(Band));
 }
 
 void TfrxEngine::RemoveFromHeaderList(TfrxBand* Band) {
   if (Band) FHeaderList.RemoveItem(Band);
+}
+
+void TfrxEngine::AddToVHeaderList(TfrxBand* Band) {
+  if (RepeatsOnNewPage(Band)) FVHeaderList.push_back(Band);
+}
+
+void TfrxEngine::RemoveFromVHeaderList(TfrxBand* Band) {
+  if (!Band) return;
+  if (auto it = std::find(FVHeaderList.begin(), FVHeaderList.end(), Band); it != FVHeaderList.end())
+    FVHeaderList.erase(it);
 }
 
 // ---- the run ---------------------------------------------------------------------------------
@@ -253,6 +268,10 @@ bool TfrxEngine::Initialize() {
   FKeepHeader = false;
   FKeepFooter = false;
   SetCurVColumn(0);
+  FVMasterBand = nullptr;
+  FVHeaderList.clear();
+  FVPageList.clear();
+  FDontShowHeaders = false;
   FOutputTo = nullptr;
   FCurBand = nullptr;
   FLastBandOnPage = nullptr;
@@ -266,7 +285,8 @@ bool TfrxEngine::Initialize() {
   const std::vector<TfrxReportPage*> reportPages = ReportPages(report);
   for (TfrxReportPage* page : reportPages) {
     FPage = page;
-    PreparePage(page, errors);
+    PreparePage(page, errors, false);
+    PreparePage(page, errors, true);
   }
   TfrxDataSet* reportData = report->DataSet();
   for (TfrxReportPage* page : reportPages) {
@@ -291,14 +311,14 @@ bool TfrxEngine::Initialize() {
   return errors->Count() == 0;
 }
 
-void TfrxEngine::PreparePage(TfrxReportPage* Page, TStrings* Errors) {
+void TfrxEngine::PreparePage(TfrxReportPage* Page, TStrings* Errors, bool Vertical) {
   Page->AlignChildren();
-  Page->SubBands()->Clear();
+  (Vertical ? Page->VSubBands() : Page->SubBands())->Clear();
   TBandList bands;
   TList* objects = Page->Objects();
   for (int i = 0; i < objects->Count(); ++i) {
     auto* band = dynamic_cast<TfrxBand*>(static_cast<TfrxComponent*>(objects->Items(i)));
-    if (!band || band->Vertical()) continue;
+    if (!band || band->Vertical() != Vertical) continue;
     // The shift tree follows the design as it is now.
     band->ShiftChildren()->Clear();
     PrepareShiftTree(band);
@@ -311,17 +331,20 @@ void TfrxEngine::PreparePage(TfrxReportPage* Page, TStrings* Errors) {
       data->SetDataSet(data->VirtualDataSet());
       data->VirtualDataSet()->Initialize();
     }
+    if (!Vertical && !dynamic_cast<TfrxOverlay*>(band)) MoveIntoVerticalBands(Page, band);
     const int n = band->BandNumber();
     if (n >= 4 && n <= 13) bands.push_back(band);
   }
-  // By position, page order breaking ties: every band takes part, whatever
-  // its position (above the page or far below it).
-  std::stable_sort(bands.begin(), bands.end(),
-                   [](const TfrxBand* A, const TfrxBand* B) { return A->Top() < B->Top(); });
+  // By position (vertical bands from the left, horizontal ones from the
+  // top), page order breaking ties: every band takes part, whatever its
+  // position (above the page or far below it).
+  std::stable_sort(bands.begin(), bands.end(), [Vertical](const TfrxBand* A, const TfrxBand* B) {
+    return Vertical ? A->Left() < B->Left() : A->Top() < B->Top();
+  });
   ConnectGroups(bands, Errors);
   ConnectHeaders(bands);
   DropUnconnectedHeaders(bands, Errors);
-  MakePageTree(Page, bands);
+  MakePageTree(Page, bands, Vertical);
   ClearNils(bands);
   for (TfrxBand* b : bands) Errors->Add(Message("enBandPos", b));
 }
@@ -413,6 +436,7 @@ void TfrxEngine::InitPage() {
   SetCurY(0);
   FPageCurX = 0;
   SetCurColumn(1);
+  FVMasterBand = nullptr;
   FIsFirstPage = true;
   FIsLastPage = false;
   OutlineRoot();
@@ -606,7 +630,10 @@ void TfrxEngine::InitGroups(TfrxDataBand* Master, TfrxBand* Group, int Index, bo
     if (e->KeepTogether()) StartKeep(e, 0);
     ShowBand(e);
     AddBandOutline(e);
-    AddToHeaderList(e);
+    if (e->Vertical())
+      AddToVHeaderList(e);
+    else
+      AddToHeaderList(e);
   }
 }
 
@@ -661,7 +688,10 @@ void TfrxEngine::ShowGroupFooters(TfrxBand* Group, int Index, TfrxDataBand* Mast
         ShowBand(footer);
     }
     OutlineUp(e);
-    RemoveFromHeaderList(e);
+    if (e->Vertical())
+      RemoveFromVHeaderList(e);
+    else
+      RemoveFromHeaderList(e);
     if (e->KeepTogether()) EndKeep(e);
   }
 }

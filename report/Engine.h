@@ -13,8 +13,17 @@
 //   if (!report.Engine()->Run()) ...             // report.Errors() says why
 //
 // The band tree and the data loops are in Engine.cpp, the output of one band
-// and everything at a page or column break in EngineOutput.cpp. A run cut
-// short through the report's Terminated keeps its pages and is Stopped.
+// and everything at a page or column break in EngineOutput.cpp, the cells of
+// vertical bands in EngineVerticalBands.cpp. A run cut short through the
+// report's Terminated keeps its pages and is Stopped.
+//
+// Vertical bands run down the page; the objects of a horizontal band that
+// lie within a vertical band's width move into it when the build starts.
+// Each time such a horizontal band is shown, the vertical bands' data loops
+// run across the page and every vertical data row adds a copy of those
+// objects to the horizontal band, one cell to the right of the other; cells
+// that pass the page's right edge go onto the next page (a page of its own
+// to the right of the first), where the vertical headers are shown again.
 
 #include "platform/rtl/OwnedPtr.h"
 #include "report/Interfaces.h"
@@ -79,11 +88,16 @@ class TfrxEngine : public TfrxCustomEngine {
   bool RunDialogs();
 
   TfrxAggregateList* Aggregates() const { return FAggregates.get(); }
-  // Orders and connects the bands of one page into its band tree; layout
-  // problems go to Errors.
-  void PreparePage(TfrxReportPage* Page, TStrings* Errors);
+  // Orders and connects the horizontal (or, with Vertical, the vertical)
+  // bands of one page into its band tree; layout problems go to Errors.
+  void PreparePage(TfrxReportPage* Page, TStrings* Errors, bool Vertical = false);
   void AddToHeaderList(TfrxBand* Band);
   void RemoveFromHeaderList(TfrxBand* Band);
+  // The headers of vertical bands shown again on each new page of cells
+  // (a header or group header with ReprintOnNewPage).
+  void AddToVHeaderList(TfrxBand* Band);
+  void RemoveFromVHeaderList(TfrxBand* Band);
+  const std::vector<TfrxBand*>& VHeaderList() const { return FVHeaderList; }
   TfrxHeaderList* HeaderList() { return &FHeaderList; }
   TfrxReportPage* CurrentPage() const { return FPage; }
 
@@ -134,6 +148,20 @@ class TfrxEngine : public TfrxCustomEngine {
   // Shows one band at the page start (a page header, a repeated header).
   void ShowHeaderBand(TfrxBand* Band);
 
+  // ---- vertical bands (EngineVerticalBands.cpp)
+  // Moves the objects of a horizontal band that lie within a vertical
+  // band's width into that vertical band.
+  void MoveIntoVerticalBands(TfrxReportPage* Page, TfrxBand* Band);
+  // Makes the cells of the horizontal band: the vertical data loops.
+  void ShowVBands(TfrxBand* Band);
+  void ShowVBandTree(TfrxComponent* Obj);
+  // One vertical band shown: a cell of its objects that belong to the
+  // horizontal band, right of the last one.
+  void AddVBand(TfrxBand* Band);
+  // Puts the horizontal band out with its cells, the cells of each page
+  // of cells on their page.
+  void RenderVBand(TfrxBand* Band, const std::vector<int>& PageList, double SaveCurX);
+
   TOwnedPtr<TfrxAggregateList> FAggregates;
   bool FCallFromAddPage = false;
   bool FCallFromEndPage = false;
@@ -162,5 +190,14 @@ class TfrxEngine : public TfrxCustomEngine {
   TfrxReportPage* FPage = nullptr;
   double FPageCurX = 0;
   TfrxBand* FStartNewPageBand = nullptr;
+  // While the cells of vertical bands go onto their pages: repeated
+  // headers are not shown there.
+  bool FDontShowHeaders = false;
+  std::vector<TfrxBand*> FVHeaderList;
+  // The horizontal band whose cells are being made, and the counts of its
+  // objects at which its cells go onto the next page (0 first, the whole
+  // count last).
+  TfrxBand* FVMasterBand = nullptr;
+  std::vector<int> FVPageList;
   QElapsedTimer FMessageTimer;
 };

@@ -114,6 +114,29 @@ void TfrxEngine::ShowBand(TfrxBand* Band) {
 
 void TfrxEngine::DoShow(TfrxBand* Band) {
   TfrxCustomPreviewPages* pages = PreviewPages();
+  // A band that vertical bands cross gets its cells first.
+  const bool cells = Band->HasVBands() && !IsPageHeader(Band);
+  double saveCurX = 0;
+  std::vector<int> cellPages;
+  TfrxBand* cellMaster = nullptr;
+  if (cells) {
+    saveCurX = CurX();
+    Report()->SetCurObject(Band->Name());
+    Band->BeforePrint();
+    Report()->DoBeforePrint(Band);
+    ShowVBands(Band);
+    SetCurX(0);
+    SetCurLine(Band->LineN());
+    SetCurLineThrough(Band->LineThrough());
+    pages->SetAddPageAction(apAdd);
+    cellPages = FVPageList;
+    cellMaster = FVMasterBand;
+  }
+  // A vertical band is a cell of the band being shown.
+  if (Band->Vertical()) {
+    AddVBand(Band);
+    return;
+  }
   auto* data = As<TfrxDataBand>(Band);
   auto* groupHeader = As<TfrxGroupHeader>(Band);
   const bool multiColumn = data && data->Columns() > 1;
@@ -136,7 +159,7 @@ void TfrxEngine::DoShow(TfrxBand* Band) {
       bool split = false;
       if (!multiColumn && !nullBand && !As<TfrxOverlay>(Band) && FreeSpace() < Band->Height() &&
           !FOutputTo) {
-        if ((Band->AllowSplit() && !FKeeping) || Band->Height() > GetPageHeight() - FooterHeight()) {
+        if ((Band->AllowSplit() && !FKeeping) || (Band->Height() > GetPageHeight() - FooterHeight() && !cells)) {
           // An oversize band starts on a fresh column unless it is the first row.
           if (!Band->AllowSplit() && Band->LineThrough() > 1 && !Band->StartNewPage()) {
             FCurBand = Band;
@@ -158,6 +181,11 @@ void TfrxEngine::DoShow(TfrxBand* Band) {
         if (FOutputTo) {
           auto* copy = new TfrxBand(FOutputTo);
           copy->AssignAll(Band);
+        } else if (cells) {
+          FVPageList = cellPages;
+          FVMasterBand = cellMaster;
+          Band->SetLeft(0);
+          RenderVBand(Band, FVPageList, saveCurX);
         } else if (!FCallFromAddPage || !pages->BandExists(Band)) {
           pages->AddObject(Band);
         }
@@ -173,21 +201,29 @@ void TfrxEngine::Stretch(TfrxBand* Band) {
   TfrxReport* report = Report();
   FCurBand = Band;
   PrepareShiftTree(Band);
-  report->SetCurObject(Band->Name());
-  Band->BeforePrint();
-  report->DoBeforePrint(Band);
+  // A band with its cells: it and its cells were evaluated as the cells
+  // were made.
+  const bool withCells = Band == FVMasterBand && Band->OriginalObjectsCount() >= 0;
+  if (!withCells) {
+    report->SetCurObject(Band->Name());
+    Band->BeforePrint();
+    report->DoBeforePrint(Band);
+  }
   const bool visible = Band->Visible();
   bool needShift = false, haveSub = false;
   const TBandObjects objects = BandObjects(Band);
-  for (TfrxReportComponent* o : objects) {
+  for (int i = 0; i < int(objects.size()); ++i) {
+    TfrxReportComponent* o = objects[i];
     if (auto* sub = As<TfrxSubreport>(o); sub && sub->Visible() && sub->PrintOnParent()) haveSub = true;
-    report->SetCurObject(o->Name());
-    o->BeforePrint();
-    if (visible) {
-      report->DoBeforePrint(o);
-      if (o->Visible()) {
-        o->GetData();
-        report->DoNotifyEvent(o, o->OnAfterData());
+    if (!withCells || i < Band->OriginalObjectsCount()) {
+      report->SetCurObject(o->Name());
+      o->BeforePrint();
+      if (visible) {
+        report->DoBeforePrint(o);
+        if (o->Visible()) {
+          o->GetData();
+          report->DoNotifyEvent(o, o->OnAfterData());
+        }
       }
     }
     auto* s = As<TfrxStretcheable>(o);
@@ -231,7 +267,10 @@ void TfrxEngine::UnStretch(TfrxBand* Band) {
       report->SetCurObject(o->Name());
       report->DoAfterPrint(o);
     }
-  for (TfrxReportComponent* o : objects) o->AfterPrint();
+  // The cells of a band went through their after-print as they were made.
+  const int own = Band == FVMasterBand && Band->OriginalObjectsCount() >= 0 ? Band->OriginalObjectsCount()
+                                                                          : int(objects.size());
+  for (int i = 0; i < int(objects.size()) && i < own; ++i) objects[i]->AfterPrint();
   report->SetCurObject(Band->Name());
   report->DoAfterPrint(Band);
   Band->AfterPrint();

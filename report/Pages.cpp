@@ -143,7 +143,9 @@ void TfrxReportPage::AlignChildren() {
     for (TClass wide : {TfrxNullBand::StaticClass(), TfrxReportSummary::StaticClass(), TfrxPageHeader::StaticClass(),
                         TfrxPageFooter::StaticClass(), TfrxReportTitle::StaticClass(), TfrxOverlay::StaticClass()})
       pageWide = pageWide || band->InheritsFrom(wide);
-    if (FColumns > 1 && !pageWide)
+    if (band->Vertical())
+      band->SetHeight(Height() - band->Top());  // down to the foot of the printable area
+    else if (FColumns > 1 && !pageWide)
       band->SetWidth(ColumnWidth() * fr01cm);
     else
       band->SetWidth(printableWidth - band->Left());
