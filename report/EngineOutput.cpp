@@ -268,8 +268,8 @@ void TfrxEngine::UnStretch(TfrxBand* Band) {
       report->DoAfterPrint(o);
     }
   // The cells of a band went through their after-print as they were made.
-  const int own = Band == FVMasterBand && Band->OriginalObjectsCount() >= 0 ? Band->OriginalObjectsCount()
-                                                                          : int(objects.size());
+  const bool withCells = Band == FVMasterBand && Band->OriginalObjectsCount() >= 0;
+  const int own = withCells ? Band->OriginalObjectsCount() : int(objects.size());
   for (int i = 0; i < int(objects.size()) && i < own; ++i) objects[i]->AfterPrint();
   report->SetCurObject(Band->Name());
   report->DoAfterPrint(Band);

@@ -2,13 +2,14 @@
 #include "platform/ui/ControlWidget.h"
 
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QImage>
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHash>
@@ -363,6 +364,7 @@ void TControlWidget::WindowGeometryReported(QEvent* E) {
   auto* win = dynamic_cast<TWinControl*>(FControl);
   if (!win) return;
   QMargins frame;
+  const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
   if (Framed()) {
     // While a place asked for is on its way, only the window system's
     // reports count: Qt's own echo of the request knows nothing of the frame.
@@ -371,7 +373,6 @@ void TControlWidget::WindowGeometryReported(QEvent* E) {
     // The frame is not known yet while other windows have one: the next
     // report tells.
     if (frame.isNull() && !LastFrameMargins().isNull() && E->spontaneous()) return;
-    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
     // Without a known frame (no window manager) the place is the client
     // area's and there is nothing to put right.
     if (FPlacePending && normal && !frame.isNull()) {
@@ -388,11 +389,23 @@ void TControlWidget::WindowGeometryReported(QEvent* E) {
   }
   // The user or the window manager moved or sized the window.
   const QRect g = geometry().translated(-frame.left(), -frame.top());
-  if (g.x() != win->FLeft || g.y() != win->FTop || g.width() != win->FWidth || g.height() != win->FHeight)
+  if (g.x() == win->FLeft && g.y() == win->FTop && g.width() == win->FWidth && g.height() == win->FHeight) return;
+  // The control takes the place and size the window shows and asks nothing
+  // back: while the window manager changes the frame (maximising or
+  // restoring the window) a request made from a frame it no longer has
+  // would move the window, and a maximised window would be restored to it.
+  {
+    const TValueRestorer following(FFollowingWindowSystem, true);
     win->SetBounds(g.x(), g.y(), g.width(), g.height());
+  }
+  // A size the control does not take (its constraints) goes back to the
+  // window, unless the window manager holds the size (maximised).
+  if (normal && (win->FWidth != g.width() || win->FHeight != g.height()))
+    SetWindowGeometry(QRect(win->FLeft, win->FTop, win->FWidth, win->FHeight));
 }
 
 void TControlWidget::SetWindowGeometry(const QRect& Frame) {
+  if (FFollowingWindowSystem) return;
   QRect R = Frame;
   if (Framed()) {
     if (Frame.topLeft() != FAskedFrame) FPlaceTries = 0;

@@ -66,6 +66,9 @@ class TControlWidget : public QWidget {
   QPoint FAskedFrame;
   bool FPlacePending = false;
   int FPlaceTries = 0;
+  // The control follows what the window system reported of the window's
+  // place and size: nothing is asked back meanwhile.
+  bool FFollowingWindowSystem = false;
   // Sizes and places asked for and not yet reported back, oldest first.
   std::vector<QSize> FAskedSizes;
   std::vector<QPoint> FAskedPlaces;

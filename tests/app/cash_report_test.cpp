@@ -343,6 +343,48 @@ TEST_F(CashReport, APeriodDateThatDoesNotExistIsRefusedNotChanged) {
   EXPECT_EQ(reopened, "29.02.2028");
 }
 
+// As the clerk meets it, with the program's own message boxes answered by
+// Enter: a date that does not exist is refused once, whether "Сформировать"
+// is clicked with it, Tab leaves it or Enter is pressed on it; no report is
+// made and the picker keeps the keyboard.
+TEST_F(CashReport, ADateThatDoesNotExistIsRefusedOnceByTheProgramsMessageBox) {
+  SignIn();
+  const struct {
+    const char* Road;
+    void (*Leave)();
+  } roads[] = {{"Сформировать clicked", [] { Walk::Click(fReport->Button1); }},
+               {"Tab", [] { Walk::Tab(fReport->dtpFrom); }},
+               {"Enter", [] { Walk::Enter(fReport->dtpFrom); }}};
+  Run(
+      fReport,
+      [&] {
+        TDateTimePicker* from = fReport->dtpFrom;
+        for (const auto& r : roads) {
+          SCOPED_TRACE(r.Road);
+          std::vector<std::string> said;
+          bool shown = true;
+          {
+            Walk::MessageBoxes boxes(Dialogs);
+            EXPECT_TRUE(UiTest::FocusAndWait(from));
+            UiTest::Key(from, Qt::Key_A, QString(), Qt::ControlModifier);
+            UiTest::Type(from, QStringLiteral("30022026"));
+            // (No report comes within the time it is looked for, which
+            // leaves a second refusal the time to show.)
+            shown = LookAtPreview(
+                fReport->frxKassaReport, r.Leave, [](TfrxPreviewForm*) {}, 300);
+            EXPECT_TRUE(UiTest::WaitFor([&] { return !boxes.Texts().empty() && UiTest::FocusedControl() == from; }))
+                << UiTest::KeyboardState();
+            said = boxes.Texts();
+          }
+          EXPECT_FALSE(shown);
+          EXPECT_EQ(std::vector<std::string>{"Поле «С»: даты «30.02.2026» не существует. Исправьте её."}, said);
+          Walk::Esc(from);
+        }
+        return int(mrCancel);
+      },
+      OpenReports);
+}
+
 TEST_F(CashReport, ThePickersKeepTheirDatesBetweenUses) {
   SignIn();
   // Both start at today's date.

@@ -219,3 +219,35 @@ TEST_F(ModalLists, TheMenuBarsCommandsOpenTheirWindows) {
   x.Click(bar->mapToGlobal(bar->actionGeometry(item("О проге")).center()));
   EXPECT_TRUE(UiTest::WaitFor([&] { return about->Ran && !fAbout->Visible(); }, 5000)) << "a click on \"О проге\"";
 }
+
+// The main window maximised and restored by a double click on its title
+// bar (the window manager's own road): maximised it fills the work area,
+// restored it has its earlier place and size again, and so do its Width and
+// Height that the program writes to Config.ini.
+TEST_F(ModalLists, TheMainWindowMaximisedAndRestoredGetsItsSizeBack) {
+  SignIn();
+  XTestInput X;
+  ASSERT_TRUE(X.Valid());
+  ASSERT_TRUE(ShownWhere(fMain));
+  QWidget* window = fMain->Handle();
+  const QRect before = window->geometry();
+  const TRect bounds = fMain->BoundsRect();
+  // The title bar: above the client area, inside the frame.
+  X.DoubleClick(
+      QPoint(window->geometry().center().x(), (window->frameGeometry().top() + window->geometry().top()) / 2));
+  ASSERT_TRUE(UiTest::WaitFor([&] { return window->isMaximized() && fMain->Width() > bounds.Width(); }, 20000))
+      << "the double click on the title bar maximises the window";
+  // (Given again until it takes: a double click that comes within the
+  // window manager's double-click time of the last one counts as more
+  // clicks of that one.)
+  const QRect maximised = window->frameGeometry();
+  for (int i = 0; i < 10 && window->isMaximized(); ++i) {
+    X.DoubleClick(QPoint(maximised.center().x(), (maximised.top() + window->geometry().top()) / 2));
+    UiTest::WaitFor([&] { return !window->isMaximized(); }, 1000);
+  }
+  EXPECT_TRUE(UiTest::WaitFor([&] { return !window->isMaximized() && window->geometry() == before; }, 20000))
+      << "restored at " << window->geometry().x() << "," << window->geometry().y() << " " << window->geometry().width()
+      << "x" << window->geometry().height();
+  EXPECT_TRUE(UiTest::WaitFor([&] { return fMain->BoundsRect() == bounds; }))
+      << fMain->Left() << "," << fMain->Top() << " " << fMain->Width() << "x" << fMain->Height();
+}

@@ -9,6 +9,7 @@
 #include "platform/ui/std/StdConsts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -296,12 +297,24 @@ void TDateTimePicker::CMExit(TMessage& Message) {
   if (!TextIsValue()) {
     // Refused: back to the picker once the focus change (and the message
     // about it) is over, the text kept as typed.
-    QTimer::singleShot(0, Editor(), [this] {
-      if (!Focused() && CanFocus()) SetFocus();
-    });
+    RegainFocusLater();
     ValidateText();
   }
   TNativeControl::CMExit(Message);
+}
+
+void TDateTimePicker::RegainFocusLater() {
+  QLineEdit* edit = Editor();
+  if (!edit) return;
+  QWidget* window = edit->window();
+  const bool messageShown = QApplication::activeModalWidget() && QApplication::activeModalWidget() != window;
+  QTimer::singleShot(messageShown ? 50 : 0, edit, [this, window] {
+    if (QWidget* m = QApplication::activeModalWidget(); m && m != window) {
+      RegainFocusLater();
+      return;
+    }
+    if (!Focused() && CanFocus()) SetFocus();
+  });
 }
 
 void TDateTimePicker::CMEnter(TMessage& Message) {

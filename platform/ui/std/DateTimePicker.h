@@ -85,6 +85,12 @@ class TDateTimePicker : public TNativeControl {
   void SelectNextElement();
   void TakeValue(TDateTime Value);
   String LabelForMessages() const;
+  // Takes the focus back to the picker once the focus change and the
+  // message that tells why the text was refused are over (while the message
+  // shows, the window's focus is its to give back where the user went, and
+  // a focus taken sooner would be taken from the picker again as it closes,
+  // refusing the text a second time).
+  void RegainFocusLater();
 
   TDateTime FDateTime;
   bool FSyncing = false;
