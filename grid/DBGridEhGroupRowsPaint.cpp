@@ -5,9 +5,9 @@
 // heights of group and footer rows, and the empty area below the last row.
 #include "controls/ButtonFaces.h"
 #include "controls/ColorFunctions.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhUtils.h"
 #include "grid/DBGridParams.h"
 #include "grouping/GridDataGroupFooters.h"
@@ -46,38 +46,38 @@ void Fill(TCanvas* C, TColor Color, const TRect& R) {
 
 bool TCustomDBGridEh::DrawGroupedRowCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                          TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  return FGroupRows->DrawGroupedRowCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  return FPrivate->FGroupRows->DrawGroupedRowCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
 }
 bool TCustomDBGridEh::GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType) {
-  return FGroupRows->GroupRowOwnsBorder(ACol, ARow, BorderType);
+  return FPrivate->FGroupRows->GroupRowOwnsBorder(ACol, ARow, BorderType);
 }
 int TCustomDBGridEh::CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node) {
-  return FGroupRows->CalcHeightForGroupNode(Node);
+  return FPrivate->FGroupRows->CalcHeightForGroupNode(Node);
 }
 bool TCustomDBGridEh::HighlightGroupDataCellColor(int DataCol, int DataRow, const String& Value, TGridDrawState AState,
                                                   TColor& AColor, TFont* AFont) {
-  return FGroupRows->HighlightGroupDataCellColor(DataCol, DataRow, Value, AState, AColor, AFont);
+  return FPrivate->FGroupRows->HighlightGroupDataCellColor(DataCol, DataRow, Value, AState, AColor, AFont);
 }
 void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                         TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  FGroupRows->DrawGroupDataCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  FPrivate->FGroupRows->DrawGroupDataCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
 }
 void TCustomDBGridEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int DataRow, int NodeLevel,
                                         TGridDrawState AState, TRect& ARect, bool Draw3DRect,
                                         bool CompleteBottomLines) {
-  FGroupRows->DrawGroupDataArea(ACol, ARow, DataCol, DataRow, NodeLevel, AState, ARect, Draw3DRect,
-                                CompleteBottomLines);
+  FPrivate->FGroupRows->DrawGroupDataArea(ACol, ARow, DataCol, DataRow, NodeLevel, AState, ARect, Draw3DRect,
+                                          CompleteBottomLines);
 }
 void TCustomDBGridEh::DrawGroupFooterArea(int DataCol, int DataRow, int NodeLevel, TGridDrawState AState,
                                           const TRect& ARect, bool Draw3DRect) {
-  FGroupRows->DrawGroupFooterArea(DataCol, DataRow, NodeLevel, AState, ARect, Draw3DRect);
+  FPrivate->FGroupRows->DrawGroupFooterArea(DataCol, DataRow, NodeLevel, AState, ARect, Draw3DRect);
 }
 void TCustomDBGridEh::DrawGroupFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                           TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  FGroupRows->DrawGroupFooterCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  FPrivate->FGroupRows->DrawGroupFooterCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
 }
 void TCustomDBGridEh::DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) {
-  FGroupRows->DrawEmptyAreaCell(ACol, ARow, ARect);
+  FPrivate->FGroupRows->DrawEmptyAreaCell(ACol, ARow, ARect);
 }
 
 // ---- the part ----
@@ -204,8 +204,8 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
   TGridGroupDataTreeEh* tree = groups->GroupDataTree();
   auto* level = dynamic_cast<TDBGridEhDataGroupLevelEh*>(node->DataGroupLevel());
   TGridGroupLinePenEh* bottomPen = groups->GroupRowDefValues()->BottomLine();
-  const bool bottomLine =
-      FGrid.GridLineParams()->DataHorzLines() || FGrid.Options().Contains(dgRowLines) || bottomPen->Color() != clDefault;
+  const bool bottomLine = FGrid.GridLineParams()->DataHorzLines() || FGrid.Options().Contains(dgRowLines) ||
+                          bottomPen->Color() != clDefault;
   const TColor bottomColor =
       bottomPen->Color() == clDefault ? FGrid.GridLineParams()->GetBrightColor() : bottomPen->Color();
   const int bottomWidth = bottomLine ? std::max(1, bottomPen->Width()) : 0;
@@ -246,8 +246,7 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
   for (int c = ACol + 1; c < FGrid.ColCount(); ++c) right += FGrid.ColWidths(c);
   bool rightBorder = false, extent = false;
   TColor rightColor = clNone;
-  FHost.AxisCheckDrawCellBorder(FGrid.ColCount() - 1, ARow, cbtRightEh, rightBorder, rightColor,
-                                                 extent);
+  FHost.AxisCheckDrawCellBorder(FGrid.ColCount() - 1, ARow, cbtRightEh, rightBorder, rightColor, extent);
   if (rightBorder) right -= FGrid.GridLineWidth();
   row.Right = right;
 

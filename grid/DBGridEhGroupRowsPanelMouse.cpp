@@ -10,11 +10,11 @@
 // collection positions only when a level's Index is set, so a level without
 // a column never makes another level move.
 #include "controls/GridDragWindows.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupPanelButton.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -40,38 +40,40 @@ int CollectionIndexOfActive(TDBGridEhDataGroupsEh* Groups, int ActiveIndex) {
 
 }  // namespace
 
-TRect TCustomDBGridEh::GroupPanelBoxRect(int ActiveIndex) { return FGroupRows->GroupPanelBoxRect(ActiveIndex); }
-int TCustomDBGridEh::GroupPanelBoxAt(int X, int Y) { return FGroupRows->GroupPanelBoxAt(X, Y); }
-bool TCustomDBGridEh::InGroupPanel(int Y) { return FGroupRows->InGroupPanel(Y); }
+TRect TCustomDBGridEh::GroupPanelBoxRect(int ActiveIndex) {
+  return FPrivate->FGroupRows->GroupPanelBoxRect(ActiveIndex);
+}
+int TCustomDBGridEh::GroupPanelBoxAt(int X, int Y) { return FPrivate->FGroupRows->GroupPanelBoxAt(X, Y); }
+bool TCustomDBGridEh::InGroupPanel(int Y) { return FPrivate->FGroupRows->InGroupPanel(Y); }
 void TCustomDBGridEh::GetGroupMoveLineInfo(int X, int Y, TPoint& GroupMoveLinePos, int& GroupMoveLineSize,
                                            int& InDataGroupIndex) {
-  FGroupRows->GetGroupMoveLineInfo(X, Y, GroupMoveLinePos, GroupMoveLineSize, InDataGroupIndex);
+  FPrivate->FGroupRows->GetGroupMoveLineInfo(X, Y, GroupMoveLinePos, GroupMoveLineSize, InDataGroupIndex);
 }
 void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  FGroupRows->MouseDownInOutBoundary(Button, Shift, X, Y);
+  FPrivate->FGroupRows->MouseDownInOutBoundary(Button, Shift, X, Y);
 }
 void TCustomDBGridEh::StartGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y) {
-  FGroupRows->StartGroupPanelTitleMovingMode(Shift, X, Y);
+  FPrivate->FGroupRows->StartGroupPanelTitleMovingMode(Shift, X, Y);
 }
 void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y) {
-  FGroupRows->DragGroupPanelTitleMovingMode(Shift, X, Y);
+  FPrivate->FGroupRows->DragGroupPanelTitleMovingMode(Shift, X, Y);
 }
 void TCustomDBGridEh::DragGroupPanelTitleOntoRowPanel(TShiftState Shift, int X, int Y) {
-  FGroupRows->DragGroupPanelTitleOntoRowPanel(Shift, X, Y);
+  FPrivate->FGroupRows->DragGroupPanelTitleOntoRowPanel(Shift, X, Y);
 }
 void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y, bool IsAccept) {
-  FGroupRows->StopGroupPanelTitleMovingMode(Shift, X, Y, IsAccept);
+  FPrivate->FGroupRows->StopGroupPanelTitleMovingMode(Shift, X, Y, IsAccept);
 }
 void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  FGroupRows->GroupPanelTitleUp(Button, Shift, X, Y);
+  FPrivate->FGroupRows->GroupPanelTitleUp(Button, Shift, X, Y);
 }
 bool TCustomDBGridEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
-  return FGroupRows->GroupPanelMouseMove(Shift, X, Y);
+  return FPrivate->FGroupRows->GroupPanelMouseMove(Shift, X, Y);
 }
 bool TCustomDBGridEh::GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  return FGroupRows->GroupPanelMouseUp(Button, Shift, X, Y);
+  return FPrivate->FGroupRows->GroupPanelMouseUp(Button, Shift, X, Y);
 }
-void TCustomDBGridEh::CancelGroupPanelMode() { FGroupRows->CancelGroupPanelMode(); }
+void TCustomDBGridEh::CancelGroupPanelMode() { FPrivate->FGroupRows->CancelGroupPanelMode(); }
 
 // ---- the part ----
 

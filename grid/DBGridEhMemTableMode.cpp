@@ -3,57 +3,57 @@
 // read without moving the cursor, and the records that come into view are
 // fetched from the table. The in-memory part (grid/DBGridEhMemTableMode.h)
 // runs the mode; the grid's steps hand over to it.
+#include "grid/DBGridEhMemTableMode.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
-#include "grid/DBGridEhMemTableMode.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
-#include <vector>
 #include <utility>
+#include <vector>
 
 // ---- the grid's in-memory steps: they hand over to the part (grid/DBGridEhMemTableMode.h) ----
 
-void TCustomDBGridEh::SetTryUseMemTableInt(bool Value) { FMemTableMode->SetTryUse(Value); }
+void TCustomDBGridEh::SetTryUseMemTableInt(bool Value) { FPrivate->FMemTableMode->SetTryUse(Value); }
 
-void TCustomDBGridEh::CheckIMemTable() { FMemTableMode->CheckTable(); }
+void TCustomDBGridEh::CheckIMemTable() { FPrivate->FMemTableMode->CheckTable(); }
 
-void TCustomDBGridEh::LeaveIMemTable() { FMemTableMode->LeaveTable(); }
+void TCustomDBGridEh::LeaveIMemTable() { FPrivate->FMemTableMode->LeaveTable(); }
 
-void TCustomDBGridEh::InstantReadRecordEnter(int DataRowNum) { FMemTableMode->ReadEnter(DataRowNum); }
+void TCustomDBGridEh::InstantReadRecordEnter(int DataRowNum) { FPrivate->FMemTableMode->ReadEnter(DataRowNum); }
 
-void TCustomDBGridEh::InstantReadRecordLeave() { FMemTableMode->ReadLeave(); }
+void TCustomDBGridEh::InstantReadRecordLeave() { FPrivate->FMemTableMode->ReadLeave(); }
 
-int TCustomDBGridEh::InstantReadRecordCount() { return FMemTableMode->ReadCount(); }
+int TCustomDBGridEh::InstantReadRecordCount() { return FPrivate->FMemTableMode->ReadCount(); }
 
-int TCustomDBGridEh::CurrentDataRowNum() { return FMemTableMode->CurrentDataRowNum(); }
+int TCustomDBGridEh::CurrentDataRowNum() { return FPrivate->FMemTableMode->CurrentDataRowNum(); }
 
-bool TCustomDBGridEh::IsCurrentRow(int DataRowNum) { return FMemTableMode->IsCurrentRow(DataRowNum); }
+bool TCustomDBGridEh::IsCurrentRow(int DataRowNum) { return FPrivate->FMemTableMode->IsCurrentRow(DataRowNum); }
 
-void TCustomDBGridEh::MTUpdateRowCount() { FMemTableMode->UpdateRowCount(); }
+void TCustomDBGridEh::MTUpdateRowCount() { FPrivate->FMemTableMode->UpdateRowCount(); }
 
-bool TCustomDBGridEh::ExtendedScrolling() { return FMemTableMode->ExtendedScrolling(); }
+bool TCustomDBGridEh::ExtendedScrolling() { return FPrivate->FMemTableMode->ExtendedScrolling(); }
 
-bool TCustomDBGridEh::RecordViewScrolling() { return FMemTableMode->RecordViewScrolling(); }
+bool TCustomDBGridEh::RecordViewScrolling() { return FPrivate->FMemTableMode->RecordViewScrolling(); }
 
-void TCustomDBGridEh::MTScroll(int Distance) { FMemTableMode->Scroll(Distance); }
+void TCustomDBGridEh::MTScroll(int Distance) { FPrivate->FMemTableMode->Scroll(Distance); }
 
-void TCustomDBGridEh::FetchRecordsInView() { FMemTableMode->FetchRecordsInView(); }
+void TCustomDBGridEh::FetchRecordsInView() { FPrivate->FMemTableMode->FetchRecordsInView(); }
 
 void TCustomDBGridEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum) {
-  FMemTableMode->ViewDataEvent(RowNum, Event, OldRowNum);
+  FPrivate->FMemTableMode->ViewDataEvent(RowNum, Event, OldRowNum);
 }
 
-void TCustomDBGridEh::LookupStateChanged(TAxisBarEh* AxisBar) { FMemTableMode->LookupStateChanged(AxisBar); }
+void TCustomDBGridEh::LookupStateChanged(TAxisBarEh* AxisBar) { FPrivate->FMemTableMode->LookupStateChanged(AxisBar); }
 
-bool TCustomDBGridEh::TryUseMemTableInt() const { return FMemTableMode->TryUse(); }
-int TCustomDBGridEh::MemTableFilterHandle() const { return FMemTableMode->FilterHandle(); }
-void TCustomDBGridEh::SetMemTableFilterHandle(int Value) { FMemTableMode->SetFilterHandle(Value); }
+bool TCustomDBGridEh::TryUseMemTableInt() const { return FPrivate->FMemTableMode->TryUse(); }
+int TCustomDBGridEh::MemTableFilterHandle() const { return FPrivate->FMemTableMode->FilterHandle(); }
+void TCustomDBGridEh::SetMemTableFilterHandle(int Value) { FPrivate->FMemTableMode->SetFilterHandle(Value); }
 
 // ---- the part ----
 

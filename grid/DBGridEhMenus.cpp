@@ -4,7 +4,7 @@
 #include "grid/DBGridEhMenus.h"
 #include "grid/DBGridEhGroupRows.h"
 
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridDataGroupFooters.h"
 #include "platform/ui/Forms.h"
@@ -235,7 +235,7 @@ void TCustomDBGridEh::BuildIndicatorTitleMenu(TPopupMenu*& PopupMenu) {
 void TCustomDBGridEh::RecreateGroupFooterPopupMenu(TGridDataGroupFooterColumnItemEh* FooterItem,
                                                    TPopupMenu*& PopupMenu) {
   if (!PopupMenu) {
-    PopupMenu = FGroupRows->FooterPopupMenu();
+    PopupMenu = FPrivate->FGroupRows->FooterPopupMenu();
     PopupMenu->Items()->Clear();
   } else if (NeedsSeparator(PopupMenu->Items())) {
     PopupMenu->Items()->Add(NewSeparator(PopupMenu));

@@ -3,9 +3,9 @@
 // and its hit test (grid/RowDetailPanel.h).
 #include "grid/DBGridEhRowDetail.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhMemTableMode.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/RowDetailPanel.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
@@ -50,42 +50,40 @@ bool PanelHoldsFocus(TControl* Grid, TWinControl* Panel) {
 
 }  // namespace
 
-bool TCustomDBGridEh::RowDetailPanelActive() { return FRowDetail->RowDetailPanelActive(); }
-bool TCustomDBGridEh::RowDetailPanelVisible() { return FRowDetail->RowDetailPanelVisible(); }
-void TCustomDBGridEh::SetRowDetailPanelVisible(bool Value) { FRowDetail->SetRowDetailPanelVisible(Value); }
-void TCustomDBGridEh::CheckRowDetailPanelRecord() { FRowDetail->CheckRowDetailPanelRecord(); }
-void TCustomDBGridEh::FocusRowDetailPanel() { FRowDetail->FocusRowDetailPanel(); }
-int TCustomDBGridEh::RowDetailPanelRowExtent(int DataRowNum) { return FRowDetail->RowDetailPanelRowExtent(DataRowNum); }
-void TCustomDBGridEh::RowDetailPanelCellRect(int ARow, TRect& ARect) {
-  FRowDetail->RowDetailPanelCellRect(ARow, ARect);
+bool TCustomDBGridEh::RowDetailPanelActive() { return FPrivate->FRowDetail->RowDetailPanelActive(); }
+bool TCustomDBGridEh::RowDetailPanelVisible() { return FPrivate->FRowDetail->RowDetailPanelVisible(); }
+void TCustomDBGridEh::SetRowDetailPanelVisible(bool Value) { FPrivate->FRowDetail->SetRowDetailPanelVisible(Value); }
+void TCustomDBGridEh::CheckRowDetailPanelRecord() { FPrivate->FRowDetail->CheckRowDetailPanelRecord(); }
+void TCustomDBGridEh::FocusRowDetailPanel() { FPrivate->FRowDetail->FocusRowDetailPanel(); }
+int TCustomDBGridEh::RowDetailPanelRowExtent(int DataRowNum) {
+  return FPrivate->FRowDetail->RowDetailPanelRowExtent(DataRowNum);
 }
-void TCustomDBGridEh::UpdateRowDetailPanel() { FRowDetail->UpdateRowDetailPanel(); }
+void TCustomDBGridEh::RowDetailPanelCellRect(int ARow, TRect& ARect) {
+  FPrivate->FRowDetail->RowDetailPanelCellRect(ARow, ARect);
+}
+void TCustomDBGridEh::UpdateRowDetailPanel() { FPrivate->FRowDetail->UpdateRowDetailPanel(); }
 int TCustomDBGridEh::DrawDetailPanelSign(int DataCol, int DataRow, const TRect& ARect, TGridDrawState AState,
                                          bool Draw3D) {
-  return FRowDetail->DrawDetailPanelSign(DataCol, DataRow, ARect, AState, Draw3D);
+  return FPrivate->FRowDetail->DrawDetailPanelSign(DataCol, DataRow, ARect, AState, Draw3D);
 }
 bool TCustomDBGridEh::CheckMouseDownInRowDetailSign(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  return FRowDetail->CheckMouseDownInRowDetailSign(Button, Shift, X, Y);
+  return FPrivate->FRowDetail->CheckMouseDownInRowDetailSign(Button, Shift, X, Y);
 }
 bool TCustomDBGridEh::CheckDataCellMouseDownInRowDetailSign(TMouseButton Button, int X, int Y, TGridCoord Cell,
                                                             TColumnEh* Column, const TRect& CellRect, int InCellX,
                                                             int InCellY) {
-  return FRowDetail->CheckDataCellMouseDownInRowDetailSign(Button, X, Y, Cell, Column, CellRect, InCellX, InCellY);
+  return FPrivate->FRowDetail->CheckDataCellMouseDownInRowDetailSign(Button, X, Y, Cell, Column, CellRect, InCellX,
+                                                                     InCellY);
 }
-void TCustomDBGridEh::SetRowDetailPanel(TRowDetailPanelEh* Value) { FRowDetail->Settings()->Assign(Value); }
-TRowDetailPanelEh* TCustomDBGridEh::RowDetailPanel() const { return FRowDetail->Settings(); }
-TRowDetailPanelControlEh* TCustomDBGridEh::RowDetailPanelControl() const { return FRowDetail->Control(); }
-void TCustomDBGridEh::DrawDetailSign(TCanvas* Canvas, const TRect& ARect, bool Open, bool BackDot) {
-  DrawGridTreeElement(Canvas, ARect, Open ? int(tehMinus) : int(tehPlus), BackDot, 1, 1, UseRightToLeftAlignment(),
-                      true, TreeViewParams()->GetActualGlyphStyle());
-}
-
+void TCustomDBGridEh::SetRowDetailPanel(TRowDetailPanelEh* Value) { FPrivate->FRowDetail->Settings()->Assign(Value); }
+TRowDetailPanelEh* TCustomDBGridEh::RowDetailPanel() const { return FPrivate->FRowDetail->Settings(); }
+TRowDetailPanelControlEh* TCustomDBGridEh::RowDetailPanelControl() const { return FPrivate->FRowDetail->Control(); }
 void TCustomDBGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
   TCustomDBAxisGridEh::RolPosChanged(OldRowPosX, OldRowPosY);
   // Scrolling over the records of an in-memory table brings new rows into
   // view; the filter editor follows its cell.
   if (RecordViewScrolling()) FetchRecordsInView();
-  if (FFiltersView->EditMode()) UpdateFilterEdit(false);
+  if (FPrivate->FFiltersView->EditMode()) UpdateFilterEdit(false);
   if (OnTopLeftChanged) OnTopLeftChanged(this);
   if (RowDetailPanelVisible()) UpdateRowDetailPanel();
 }

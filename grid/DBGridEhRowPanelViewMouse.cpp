@@ -6,10 +6,10 @@
 // runs them; the grid's steps hand over to it.
 #include "controls/GridDragWindows.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -44,62 +44,64 @@ static TPoint MasterOrigin(TCustomDBGridEh* G, int ARow) {
 // ---- the grid's row-panel mouse steps: they hand over to the part (grid/DBGridEhRowPanelView.h) ----
 
 bool TCustomDBGridEh::RowPanelMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  return FRowPanelView->MouseDown(Button, Shift, X, Y);
+  return FPrivate->FRowPanelView->MouseDown(Button, Shift, X, Y);
 }
 
 void TCustomDBGridEh::MouseDownInTitleRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  FRowPanelView->MouseDownInTitle(Button, Shift, X, Y);
+  FPrivate->FRowPanelView->MouseDownInTitle(Button, Shift, X, Y);
 }
 
 void TCustomDBGridEh::MouseDownInDataRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  FRowPanelView->MouseDownInData(Button, Shift, X, Y);
+  FPrivate->FRowPanelView->MouseDownInData(Button, Shift, X, Y);
 }
 
 bool TCustomDBGridEh::RowPanelMouseMove(TShiftState Shift, int X, int Y) {
-  return FRowPanelView->MouseMove(Shift, X, Y);
+  return FPrivate->FRowPanelView->MouseMove(Shift, X, Y);
 }
 
 bool TCustomDBGridEh::RowPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  return FRowPanelView->MouseUp(Button, Shift, X, Y);
+  return FPrivate->FRowPanelView->MouseUp(Button, Shift, X, Y);
 }
 
 void TCustomDBGridEh::MouseUpInTitleRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  FRowPanelView->MouseUpInTitle(Button, Shift, X, Y);
+  FPrivate->FRowPanelView->MouseUpInTitle(Button, Shift, X, Y);
 }
 
 void TCustomDBGridEh::CalcSizingStateForRowPanel(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos,
                                                  int& SizingOfs) {
-  FRowPanelView->CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs);
+  FPrivate->FRowPanelView->CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs);
 }
 
-void TCustomDBGridEh::ExpandCellWidthForEmptySpace(int ColumnIndex) { FRowPanelView->ExpandCellWidth(ColumnIndex); }
+void TCustomDBGridEh::ExpandCellWidthForEmptySpace(int ColumnIndex) {
+  FPrivate->FRowPanelView->ExpandCellWidth(ColumnIndex);
+}
 
 void TCustomDBGridEh::StartRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, int ColumnIndex) {
-  FRowPanelView->StartTitleDrag(Shift, X, Y, ColumnIndex);
+  FPrivate->FRowPanelView->StartTitleDrag(Shift, X, Y, ColumnIndex);
 }
 
 void TCustomDBGridEh::StartRowPanelTitleCellDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) {
-  FRowPanelView->StartTitleDragBox(X, Y, ColumnIndex, TitleRect);
+  FPrivate->FRowPanelView->StartTitleDragBox(X, Y, ColumnIndex, TitleRect);
 }
 
 void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) {
-  FRowPanelView->GoTitleDrag(Shift, X, Y);
+  FPrivate->FRowPanelView->GoTitleDrag(Shift, X, Y);
 }
 
-void TCustomDBGridEh::RowPanelDragScroll(const TRect& Box, int X) { FRowPanelView->DragScroll(Box, X); }
+void TCustomDBGridEh::RowPanelDragScroll(const TRect& Box, int X) { FPrivate->FRowPanelView->DragScroll(Box, X); }
 
-bool TCustomDBGridEh::RowPanelDragTimer() { return FRowPanelView->DragTimer(); }
+bool TCustomDBGridEh::RowPanelDragTimer() { return FPrivate->FRowPanelView->DragTimer(); }
 
 void TCustomDBGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
-  FRowPanelView->SizingLineBound(StartPos, StopPos);
+  FPrivate->FRowPanelView->SizingLineBound(StartPos, StopPos);
 }
 
-void TCustomDBGridEh::ShowRowPanelSizingLine(int X, int Y) { FRowPanelView->ShowSizingLine(X, Y); }
+void TCustomDBGridEh::ShowRowPanelSizingLine(int X, int Y) { FPrivate->FRowPanelView->ShowSizingLine(X, Y); }
 
-void TCustomDBGridEh::DrawMoveLineOrTitleCell(bool IsDrawLine) { FRowPanelView->DrawMoveLine(IsDrawLine); }
+void TCustomDBGridEh::DrawMoveLineOrTitleCell(bool IsDrawLine) { FPrivate->FRowPanelView->DrawMoveLine(IsDrawLine); }
 
 void TCustomDBGridEh::StopRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, bool IsAccept) {
-  FRowPanelView->StopTitleDrag(Shift, X, Y, IsAccept);
+  FPrivate->FRowPanelView->StopTitleDrag(Shift, X, Y, IsAccept);
 }
 
 // ---- the part's mouse ----

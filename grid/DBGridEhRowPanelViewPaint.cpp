@@ -3,7 +3,7 @@
 // (grid/GridRowPanel.h). The row panel's part (grid/DBGridEhRowPanelView.h)
 // draws them; the grid's steps hand over to it.
 #include "controls/ColorFunctions.h"
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/GridLineParams.h"
 
@@ -77,22 +77,22 @@ void ForEachRowPanelCell(TCustomDBGridEh* G, TCanvas* C, TRowPanelPartEh Part, i
 
 bool TCustomDBGridEh::DrawCellAsRowPanel(int ACol, int ARow, const TRect& ARect, TGridDrawState State,
                                          TCellAreaTypeEh Area, int AreaCol, int AreaRow) {
-  return FRowPanelView->DrawCell(ACol, ARow, ARect, State, Area, AreaCol, AreaRow);
+  return FPrivate->FRowPanelView->DrawCell(ACol, ARow, ARect, State, Area, AreaCol, AreaRow);
 }
 
 void TCustomDBGridEh::DrawTitleAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                           TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  FRowPanelView->DrawTitle(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  FPrivate->FRowPanelView->DrawTitle(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
 }
 
 void TCustomDBGridEh::DrawDataAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                          TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  FRowPanelView->DrawData(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  FPrivate->FRowPanelView->DrawData(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
 }
 
 void TCustomDBGridEh::DrawFooterAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                            TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  FRowPanelView->DrawFooter(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  FPrivate->FRowPanelView->DrawFooter(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
 }
 
 // ---- the part's drawing ----
