@@ -102,7 +102,7 @@ void TCustomDBGridEh::SetAutoFitColWidths(bool Value) {
 
 int TCustomDBGridEh::DefaultCalcIndicatorRowNumAreaWidth() {
   int count = 0;
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (ds && ds->Active()) count = ds->RecordCount();
   int digits = 1;
   for (int n = count; n >= 10; n /= 10) ++digits;
@@ -116,7 +116,8 @@ int TCustomDBGridEh::DefaultCalcIndicatorRowNumAreaWidth() {
 
 int TCustomDBGridEh::CalcIndicatorColWidth() {
   int w = FPrivate->FOptions.Contains(dgIndicator) ? 11 : 0;
-  if (FPrivate->FOptionsEh.Contains(dghShowRecNo) && LinkDataSet()) w += Center()->CalcIndicatorRowNumAreaWidth(this);
+  if (FPrivate->FOptionsEh.Contains(dghShowRecNo) && DataLink()->DataSet())
+    w += Center()->CalcIndicatorRowNumAreaWidth(this);
   return w;
 }
 

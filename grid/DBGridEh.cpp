@@ -172,8 +172,6 @@ TDBGridLineParamsEh* TCustomDBGridEh::GridLineParams() const {
   return static_cast<TDBGridLineParamsEh*>(GridLineColors());
 }
 
-TDataSet* TCustomDBGridEh::LinkDataSet() const { return DataLink()->DataSet(); }
-
 TColumnEh* TCustomDBGridEh::VisibleColumn(int DataCol) const {
   if (DataCol < 0 || DataCol >= VisibleAxisBars()->Count()) return nullptr;
   return static_cast<TColumnEh*>(VisibleAxisBars()->GetAxisBar(DataCol));
@@ -242,23 +240,23 @@ void ApplyGridColumnResizeOptions(TCustomDBGridEh& G, TDBGridEhOptions OptionsEh
 
 }  // namespace
 
-void TCustomDBGridEh::UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBGridEhOptions& NewOptionsEh) {
+void TCustomDBGridEh::TPrivate::UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBGridEhOptions& NewOptionsEh) {
   const TDBGridEhOptions both{dghColumnResize, dghColumnMove};
   auto holdsBoth = [](TDBGridEhOptions o) { return o.Contains(dghColumnResize) && o.Contains(dghColumnMove); };
-  if (NewOptions.Contains(dgColumnResize) && !FPrivate->FOptions.Contains(dgColumnResize)) {
-    FPrivate->FOptionsEh += both;
-  } else if (!NewOptions.Contains(dgColumnResize) && FPrivate->FOptions.Contains(dgColumnResize)) {
-    FPrivate->FOptionsEh -= both;
-  } else if (holdsBoth(NewOptionsEh) && !holdsBoth(FPrivate->FOptionsEh)) {
-    FPrivate->FOptions.Include(dgColumnResize);
-  } else if (!holdsBoth(NewOptionsEh) && holdsBoth(FPrivate->FOptionsEh)) {
-    FPrivate->FOptions.Exclude(dgColumnResize);
+  if (NewOptions.Contains(dgColumnResize) && !FOptions.Contains(dgColumnResize)) {
+    FOptionsEh += both;
+  } else if (!NewOptions.Contains(dgColumnResize) && FOptions.Contains(dgColumnResize)) {
+    FOptionsEh -= both;
+  } else if (holdsBoth(NewOptionsEh) && !holdsBoth(FOptionsEh)) {
+    FOptions.Include(dgColumnResize);
+  } else if (!holdsBoth(NewOptionsEh) && holdsBoth(FOptionsEh)) {
+    FOptions.Exclude(dgColumnResize);
   }
-  if (NewOptions == FPrivate->FOptions && NewOptions.Contains(dgColumnResize) && NewOptionsEh == FPrivate->FOptionsEh) {
-    FPrivate->FOptionsEh += both;
+  if (NewOptions == FOptions && NewOptions.Contains(dgColumnResize) && NewOptionsEh == FOptionsEh) {
+    FOptionsEh += both;
     NewOptionsEh += both;
   }
-  ApplyGridColumnResizeOptions(*this, NewOptionsEh);
+  ApplyGridColumnResizeOptions(FGrid, NewOptionsEh);
 }
 
 void TCustomDBGridEh::ResetOptions(TDBGridOptions Value) {
@@ -286,7 +284,7 @@ void TCustomDBGridEh::ResetOptions(TDBGridOptions Value) {
   if (before.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) Invalidate();
   if (!ComponentState().Contains(csLoading)) {
     TDBGridEhOptions eh = FPrivate->FOptionsEh;
-    UpdateColumnResizeOptions(Value, eh);
+    FPrivate->UpdateColumnResizeOptions(Value, eh);
     // The base grid follows the pair as the coupling left it.
     ApplyGridColumnResizeOptions(*this, FPrivate->FOptionsEh);
   }
@@ -313,7 +311,7 @@ void TCustomDBGridEh::SetOptionsEh(TDBGridEhOptions Value) {
   const bool loading = ComponentState().Contains(csLoading);
   if (!loading) {
     TDBGridOptions o = FPrivate->FOptions;
-    UpdateColumnResizeOptions(o, Value);
+    FPrivate->UpdateColumnResizeOptions(o, Value);
   }
   const TDBGridEhOptions before = FPrivate->FOptionsEh;
   FPrivate->FOptionsEh = Value;
@@ -421,7 +419,7 @@ bool TCustomDBGridEh::IsSelectionActive() { return Focused() || TCustomDBAxisGri
 
 bool TCustomDBGridEh::DataCellMultiSelected(int DataCol) {
   if (FPrivate->FSelectionModel->SelectionType() == gstNon || !DataLink()->Active()) return false;
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   TColumnEh* column = VisibleColumn(DataCol);
   return ds && column && FPrivate->FSelectionModel->Selection()->DataCellSelected(column->Index(), ds->Bookmark());
 }
@@ -555,7 +553,7 @@ TSTFilterDefaultOperatorEh TCustomDBGridEh::GetSTFilterDefaultOperator(TBaseColu
 }
 
 void TCustomDBGridEh::GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const {
-  State.DataSet = LinkDataSet();
+  State.DataSet = DataLink()->DataSet();
   State.FilterLocal = FPrivate->FFiltersView->Settings()->Local();
   State.SortLocal = SortLocal();
   AddColumnFiltersToFeaturesState(Columns(), State);
@@ -578,14 +576,14 @@ void TCustomDBGridEh::SetFooterRowCount(int Value) {
   LayoutChanged();
 }
 
-void TCustomDBGridEh::SyncCurrentRow() {
-  TAxisGridDataLinkEh* link = DataLink();
+void TCustomDBGridEh::TPrivate::SyncCurrentRow() {
+  TAxisGridDataLinkEh* link = FGrid.DataLink();
   if (!link->Active()) return;
-  const int target = FPrivate->FTitleOffset + std::max(0, CurrentDataRowNum());
-  if (target == Row() || target >= RowCount()) return;
-  const TValueRestorer syncing(FPrivate->FSyncing, true);
-  MoveColRow(std::clamp(Col(), FPrivate->FIndicatorOffset, std::max(FPrivate->FIndicatorOffset, ColCount() - 1)),
-             target, false, false);
+  const int target = FTitleOffset + std::max(0, FGrid.CurrentDataRowNum());
+  if (target == FGrid.Row() || target >= FGrid.RowCount()) return;
+  const TValueRestorer syncing(FSyncing, true);
+  FGrid.MoveColRow(std::clamp(FGrid.Col(), FIndicatorOffset, std::max(FIndicatorOffset, FGrid.ColCount() - 1)), target,
+                   false, false);
 }
 
 void TCustomDBGridEh::SetDataSource(TDataSource* Value) {
@@ -593,7 +591,7 @@ void TCustomDBGridEh::SetDataSource(TDataSource* Value) {
   TCustomDBAxisGridEh::SetDataSource(Value);
   // From one open dataset to another the link stays active.
   CheckIMemTable();
-  FPrivate->FSumList->SetDataSet(LinkDataSet());
+  FPrivate->FSumList->SetDataSet(DataLink()->DataSet());
   CheckReturnSearchPanelFilter();
 }
 
@@ -618,7 +616,7 @@ void TCustomDBGridEh::DataChanged() {
   Invalidate();
 }
 
-void TCustomDBGridEh::UpdateActive() { SyncCurrentRow(); }
+void TCustomDBGridEh::UpdateActive() { FPrivate->SyncCurrentRow(); }
 
 void TCustomDBGridEh::Resize() {
   TCustomDBAxisGridEh::Resize();
@@ -679,7 +677,7 @@ bool TCustomDBGridEh::SelectCell(int ACol, int ARow) {
   if (ACol < FPrivate->FIndicatorOffset) return false;
   const int oldSelected = GetSelectedIndex();
   if (!link->Active() || ARow < FPrivate->FTitleOffset || ARow >= RowCount()) return true;
-  if (DataGroupsActive()) return GroupRowSelectCell(ACol, ARow);
+  if (DataGroupsActive()) return FPrivate->FGroupRows->GroupRowSelectCell(ACol, ARow);
   const int delta = ARow - FPrivate->FTitleOffset - CurrentDataRowNum();
   if (delta == 0) {
     if (oldSelected != -1 && RawToDataColumn(ACol) != RawToDataColumn(Col())) {
@@ -690,7 +688,7 @@ bool TCustomDBGridEh::SelectCell(int ACol, int ARow) {
   }
   if (MemTableSupport()) {
     // The view row is the record number: the cursor goes straight there.
-    TDataSet* ds = LinkDataSet();
+    TDataSet* ds = DataLink()->DataSet();
     if (ARow - FPrivate->FTitleOffset < FIntMemTable->GetViewRecordCount())
       ds->SetRecNo(ARow - FPrivate->FTitleOffset + 1);
   } else {

@@ -1624,43 +1624,12 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- end of multi-level titles ----
 
  private:
-  void UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBGridEhOptions& NewOptionsEh);
-  void SyncCurrentRow();
-  TDataSet* LinkDataSet() const;
-  // Layout steps (DBGridEhLayout.cpp).
-  void CalcRowMetrics();
-  void AutoFitColumns();
+  // Sets the rows of the records, then the footer rows at the bottom edge
+  // with their heights (DBGridEhRows.cpp).
   virtual void SetRowCountAndFooters(int NewRowCount);
-  // ---- grouped rows ----
-  // Steps of the grouped rows' part that the grid's drawing, mouse, rows and
-  // in-memory code call; each hands over to the part.
-  // The view number of a grouped row's record (-1: none) and its node.
-  int GroupRowViewNo(int DataRow, TGroupDataTreeNodeEh*& Node);
-  void UpdateGroupRowHeights();
-  bool GroupRowSelectCell(int ACol, int ARow);
-  // A group or footer row's cell: drawn by its kind (true), or a record
-  // row's (false).
-  bool DrawGroupedRowCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
-                          TCellAreaTypeEh CellAreaType);
-  // The borders a group row draws itself.
-  bool GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType);
-  // The panel's share of the mouse: true when it took the event.
-  bool GroupPanelMouseMove(TShiftState Shift, int X, int Y);
-  bool GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
-  void CancelGroupPanelMode();
-  // The current node follows the current record unless it already stands
-  // on it.
-  void SyncCurGroupDataNode();
-  // ---- selection and keyboard ----
-  void EditActionProc(const TDBGridEhEditActionProc& Proc);
-  // Ctrl+Delete: the current record or the selected ones, after the prompt.
-  void DeleteFromKeyboard();
-  // ---- the filter row ----
+  // The filter row's editor: made, and fitted to the column DataCol.
   virtual TInplaceFilterEditEh* CreateFilterEditor();
   virtual void UpdateFilterEditProps(int DataCol);
-  // Hides the editor; StoreText false leaves the column's filter alone (the
-  // grid or the column is going).
-  void HideFilterEditor(bool StoreText);
 
   // The grid's private half (grid/DBGridEhPrivate.h, which only the grid's
   // own files include): its state, its feature parts and what the parts ask

@@ -47,7 +47,7 @@ TRect TCustomDBGridEh::DataRect() {
 // ---- permissions ------------------------------------------------------------------------------
 
 bool TCustomDBGridEh::AllowedOperationUpdate() {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!DataLink()->Active() || !ds) return false;
   const bool inserting = ds->State() == dsInsert;
   if (!AllowedOperations().Contains(alopUpdateEh) && !inserting) return false;
@@ -108,7 +108,7 @@ bool TCustomDBGridEh::UpdateAction(TBasicAction* Action) {
 
 void TCustomDBGridEh::TimerScroll() {
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   const TRect data = DataRect();
   const TPoint p = DownMousePos();
   const bool rtl = UseRightToLeftAlignment();
@@ -194,7 +194,7 @@ std::unique_ptr<TGridScrollBarEh> TCustomDBGridEh::CreateScrollBar(TScrollBarKin
 
 void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   // Scrolling over the records: the view scrolls, the record stays.
   if (!link->Active() || !ds || ExtendedScrolling()) {
     TCustomDBAxisGridEh::VertScrollBarMessage(ScrollCode, Pos);
@@ -258,7 +258,7 @@ int TCustomDBGridEh::LookedOffset() const { return FPrivate->FKeptPosition->Look
 
 void TCustomDBGridEh::SaveBookmark() {
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   FPrivate->FKeptPosition->Clear();
   if (!link->Active() || !ds || ds->IsEmpty()) return;
   // Over the records of an in-memory table: the current record and its row
@@ -278,7 +278,7 @@ void TCustomDBGridEh::SaveBookmark() {
 }
 
 void TCustomDBGridEh::RestoreBookmark() {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   const TBookmark& saved = FPrivate->FKeptPosition->LockedBookmark();
   // Nothing saved, or the saved record gone: the grid stays where it is.
   if (saved.isEmpty() || !DataLink()->Active() || !ds) return;
@@ -296,7 +296,7 @@ void TCustomDBGridEh::RestoreBookmark() {
 
 void TCustomDBGridEh::SaveVertPos(const String& KeyFieldNames) {
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!link->Active() || !ds) return;
   if (ViewScroll()) {
     FPrivate->FKeptPosition->SetKeyValue(ds->FieldValues(KeyFieldNames), Row() - TopRow());
@@ -312,7 +312,7 @@ void TCustomDBGridEh::SaveVertPos(const String& KeyFieldNames) {
 }
 
 void TCustomDBGridEh::RestoreVertPos(const String& KeyFieldNames) {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!DataLink()->Active() || !ds) return;
   if (ViewScroll()) {
     const auto repaint = ScopeExit([this] { Invalidate(); });

@@ -25,7 +25,7 @@ void TCustomDBGridEh::CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTyp
     IsDraw = false;
     return;
   }
-  if (GroupRowOwnsBorder(ACol, ARow, BorderType)) {
+  if (FPrivate->FGroupRows->GroupRowOwnsBorder(ACol, ARow, BorderType)) {
     IsDraw = false;
     return;
   }

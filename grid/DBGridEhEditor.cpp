@@ -102,7 +102,7 @@ int TCustomDBGridEh::MoveBy(int Distance) {
 }
 
 void TCustomDBGridEh::CancelEditing() {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!ds) return;
   // An untouched record added at the end of its group goes by a move to
   // the record before it.
@@ -112,14 +112,14 @@ void TCustomDBGridEh::CancelEditing() {
 
 bool TCustomDBGridEh::GetEof() {
   if (DataGroupsActive()) return FPrivate->FGroupRows->ListEof();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!ds) return false;
   return ds->Eof() || (ds->State() == dsInsert && ds->ActiveBookmarkFlag() == bfEOF);
 }
 
 bool TCustomDBGridEh::GetBof() {
   if (DataGroupsActive()) return FPrivate->FGroupRows->ListBof();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   return ds && ds->Bof();
 }
 

@@ -50,8 +50,6 @@ void TCustomDBGridEh::StopEditFilter() { FPrivate->FFiltersView->StopEdit(); }
 
 void TCustomDBGridEh::HideFilterEdit() { FPrivate->FFiltersView->HideEditor(!ComponentState().Contains(csDestroying)); }
 
-void TCustomDBGridEh::HideFilterEditor(bool StoreText) { FPrivate->FFiltersView->HideEditor(StoreText); }
-
 void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) { FPrivate->FFiltersView->UpdateEdit(UpdateData); }
 
 TComponent* TCustomDBGridEh::GetRestoreStateControl() { return FPrivate->FFiltersView->RestoreStateControl(); }
@@ -187,7 +185,7 @@ void TDBGridFiltersViewEh::EditorKeyDown(TControl* Control, Word& Key, TShiftSta
 
 bool TDBGridFiltersViewEh::EnterFromRecords(Word Key, TShiftState Shift) {
   TAxisGridDataLinkEh* link = FGrid.DataLink();
-  TDataSet* ds = FHost.ShownDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   if (Key != VK_UP || !FSTFilter->Visible() || FSTFilter->Location() != stflUnderTitleFilterEh || !link->Active() ||
       !ds || !(ds->Bof() || (ds->IsSequenced() && ds->RecNo() == 1) || Shift.Contains(ssCtrl)))
     return false;
@@ -266,9 +264,9 @@ void TDBGridFiltersViewEh::SetEditMode(bool Value) {
 
 void TDBGridFiltersViewEh::StartEdit(int DataCol) {
   if (!FSTFilter->Visible() || !FGrid.CanFilterCol(DataCol) || FSTFilter->Location() != stflUnderTitleFilterEh) return;
-  if (FGrid.DataLink()->Active()) FHost.ShownDataSet()->CheckBrowseMode();
+  if (FGrid.DataLink()->Active()) FGrid.DataLink()->DataSet()->CheckBrowseMode();
   if (!FFilterEdit) {
-    FFilterEdit = FHost.NewFilterEditor();
+    FFilterEdit = FHost.CreateFilterEditor();
     FFilterEdit->SetVisible(false);
     FFilterEdit->SetInplaceEditHolder(&FGrid);
     FFilterEdit->SetParent(&FGrid);
@@ -393,7 +391,7 @@ void TDBGridFiltersViewEh::UpdateEdit(bool UpdateData) {
     if (FGrid.Showing() && FFilterEdit->CanFocus() && !FFilterEdit->Focused()) FFilterEdit->SetFocus();
   }
   if (UpdateData) {
-    FHost.FitFilterEditor(FFilterCol);
+    FHost.UpdateFilterEditProps(FFilterCol);
     if (FGrid.HandleAllocated()) FFilterEdit->SelectAll();
   }
   if (FGrid.HandleAllocated()) {
@@ -411,14 +409,14 @@ TComponent* TDBGridFiltersViewEh::RestoreStateControl() const {
 void TDBGridFiltersViewEh::DeferLayout(TMessage& Message) {
   TColumnEh* column = FFilterEdit && FFilterEditMode ? FFilterEdit->Column() : nullptr;
   if (Message.WParam == 0 || !column) {
-    FHost.InheritedDeferLayout(Message);
+    FHost.InheritedCMDeferLayout(Message);
     return;
   }
   TSTColumnFilterEh* filter = column->STFilter();
   const bool was = filter->InFilterListBox();
   filter->SetInFilterListBox(true);
   const auto back = ScopeExit([filter, was] { filter->SetInFilterListBox(was); });
-  FHost.InheritedDeferLayout(Message);
+  FHost.InheritedCMDeferLayout(Message);
 }
 
 void TDBGridFiltersViewEh::UpdateEditProps(int DataCol) {

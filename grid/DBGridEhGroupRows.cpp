@@ -41,12 +41,8 @@ TGroupDataTreeNodeEh* TCustomDBGridEh::InstantReadCurDataNode() const {
 TGroupDataTreeNodeEh* TCustomDBGridEh::GroupFlatNode(int DataRow) const {
   return FPrivate->FGroupRows->GroupFlatNode(DataRow);
 }
-int TCustomDBGridEh::GroupRowViewNo(int DataRow, TGroupDataTreeNodeEh*& Node) {
-  return FPrivate->FGroupRows->GroupRowViewNo(DataRow, Node);
-}
 void TCustomDBGridEh::SetExtraFirstColumnWidth() { FPrivate->FGroupRows->SetExtraFirstColumnWidth(); }
 void TCustomDBGridEh::DataGroupsVisibleChanged() { FPrivate->FGroupRows->DataGroupsVisibleChanged(); }
-void TCustomDBGridEh::UpdateGroupRowHeights() { FPrivate->FGroupRows->UpdateGroupRowHeights(); }
 void TCustomDBGridEh::CheckSetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowInView) {
   FPrivate->FGroupRows->CheckSetCurGroupDataNode(Node, ShowInView);
 }
@@ -54,12 +50,8 @@ void TCustomDBGridEh::SetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowI
   FPrivate->FGroupRows->SetCurGroupDataNode(Node, ShowInView);
 }
 void TCustomDBGridEh::UpdateDatasetPosFromRowPos() { FPrivate->FGroupRows->UpdateDatasetPosFromRowPos(); }
-void TCustomDBGridEh::SyncCurGroupDataNode() { FPrivate->FGroupRows->SyncCurGroupDataNode(); }
 void TCustomDBGridEh::DataGroupsGotoRecordViewNo(int RecViewNo, bool IsExpandToView) {
   FPrivate->FGroupRows->DataGroupsGotoRecordViewNo(RecViewNo, IsExpandToView);
-}
-bool TCustomDBGridEh::GroupRowSelectCell(int ACol, int ARow) {
-  return FPrivate->FGroupRows->GroupRowSelectCell(ACol, ARow);
 }
 void TCustomDBGridEh::StartGroupPanelColumnMoving(TColumnEh* Column, TShiftState Shift, int X, int Y) {
   FPrivate->FGroupRows->StartGroupPanelColumnMoving(Column, Shift, X, Y);
@@ -74,8 +66,10 @@ int TCustomDBGridEh::ExtraFirstColumnWidth() const { return FPrivate->FGroupRows
 
 // ---- the part ----
 
-TDBGridGroupRowsEh::TDBGridGroupRowsEh(TCustomDBGridEh& AGrid, IDBGridGroupRowsHostEh& AHost)
+TDBGridGroupRowsEh::TDBGridGroupRowsEh(TCustomDBGridEh& AGrid, TDBGridMouseStateEh& AMouseState,
+                                       IDBGridGroupRowsHostEh& AHost)
     : FGrid(AGrid),
+      FMouseState(AMouseState),
       FHost(AHost),
       FDataGrouping(std::make_unique<TDBGridEhDataGroupsEh>(&AGrid)),
       FGroupRowParams(std::make_unique<TGroupRowParamsEh>()),

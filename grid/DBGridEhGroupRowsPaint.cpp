@@ -44,13 +44,6 @@ void Fill(TCanvas* C, TColor Color, const TRect& R) {
 
 }  // namespace
 
-bool TCustomDBGridEh::DrawGroupedRowCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
-                                         TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  return FPrivate->FGroupRows->DrawGroupedRowCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
-}
-bool TCustomDBGridEh::GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType) {
-  return FPrivate->FGroupRows->GroupRowOwnsBorder(ACol, ARow, BorderType);
-}
 int TCustomDBGridEh::CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node) {
   return FPrivate->FGroupRows->CalcHeightForGroupNode(Node);
 }
@@ -246,7 +239,7 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
   for (int c = ACol + 1; c < FGrid.ColCount(); ++c) right += FGrid.ColWidths(c);
   bool rightBorder = false, extent = false;
   TColor rightColor = clNone;
-  FHost.AxisCheckDrawCellBorder(FGrid.ColCount() - 1, ARow, cbtRightEh, rightBorder, rightColor, extent);
+  FHost.InheritedCheckDrawCellBorder(FGrid.ColCount() - 1, ARow, cbtRightEh, rightBorder, rightColor, extent);
   if (rightBorder) right -= FGrid.GridLineWidth();
   row.Right = right;
 
@@ -372,7 +365,7 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
     dx = 0;
     textRect.Left = fixedBoundary;
   }
-  if (!(FHost.BackgroundFilled() && fill == FHost.PaintColor())) Fill(C, fill, textRect);
+  if (!(FHost.GridBackgroundFilled() && fill == FHost.InternalColor())) Fill(C, fill, textRect);
   if (highlighted && FGrid.IsDrawCellSelectionThemed(ACol, ARow, AState))
     FGrid.DrawCellDataBackground(ACol, ARow, textRect, AState);
   // The image the row's handler chose: a box of its width + 4 at the text's
@@ -561,16 +554,16 @@ void TDBGridGroupRowsEh::DrawGroupFooterCell(int ACol, int ARow, int AreaCol, in
 
 void TDBGridGroupRowsEh::DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) {
   if (ACol < 0) {
-    FHost.AxisDrawEmptyAreaCell(ACol, ARow, ARect);
+    FHost.InheritedDrawEmptyAreaCell(ACol, ARow, ARect);
     return;
   }
   TCanvas* C = FGrid.PaintCanvasForLook();
   const bool gradient = FGrid.GridLineParams()->VertEmptySpaceStyle() == dessGradiendEh;
   TRect r = ARect;
-  TColor from = FHost.PaintColor();
+  TColor from = FHost.InternalColor();
   auto borderLine = [&](TColor Color, int X) {
     if (gradient)
-      FHost.FillPaintGradient(C, TRect(X, r.Top, X + 1, r.Bottom), Color, FHost.PaintColor());
+      FHost.FillGradient(C, TRect(X, r.Top, X + 1, r.Bottom), Color, FHost.InternalColor());
     else
       Fill(C, Color, TRect(X, r.Top, X + 1, r.Bottom));
   };
@@ -597,9 +590,9 @@ void TDBGridGroupRowsEh::DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARec
         column && column->Color() != FGrid.Color())
       from = column->Color();
   }
-  if (FHost.BackgroundFilled()) return;
-  if (gradient && from != FHost.PaintColor())
-    FHost.FillPaintGradient(C, r, from, FHost.PaintColor());
+  if (FHost.GridBackgroundFilled()) return;
+  if (gradient && from != FHost.InternalColor())
+    FHost.FillGradient(C, r, from, FHost.InternalColor());
   else
     Fill(C, from, r);
 }

@@ -88,7 +88,7 @@ void TDBGridGroupRowsEh::ResetGroupPanel() {
 void TDBGridGroupRowsEh::DrawTopOutBoundaryData(const TRect& ARect) {
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   if (!groups->GroupPanelVisible()) {
-    FHost.AxisDrawTopOutBoundaryData(ARect);
+    FHost.InheritedDrawTopOutBoundaryData(ARect);
     return;
   }
   TCanvas* C = FGrid.PaintCanvasForLook();
@@ -146,7 +146,7 @@ void TDBGridGroupRowsEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBG
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   const int levelIdx = GroupLevel->ActiveIndex();
   TDBGirdDrawTitleStateEh ts;
-  ts.Down = FGrid.DBGridEhState() == dgsGroupPanelTitleDown && FGrid.MouseState()->TitlePressed() &&
+  ts.Down = FGrid.DBGridEhState() == dgsGroupPanelTitleDown && FMouseState.TitlePressed() &&
             FPressedDataGroupLevelIdx == levelIdx;
   ts.The3DRect = FGrid.OptionsEh().Contains(dghFixed3D);
   ts.DrawByThemes = ThemesEnabled() && FGrid.TitleParams()->GetActualFillStyle() == cfstThemedEh;

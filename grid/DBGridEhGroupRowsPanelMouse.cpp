@@ -67,13 +67,6 @@ void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState Shift, int X, in
 void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   FPrivate->FGroupRows->GroupPanelTitleUp(Button, Shift, X, Y);
 }
-bool TCustomDBGridEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
-  return FPrivate->FGroupRows->GroupPanelMouseMove(Shift, X, Y);
-}
-bool TCustomDBGridEh::GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  return FPrivate->FGroupRows->GroupPanelMouseUp(Button, Shift, X, Y);
-}
-void TCustomDBGridEh::CancelGroupPanelMode() { FPrivate->FGroupRows->CancelGroupPanelMode(); }
 
 // ---- the part ----
 
@@ -182,15 +175,15 @@ void TDBGridGroupRowsEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState
     return;
   }
   if (!FGrid.MouseCapture()) FGrid.SetMouseCapture(true);
-  FGrid.MouseState()->PressPanelBox(column->Index(), TPoint(X, Y));
+  FMouseState.PressPanelBox(column->Index(), TPoint(X, Y));
   FPressedDataGroupLevelIdx = k;
   FHost.SetDBGridEhState(dgsGroupPanelTitleDown);
   InvalidateGridGroupPanel(FGrid);
 }
 
 void TDBGridGroupRowsEh::StartGroupPanelTitleMovingMode(TShiftState, int X, int Y) {
-  FHost.AxisCancelMode();
-  FGrid.MouseState()->ReleasePanelBox();
+  FHost.InheritedCancelMode();
+  FMouseState.ReleasePanelBox();
   TPoint pos;
   int size = 0, index = 0;
   GetGroupMoveLineInfo(X, Y, pos, size, index);
@@ -238,11 +231,10 @@ void TDBGridGroupRowsEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X,
   }
   if (!FGrid.MouseCapture()) FGrid.SetMouseCapture(true);
   int origin = visibleIndex + FGrid.IndicatorOffset(), dest = origin;
-  TDBGridMouseStateEh* mouse = FGrid.MouseState();
-  const bool wasAllowed = mouse->ColDragAllowed();
-  mouse->SetColDragAllowed(true);
-  const auto allowed = ScopeExit([&] { mouse->SetColDragAllowed(wasAllowed); });
-  if (FHost.CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) FHost.StartColumnMoving(origin, X, Y);
+  const bool wasAllowed = FMouseState.ColDragAllowed();
+  FMouseState.SetColDragAllowed(true);
+  const auto allowed = ScopeExit([&] { FMouseState.SetColDragAllowed(wasAllowed); });
+  if (FHost.CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) FHost.StartColMoving(origin, X, Y);
   (void)Shift;
 }
 
@@ -331,8 +323,8 @@ void TDBGridGroupRowsEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y
 
 void TDBGridGroupRowsEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y) {
   const int k = FPressedDataGroupLevelIdx;
-  const bool pressed = FGrid.MouseState()->TitlePressed() && GroupPanelBoxAt(X, Y) == k;
-  FGrid.MouseState()->ReleasePanelBox();
+  const bool pressed = FMouseState.TitlePressed() && GroupPanelBoxAt(X, Y) == k;
+  FMouseState.ReleasePanelBox();
   FHost.SetDBGridEhState(dgsNormal);
   FPressedDataGroupLevelIdx = -1;
   if (FGrid.MouseCapture()) FGrid.SetMouseCapture(false);
@@ -350,9 +342,9 @@ void TDBGridGroupRowsEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int
 
 bool TDBGridGroupRowsEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
   if (FGrid.DBGridEhState() == dgsGroupPanelTitleDown) {
-    if (std::abs(X - FGrid.MouseState()->PressedPos().X) > PanelDragThreshold ||
-        std::abs(Y - FGrid.MouseState()->PressedPos().Y) > PanelDragThreshold) {
-      FGrid.MouseState()->SetTracking(false);
+    if (std::abs(X - FMouseState.PressedPos().X) > PanelDragThreshold ||
+        std::abs(Y - FMouseState.PressedPos().Y) > PanelDragThreshold) {
+      FMouseState.SetTracking(false);
       FGroupDataMovingIndex = FPressedDataGroupLevelIdx;
       FGrid.StartGroupPanelTitleMovingMode(Shift, X, Y);
     }
@@ -364,7 +356,7 @@ bool TDBGridGroupRowsEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
   }
   // A column title being moved enters the panel.
   if (FGrid.GridState() == gsColMovingEh && InGroupPanel(Y)) {
-    const int dataCol = FGrid.RawToDataColumn(FHost.ColumnMoveIndex());
+    const int dataCol = FGrid.RawToDataColumn(FHost.MoveIndex());
     TColumnEh* column = FGrid.VisibleColumn(dataCol);
     if (!column) return false;
     FGroupMovingColumn = column;

@@ -97,7 +97,7 @@ int TCustomDBGridEh::ColumnIndexToGridCol(int Index) {
 
 void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection, bool RowOnly) {
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (RowOnly || FPrivate->FOptions.Contains(dgRowSelect)) {
     Select = Select && CanSelectType(gstRecordBookmarks);
     {
@@ -158,7 +158,7 @@ void TCustomDBGridEh::DoAfterSizeChanged() {
 
 void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   const bool rect =
       Select && !FPrivate->FOptions.Contains(dgRowSelect) && CanSelectType(gstRectangle) && ds && link->Active();
   if (rect) FPrivate->FSelectionModel->AnchorRect(SelectedIndex(), ds->Bookmark());
@@ -214,7 +214,7 @@ bool TCustomDBGridEh::DeletePrompt() {
 bool TCustomDBGridEh::CheckCopyAction() { return DataLink()->Active(); }
 
 bool TCustomDBGridEh::CheckPasteAction() {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!DataLink()->Active() || ReadOnly() || !ds || !ds->CanModify()) return false;
   if (Clipboard()->AsText().isEmpty()) return false;
   return ds->State() == dsInsert || AllowedOperations().Contains(alopUpdateEh);
@@ -223,7 +223,7 @@ bool TCustomDBGridEh::CheckPasteAction() {
 bool TCustomDBGridEh::CheckCutAction() { return CheckCopyAction() && CheckDeleteAction(); }
 
 bool TCustomDBGridEh::CheckDeleteAction() {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!DataLink()->Active() || ReadOnly() || !ds || ds->IsEmpty() || !ds->CanModify()) return false;
   switch (FPrivate->FSelectionModel->SelectionType()) {
     case gstRecordBookmarks:
@@ -236,24 +236,26 @@ bool TCustomDBGridEh::CheckDeleteAction() {
 }
 
 bool TCustomDBGridEh::CheckSelectAllAction() {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   return DataLink()->Active() && ds && !ds->IsEmpty() && FPrivate->FSelectionModel->Allows(gstAll);
 }
 
-void TCustomDBGridEh::EditActionProc(const TDBGridEhEditActionProc& Proc) {
-  if (Proc) Proc(this, false);
+void TCustomDBGridEh::TPrivate::EditActionProc(const TDBGridEhEditActionProc& Proc) {
+  if (Proc) Proc(&FGrid, false);
 }
 
-void TCustomDBGridEh::DeleteFromKeyboard() {
-  TDataSet* ds = LinkDataSet();
-  if (!EditActions().Contains(geaDeleteEh) || FPrivate->FSelectionModel->SelectionType() == gstNon) {
-    if (ReadOnly() || !ds || ds->IsEmpty() || !ds->CanModify() || !AllowedOperations().Contains(alopDeleteEh)) return;
-    if (!DeletePrompt()) return;
-    if (FPrivate->FSelectionModel->Bookmarks()->Count() > 0)
-      FPrivate->FSelectionModel->Bookmarks()->Delete();
+void TCustomDBGridEh::TPrivate::DeleteFromKeyboard() {
+  TDataSet* ds = FGrid.DataLink()->DataSet();
+  if (!FGrid.EditActions().Contains(geaDeleteEh) || FSelectionModel->SelectionType() == gstNon) {
+    if (FGrid.ReadOnly() || !ds || ds->IsEmpty() || !ds->CanModify() ||
+        !FGrid.AllowedOperations().Contains(alopDeleteEh))
+      return;
+    if (!FGrid.DeletePrompt()) return;
+    if (FSelectionModel->Bookmarks()->Count() > 0)
+      FSelectionModel->Bookmarks()->Delete();
     else
       ds->Delete();
-  } else if (CheckDeleteAction()) {
+  } else if (FGrid.CheckDeleteAction()) {
     EditActionProc(DBGridEhDoDeleteActionProc);
   }
 }
@@ -265,11 +267,11 @@ void TCustomDBGridEh::ExecuteFindDialog(const String& Text, const String& FieldN
 // ---- record steps ----------------------------------------------------------------------------
 
 void TCustomDBGridEh::DataAppend() {
-  if (TDataSet* ds = LinkDataSet()) ds->Append();
+  if (TDataSet* ds = DataLink()->DataSet()) ds->Append();
 }
 
 void TCustomDBGridEh::NextRow(bool Select, TShiftState Shift) {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!ds) return;
   if (DataGroupsActive()) {
     // Down past the last record row adds a record to its group.
@@ -292,7 +294,7 @@ void TCustomDBGridEh::NextRow(bool Select, TShiftState Shift) {
 }
 
 void TCustomDBGridEh::PriorRow(bool Select, TShiftState Shift) {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!ds) return;
   if (DataGroupsActive()) {
     DataGroupsMoveBy(-1, false);
@@ -348,7 +350,7 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (MemTableTreeKeyDown(this, Key, Shift)) return;
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
 
   // The filter row under the titles: Up on the first record (or Ctrl+Up).
   if (FPrivate->FFiltersView->EnterFromRecords(Key, Shift)) {
@@ -455,9 +457,9 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
       case VK_RIGHT: MoveCol(Columns()->Count() - 1, -1, false); break;
       case VK_INSERT:
       case 'C':
-        if (CheckCopyAction() && EditActions().Contains(geaCopyEh)) EditActionProc(DBGridEhDoCopyActionProc);
+        if (CheckCopyAction() && EditActions().Contains(geaCopyEh)) FPrivate->EditActionProc(DBGridEhDoCopyActionProc);
         break;
-      case VK_DELETE: DeleteFromKeyboard(); break;
+      case VK_DELETE: FPrivate->DeleteFromKeyboard(); break;
       case 'A':
         if ((Shift * TShiftState{ssShift, ssCtrl, ssAlt}) != TShiftState{ssCtrl}) break;
         if (CheckSelectAllAction() && EditActions().Contains(geaSelectAllEh))
@@ -469,10 +471,10 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
         if (FPrivate->FIncSearch->Searching())
           StartInplaceSearch(Clipboard()->AsText(), FPrivate->FIncSearch->TimeOut(), ltdAllEh);
         else if (CheckPasteAction() && EditActions().Contains(geaPasteEh))
-          EditActionProc(DBGridEhDoPasteActionProc);
+          FPrivate->EditActionProc(DBGridEhDoPasteActionProc);
         break;
       case 'X':
-        if (CheckCutAction() && EditActions().Contains(geaCutEh)) EditActionProc(DBGridEhDoCutActionProc);
+        if (CheckCutAction() && EditActions().Contains(geaCutEh)) FPrivate->EditActionProc(DBGridEhDoCutActionProc);
         break;
       default: break;
     }
@@ -558,7 +560,7 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
           if (FPrivate->FIncSearch->Searching())
             StartInplaceSearch(Clipboard()->AsText(), FPrivate->FIncSearch->TimeOut(), ltdAllEh);
           else if (CheckPasteAction() && EditActions().Contains(geaPasteEh))
-            EditActionProc(DBGridEhDoPasteActionProc);
+            FPrivate->EditActionProc(DBGridEhDoPasteActionProc);
         } else if (ds->CanModify() && !ReadOnly() && FPrivate->FOptions.Contains(dgEditing)) {
           CheckClearSelection();
           if (AllowedOperations().Contains(alopInsertEh))
@@ -568,7 +570,8 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
         }
         break;
       case VK_DELETE:
-        if (shift && CheckCutAction() && EditActions().Contains(geaCutEh)) EditActionProc(DBGridEhDoCutActionProc);
+        if (shift && CheckCutAction() && EditActions().Contains(geaCutEh))
+          FPrivate->EditActionProc(DBGridEhDoCutActionProc);
         break;
       case VK_MULTIPLY:
       case VK_ADD:
@@ -603,7 +606,7 @@ void TCustomDBGridEh::KeyPress(QChar& Key) {
   const bool preferSearch = FPrivate->FOptionsEh.Contains(dghPreferIncSearch) &&
                             !FPrivate->FOptions.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible();
   if (!FPrivate->FIncSearch->Searching() && !preferSearch) return;
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (Key.unicode() > 31 && DataLink()->Active() && ds && !IsEditState(ds->State())) {
     if (FPrivate->FIncSearch->Searching())
       StartInplaceSearch(FPrivate->FCompleteKeyPress, FPrivate->FIncSearch->TimeOut(), ltdAllEh);
@@ -644,7 +647,7 @@ void TCustomDBGridEh::WMChar(TMessage& Message) {
     TCustomDBAxisGridEh::WMChar(Message);
     return;
   }
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   const bool preferSearch = FPrivate->FOptionsEh.Contains(dghPreferIncSearch) &&
                             !FPrivate->FOptions.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible();
   const bool cannotEdit = FPrivate->FOptionsEh.Contains(dghIncSearch) && !CanEditModifyColumn(SelectedIndex());

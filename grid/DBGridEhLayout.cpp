@@ -61,40 +61,39 @@ int TCustomDBGridEh::GetAutoTitleHeight() {
   return h + Interlinear();
 }
 
-void TCustomDBGridEh::CalcRowMetrics() {
-  const QFontMetrics m = Font()->Metrics();
-  const int line = FPrivate->FOptions.Contains(dgRowLines) ? GridLineWidth() : 0;
-  const int extra = (Flat() ? 1 : 3) + line;
-  const int text = std::max(1, TextHeightWg(Font()));
+void TCustomDBGridEh::TPrivate::CalcRowMetrics() {
+  const QFontMetrics m = FGrid.Font()->Metrics();
+  const int line = FOptions.Contains(dgRowLines) ? FGrid.GridLineWidth() : 0;
+  const int extra = (FGrid.Flat() ? 1 : 3) + line;
+  const int text = std::max(1, TextHeightWg(FGrid.Font()));
   int rowHeight;
-  if (FPrivate->FNewRowHeight > 0 || FPrivate->FRowLines > 0) {
-    rowHeight = FPrivate->FNewRowHeight + (m.leading() + m.height()) * FPrivate->FRowLines;
-    FPrivate->FStdDefaultTextHeight = m.leading() + m.height();
+  if (FNewRowHeight > 0 || FRowLines > 0) {
+    rowHeight = FNewRowHeight + (m.leading() + m.height()) * FRowLines;
+    FStdDefaultTextHeight = m.leading() + m.height();
   } else {
     rowHeight = text + extra;
-    FPrivate->FStdDefaultTextHeight = text;
+    FStdDefaultTextHeight = text;
   }
-  if (FPrivate->FOptionsEh.Contains(dghFitRowHeightToText)) {
+  if (FOptionsEh.Contains(dghFitRowHeightToText)) {
     // Whole text lines: a remainder up to half a line is cut, a larger one
     // makes a line more.
     const int n = (rowHeight - extra) / text;
     const int rest = (rowHeight - extra) % text;
     rowHeight = (rest <= text / 2 && n > 0 ? n : n + 1) * text + extra;
-    FPrivate->FRowLines = (rowHeight - extra) / text;
-    FPrivate->FNewRowHeight = extra;
+    FRowLines = (rowHeight - extra) / text;
+    FNewRowHeight = extra;
   }
-  FPrivate->FStdDefaultRowHeight = std::max(1, rowHeight);
-  FPrivate->FDataRowHeight = FPrivate->FStdDefaultRowHeight;
+  FStdDefaultRowHeight = std::max(1, rowHeight);
+  FDataRowHeight = FStdDefaultRowHeight;
   // The in-cell buttons are as high as the row once one and a half of
   // their width reach it.
-  const int bw = InplaceEditorButtonWidth();
+  const int bw = FGrid.InplaceEditorButtonWidth();
   const int half = int(std::nearbyint(1.5 * bw));
-  SetInplaceEditorButtonHeight(half >= FPrivate->FStdDefaultRowHeight
-                                   ? FPrivate->FStdDefaultRowHeight
-                                   : (Flat() ? int(std::nearbyint(bw * 4.0 / 3)) : bw));
+  FGrid.SetInplaceEditorButtonHeight(
+      half >= FStdDefaultRowHeight ? FStdDefaultRowHeight : (FGrid.Flat() ? int(std::nearbyint(bw * 4.0 / 3)) : bw));
   // Text wraps once a row holds more than one line with its margins.
-  const int internalLeading = std::max(0, m.height() - QFontInfo(Font()->Handle()).pixelSize());
-  SetAllowWordWrap(m.leading() + m.height() + internalLeading + Interlinear() < FPrivate->FStdDefaultRowHeight);
+  const int internalLeading = std::max(0, m.height() - QFontInfo(FGrid.Font()->Handle()).pixelSize());
+  FGrid.SetAllowWordWrap(m.leading() + m.height() + internalLeading + FGrid.Interlinear() < FStdDefaultRowHeight);
 }
 
 void TCustomDBGridEh::InternalLayout() {
@@ -140,11 +139,11 @@ void TCustomDBGridEh::InternalLayout() {
     TCustomGridEh::SetContraColCount(contra);
   }
 
-  CalcRowMetrics();
+  FPrivate->CalcRowMetrics();
   if (FPrivate->FOptions.Contains(dgTitles) && !IsUseMultiTitle()) FPrivate->FTitleRowHeight = GetAutoTitleHeight();
   SetColumnAttributes();
   if (IsAutoFitColWidthsActiveMode() && HandleAllocated()) {
-    AutoFitColumns();
+    FPrivate->AutoFitColumns();
     UpdateBoundaries();
   }
   if (FPrivate->FOptions.Contains(dgTitles)) {
@@ -197,28 +196,28 @@ void FixGridAutoFit(const TCustomDBGridEh& G, int ColsWidth, int RequiredWidth) 
 
 }  // namespace
 
-void TCustomDBGridEh::AutoFitColumns() {
-  const int visible = VisibleColumnCount();
+void TCustomDBGridEh::TPrivate::AutoFitColumns() {
+  const int visible = FGrid.VisibleColumnCount();
   if (visible == 0) return;
-  for (int c = 0; c < visible; ++c) VisibleColumn(c)->SetNotInWidthRange(false);
-  const bool colLines = FPrivate->FOptions.Contains(dgColLines);
+  for (int c = 0; c < visible; ++c) FGrid.VisibleColumn(c)->SetNotInWidthRange(false);
+  const bool colLines = FOptions.Contains(dgColLines);
   int available = 0;
   for (int pass = 0; pass < visible; ++pass) {
     int fixed = 0, weight = 0;
     for (int c = 0; c < visible; ++c) {
-      TColumnEh* col = VisibleColumn(c);
+      TColumnEh* col = FGrid.VisibleColumn(c);
       if (!col->AutoFitColWidth() || col->NotInWidthRange())
         fixed += col->Width();
       else
         weight += std::max(0, col->InitWidth());
     }
-    available = std::max(0, std::max(GridClientWidth(), MinAutoFitWidth()) - fixed);
-    if (FPrivate->FIndicatorOffset > 0) available -= CalcIndicatorColWidth();
-    if (colLines) available -= visible + (FPrivate->FIndicatorOffset > 0 ? 1 : 0);
-    available = std::max(0, available - FPrivate->FGroupRows->ExtraFirstColumnWidth());
+    available = std::max(0, std::max(FGrid.GridClientWidth(), FGrid.MinAutoFitWidth()) - fixed);
+    if (FIndicatorOffset > 0) available -= FGrid.CalcIndicatorColWidth();
+    if (colLines) available -= visible + (FIndicatorOffset > 0 ? 1 : 0);
+    available = std::max(0, available - FGroupRows->ExtraFirstColumnWidth());
     bool refused = false;
     for (int c = 0; c < visible; ++c) {
-      TColumnEh* col = VisibleColumn(c);
+      TColumnEh* col = FGrid.VisibleColumn(c);
       if (!col->AutoFitColWidth() || col->NotInWidthRange()) continue;
       const int w = std::max(0, MulDivEh(std::max(0, col->InitWidth()), available, weight));
       col->SetWidth(w);
@@ -233,13 +232,13 @@ void TCustomDBGridEh::AutoFitColumns() {
   int given = 0;
   bool any = false;
   for (int c = 0; c < visible; ++c) {
-    TColumnEh* col = VisibleColumn(c);
+    TColumnEh* col = FGrid.VisibleColumn(c);
     if (!col->AutoFitColWidth() || col->NotInWidthRange()) continue;
     given += col->Width();
     any = true;
   }
-  if (any && given != available) FixGridAutoFit(*this, given, available);
-  SetColumnAttributes();
+  if (any && given != available) FixGridAutoFit(FGrid, given, available);
+  FGrid.SetColumnAttributes();
 }
 
 int TCustomDBGridEh::ColWidthToCellWidth(TColumnEh* Column, int AWidth) {
@@ -278,7 +277,7 @@ void TCustomDBGridEh::Loaded() {
   {
     TDBGridOptions o = FPrivate->FOptions;
     TDBGridEhOptions eh = FPrivate->FOptionsEh;
-    UpdateColumnResizeOptions(o, eh);
+    FPrivate->UpdateColumnResizeOptions(o, eh);
   }
   if (Columns()->Count() > 0 && IsAutoFitColWidthsActiveMode()) {
     Columns()->BeginUpdate();
@@ -287,7 +286,7 @@ void TCustomDBGridEh::Loaded() {
   }
   SetSortMarkedColumns();
   TCustomDBAxisGridEh::Loaded();
-  FPrivate->FSumList->SetDataSet(LinkDataSet());
+  FPrivate->FSumList->SetDataSet(DataLink()->DataSet());
   FPrivate->FSumList->Loaded();
   // The group levels name their columns: bound now that the columns are.
   FPrivate->FGroupRows->DataGrouping()->ResetGroupLevelNames();
@@ -340,7 +339,7 @@ void TCustomDBGridEh::InvalidateEditor() { TCustomDBAxisGridEh::InvalidateEditor
 // ---- the data link -------------------------------------------------------------------------
 
 void TCustomDBGridEh::LinkActive(bool Value) {
-  FPrivate->FSumList->SetDataSet(LinkDataSet());
+  FPrivate->FSumList->SetDataSet(DataLink()->DataSet());
   CheckReturnSearchPanelFilter();
   if (ComponentState().Contains(csDestroying)) return;
   // The selection belongs to the records the link showed.

@@ -53,7 +53,8 @@ void TCustomDBGridEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDrawState 
 }
 
 bool TCustomDBGridEh::CellTreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly) {
-  return FPrivate->FMemTableMode->TreeElementMouseDown(MouseX, MouseY, CheckInOnly);
+  return FPrivate->FMemTableMode->TreeElementMouseDown(MouseX, MouseY, CheckInOnly,
+                                                       FPrivate->FMouseState->MouseShift());
 }
 
 void TCustomDBGridEh::DrawGridTreeElement(TCanvas* Canvas, const TRect& ARect, int TreeElement, bool BackDot,
@@ -172,7 +173,7 @@ void TDBGridMemTableModeEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDraw
   if (!FGrid.IntMemTable() || !FGrid.IntMemTable()->GetTreeViewMode()) return;
   TCanvas* C = FGrid.PaintCanvasForLook();
   const TColor saved = C->Brush()->Color();
-  TColor color = FHost.PaintColor();
+  TColor color = FHost.InternalColor();
   TDataSet* ds = FGrid.DataLink()->DataSet();
   if (ds && FGrid.Selection()->DataCellSelected(DataCol, ds->Bookmark()))
     FGrid.HighlightDataCellColor(GridCoord(DataCol, DataRow), String(), AState, color, C->Font());
@@ -182,10 +183,9 @@ void TDBGridMemTableModeEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDraw
   C->Brush()->SetColor(saved);
 }
 
-bool TDBGridMemTableModeEh::TreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly) {
+bool TDBGridMemTableModeEh::TreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly, TShiftState MouseShift) {
   if (FGrid.DataGroupsActive())
-    return GroupRowBoxMouseDown(&FGrid, MouseX, MouseY, CheckInOnly,
-                                !CheckInOnly && FGrid.MouseState()->MouseShift().Contains(ssCtrl));
+    return GroupRowBoxMouseDown(&FGrid, MouseX, MouseY, CheckInOnly, !CheckInOnly && MouseShift.Contains(ssCtrl));
   IMemTableEh* table = FGrid.IntMemTable();
   if (!table || !table->GetTreeViewMode() || FGrid.DataGrouping()->IsGroupingWorks()) return false;
   const TGridCoord cell = FGrid.MouseCoord(MouseX, MouseY);

@@ -269,10 +269,10 @@ void TCustomDBGridEh::GroupFooterPopupMenuClick(TObject* Sender) {
 
 void TCustomDBGridEh::ExecuteEditAction(TDBGridEhEditAction Action) {
   switch (Action) {
-    case geaCutEh: EditActionProc(DBGridEhDoCutActionProc); break;
-    case geaCopyEh: EditActionProc(DBGridEhDoCopyActionProc); break;
-    case geaPasteEh: EditActionProc(DBGridEhDoPasteActionProc); break;
-    case geaDeleteEh: EditActionProc(DBGridEhDoDeleteActionProc); break;
+    case geaCutEh: FPrivate->EditActionProc(DBGridEhDoCutActionProc); break;
+    case geaCopyEh: FPrivate->EditActionProc(DBGridEhDoCopyActionProc); break;
+    case geaPasteEh: FPrivate->EditActionProc(DBGridEhDoPasteActionProc); break;
+    case geaDeleteEh: FPrivate->EditActionProc(DBGridEhDoDeleteActionProc); break;
     case geaSelectAllEh: Selection()->SelectAll(); break;
   }
 }

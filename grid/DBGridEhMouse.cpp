@@ -229,7 +229,7 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 
 void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, int X, int Y, TGridCoord Cell) {
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   const bool inIndicator = Cell.X < FPrivate->FIndicatorOffset;
   TColumnEh* column = inIndicator ? nullptr : VisibleColumn(RawToDataColumn(Cell.X));
   const bool multi = FPrivate->FOptions.Contains(dgMultiSelect);
@@ -246,14 +246,14 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
     HideEditor();
     if (DataGroupsActive()) {
       // A grouped row is a node: it becomes current and the dataset follows.
-      GroupRowSelectCell(Cell.X, Cell.Y);
+      FPrivate->FGroupRows->GroupRowSelectCell(Cell.X, Cell.Y);
     } else if (!(shift && multi && (inIndicator || rowSelect))) {
       const int delta = Cell.Y - FPrivate->FTitleOffset - CurrentDataRowNum();
       if (delta != 0) MoveBy(delta);
     }
     if (column) MoveCol(column->Index(), 0, false);
   }
-  SyncCurrentRow();
+  FPrivate->SyncCurrentRow();
   // A press on the row's detail sign opens or closes its panel.
   if (Button == mbLeft && CheckMouseDownInRowDetailSign(Button, Shift, X, Y)) {
     SetRowDetailPanelVisible(!RowDetailPanelVisible());
@@ -315,7 +315,7 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
 
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
   FPrivate->FMouseState->NoteMove(X, Y);
-  if (GroupPanelMouseMove(Shift, X, Y)) return;
+  if (FPrivate->FGroupRows->GroupPanelMouseMove(Shift, X, Y)) return;
   if (RowPanelMouseMove(Shift, X, Y)) return;
   if (FPrivate->FMouseState->ReleaseSelectedCell()) {
     BeginDrag(true);
@@ -345,7 +345,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
 // ---- the release ----------------------------------------------------------------------------
 
 void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (GroupPanelMouseUp(Button, Shift, X, Y)) return;
+  if (FPrivate->FGroupRows->GroupPanelMouseUp(Button, Shift, X, Y)) return;
   if (RowPanelMouseUp(Button, Shift, X, Y)) return;
   const TGridCoord cell = MouseCoord(X, Y);
   // A row the user sizes gives every data row its height (RowHeightsChanged).
@@ -418,7 +418,7 @@ void TCustomDBGridEh::StopMouseTracking() { FPrivate->FMouseState->StopMouseTrac
 void TCustomDBGridEh::CancelMode() {
   if (FPrivate->FDBGridEhState == dgsRowMoving) EndRowMoving(-1, -1, false);
   FPrivate->FMouseState->Cancel();
-  CancelGroupPanelMode();
+  FPrivate->FGroupRows->CancelGroupPanelMode();
   StopMouseTracking();
   FPrivate->FDBGridEhState = dgsNormal;
   TCustomDBAxisGridEh::CancelMode();

@@ -145,7 +145,7 @@ void TDBGridMultiTitleEh::DrawTitleLeafLine(TColumnEh* Column, TRect& CellRect) 
   while (dataCol < FGrid.VisibleColumnCount() && FGrid.VisibleColumn(dataCol) != Column) ++dataCol;
   if (!TitleVertLineByTree(FGrid.DataToRawColumn(dataCol))) return;
   const TRect leafRect = TitleLeafRect(Column, CellRect);
-  TCanvas* C = FHost.DrawingCanvas();
+  TCanvas* C = FGrid.PaintCanvasForLook();
   C->Brush()->SetStyle(bsSolid);
   C->Brush()->SetColor(FGrid.TitleParams()->GetVertLineColor());
   C->FillRect(TRect(CellRect.Right - 1, leafRect.Top, CellRect.Right, CellRect.Bottom));
@@ -184,7 +184,7 @@ void TDBGridMultiTitleEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRec
     area.Left = contraStart;
     area.Right = std::max(LeafRect.Right, FGrid.ClientWidth());
   }
-  const TClipRectangleEh clip(FHost.DrawingCanvas(), area);
+  const TClipRectangleEh clip(FGrid.PaintCanvasForLook(), area);
   TRect rect = LeafRect;
   // Upwards from the leaf; a strip already drawn in this paint has its
   // whole chain above it drawn too. A frozen column's strip that reaches
@@ -200,7 +200,7 @@ void TDBGridMultiTitleEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRec
 }
 
 void TDBGridMultiTitleEh::DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState) {
-  TCanvas* C = FHost.DrawingCanvas();
+  TCanvas* C = FGrid.PaintCanvasForLook();
   TDBGridTitleParamsEh* tp = FGrid.TitleParams();
   const bool vertLine = tp->VertLines() && !tp->BorderInFillStyle();
   const bool horzLine = tp->HorzLines() && !tp->BorderInFillStyle();

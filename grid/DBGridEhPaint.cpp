@@ -244,7 +244,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   state.FillStyle = IndicatorParams()->GetActualFillStyle();
 
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   const bool title = CellAreaType.VertType == vctTitleEh;
   const bool dataRow = CellAreaType.VertType == vctDataEh && link->Active() && ds;
   const bool recordRow = dataRow && AreaRow >= 0 && AreaRow < InstantReadRecordCount();

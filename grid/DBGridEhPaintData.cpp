@@ -72,13 +72,15 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   C->Font()->SetColor(GetDefaultActualColumnFontColor(column, AState));
   C->Brush()->SetColor(GetDefaultActualColumnColor(column));
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!link->Active() || !ds || !ds->Active() || AreaRow < 0 || AreaRow >= InstantReadRecordCount()) {
     if (!(GridBackgroundFilled() && C->Brush()->Color() == InternalColor())) C->FillRect(ARect);
     return;
   }
   // A group or footer row of a grouped grid draws itself.
-  if (DataGroupsActive() && DrawGroupedRowCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType)) return;
+  if (DataGroupsActive() &&
+      FPrivate->FGroupRows->DrawGroupedRowCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType))
+    return;
   TGridRowReadEh record(this, AreaRow);
 
   const TColor background = FPrivate->FPaintState->DataCellBackground(column, AreaRow, ds);
@@ -146,7 +148,7 @@ bool TCustomDBGridEh::IsDrawEditButtonInCell(TColumnEh* Column, int ARow) {
   if (o.Contains(sebShowOnlyForCurRowEh) && ARow != Row()) return false;
   if (o.Contains(sebShowOnlyWhenGridActiveEh) && !IsSelectionActive()) return false;
   if (o.Contains(sebShowOnlyWhenDataEditingEh)) {
-    TDataSet* ds = LinkDataSet();
+    TDataSet* ds = DataLink()->DataSet();
     if (!ds || (ds->State() != dsEdit && ds->State() != dsInsert)) return false;
   }
   return true;
@@ -307,7 +309,7 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
 
   // The mark of an empty required field on the row being edited.
   if (!P->BlankCell() && Column->HighlightRequired()) {
-    TDataSet* ds = LinkDataSet();
+    TDataSet* ds = DataLink()->DataSet();
     TField* f = Column->Field();
     if (ds && f && Cell.Y == Row() && (ds->State() == dsEdit || ds->State() == dsInsert) && f->Required() &&
         f->IsNull()) {

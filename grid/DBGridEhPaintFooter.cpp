@@ -160,7 +160,7 @@ void TCustomDBGridEh::InvalidateFooter() {
 }
 
 void TCustomDBGridEh::SumListChanged(TObject*) {
-  if (DataLink()->Active() && LinkDataSet() && !LinkDataSet()->ControlsDisabled()) UpdateScrollBars();
+  if (DataLink()->Active() && DataLink()->DataSet() && !DataLink()->DataSet()->ControlsDisabled()) UpdateScrollBars();
   InvalidateFooter();
 }
 

@@ -5,26 +5,33 @@
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEhIncSearch.h"
 #include "grid/DBGridEhKeptPosition.h"
+#include "grid/DBGridEhMultiTitle.h"
 #include "grid/DBGridEhPaintState.h"
 #include "grid/DBGridEhRowMoving.h"
 #include "grid/DBGridEhSearchState.h"
+#include "grid/DBGridEhSelectionModel.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/MessageQueue.h"
 
 TCustomDBGridEh::TPrivate::TPrivate(TCustomDBGridEh& AGrid)
     : FGrid(AGrid),
-      FGroupRows(std::make_unique<TDBGridGroupRowsEh>(AGrid, static_cast<IDBGridGroupRowsHostEh&>(*this))),
-      FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(AGrid, static_cast<IDBGridRowPanelHostEh&>(*this))),
+      FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(AGrid)),
+      FMouseState(
+          std::make_unique<TDBGridMouseStateEh>(AGrid, *FSelectionModel, static_cast<IDBGridMouseStateHostEh&>(*this))),
+      FGroupRows(
+          std::make_unique<TDBGridGroupRowsEh>(AGrid, *FMouseState, static_cast<IDBGridGroupRowsHostEh&>(*this))),
+      FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(AGrid, *FMouseState, *FGroupRows,
+                                                            static_cast<IDBGridRowPanelHostEh&>(*this))),
       FSearchState(std::make_unique<TDBGridSearchStateEh>(AGrid)),
-      FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(AGrid, static_cast<IDBGridMemTableModeHostEh&>(*this))),
+      FMemTableMode(
+          std::make_unique<TDBGridMemTableModeEh>(AGrid, *FGroupRows, static_cast<IDBGridMemTableModeHostEh&>(*this))),
       FToolTips(std::make_unique<TDBGridToolTipsEh>(AGrid, static_cast<IDBGridToolTipsHostEh&>(*this))),
-      FRowDetail(std::make_unique<TDBGridRowDetailEh>(AGrid, static_cast<IDBGridRowDetailHostEh&>(*this))),
+      FRowDetail(
+          std::make_unique<TDBGridRowDetailEh>(AGrid, *FMemTableMode, static_cast<IDBGridRowDetailHostEh&>(*this))),
       FFiltersView(std::make_unique<TDBGridFiltersViewEh>(AGrid, static_cast<IDBGridFiltersHostEh&>(*this))),
       FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(AGrid, static_cast<IDBGridLoadingModeHostEh&>(*this))),
       FIncSearch(std::make_unique<TDBGridIncSearchEh>(AGrid)),
-      FMouseState(std::make_unique<TDBGridMouseStateEh>(AGrid, static_cast<IDBGridMouseStateHostEh&>(*this))),
-      FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(&AGrid, static_cast<IDBGridSelectionHostEh&>(*this))),
-      FMultiTitle(std::make_unique<TDBGridMultiTitleEh>(AGrid, static_cast<IDBGridMultiTitleHostEh&>(*this))),
+      FMultiTitle(std::make_unique<TDBGridMultiTitleEh>(AGrid)),
       FPaintState(std::make_unique<TDBGridPaintStateEh>(AGrid)) {}
 
 TCustomDBGridEh::TPrivate::~TPrivate() = default;

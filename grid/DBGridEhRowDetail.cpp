@@ -90,8 +90,9 @@ void TCustomDBGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
 
 // ---- the part ----
 
-TDBGridRowDetailEh::TDBGridRowDetailEh(TCustomDBGridEh& AGrid, IDBGridRowDetailHostEh& AHost)
-    : FGrid(AGrid), FHost(AHost) {}
+TDBGridRowDetailEh::TDBGridRowDetailEh(TCustomDBGridEh& AGrid, TDBGridMemTableModeEh& AMemTableMode,
+                                       IDBGridRowDetailHostEh& AHost)
+    : FGrid(AGrid), FMemTableMode(AMemTableMode), FHost(AHost) {}
 
 void TDBGridRowDetailEh::MakePanel() {
   FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(&FGrid);
@@ -118,7 +119,7 @@ void TDBGridRowDetailEh::SetRowDetailPanelVisible(bool Value) {
   if (!panel || panel->Visible() == Value) return;
   const bool destroying = FGrid.ComponentState().Contains(csDestroying);
   TAxisGridDataLinkEh* link = FGrid.DataLink();
-  TDataSet* ds = FHost.ShownDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   bool canProceed = true;
   if (Value) {
     canProceed = link->Active() && ds && !ds->IsEmpty() && panel->Active();
@@ -149,13 +150,13 @@ void TDBGridRowDetailEh::SetRowDetailPanelVisible(bool Value) {
       const Int64 rowPos = v->RolLocCelPosArr(rol);
       Int64 maxLeft = FGrid.HorzAxis()->RolLen();
       Int64 maxTop = rowPos + FGrid.RowHeights(row);
-      FHost.MaxScrollPositions(maxLeft, maxTop);
+      FHost.CalcMaxRolTopLeft(maxLeft, maxTop, false, false);
       const Int64 target = std::min(maxTop, rowPos);
       if (v->RolStartVisPos() < target) FGrid.SetRolStartVisPosY(v->CheckRolStartVisPos(target));
     }
   } else {
     // The rows shrank: a scroll position past the end comes back.
-    FHost.ClampRowScroll();
+    FHost.AdjustMaxTopLeft(false, true, false, false);
   }
   FGrid.Invalidate();
   FGrid.UpdateScrollBars();
@@ -163,7 +164,7 @@ void TDBGridRowDetailEh::SetRowDetailPanelVisible(bool Value) {
 
 void TDBGridRowDetailEh::CheckRowDetailPanelRecord() {
   if (!FGrid.RowDetailPanelVisible()) return;
-  TDataSet* ds = FHost.ShownDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   const bool same = FGrid.DataLink()->Active() && ds && !ds->IsEmpty() && ds->State() != dsInsert &&
                     ds->CompareBookmarks(ds->Bookmark(), FRowDetailPanelBookmark) == 0;
   if (!same) FGrid.SetRowDetailPanelVisible(false);
@@ -222,7 +223,8 @@ void TDBGridRowDetailEh::UpdateRowDetailPanel() {
   // Shown only under a row whose data is wholly in view.
   const bool inView = rowIsData && top >= v->FixedBoundary() && dataBottom <= v->ContraStart();
   const bool show = panel->Active() && (panel->Visible() || state.Contains(csDesigning)) && inView &&
-                    FGrid.DataLink()->Active() && FHost.ShownDataSet() && !FHost.ShownDataSet()->IsEmpty();
+                    FGrid.DataLink()->Active() && FGrid.DataLink()->DataSet() &&
+                    !FGrid.DataLink()->DataSet()->IsEmpty();
 
   w->SetVertSizing(panel->VertSizing());
   w->SetSizingBarHeight(panel->SizingBarHeight());
@@ -266,18 +268,18 @@ void TDBGridRowDetailEh::UpdateRowDetailPanel() {
     w->SetVisible(false);
     if (state.Contains(csDesigning) && !panel->Active()) w->SetBounds(0, 0, 0, 0);
   }
-  if (!FGrid.MemTableMode()->WholeViewChanging() && rowIsData) FGrid.UpdateDataRowHeight(dataRow);
+  if (!FMemTableMode.WholeViewChanging() && rowIsData) FGrid.UpdateDataRowHeight(dataRow);
 }
 
 int TDBGridRowDetailEh::DrawDetailPanelSign(int DataCol, int DataRow, const TRect& ARect, TGridDrawState AState,
                                             bool Draw3D) {
   if (!FGrid.RowDetailPanelActive() || DataCol != 0) return 0;
-  TCanvas* C = FHost.DrawingCanvas();
+  TCanvas* C = FGrid.PaintCanvasForLook();
   TRect sign(ARect.Left, ARect.Top, std::min(ARect.Right, ARect.Left + DetailSignWidth), ARect.Bottom);
   bool hasPanel = true;
   if (FGrid.OnCheckRowHaveDetailPanel) FGrid.OnCheckRowHaveDetailPanel(&FGrid, hasPanel);
   C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(AState.Contains(gdSelected) && !Draw3D ? clHighlight : FHost.GridBackground());
+  C->Brush()->SetColor(AState.Contains(gdSelected) && !Draw3D ? clHighlight : FHost.InternalColor());
   C->FillRect(sign);
   if (hasPanel) {
     const bool open = FGrid.RowDetailPanelVisible() && FGrid.IsCurrentRow(DataRow);

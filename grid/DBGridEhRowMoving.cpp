@@ -46,7 +46,7 @@ bool TCustomDBGridEh::CheckBeginRowMoving(TMouseButton Button, TShiftState Shift
 
 bool TCustomDBGridEh::CheckBeginRowMoving(int MouseX, int MouseY, bool CheckInOnly) {
   if (!DataLink()->Active() || !FPrivate->FOptionsEh.Contains(dghRecordMoving)) return false;
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!ds || (ds->Bof() && ds->Eof())) return false;
   const TGridCoord cell = MouseCoord(MouseX, MouseY);
   if (cell.X < 0 || cell.X >= FPrivate->FIndicatorOffset || cell.Y < 0) return false;
@@ -156,7 +156,7 @@ void TCustomDBGridEh::MoveDataRowAndScroll(int X, int Y) {
   const bool above = Y < data.Top;
   const bool below = Y >= data.Bottom || Y >= ClientHeight();
   const int first = TopDataOffset();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   TAxisGridDataLinkEh* link = DataLink();
   int dest = m.RowDest;
 
@@ -248,7 +248,7 @@ bool TCustomDBGridEh::DefaultMoveDataRows(TBMListEh* BookmarkList, int ToRecNo, 
     }
     return table->MoveRecords(BookmarkList->List(), to, TreeLevel, CheckOnly);
   }
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!ds) return false;
   TAxisGridDataLinkEh* link = DataLink();
   const int k = link->ActiveRecord();

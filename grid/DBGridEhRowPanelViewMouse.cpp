@@ -116,9 +116,9 @@ bool TDBGridRowPanelViewEh::MouseDown(TMouseButton Button, TShiftState Shift, in
   if (Y < FGrid.VertAxis()->FixedBoundary()) CalcSizingState(X, Y, state, index, pos, ofs);
   if (state == gsNormalEh && (cell.X < FGrid.IndicatorOffset() || cell.Y < 0)) return false;
   if (state != gsNormalEh || (cell.Y == 0 && FGrid.Options().Contains(dgTitles)))
-    FHost.PanelMouseDownInTitle(Button, Shift, X, Y);
+    FHost.MouseDownInTitleRowPanel(Button, Shift, X, Y);
   else if (cell.Y >= FGrid.TopDataOffset() && cell.Y < FGrid.RowCount())
-    FHost.PanelMouseDownInData(Button, Shift, X, Y);
+    FHost.MouseDownInDataRowPanel(Button, Shift, X, Y);
   else
     return false;
   return true;
@@ -145,7 +145,7 @@ void TDBGridRowPanelViewEh::MouseDownInTitle(TMouseButton Button, TShiftState Sh
   const TPoint o = MasterOrigin(&FGrid, 0);
   TColumnEh* column = FGrid.GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true);
   if (!column) return;
-  FGrid.MouseState()->SetPressedDataCol(column->Index());
+  FMouseState.SetPressedDataCol(column->Index());
   FRowPanelMouse.Mode = TDBGridRowPanelMouseEh::TitlePressed;
   FRowPanelMouse.Column = column->Index();
   FRowPanelMouse.Down = TPoint(X, Y);
@@ -165,13 +165,13 @@ void TDBGridRowPanelViewEh::MouseDownInData(TMouseButton Button, TShiftState Shi
     const int delta = cell.Y - FGrid.TopDataOffset() - link->ActiveRecord();
     if (delta != 0 && link->Active()) FGrid.MoveBy(delta);
   }
-  FHost.SyncRowToRecord();
+  FHost.SyncCurrentRow();
   if (Button == mbLeft && FGrid.CheckMouseDownInRowDetailSign(Button, Shift, X, Y)) {
     FGrid.SetRowDetailPanelVisible(!FGrid.RowDetailPanelVisible());
     return;
   }
   if (column) {
-    FGrid.MouseState()->SetPressedDataCol(column->Index());
+    FMouseState.SetPressedDataCol(column->Index());
     FGrid.SetColInRowPanel(column);
   }
   FGrid.InvalidateRow(FGrid.Row());
@@ -183,10 +183,10 @@ bool TDBGridRowPanelViewEh::MouseMove(TShiftState Shift, int X, int Y) {
     case TDBGridRowPanelMouseEh::TitlePressed:
       if (FGrid.OptionsEh().Contains(dghColumnMove) && FGrid.MouseCapture() &&
           (std::abs(X - FRowPanelMouse.Down.X) > DragThreshold || std::abs(Y - FRowPanelMouse.Down.Y) > DragThreshold))
-        FHost.PanelStartTitleDrag(Shift, FRowPanelMouse.Down.X, FRowPanelMouse.Down.Y, FRowPanelMouse.Column);
-      if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::TitleDragging) FHost.PanelGoTitleDrag(Shift, X, Y);
+        FHost.StartRowPanelTitleCellDrag(Shift, FRowPanelMouse.Down.X, FRowPanelMouse.Down.Y, FRowPanelMouse.Column);
+      if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::TitleDragging) FHost.GoRowPanelTitleCellDrag(Shift, X, Y);
       return true;
-    case TDBGridRowPanelMouseEh::TitleDragging: FHost.PanelGoTitleDrag(Shift, X, Y); return true;
+    case TDBGridRowPanelMouseEh::TitleDragging: FHost.GoRowPanelTitleCellDrag(Shift, X, Y); return true;
     case TDBGridRowPanelMouseEh::ColSizing:
     case TDBGridRowPanelMouseEh::LineSizing: ShowSizingLine(X, Y); return true;
     default: return true;
@@ -203,9 +203,9 @@ bool TDBGridRowPanelViewEh::MouseUp(TMouseButton Button, TShiftState Shift, int 
       FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::LineSizing)
     GetMoveLineEh()->Hide();
   if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::TitleDragging)
-    FHost.PanelStopTitleDrag(Shift, X, Y, true);
+    FHost.StopRowPanelTitleCellDrag(Shift, X, Y, true);
   else
-    FHost.PanelMouseUpInTitle(Button, Shift, X, Y);
+    FHost.MouseUpInTitleRowPanel(Button, Shift, X, Y);
   return true;
 }
 
@@ -272,7 +272,7 @@ void TDBGridRowPanelViewEh::MouseUpInTitle(TMouseButton, TShiftState Shift, int 
   if (cell.Y == 0 && cell.X >= FGrid.IndicatorOffset()) {
     const TPoint o = MasterOrigin(&FGrid, 0);
     if (FGrid.GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true) != column) return;
-    FHost.TitleClickEvent(cell.X, column);
+    FHost.DoTitleClick(cell.X, column);
     // The sort marker steps; without Ctrl the sorting applies at once,
     // with it at the release of Ctrl.
     if (FGrid.OptionsEh().Contains(dghAutoSortMarking)) {
@@ -344,13 +344,13 @@ void TDBGridRowPanelViewEh::StartTitleDrag(TShiftState, int X, int Y, int Column
   const TPoint o = MasterOrigin(&FGrid, 0);
   TRect title = TitleRect(FGrid.Column(ColumnIndex)->RowPlacement());
   title.Offset(o.X, o.Y);
-  FHost.PanelStartTitleDragBox(X, Y, ColumnIndex, title);
+  FHost.StartRowPanelTitleCellDragBox(X, Y, ColumnIndex, title);
 }
 
 void TDBGridRowPanelViewEh::StartTitleDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) {
   if (ColumnIndex < 0 || ColumnIndex >= FGrid.Columns()->Count()) return;
   TColumnEh* column = FGrid.Column(ColumnIndex);
-  FGrid.MouseState()->SetPressedDataCol(ColumnIndex);
+  FMouseState.SetPressedDataCol(ColumnIndex);
   FRowPanelMouse.Mode = TDBGridRowPanelMouseEh::TitleDragging;
   FRowPanelMouse.Column = ColumnIndex;
   FRowPanelMouse.Down = TPoint(X, Y);
@@ -375,7 +375,7 @@ void TDBGridRowPanelViewEh::GoTitleDrag(TShiftState Shift, int X, int Y) {
     GetMoveLineEh()->Hide();
     GetDragBoxEh()->Hide();
     FRowPanelMouse = TDBGridRowPanelMouseEh();
-    if (FGrid.GroupRows()->MovingLevelIdx() >= 0)
+    if (FGroupRows.MovingLevelIdx() >= 0)
       FGrid.StartGroupPanelTitleMovingMode(Shift, X, Y);
     else
       FGrid.StartGroupPanelColumnMoving(dragged, Shift, X, Y);
@@ -445,16 +445,16 @@ void TDBGridRowPanelViewEh::DragScroll(const TRect& Box, int X) {
 
 bool TDBGridRowPanelViewEh::DragTimer() {
   if (FRowPanelMouse.Mode != TDBGridRowPanelMouseEh::TitleDragging) return false;
-  FHost.PanelGoTitleDrag(KeyboardStateToShiftState(), FRowPanelMouse.LastMouse.X, FRowPanelMouse.LastMouse.Y);
+  FHost.GoRowPanelTitleCellDrag(KeyboardStateToShiftState(), FRowPanelMouse.LastMouse.X, FRowPanelMouse.LastMouse.Y);
   return true;
 }
 
 void TDBGridRowPanelViewEh::SizingLineBound(int& StartPos, int& StopPos) {
-  FHost.InheritedSizingLineBounds(StartPos, StopPos);
-  if (!FGrid.RowPanelActive() || !FGrid.MouseState()->StartShiftState().Contains(ssShift)) return;
+  FHost.InheritedGetDrawSizingLineBound(StartPos, StopPos);
+  if (!FGrid.RowPanelActive() || !FMouseState.StartShiftState().Contains(ssShift)) return;
   const bool panelSizing = FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::ColSizing ||
                            FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::LineSizing;
-  const int index = panelSizing ? FRowPanelMouse.Column : FHost.SizedColumn();
+  const int index = panelSizing ? FRowPanelMouse.Column : FHost.SizingIndex();
   if (index < 0 || index >= FGrid.Columns()->Count()) return;
   const bool lineSizing =
       panelSizing ? FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::LineSizing : FGrid.GridState() == gsRowSizingEh;
@@ -477,7 +477,7 @@ void TDBGridRowPanelViewEh::ShowSizingLine(int X, int Y) {
   int start = 0;
   int stop =
       vert ? FGrid.ClientHeight() : std::min(FGrid.ClientWidth(), FGrid.CellRect(FGrid.IndicatorOffset(), 0).Right);
-  if (FGrid.MouseState()->StartShiftState().Contains(ssShift)) FHost.SizingLineBounds(start, stop);
+  if (FMouseState.StartShiftState().Contains(ssShift)) FHost.GetDrawSizingLineBound(start, stop);
   const TPoint at = vert ? TPoint(X, start) : TPoint(start, Y);
   const int size = std::max(1, stop - start);
   TGridMoveLineEh* ml = GetMoveLineEh();
@@ -514,7 +514,7 @@ void TDBGridRowPanelViewEh::StopTitleDrag(TShiftState, int, int, bool IsAccept) 
   GetDragBoxEh()->Hide();
   const TDBGridRowPanelMouseEh m = FRowPanelMouse;
   FRowPanelMouse.Mode = TDBGridRowPanelMouseEh::None;
-  const int groupLevel = FGrid.GroupRows()->TakeMovingLevelIdx();
+  const int groupLevel = FGroupRows.TakeMovingLevelIdx();
   if (!IsAccept || m.Column < 0 || m.Column >= FGrid.Columns()->Count()) return;
   TDBGridColumnsEh* cols = FGrid.Columns();
   TColumnEh* dragged = FGrid.Column(m.Column);

@@ -110,10 +110,10 @@ bool TDBGridRowPanelViewEh::DrawCell(int ACol, int ARow, const TRect& ARect, TGr
 
 void TDBGridRowPanelViewEh::DrawTitle(int ACol, int ARow, int, int AreaRow, const TRect& ARect, TGridDrawState AState,
                                       TCellAreaTypeEh CellAreaType) {
-  ForEachRowPanelCell(&FGrid, FHost.DrawingCanvas(), TRowPanelPartEh::Title, ARow, ARect, AState,
+  ForEachRowPanelCell(&FGrid, FGrid.PaintCanvasForLook(), TRowPanelPartEh::Title, ARow, ARect, AState,
                       FGrid.DefaultTitleColor(), FGrid.GridLineParams()->GetDarkColor(),
                       [&](int V, const TRect& Cell, TGridDrawState State) {
-                        FHost.DrawPanelTitleCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+                        FHost.DrawTitleCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
                       });
 }
 
@@ -124,16 +124,16 @@ void TDBGridRowPanelViewEh::DrawData(int ACol, int ARow, int, int AreaRow, const
   const int H = std::max(1, FGrid.InRowPanelLineHeight());
   TColor lineColor = FGrid.GridLineParams()->GetBrightColor();
   if (ARow != FGrid.Row() && FGridMasterCellHeight / H > 1) lineColor = ApproachToColorEh(lineColor, clWindow, 66);
-  ForEachRowPanelCell(&FGrid, FHost.DrawingCanvas(), TRowPanelPartEh::Data, ARow, ARect, AState, FGrid.Color(),
+  ForEachRowPanelCell(&FGrid, FGrid.PaintCanvasForLook(), TRowPanelPartEh::Data, ARow, ARect, AState, FGrid.Color(),
                       lineColor, [&](int V, const TRect& Cell, TGridDrawState State) {
-                        FHost.DrawPanelDataCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+                        FHost.DrawDataCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
                       });
 }
 
 void TDBGridRowPanelViewEh::DrawFooter(int ACol, int ARow, int, int AreaRow, const TRect& ARect, TGridDrawState AState,
                                        TCellAreaTypeEh CellAreaType) {
-  ForEachRowPanelCell(&FGrid, FHost.DrawingCanvas(), TRowPanelPartEh::Footer, ARow, ARect, AState, FGrid.Color(),
+  ForEachRowPanelCell(&FGrid, FGrid.PaintCanvasForLook(), TRowPanelPartEh::Footer, ARow, ARect, AState, FGrid.Color(),
                       FGrid.GridLineParams()->GetBrightColor(), [&](int V, const TRect& Cell, TGridDrawState State) {
-                        FHost.DrawPanelFooterCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+                        FHost.DrawFooterCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
                       });
 }

@@ -46,7 +46,7 @@ void TCustomDBGridEh::SetRowCountAndFooters(int NewRowCount) {
     // Grouped, the rows are the flat list's nodes, which keep their heights
     // while groups open and close: the rows only take them.
     const TValueRestorer syncing(FPrivate->FSyncing, true);
-    UpdateGroupRowHeights();
+    FPrivate->FGroupRows->UpdateGroupRowHeights();
     return;
   }
   UpdateAllGridDataRowHeights();
@@ -106,7 +106,7 @@ void TCustomDBGridEh::UpdateRowCount() {
     SetRowCountAndFooters(link->RecordCount() + top);
     if (Col() < FPrivate->FIndicatorOffset && ColCount() > FPrivate->FIndicatorOffset)
       MoveColRow(FPrivate->FIndicatorOffset, std::max(Row(), top), false, false);
-    SyncCurrentRow();
+    FPrivate->SyncCurrentRow();
   } else {
     // One empty data row between the titles and the footers.
     SetRowCountAndFooters(top + 1);
@@ -163,7 +163,7 @@ void TCustomDBGridEh::UpdateAllGridDataRowHeights() {
   if (DataGroupsActive()) {
     // Group and footer rows measure themselves again.
     FPrivate->FGroupRows->DataGrouping()->GroupDataTree()->UpdateAllDataRowHeights();
-    UpdateGroupRowHeights();
+    FPrivate->FGroupRows->UpdateGroupRowHeights();
     return;
   }
   if (!link->Active() || link->RecordCount() == 0 || !FPrivate->FOptionsEh.Contains(dghAutoFitRowHeight)) {
@@ -199,7 +199,7 @@ int TCustomDBGridEh::DataRowToRecNo(int DataRow) {
   TAxisGridDataLinkEh* link = DataLink();
   if (!link->Active()) return 0;
   if (RecordViewScrolling()) return DataRow + 1;
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (DataRow < 0 || DataRow >= link->RecordCount()) return 0;
   TActiveRecordScope row(*link, DataRow);
   return ds->RecNo();
@@ -214,7 +214,7 @@ void TCustomDBGridEh::GetDataForVertScrollBar(int& APosition, int& AMin, int& AM
     return;
   }
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!link->Active() || !ds || !ds->Active()) {
     // A range shorter than the page: nothing to scroll.
     AMin = 0;
