@@ -1,7 +1,7 @@
 #include "grid/DBGridColumns.h"
 
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -83,12 +83,12 @@ int TColumnEh::FullWidth() const {
 // ---- the grid's side -----------------------------------------------------------------------
 
 bool TCustomDBGridEh::IsAutoFitColWidthsActiveMode() const {
-  return FAutoFitColWidths && !ComponentState().Contains(csDesigning);
+  return FPrivate->FAutoFitColWidths && !ComponentState().Contains(csDesigning);
 }
 
 void TCustomDBGridEh::SetAutoFitColWidths(bool Value) {
-  if (FAutoFitColWidths == Value) return;
-  FAutoFitColWidths = Value;
+  if (FPrivate->FAutoFitColWidths == Value) return;
+  FPrivate->FAutoFitColWidths = Value;
   if (ComponentState().Contains(csDesigning)) return;
   if (!Value) {
     Columns()->BeginUpdate();
@@ -102,7 +102,7 @@ void TCustomDBGridEh::SetAutoFitColWidths(bool Value) {
 
 int TCustomDBGridEh::DefaultCalcIndicatorRowNumAreaWidth() {
   int count = 0;
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (ds && ds->Active()) count = ds->RecordCount();
   int digits = 1;
   for (int n = count; n >= 10; n /= 10) ++digits;
@@ -110,21 +110,22 @@ int TCustomDBGridEh::DefaultCalcIndicatorRowNumAreaWidth() {
   f.Assign(Font());
   f.SetSize(std::max(1, f.Size() - 1));
   int w = f.TextWidth(String(digits, QLatin1Char('0'))) + 2;
-  if (!FOptions.Contains(dgIndicator)) w += 2;
+  if (!FPrivate->FOptions.Contains(dgIndicator)) w += 2;
   return std::max(11, w);
 }
 
 int TCustomDBGridEh::CalcIndicatorColWidth() {
-  int w = FOptions.Contains(dgIndicator) ? 11 : 0;
-  if (FOptionsEh.Contains(dghShowRecNo) && LinkDataSet()) w += Center()->CalcIndicatorRowNumAreaWidth(this);
+  int w = FPrivate->FOptions.Contains(dgIndicator) ? 11 : 0;
+  if (FPrivate->FOptionsEh.Contains(dghShowRecNo) && DataLink()->DataSet())
+    w += Center()->CalcIndicatorRowNumAreaWidth(this);
   return w;
 }
 
 bool TCustomDBGridEh::CheckIndicatorColWidthChanged() {
   const int w = CalcIndicatorColWidth();
-  if (w == FRecNoTextWidth) return false;
-  FRecNoTextWidth = w;
-  FSizeChanged = true;
+  if (w == FPrivate->FRecNoTextWidth) return false;
+  FPrivate->FRecNoTextWidth = w;
+  FPrivate->FSizeChanged = true;
   return true;
 }
 
@@ -132,7 +133,7 @@ void TCustomDBGridEh::SetColumnAttributes() {
   TDBGridColumnsEh* cols = Columns();
   for (int i = 0; i < cols->Count(); ++i)
     cols->Items(i)->SetInplaceEditorButtonHeight(cols->Items(i)->CalcInplaceEditorButtonHeight());
-  const TValueRestorer syncing(FSyncing, true);
+  const TValueRestorer syncing(FPrivate->FSyncing, true);
   // In row-panel mode the one master column has the panel's width.
   for (int c = 0; c < (RowPanelActive() ? 0 : VisibleColumnCount()); ++c) {
     const int raw = DataToRawColumn(c);
@@ -140,14 +141,14 @@ void TCustomDBGridEh::SetColumnAttributes() {
     const int w = ColWidthToCellWidth(VisibleColumn(c), VisibleColumn(c)->Width());
     if (ColWidths(raw) != w) SetColWidths(raw, w);
   }
-  if (FIndicatorOffset > 0) {
+  if (FPrivate->FIndicatorOffset > 0) {
     const int w = CalcIndicatorColWidth();
     SetColWidths(0, w);
-    FRecNoTextWidth = w;
+    FPrivate->FRecNoTextWidth = w;
   }
-  if (RowPanelActive() && FIndicatorOffset < FullColCount())
-    SetColWidths(FIndicatorOffset,
-                 FRowPanelView->MasterCellWidth() + (FOptions.Contains(dgColLines) ? GridLineWidth() : 0));
+  if (RowPanelActive() && FPrivate->FIndicatorOffset < FullColCount())
+    SetColWidths(FPrivate->FIndicatorOffset, FPrivate->FRowPanelView->MasterCellWidth() +
+                                                 (FPrivate->FOptions.Contains(dgColLines) ? GridLineWidth() : 0));
 }
 
 namespace {
@@ -176,15 +177,15 @@ void RecalcGridAutoFitRightCols(TCustomDBGridEh& G, int Index) {
 
 void TCustomDBGridEh::ColWidthsChanged() {
   TCustomDBAxisGridEh::ColWidthsChanged();
-  if (FSyncing || FInColWidthsChanged) return;
-  const TValueRestorer guard(FInColWidthsChanged, true);
-  if (FIndicatorOffset > 0 && ColCount() > 0 && ColWidths(0) != FRecNoTextWidth) {
-    const TValueRestorer syncing(FSyncing, true);
-    SetColWidths(0, FRecNoTextWidth);
+  if (FPrivate->FSyncing || FPrivate->FInColWidthsChanged) return;
+  const TValueRestorer guard(FPrivate->FInColWidthsChanged, true);
+  if (FPrivate->FIndicatorOffset > 0 && ColCount() > 0 && ColWidths(0) != FPrivate->FRecNoTextWidth) {
+    const TValueRestorer syncing(FPrivate->FSyncing, true);
+    SetColWidths(0, FPrivate->FRecNoTextWidth);
   }
   bool autoFitChanged = false;
   {
-    const TValueRestorer syncing(FSyncing, true);
+    const TValueRestorer syncing(FPrivate->FSyncing, true);
     // The row panel's master column is no column's own width.
     for (int c = 0; c < (RowPanelActive() ? 0 : VisibleColumnCount()); ++c) {
       const int raw = DataToRawColumn(c);
@@ -199,7 +200,7 @@ void TCustomDBGridEh::ColWidthsChanged() {
       }
       if (allowed == col->Width()) continue;
       autoFitChanged = true;
-      if (FOptionsEh.Contains(dghResizeWholeRightPart)) {
+      if (FPrivate->FOptionsEh.Contains(dghResizeWholeRightPart)) {
         RecalcGridAutoFitRightCols(*this, c);
       } else if (col->AutoFitColWidth()) {
         const int oldInit = col->InitWidth();

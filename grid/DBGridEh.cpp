@@ -1,4 +1,4 @@
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 
 #include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
@@ -41,26 +41,13 @@ TRect OverturnUpRect(const TRect& ARect) {
 // ---- construction --------------------------------------------------------------------------
 
 TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
-    : TCustomDBAxisGridEh(AOwner),
-      FGroupRows(std::make_unique<TDBGridGroupRowsEh>(*this, static_cast<IDBGridGroupRowsHostEh&>(*this))),
-      FRowPanelView(std::make_unique<TDBGridRowPanelViewEh>(*this, static_cast<IDBGridRowPanelHostEh&>(*this))),
-      FSearchState(std::make_unique<TDBGridSearchStateEh>(*this)),
-      FMemTableMode(std::make_unique<TDBGridMemTableModeEh>(*this, static_cast<IDBGridMemTableModeHostEh&>(*this))),
-      FToolTips(std::make_unique<TDBGridToolTipsEh>(*this, static_cast<IDBGridToolTipsHostEh&>(*this))),
-      FRowDetail(std::make_unique<TDBGridRowDetailEh>(*this, static_cast<IDBGridRowDetailHostEh&>(*this))),
-      FFiltersView(std::make_unique<TDBGridFiltersViewEh>(*this, static_cast<IDBGridFiltersHostEh&>(*this))),
-      FLoadingMode(std::make_unique<TDBGridLoadingModeEh>(*this, static_cast<IDBGridLoadingModeHostEh&>(*this))),
-      FIncSearch(std::make_unique<TDBGridIncSearchEh>(*this)),
-      FMouseState(std::make_unique<TDBGridMouseStateEh>(*this, static_cast<IDBGridMouseStateHostEh&>(*this))),
-      FSelectionModel(std::make_unique<TDBGridSelectionModelEh>(this, static_cast<IDBGridSelectionHostEh&>(*this))),
-      FMultiTitle(std::make_unique<TDBGridMultiTitleEh>(*this, static_cast<IDBGridMultiTitleHostEh&>(*this))),
-      FPaintState(std::make_unique<TDBGridPaintStateEh>(*this)) {
-  FSumList = std::make_unique<TDBGridEhSumList>(this);
-  FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
-  FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };
-  FSumList->OnAfterRecalcAll = [this](TObject* Sender) { SumListAfterRecalcAll(Sender); };
-  FStyle = DBGridEhDefaultStyle();
-  FStyle->AddChangeNotification(this);
+    : TCustomDBAxisGridEh(AOwner), FPrivate(std::make_unique<TPrivate>(*this)) {
+  FPrivate->FSumList = std::make_unique<TDBGridEhSumList>(this);
+  FPrivate->FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
+  FPrivate->FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };
+  FPrivate->FSumList->OnAfterRecalcAll = [this](TObject* Sender) { SumListAfterRecalcAll(Sender); };
+  FPrivate->FStyle = DBGridEhDefaultStyle();
+  FPrivate->FStyle->AddChangeNotification(this);
   FTitleParams = std::make_unique<TDBGridTitleParamsEh>(this);
   FIndicatorParams = std::make_unique<TDBGridIndicatorParamsEh>(this);
   FFooterParams = std::make_unique<TDBGridFooterParamsEh>(this);
@@ -69,16 +56,18 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner)
   FEmptyDataInfo = std::make_unique<TGridEmptyDataInfoEh>(this);
   FPopupMenuParams = std::make_unique<TDBGridEhPopupMenuParams>(this);
   FIndicatorTitle = std::make_unique<TDBGridEhIndicatorTitle>(this);
-  FKeptPosition = std::make_unique<TDBGridKeptPositionEh>();
-  FRowDetail->MakePanel();
+  FPrivate->FKeptPosition = std::make_unique<TDBGridKeptPositionEh>();
+  FPrivate->FRowDetail->MakePanel();
   // The line parameters and the background of the data grid's kind.
   RecreateLookObjects();
-  ResetOptions(FOptions);
-  FStdDefaultRowHeight = FDataRowHeight = CalcStdDefaultRowHeight();
-  FTitleRowHeight = GetAutoTitleHeight();
+  ResetOptions(FPrivate->FOptions);
+  FPrivate->FStdDefaultRowHeight = FPrivate->FDataRowHeight = CalcStdDefaultRowHeight();
+  FPrivate->FTitleRowHeight = GetAutoTitleHeight();
 }
 
-void TCustomDBGridEh::SetDataGrouping(TDBGridEhDataGroupsEh* Value) { FGroupRows->DataGrouping()->Assign(Value); }
+void TCustomDBGridEh::SetDataGrouping(TDBGridEhDataGroupsEh* Value) {
+  FPrivate->FGroupRows->DataGrouping()->Assign(Value);
+}
 
 TCustomDBGridEh::~TCustomDBGridEh() {
   ForgetHighlightSubstrs(this);
@@ -86,7 +75,7 @@ TCustomDBGridEh::~TCustomDBGridEh() {
   ReturnSearchPanelFilter();
   // The search panel goes while the grid is whole; the navigator lets go
   // of it first.
-  if (TDBGridSearchPanelControlEh* c = FSearchState->TakePanelControl()) {
+  if (TDBGridSearchPanelControlEh* c = FPrivate->FSearchState->TakePanelControl()) {
     TDBGridEhScrollBarPanelControl* p = NavigatorScrollBarPanel();
     if (p && p->ExtraPanel() && p->ExtraPanel()->SearchPanelControl() == c)
       p->ExtraPanel()->SetSearchPanelControl(nullptr);
@@ -95,13 +84,75 @@ TCustomDBGridEh::~TCustomDBGridEh() {
   LeaveIMemTable();
   Destroying();
   // The filter editor goes with the grid: nothing it holds is read now.
-  FFiltersView->GridGoing();
-  if (FStyle) FStyle->RemoveChangeNotification(this);
-  if (FCenter) FCenter->RemoveChangeNotification(this);
-  FSortMarkedColumns.clear();
+  FPrivate->FFiltersView->GridGoing();
+  if (FPrivate->FStyle) FPrivate->FStyle->RemoveChangeNotification(this);
+  if (FPrivate->FCenter) FPrivate->FCenter->RemoveChangeNotification(this);
+  FPrivate->FSortMarkedColumns.clear();
   // The dataset's events go back before the columns (and their footers) go.
-  FSumList->SetDataSet(nullptr);
+  FPrivate->FSumList->SetDataSet(nullptr);
 }
+
+// ---- the state of the private half, read and set in one line ---------------------------------
+
+const std::vector<TColumnEh*>& TCustomDBGridEh::SortMarkedColumns() const { return FPrivate->FSortMarkedColumns; }
+std::vector<TColumnEh*>& TCustomDBGridEh::SortMarkedColumnsRef() { return FPrivate->FSortMarkedColumns; }
+int TCustomDBGridEh::RawToDataColumn(int ACol) const { return ACol - FPrivate->FIndicatorOffset; }
+int TCustomDBGridEh::DataToRawColumn(int DataCol) {
+  return RowPanelActive() ? FPrivate->FIndicatorOffset : DataCol + FPrivate->FIndicatorOffset;
+}
+int TCustomDBGridEh::IndicatorOffset() const { return FPrivate->FIndicatorOffset; }
+TDBGridOptions TCustomDBGridEh::Options() const { return FPrivate->FOptions; }
+TDBGridEhOptions TCustomDBGridEh::OptionsEh() const { return FPrivate->FOptionsEh; }
+TDBGridEhIndicatorOptions TCustomDBGridEh::IndicatorOptions() const { return FPrivate->FIndicatorOptions; }
+bool TCustomDBGridEh::RowSizingAllowed() const { return FPrivate->FRowSizingAllowed; }
+TDBGridEhStyle* TCustomDBGridEh::Style() const { return FPrivate->FStyle; }
+TDBGridEhCenter* TCustomDBGridEh::Center() const { return FPrivate->FCenter ? FPrivate->FCenter : DBGridEhCenter(); }
+void TCustomDBGridEh::StyleGone() { FPrivate->FStyle = nullptr; }
+void TCustomDBGridEh::CenterGone() { FPrivate->FCenter = nullptr; }
+int TCustomDBGridEh::FooterRowCount() const { return FPrivate->FFooterRowCount; }
+int TCustomDBGridEh::GetFullFooterRowCount() { return FPrivate->FFooterRowCount; }
+int TCustomDBGridEh::RowHeight() const { return FPrivate->FNewRowHeight; }
+int TCustomDBGridEh::RowLines() const { return FPrivate->FRowLines; }
+int TCustomDBGridEh::TopDataOffset() const { return FPrivate->FTitleOffset; }
+TDBGridMemTableModeEh* TCustomDBGridEh::MemTableMode() const { return FPrivate->FMemTableMode.get(); }
+int TCustomDBGridEh::DataRowHeight() const { return FPrivate->FDataRowHeight; }
+int TCustomDBGridEh::TitleRowHeight() const { return FPrivate->FTitleRowHeight; }
+int TCustomDBGridEh::StdDefaultRowHeight() const { return FPrivate->FStdDefaultRowHeight; }
+int TCustomDBGridEh::StdDefaultRowHeight() { return FPrivate->FStdDefaultRowHeight; }
+int TCustomDBGridEh::StdDefaultTextHeight() const { return FPrivate->FStdDefaultTextHeight; }
+int TCustomDBGridEh::ContraColCount() const { return FPrivate->FContraColCount; }
+TDBGridGroupRowsEh* TCustomDBGridEh::GroupRows() const { return FPrivate->FGroupRows.get(); }
+bool TCustomDBGridEh::AutoFitColWidths() const { return FPrivate->FAutoFitColWidths; }
+bool TCustomDBGridEh::SortMarking() const { return FPrivate->FSortMarking; }
+TDBGridEhState TCustomDBGridEh::DBGridEhState() const { return FPrivate->FDBGridEhState; }
+TDBGridKeptPositionEh* TCustomDBGridEh::KeptPosition() const { return FPrivate->FKeptPosition.get(); }
+bool TCustomDBGridEh::CanMouseTrackMode() const {
+  return GridState() == gsNormalEh && FPrivate->FDBGridEhState == dgsNormal;
+}
+TDBGridMouseStateEh* TCustomDBGridEh::MouseState() const { return FPrivate->FMouseState.get(); }
+TDBGridEhSumList* TCustomDBGridEh::SumList() const { return FPrivate->FSumList.get(); }
+void TCustomDBGridEh::SetSumList(TDBGridEhSumList* Value) { FPrivate->FSumList->Assign(Value); }
+TDBGridPaintStateEh* TCustomDBGridEh::PaintState() const { return FPrivate->FPaintState.get(); }
+TDBGridLoadingModeEh* TCustomDBGridEh::LoadingMode() const { return FPrivate->FLoadingMode.get(); }
+bool TCustomDBGridEh::IsFixed3D() { return FPrivate->FOptionsEh.Contains(dghFixed3D); }
+TDBGridFiltersViewEh* TCustomDBGridEh::FiltersView() const { return FPrivate->FFiltersView.get(); }
+bool TCustomDBGridEh::SelfChangingFonts() {
+  return FPrivate->FSelfChangingTitleFont || FPrivate->FSelfChangingFooterFont;
+}
+TDBGridOptions TCustomDBGridEh::GridOptions() { return FPrivate->FOptions; }
+TDBGridEhOptions TCustomDBGridEh::GridOptionsEh() { return FPrivate->FOptionsEh; }
+void TCustomDBGridEh::ResetOptions() { ResetOptions(FPrivate->FOptions); }
+bool TCustomDBGridEh::SelfChangingTitleFont() { return FPrivate->FSelfChangingTitleFont; }
+bool TCustomDBGridEh::SelfChangingFooterFont() { return FPrivate->FSelfChangingFooterFont; }
+TDBGridSearchStateEh* TCustomDBGridEh::SearchState() const { return FPrivate->FSearchState.get(); }
+TDBGridSelectionModelEh* TCustomDBGridEh::SelectionModel() const { return FPrivate->FSelectionModel.get(); }
+const String& TCustomDBGridEh::GetCompleteKeyPress() const { return FPrivate->FCompleteKeyPress; }
+TDBGridIncSearchEh* TCustomDBGridEh::IncSearch() const { return FPrivate->FIncSearch.get(); }
+int TCustomDBGridEh::FrozenCols() const { return FPrivate->FFrozenCols; }
+TDBGridToolTipsEh* TCustomDBGridEh::ToolTips() const { return FPrivate->FToolTips.get(); }
+TDBGridRowDetailEh* TCustomDBGridEh::RowDetail() const { return FPrivate->FRowDetail.get(); }
+TDBGridRowPanelViewEh* TCustomDBGridEh::RowPanelView() const { return FPrivate->FRowPanelView.get(); }
+TDBGridMultiTitleEh* TCustomDBGridEh::MultiTitle() const { return FPrivate->FMultiTitle.get(); }
 
 std::unique_ptr<TGridAxisBarsEh> TCustomDBGridEh::CreateAxisBars() { return std::make_unique<TDBGridColumnsEh>(this); }
 
@@ -121,13 +172,6 @@ TDBGridLineParamsEh* TCustomDBGridEh::GridLineParams() const {
   return static_cast<TDBGridLineParamsEh*>(GridLineColors());
 }
 
-TDataSet* TCustomDBGridEh::LinkDataSet() const { return DataLink()->DataSet(); }
-
-void TCustomDBGridEh::RunSyncing(const std::function<void()>& Step) {
-  const TValueRestorer syncing(FSyncing, true);
-  Step();
-}
-
 TColumnEh* TCustomDBGridEh::VisibleColumn(int DataCol) const {
   if (DataCol < 0 || DataCol >= VisibleAxisBars()->Count()) return nullptr;
   return static_cast<TColumnEh*>(VisibleAxisBars()->GetAxisBar(DataCol));
@@ -135,7 +179,7 @@ TColumnEh* TCustomDBGridEh::VisibleColumn(int DataCol) const {
 
 void TCustomDBGridEh::SetTitleFont(TFont* Value) {
   TitleParams()->SetFont(Value);
-  if (FOptions.Contains(dgTitles)) LayoutChanged();
+  if (FPrivate->FOptions.Contains(dgTitles)) LayoutChanged();
 }
 
 // ---- look and behaviour objects ------------------------------------------------------------
@@ -143,18 +187,18 @@ void TCustomDBGridEh::SetTitleFont(TFont* Value) {
 void TCustomDBGridEh::SetStyle(TDBGridEhStyle* Value) {
   // Nil falls back to the module's default style.
   if (!Value) Value = DBGridEhDefaultStyle();
-  if (FStyle == Value) return;
-  if (FStyle) FStyle->RemoveChangeNotification(this);
-  FStyle = Value;
-  if (FStyle) FStyle->AddChangeNotification(this);
+  if (FPrivate->FStyle == Value) return;
+  if (FPrivate->FStyle) FPrivate->FStyle->RemoveChangeNotification(this);
+  FPrivate->FStyle = Value;
+  if (FPrivate->FStyle) FPrivate->FStyle->AddChangeNotification(this);
   Invalidate();
 }
 
 void TCustomDBGridEh::SetCenter(TDBGridEhCenter* Value) {
-  if (FCenter == Value) return;
-  if (FCenter) FCenter->RemoveChangeNotification(this);
-  FCenter = Value;
-  if (FCenter) FCenter->AddChangeNotification(this);
+  if (FPrivate->FCenter == Value) return;
+  if (FPrivate->FCenter) FPrivate->FCenter->RemoveChangeNotification(this);
+  FPrivate->FCenter = Value;
+  if (FPrivate->FCenter) FPrivate->FCenter->AddChangeNotification(this);
 }
 
 void TCustomDBGridEh::StyleEhChanged() {
@@ -163,15 +207,17 @@ void TCustomDBGridEh::StyleEhChanged() {
 }
 
 TSortMarkerStyleEh TCustomDBGridEh::StyleSortMarkerStyle() {
-  return FStyle ? FStyle->SortMarkerStyle() : smstDefaultEh;
+  return FPrivate->FStyle ? FPrivate->FStyle->SortMarkerStyle() : smstDefaultEh;
 }
 
 TSortMarkerStyleEh TCustomDBGridEh::GetSortMarkerStyle() { return TitleParams()->SortMarkerStyle(); }
 
-bool TCustomDBGridEh::StyleGradientEnabledInClassicTheme() { return FStyle && FStyle->GradientEnabledInClassicTheme(); }
+bool TCustomDBGridEh::StyleGradientEnabledInClassicTheme() {
+  return FPrivate->FStyle && FPrivate->FStyle->GradientEnabledInClassicTheme();
+}
 
 TTreeViewGlyphStyleEh TCustomDBGridEh::StyleActualTreeGlyphStyle() {
-  return FStyle ? FStyle->GetActualTreeGlyphStyle() : tvgsClassicEh;
+  return FPrivate->FStyle ? FPrivate->FStyle->GetActualTreeGlyphStyle() : tvgsClassicEh;
 }
 
 // ---- options -------------------------------------------------------------------------------
@@ -194,7 +240,7 @@ void ApplyGridColumnResizeOptions(TCustomDBGridEh& G, TDBGridEhOptions OptionsEh
 
 }  // namespace
 
-void TCustomDBGridEh::UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBGridEhOptions& NewOptionsEh) {
+void TCustomDBGridEh::TPrivate::UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBGridEhOptions& NewOptionsEh) {
   const TDBGridEhOptions both{dghColumnResize, dghColumnMove};
   auto holdsBoth = [](TDBGridEhOptions o) { return o.Contains(dghColumnResize) && o.Contains(dghColumnMove); };
   if (NewOptions.Contains(dgColumnResize) && !FOptions.Contains(dgColumnResize)) {
@@ -210,7 +256,7 @@ void TCustomDBGridEh::UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBG
     FOptionsEh += both;
     NewOptionsEh += both;
   }
-  ApplyGridColumnResizeOptions(*this, NewOptionsEh);
+  ApplyGridColumnResizeOptions(FGrid, NewOptionsEh);
 }
 
 void TCustomDBGridEh::ResetOptions(TDBGridOptions Value) {
@@ -218,8 +264,8 @@ void TCustomDBGridEh::ResetOptions(TDBGridOptions Value) {
   TGridOptionsEh o{goThumbTrackingEh, goFixedVertLineEh, goFixedHorzLineEh, goVertLineEh, goHorzLineEh};
   if (Value.Contains(dgRowLines) || boundaries) o.Include(goContraHorzBoundaryLineEh);
   if (Value.Contains(dgColLines) || boundaries) o.Include(goContraVertBoundaryLineEh);
-  if (FRowSizingAllowed) o.Include(goRowSizingEh);
-  if (FOptionsEh.Contains(dghExtendVertLines)) o.Include(goExtendVertLinesEh);
+  if (FPrivate->FRowSizingAllowed) o.Include(goRowSizingEh);
+  if (FPrivate->FOptionsEh.Contains(dghExtendVertLines)) o.Include(goExtendVertLinesEh);
   if (Value.Contains(dgTabs)) o.Include(goTabsEh);
   if (Value.Contains(dgRowSelect)) {
     o.Include(goRowSelectEh);
@@ -234,20 +280,20 @@ void TCustomDBGridEh::ResetOptions(TDBGridOptions Value) {
   if (current.Contains(goColMovingEh)) o.Include(goColMovingEh);
   TCustomGridEh::SetOptions(o);
 
-  const TDBGridOptions before = FOptions;
+  const TDBGridOptions before = FPrivate->FOptions;
   if (before.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) Invalidate();
   if (!ComponentState().Contains(csLoading)) {
-    TDBGridEhOptions eh = FOptionsEh;
-    UpdateColumnResizeOptions(Value, eh);
+    TDBGridEhOptions eh = FPrivate->FOptionsEh;
+    FPrivate->UpdateColumnResizeOptions(Value, eh);
     // The base grid follows the pair as the coupling left it.
-    ApplyGridColumnResizeOptions(*this, FOptionsEh);
+    ApplyGridColumnResizeOptions(*this, FPrivate->FOptionsEh);
   }
-  const TDBGridOptions afterCoupling = FOptions;
-  FOptions = Value;
+  const TDBGridOptions afterCoupling = FPrivate->FOptions;
+  FPrivate->FOptions = Value;
   if (Value.Contains(dgIndicator))
-    FIndicatorOptions.Include(gioShowRowIndicatorEh);
+    FPrivate->FIndicatorOptions.Include(gioShowRowIndicatorEh);
   else
-    FIndicatorOptions.Exclude(gioShowRowIndicatorEh);
+    FPrivate->FIndicatorOptions.Exclude(gioShowRowIndicatorEh);
   bool layout = false;
   for (TDBGridOption opt : {dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColLines, dgRowLines, dgRowSelect,
                             dgAlwaysShowSelection})
@@ -257,22 +303,22 @@ void TCustomDBGridEh::ResetOptions(TDBGridOptions Value) {
 }
 
 void TCustomDBGridEh::SetOptionsEh(TDBGridEhOptions Value) {
-  if (FOptionsEh == Value) return;
-  if (FOptionsEh.Contains(dghMultiSortMarking) && !Value.Contains(dghMultiSortMarking)) {
-    std::vector<TColumnEh*> marked = FSortMarkedColumns;
+  if (FPrivate->FOptionsEh == Value) return;
+  if (FPrivate->FOptionsEh.Contains(dghMultiSortMarking) && !Value.Contains(dghMultiSortMarking)) {
+    std::vector<TColumnEh*> marked = FPrivate->FSortMarkedColumns;
     for (int i = int(marked.size()) - 1; i >= 1; --i) marked[i]->Title()->SetSortMarker(smNoneEh);
   }
   const bool loading = ComponentState().Contains(csLoading);
   if (!loading) {
-    TDBGridOptions o = FOptions;
-    UpdateColumnResizeOptions(o, Value);
+    TDBGridOptions o = FPrivate->FOptions;
+    FPrivate->UpdateColumnResizeOptions(o, Value);
   }
-  const TDBGridEhOptions before = FOptionsEh;
-  FOptionsEh = Value;
+  const TDBGridEhOptions before = FPrivate->FOptionsEh;
+  FPrivate->FOptionsEh = Value;
   if (Value.Contains(dghShowRecNo))
-    FIndicatorOptions.Include(gioShowRecNoEh);
+    FPrivate->FIndicatorOptions.Include(gioShowRecNoEh);
   else
-    FIndicatorOptions.Exclude(gioShowRecNoEh);
+    FPrivate->FIndicatorOptions.Exclude(gioShowRecNoEh);
   if (TDBGridLineParamsEh* lines = GridLineParams()) {
     const bool was = before.Contains(dghExtendVertLines), now = Value.Contains(dghExtendVertLines);
     if (!loading && !was && now && lines->VertEmptySpaceStyle() == dessNonEh)
@@ -280,28 +326,28 @@ void TCustomDBGridEh::SetOptionsEh(TDBGridEhOptions Value) {
     else if (was && !now && lines->VertEmptySpaceStyle() != dessNonEh)
       lines->SetVertEmptySpaceStyle(dessNonEh);
   }
-  ResetOptions(FOptions);
+  ResetOptions(FPrivate->FOptions);
   LayoutChanged();
 }
 
 void TCustomDBGridEh::SetIndicatorOptions(TDBGridEhIndicatorOptions Value) {
-  if (FIndicatorOptions == Value) return;
-  FIndicatorOptions = Value;
+  if (FPrivate->FIndicatorOptions == Value) return;
+  FPrivate->FIndicatorOptions = Value;
   if (Value.Contains(gioShowRowIndicatorEh))
-    FOptions.Include(dgIndicator);
+    FPrivate->FOptions.Include(dgIndicator);
   else
-    FOptions.Exclude(dgIndicator);
+    FPrivate->FOptions.Exclude(dgIndicator);
   if (Value.Contains(gioShowRecNoEh))
-    FOptionsEh.Include(dghShowRecNo);
+    FPrivate->FOptionsEh.Include(dghShowRecNo);
   else
-    FOptionsEh.Exclude(dghShowRecNo);
+    FPrivate->FOptionsEh.Exclude(dghShowRecNo);
   CheckIndicatorColWidthChanged();
   LayoutChanged();
 }
 
 void TCustomDBGridEh::SetRowSizingAllowed(bool Value) {
-  if (FRowSizingAllowed == Value) return;
-  FRowSizingAllowed = Value;
+  if (FPrivate->FRowSizingAllowed == Value) return;
+  FPrivate->FRowSizingAllowed = Value;
   TGridOptionsEh o = TCustomGridEh::Options();
   if (Value)
     o.Include(goRowSizingEh);
@@ -312,14 +358,14 @@ void TCustomDBGridEh::SetRowSizingAllowed(bool Value) {
 
 void TCustomDBGridEh::SetExtendVertLinesOption(bool Value) {
   if (Value)
-    FOptionsEh.Include(dghExtendVertLines);
+    FPrivate->FOptionsEh.Include(dghExtendVertLines);
   else
-    FOptionsEh.Exclude(dghExtendVertLines);
+    FPrivate->FOptionsEh.Exclude(dghExtendVertLines);
 }
 
 void TCustomDBGridEh::SetSearchEditorMode(bool Value) {
-  if (FSearchState->EditorMode() == Value) return;
-  FSearchState->SetEditorMode(Value);
+  if (FPrivate->FSearchState->EditorMode() == Value) return;
+  FPrivate->FSearchState->SetEditorMode(Value);
   SearchPanel()->SetInternalActive(Value);
   if (SearchPanel()->Active()) SearchPanel()->SetFoundColumnIndex(GetSelectedIndex());
 }
@@ -337,30 +383,32 @@ bool TCustomDBGridEh::LocateText(const String& FieldName, const String& Text, TL
 
 bool TCustomDBGridEh::CanEditModifyColumn(int Index) {
   TColumnEh* c = Index >= 0 && Index < Columns()->Count() ? Column(Index) : nullptr;
-  return c && c->CanModify(false) && FOptions.Contains(dgEditing);
+  return c && c->CanModify(false) && FPrivate->FOptions.Contains(dgEditing);
 }
 
-bool TCustomDBGridEh::CanEditorMode() { return FOptions.Contains(dgAlwaysShowEditor) && !FFiltersView->EditMode(); }
+bool TCustomDBGridEh::CanEditorMode() {
+  return FPrivate->FOptions.Contains(dgAlwaysShowEditor) && !FPrivate->FFiltersView->EditMode();
+}
 
 bool TCustomDBGridEh::CanEditModify() {
   TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
-  if ((c && c->GetBarType() == ctCheckboxes) || FIncSearch->Searching()) return false;
+  if ((c && c->GetBarType() == ctCheckboxes) || FPrivate->FIncSearch->Searching()) return false;
   return CanEditModifyText();
 }
 
 bool TCustomDBGridEh::CanEditShow() {
   if (!TCustomDBAxisGridEh::CanEditShow()) return false;
-  if (FSelectionModel->SelectionType() != gstNon && FOptionsEh.Contains(dghClearSelection) &&
-      FSelectionModel->Allows(gstRectangle))
+  if (FPrivate->FSelectionModel->SelectionType() != gstNon && FPrivate->FOptionsEh.Contains(dghClearSelection) &&
+      FPrivate->FSelectionModel->Allows(gstRectangle))
     return false;
-  if (FIncSearch->Searching()) return false;
+  if (FPrivate->FIncSearch->Searching()) return false;
   TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
   return !c || c->GetBarType() != ctCheckboxes;
 }
 
 bool TCustomDBGridEh::AcquireFocus() {
   if (Focused()) return true;
-  return TCustomDBAxisGridEh::AcquireFocus() || (FSearchState->EditorMode() && SearchPanelEditorFocused());
+  return TCustomDBAxisGridEh::AcquireFocus() || (FPrivate->FSearchState->EditorMode() && SearchPanelEditorFocused());
 }
 
 void TCustomDBGridEh::GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Background, TGridDrawState State) {
@@ -370,19 +418,20 @@ void TCustomDBGridEh::GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Ba
 bool TCustomDBGridEh::IsSelectionActive() { return Focused() || TCustomDBAxisGridEh::IsSelectionActive(); }
 
 bool TCustomDBGridEh::DataCellMultiSelected(int DataCol) {
-  if (FSelectionModel->SelectionType() == gstNon || !DataLink()->Active()) return false;
-  TDataSet* ds = LinkDataSet();
+  if (FPrivate->FSelectionModel->SelectionType() == gstNon || !DataLink()->Active()) return false;
+  TDataSet* ds = DataLink()->DataSet();
   TColumnEh* column = VisibleColumn(DataCol);
-  return ds && column && FSelectionModel->Selection()->DataCellSelected(column->Index(), ds->Bookmark());
+  return ds && column && FPrivate->FSelectionModel->Selection()->DataCellSelected(column->Index(), ds->Bookmark());
 }
 
 bool TCustomDBGridEh::HighlightDataCellColor(const TGridCoord& DataCell, const String& Value, TGridDrawState AState,
                                              TColor& AColor, TFont* AFont) {
   // The record of the cell is the active one while it is drawn.
   const bool multiSelected = DataCellMultiSelected(DataCell.X);
-  if (!FStyle) return DefaultHighlightDataCellColor(DataCell, AState, multiSelected, AColor, AFont);
-  return FStyle->HighlightDataCellColor(this, DataToRawColumn(DataCell.X), DataCell.Y + FTitleOffset, DataCell.X,
-                                        DataCell.Y, Value, AState, multiSelected, AColor, AFont);
+  if (!FPrivate->FStyle) return DefaultHighlightDataCellColor(DataCell, AState, multiSelected, AColor, AFont);
+  return FPrivate->FStyle->HighlightDataCellColor(this, DataToRawColumn(DataCell.X),
+                                                  DataCell.Y + FPrivate->FTitleOffset, DataCell.X, DataCell.Y, Value,
+                                                  AState, multiSelected, AColor, AFont);
 }
 
 // ---- columns -------------------------------------------------------------------------------
@@ -409,7 +458,7 @@ void TCustomDBGridEh::SetSortMarkedColumns() {
                    [](TColumnEh* a, TColumnEh* b) { return a->Title()->SortIndex() < b->Title()->SortIndex(); });
   for (int k = 0; k < int(marked.size()); ++k)
     marked[k]->Title()->SetSortStateQuietly(marked[k]->Title()->SortMarker(), k + 1);
-  FSortMarkedColumns = marked;
+  FPrivate->FSortMarkedColumns = marked;
 }
 
 void TCustomDBGridEh::ColumnMoved(int FromIndex, int ToIndex) {
@@ -424,12 +473,12 @@ void TCustomDBGridEh::ColumnMoved(int FromIndex, int ToIndex) {
 
 bool TCustomDBGridEh::CheckBeginColumnDrag(int& Origin, int& Destination, TPoint MousePt) {
   // A press on a title waits: a click sorts, a drag moves (MouseMove).
-  return FMouseState->ColDragAllowed() && Origin >= FIndicatorOffset;
+  return FPrivate->FMouseState->ColDragAllowed() && Origin >= FPrivate->FIndicatorOffset;
 }
 
 bool TCustomDBGridEh::EndColumnDrag(int& Origin, int& Destination, TPoint MousePt) {
   TCustomDBAxisGridEh::EndColumnDrag(Origin, Destination, MousePt);
-  Destination = std::max(Destination, FIndicatorOffset);
+  Destination = std::max(Destination, FPrivate->FIndicatorOffset);
   return true;
 }
 
@@ -466,7 +515,7 @@ void TCustomDBGridEh::CheckTitleButton(int ACol, bool& Enabled) {
 // ---- sorting -------------------------------------------------------------------------------
 
 void TCustomDBGridEh::DoSortMarkingChanged() {
-  if (!FOptionsEh.Contains(dghAutoSortMarking)) return;
+  if (!FPrivate->FOptionsEh.Contains(dghAutoSortMarking)) return;
   if (OnSortMarkingChanged)
     OnSortMarkingChanged(this);
   else
@@ -474,7 +523,7 @@ void TCustomDBGridEh::DoSortMarkingChanged() {
 }
 
 bool TCustomDBGridEh::RequireExternalSorting() {
-  for (TColumnEh* c : FSortMarkedColumns) {
+  for (TColumnEh* c : FPrivate->FSortMarkedColumns) {
     if (!c) continue;
     TDBLookupDataEh* lookup = c->LookupParams();
     if (lookup->LookupIsSetUp() && lookup->LookupActive()) return true;
@@ -484,8 +533,8 @@ bool TCustomDBGridEh::RequireExternalSorting() {
 }
 
 void TCustomDBGridEh::GetSortValue(Variant& VarValue, int Index) {
-  if (Index < 0 || Index >= int(FSortMarkedColumns.size())) ListIndexError(Index);
-  VarValue = FSortMarkedColumns[size_t(Index)]->EditValue();
+  if (Index < 0 || Index >= int(FPrivate->FSortMarkedColumns.size())) ListIndexError(Index);
+  VarValue = FPrivate->FSortMarkedColumns[size_t(Index)]->EditValue();
 }
 
 void TCustomDBGridEh::DefaultApplySorting() { Center()->ApplySorting(this, this); }
@@ -504,13 +553,13 @@ TSTFilterDefaultOperatorEh TCustomDBGridEh::GetSTFilterDefaultOperator(TBaseColu
 }
 
 void TCustomDBGridEh::GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const {
-  State.DataSet = LinkDataSet();
-  State.FilterLocal = FFiltersView->Settings()->Local();
+  State.DataSet = DataLink()->DataSet();
+  State.FilterLocal = FPrivate->FFiltersView->Settings()->Local();
   State.SortLocal = SortLocal();
   AddColumnFiltersToFeaturesState(Columns(), State);
   // In marking order; a column whose marker has gone is left out, so the
   // list never has a gap.
-  for (TColumnEh* c : FSortMarkedColumns) {
+  for (TColumnEh* c : FPrivate->FSortMarkedColumns) {
     const TSortMarkerEh marker = c->Title()->SortMarker();
     if (marker == smNoneEh) continue;
     const bool descending =
@@ -522,18 +571,19 @@ void TCustomDBGridEh::GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) con
 // ---- layout --------------------------------------------------------------------------------
 
 void TCustomDBGridEh::SetFooterRowCount(int Value) {
-  if (Value < 0 || FFooterRowCount == Value) return;
-  FFooterRowCount = Value;
+  if (Value < 0 || FPrivate->FFooterRowCount == Value) return;
+  FPrivate->FFooterRowCount = Value;
   LayoutChanged();
 }
 
-void TCustomDBGridEh::SyncCurrentRow() {
-  TAxisGridDataLinkEh* link = DataLink();
+void TCustomDBGridEh::TPrivate::SyncCurrentRow() {
+  TAxisGridDataLinkEh* link = FGrid.DataLink();
   if (!link->Active()) return;
-  const int target = FTitleOffset + std::max(0, CurrentDataRowNum());
-  if (target == Row() || target >= RowCount()) return;
+  const int target = FTitleOffset + std::max(0, FGrid.CurrentDataRowNum());
+  if (target == FGrid.Row() || target >= FGrid.RowCount()) return;
   const TValueRestorer syncing(FSyncing, true);
-  MoveColRow(std::clamp(Col(), FIndicatorOffset, std::max(FIndicatorOffset, ColCount() - 1)), target, false, false);
+  FGrid.MoveColRow(std::clamp(FGrid.Col(), FIndicatorOffset, std::max(FIndicatorOffset, FGrid.ColCount() - 1)), target,
+                   false, false);
 }
 
 void TCustomDBGridEh::SetDataSource(TDataSource* Value) {
@@ -541,7 +591,7 @@ void TCustomDBGridEh::SetDataSource(TDataSource* Value) {
   TCustomDBAxisGridEh::SetDataSource(Value);
   // From one open dataset to another the link stays active.
   CheckIMemTable();
-  FSumList->SetDataSet(LinkDataSet());
+  FPrivate->FSumList->SetDataSet(DataLink()->DataSet());
   CheckReturnSearchPanelFilter();
 }
 
@@ -552,9 +602,9 @@ void TCustomDBGridEh::DataChanged() {
   CheckIMemTable();
   // While designed, the sum list leaves the dataset's events alone: the grid
   // counts again itself.
-  if (ComponentState().Contains(csDesigning) && FSumList->Active() && !FSumListRecalcing) {
-    const TValueRestorer recalcing(FSumListRecalcing, true);
-    FSumList->RecalcAll();
+  if (ComponentState().Contains(csDesigning) && FPrivate->FSumList->Active() && !FPrivate->FSumListRecalcing) {
+    const TValueRestorer recalcing(FPrivate->FSumListRecalcing, true);
+    FPrivate->FSumList->RecalcAll();
   }
   if (!HandleAllocated()) return;
   if (CheckIndicatorColWidthChanged()) {
@@ -566,7 +616,7 @@ void TCustomDBGridEh::DataChanged() {
   Invalidate();
 }
 
-void TCustomDBGridEh::UpdateActive() { SyncCurrentRow(); }
+void TCustomDBGridEh::UpdateActive() { FPrivate->SyncCurrentRow(); }
 
 void TCustomDBGridEh::Resize() {
   TCustomDBAxisGridEh::Resize();
@@ -578,7 +628,7 @@ void TCustomDBGridEh::Resize() {
 }
 
 void TCustomDBGridEh::GetChildren(const TGetChildProc& Proc, TComponent*) {
-  if (TRowDetailPanelControlEh* panel = FRowDetail->Control()) Proc(panel);
+  if (TRowDetailPanelControlEh* panel = FPrivate->FRowDetail->Control()) Proc(panel);
 }
 
 void TCustomDBGridEh::ReadState(TReader* Reader) {
@@ -595,8 +645,8 @@ void TCustomDBGridEh::ReadState(TReader* Reader) {
   };
   Reader->OnCreateComponent = [&](TReader* R, TClass ComponentClass, TComponent*& Component) {
     if (ComponentClass && ComponentClass->InheritsFrom(TRowDetailPanelControlEh::StaticClass()) &&
-        FRowDetail->Control()) {
-      Component = FRowDetail->Control();
+        FPrivate->FRowDetail->Control()) {
+      Component = FPrivate->FRowDetail->Control();
       return;
     }
     if (create) create(R, ComponentClass, Component);
@@ -611,8 +661,8 @@ void TCustomDBGridEh::CreateWnd() {
 
 void TCustomDBGridEh::CMFontChanged(TMessage& Message) {
   {
-    const TValueRestorer title(FSelfChangingTitleFont, true);
-    const TValueRestorer footer(FSelfChangingFooterFont, true);
+    const TValueRestorer title(FPrivate->FSelfChangingTitleFont, true);
+    const TValueRestorer footer(FPrivate->FSelfChangingFooterFont, true);
     TitleParams()->RefreshDefaultFont();
     FooterParams()->RefreshDefaultFont();
     EmptyDataInfo()->RefreshDefaultFont();
@@ -623,28 +673,30 @@ void TCustomDBGridEh::CMFontChanged(TMessage& Message) {
 
 bool TCustomDBGridEh::SelectCell(int ACol, int ARow) {
   TAxisGridDataLinkEh* link = DataLink();
-  if (FSyncing) return true;
-  if (ACol < FIndicatorOffset) return false;
+  if (FPrivate->FSyncing) return true;
+  if (ACol < FPrivate->FIndicatorOffset) return false;
   const int oldSelected = GetSelectedIndex();
-  if (!link->Active() || ARow < FTitleOffset || ARow >= RowCount()) return true;
-  if (DataGroupsActive()) return GroupRowSelectCell(ACol, ARow);
-  const int delta = ARow - FTitleOffset - CurrentDataRowNum();
+  if (!link->Active() || ARow < FPrivate->FTitleOffset || ARow >= RowCount()) return true;
+  if (DataGroupsActive()) return FPrivate->FGroupRows->GroupRowSelectCell(ACol, ARow);
+  const int delta = ARow - FPrivate->FTitleOffset - CurrentDataRowNum();
   if (delta == 0) {
     if (oldSelected != -1 && RawToDataColumn(ACol) != RawToDataColumn(Col())) {
       ColExit();
-      FLastSelectedIndex = oldSelected;
+      FPrivate->FLastSelectedIndex = oldSelected;
     }
     return true;
   }
   if (MemTableSupport()) {
     // The view row is the record number: the cursor goes straight there.
-    TDataSet* ds = LinkDataSet();
-    if (ARow - FTitleOffset < FIntMemTable->GetViewRecordCount()) ds->SetRecNo(ARow - FTitleOffset + 1);
+    TDataSet* ds = DataLink()->DataSet();
+    if (ARow - FPrivate->FTitleOffset < FIntMemTable->GetViewRecordCount())
+      ds->SetRecNo(ARow - FPrivate->FTitleOffset + 1);
   } else {
     link->MoveBy(delta);
   }
-  const TValueRestorer syncing(FSyncing, true);
-  MoveColRow(ACol, std::clamp(FTitleOffset + CurrentDataRowNum(), FTitleOffset, RowCount() - 1), true, false);
+  const TValueRestorer syncing(FPrivate->FSyncing, true);
+  MoveColRow(ACol, std::clamp(FPrivate->FTitleOffset + CurrentDataRowNum(), FPrivate->FTitleOffset, RowCount() - 1),
+             true, false);
   return false;
 }
 

@@ -50,11 +50,15 @@
 // (its own handler still decides first while it was filtered) and
 // ClearSearchFilter gives the handler and Filtered back as they were.
 //
-// Feature parts. The grid keeps its own state (options, row and title
-// metrics, sorting, footers) and hands the state of each optional feature to
-// a part of its own header, made with the grid and freed with it after its
-// own fields: the grouped rows and group panel (DBGridEhGroupRows.h), the row
-// panel (DBGridEhRowPanelView.h), the search panel and search filter
+// Private half and feature parts. This header holds the grid's public and
+// protected names and its virtual steps; everything else, the grid's own
+// state (options, row and title metrics, sorting, footers), its feature
+// parts and the answers the parts ask of it, lives in its private half
+// (grid/DBGridEhPrivate.h, included by the grid's own files only), which the
+// grid owns through one pointer. Each optional feature keeps its state in a
+// part of its own header, made with the grid and freed with it after the
+// grid's own fields: the grouped rows and group panel (DBGridEhGroupRows.h),
+// the row panel (DBGridEhRowPanelView.h), the search panel and search filter
 // (DBGridEhSearchState.h), the in-memory mode (DBGridEhMemTableMode.h), hints
 // (DBGridEhToolTips.h), the row detail panel (DBGridEhRowDetail.h), the
 // filter row and in-title filter (DBGridEhFiltersView.h), the loading status
@@ -62,33 +66,22 @@
 // mouse operation (DBGridEhMouseState.h), the selection model
 // (DBGridEhSelectionModel.h), the multi-level titles (DBGridEhMultiTitle.h),
 // the drawing's state (DBGridEhPaintState.h) and the kept position
-// (DBGridEhKeptPosition.h). This header includes the headers of the parts
-// whose host interfaces the grid implements and only names the others; a
-// file that works on a part includes its header. Each part runs its feature: the loading
-// status, the incremental search, the search filter, the grouped rows and
-// group panel, the row detail panel, the multi-level titles, the filter row
-// and in-title filter, the hints, the row panel, the in-memory mode and its
-// tree area, the drawing's state, the selection model (what the mouse and
-// the keys select) and the mouse operation. The selection model, the row
-// panel, the row detail panel, the filter row, the hints, the multi-level
-// titles, the mouse operation, the incremental search, the search filter,
-// the grouped rows, the in-memory mode, the loading status, the drawing's
-// state and the kept position keep their fields private: the grid reads and
-// changes them through their own steps. The selection model, the row panel,
-// the row detail panel, the filter row, the hints, the multi-level titles,
-// the mouse operation, the grouped rows, the in-memory mode and the loading
-// status ask the grid through host interfaces of their own
-// (IDBGridSelectionHostEh, IDBGridRowPanelHostEh, IDBGridGroupRowsHostEh,
-// ...), which the grid implements privately; the incremental search and
-// the search filter use the grid's public steps. The grid has no friends. The grid's
-// public and virtual steps hand over to a part in one line, the part calls
-// the grid's virtual steps through the grid, and a descendant still
+// (DBGridEhKeptPosition.h). This header includes none of them; a file that
+// works on a part includes its header. Each part keeps its fields private:
+// the grid reads and changes them through the part's own steps. The parts
+// that need more of the grid than its public steps ask through host
+// interfaces of their own (IDBGridRowPanelHostEh, IDBGridGroupRowsHostEh,
+// ...), which the private half implements; the grid has no friends. The
+// grid's public and virtual steps hand over to a part in one line, the part
+// calls the grid's virtual steps through the grid, and a descendant still
 // overrides those steps on the grid. The grid's paint and mouse handlers
 // stay its virtual steps and call the parts.
 //
-// DBGridEh.cpp holds construction, options, sorting and the reactions to
-// the data link; DBGridEhLayout.cpp the layout pass, contra columns, the
-// moved cursor and loading; DBGridEhRows.cpp the rows, their heights and
+// DBGridEh.cpp holds construction, the state read in one line, options,
+// sorting and the reactions to the data link; DBGridEhPrivate.cpp the
+// private half (its parts made, its longer answers); DBGridEhLayout.cpp
+// the layout pass, contra columns, the moved cursor and loading;
+// DBGridEhRows.cpp the rows, their heights and
 // the vertical scroll bar; DBGridEhSearchState.cpp the search filter;
 // DBGridEhPaint.cpp the paint pass, the cell dispatch and the indicator;
 // DBGridEhPaintState.cpp the row colours and the hidden duplicates;
@@ -150,24 +143,14 @@
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhDrawState.h"
-#include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGlobals.h"
-#include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhHints.h"
 #include "grid/DBGridEhLayoutStore.h"
-#include "grid/DBGridEhLoadingMode.h"
-#include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhMenus.h"
-#include "grid/DBGridEhMouseState.h"
-#include "grid/DBGridEhMultiTitle.h"
-#include "grid/DBGridEhRowDetail.h"
-#include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelection.h"
-#include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhStyle.h"
 #include "grid/DBGridEhSumList.h"
-#include "grid/DBGridEhToolTips.h"
 #include "grid/DBGridParams.h"
 #include "grid/HeadTree.h"
 #include "grid/STFilter.h"
@@ -289,17 +272,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
                         public IDBGridParamsHostEh,
                         public ISTFilterGridEh,
                         public IDBGridFeaturesSourceEh,
-                        public IMemTableViewReceiverEh,
-                        private IDBGridToolTipsHostEh,
-                        private IDBGridMultiTitleHostEh,
-                        private IDBGridFiltersHostEh,
-                        private IDBGridMouseStateHostEh,
-                        private IDBGridRowPanelHostEh,
-                        private IDBGridRowDetailHostEh,
-                        private IDBGridSelectionHostEh,
-                        private IDBGridLoadingModeHostEh,
-                        private IDBGridGroupRowsHostEh,
-                        private IDBGridMemTableModeHostEh {
+                        public IMemTableViewReceiverEh {
   RTL_CLASS(TCustomDBGridEh, TCustomDBAxisGridEh)
  public:
   explicit TCustomDBGridEh(TComponent* AOwner);
@@ -314,28 +287,28 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TColumnEh* VisibleColumn(int DataCol) const;
   int VisibleColumnCount() const { return VisibleAxisBars()->Count(); }
   // Columns with a sort marker, in sort order.
-  const std::vector<TColumnEh*>& SortMarkedColumns() const { return FSortMarkedColumns; }
-  std::vector<TColumnEh*>& SortMarkedColumnsRef() { return FSortMarkedColumns; }
+  const std::vector<TColumnEh*>& SortMarkedColumns() const;
+  std::vector<TColumnEh*>& SortMarkedColumnsRef();
   // Builds the sort-marked list again from the titles' positions.
   void SetSortMarkedColumns();
-  int RawToDataColumn(int ACol) const { return ACol - FIndicatorOffset; }
-  int DataToRawColumn(int DataCol) override { return RowPanelActive() ? FIndicatorOffset : DataCol + FIndicatorOffset; }
-  int IndicatorOffset() const { return FIndicatorOffset; }
+  int RawToDataColumn(int ACol) const;
+  int DataToRawColumn(int DataCol) override;
+  int IndicatorOffset() const;
   int GetSelectedIndex() override;
   void SetSelectedIndex(int Value) override;
   int SelectedIndex() { return GetSelectedIndex(); }
 
   // ---- options ----
-  TDBGridOptions Options() const { return FOptions; }
+  TDBGridOptions Options() const;
   void SetOptions(TDBGridOptions Value) { ResetOptions(Value); }
   RTL_PUBLISH(Options, .Default(DefaultDBGridOptions()))
-  TDBGridEhOptions OptionsEh() const { return FOptionsEh; }
+  TDBGridEhOptions OptionsEh() const;
   void SetOptionsEh(TDBGridEhOptions Value);
   RTL_PUBLISH(OptionsEh, .Default(DefaultDBGridEhOptions()))
-  TDBGridEhIndicatorOptions IndicatorOptions() const { return FIndicatorOptions; }
+  TDBGridEhIndicatorOptions IndicatorOptions() const;
   void SetIndicatorOptions(TDBGridEhIndicatorOptions Value);
   RTL_PUBLISH(IndicatorOptions, .Default(TDBGridEhIndicatorOptions{gioShowRowIndicatorEh}))
-  bool RowSizingAllowed() const { return FRowSizingAllowed; }
+  bool RowSizingAllowed() const;
   void SetRowSizingAllowed(bool Value);
   RTL_PUBLISH(RowSizingAllowed, .Default(false))
   // Stores Value (dgRowSelect drops the editing options) and derives the
@@ -395,28 +368,28 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TColor DefaultTitleColor() override { return TitleParams()->Color(); }
 
   // ---- look and behaviour ----
-  TDBGridEhStyle* Style() const { return FStyle; }
+  TDBGridEhStyle* Style() const;
   void SetStyle(TDBGridEhStyle* Value);
-  TDBGridEhCenter* Center() const { return FCenter ? FCenter : DBGridEhCenter(); }
+  TDBGridEhCenter* Center() const;
   void SetCenter(TDBGridEhCenter* Value);
   // The look or behaviour object goes: the grid forgets it.
-  void StyleGone() { FStyle = nullptr; }
-  void CenterGone() { FCenter = nullptr; }
+  void StyleGone();
+  void CenterGone();
   void StyleEhChanged() override;
   TSortMarkerStyleEh GetSortMarkerStyle() override;
 
   // ---- rows ----
-  int FooterRowCount() const { return FFooterRowCount; }
+  int FooterRowCount() const;
   void SetFooterRowCount(int Value);
   RTL_PUBLISH(FooterRowCount, .Default(0))
-  virtual int GetFullFooterRowCount() { return FFooterRowCount; }
+  virtual int GetFullFooterRowCount();
   // The data rows' height (0: the standard height) and text lines (0: one
   // line); a negative value is stored as 0. Each change lays out again and
   // sizes the data rows.
-  int RowHeight() const { return FNewRowHeight; }
+  int RowHeight() const;
   void SetRowHeight(int Value);
   RTL_PUBLISH(RowHeight, .Default(0))
-  int RowLines() const { return FRowLines; }
+  int RowLines() const;
   void SetRowLines(int Value);
   RTL_PUBLISH(RowLines, .Default(0))
   // The title parameters' RowHeight, RowLines, VTitleMargin and MultiTitle
@@ -431,7 +404,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SetUseMultiTitle(bool Value) { TitleParams()->SetMultiTitle(Value); }
   // Rows above the data (the title row with dgTitles, then the sub-title
   // rows).
-  int TopDataOffset() const { return FTitleOffset; }
+  int TopDataOffset() const;
 
   // ---- the in-memory mode (DBGridEhMemTableMode.cpp) ----
   // With a dataset that offers IMemTableEh the grid shows every record of
@@ -440,7 +413,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool TryUseMemTableInt() const;
   void SetTryUseMemTableInt(bool Value);
   // The in-memory mode's state (grid/DBGridEhMemTableMode.h).
-  TDBGridMemTableModeEh* MemTableMode() const { return FMemTableMode.get(); }
+  TDBGridMemTableModeEh* MemTableMode() const;
   RTL_PUBLISH(TryUseMemTableInt, .Default(true))
   // Takes up the dataset's table, or leaves it (when the link's activity
   // changes and when a component goes).
@@ -466,13 +439,13 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The width of the tree area of the record being read: 18 per level in a
   // tree view, 0 otherwise.
   int GetCellTreeElmentsAreaWidth() override;
-  int DataRowHeight() const { return FDataRowHeight; }
-  int TitleRowHeight() const { return FTitleRowHeight; }
-  int StdDefaultRowHeight() const { return FStdDefaultRowHeight; }
-  int StdDefaultRowHeight() override { return FStdDefaultRowHeight; }
+  int DataRowHeight() const;
+  int TitleRowHeight() const;
+  int StdDefaultRowHeight() const;
+  int StdDefaultRowHeight() override;
   // The standard text height (one line of the grid's font, or RowLines of
   // them).
-  int StdDefaultTextHeight() const { return FStdDefaultTextHeight; }
+  int StdDefaultTextHeight() const;
   // The height of "Wg" in the grid's font + 1 (flat) or 3, + the line width
   // with dgRowLines.
   int CalcStdDefaultRowHeight();
@@ -483,7 +456,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // "Grid index out of range"; with an active link or customised columns a
   // count not below the scrollable columns raises "Contra column count must
   // be less than scrollable column count". Both keep the old value.
-  int ContraColCount() const { return FContraColCount; }
+  int ContraColCount() const;
   void SetContraColCount(int Value);
   RTL_PUBLISH(ContraColCount, .Default(0))
   // Whether the line at the contra boundary is drawn (True: the vertical
@@ -505,7 +478,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // node.
   bool DataGroupsActive() const;
   // The grouped rows' state (grid/DBGridEhGroupRows.h).
-  TDBGridGroupRowsEh* GroupRows() const { return FGroupRows.get(); }
+  TDBGridGroupRowsEh* GroupRows() const;
   // The flat list changed: the rows follow it, the current node stays when
   // it is still a row (else the current record's row or its shown group).
   virtual void DataGroupsVisibleChanged();
@@ -560,7 +533,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual bool IndicatorColVisible();
 
   // ---- widths ----
-  bool AutoFitColWidths() const { return FAutoFitColWidths; }
+  bool AutoFitColWidths() const;
   void SetAutoFitColWidths(bool Value);
   RTL_PUBLISH(AutoFitColWidths, .Default(false))
   RTL_PROPERTY(int, MinAutoFitWidth, 0, LayoutChanged())
@@ -595,7 +568,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void DoSortMarkingChanged();
   virtual void DefaultApplySorting();
   // A Ctrl-click marking waits for Ctrl's release or the focus loss.
-  bool SortMarking() const { return FSortMarking; }
+  bool SortMarking() const;
   // Some sort-marked column shows another text than its field value (a
   // lookup or a key pick list): sorting must be done on the shown values.
   bool RequireExternalSorting();
@@ -604,7 +577,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void GetSortValue(Variant& VarValue, int Index);
   virtual void DefaultApplyFilter();
   // A title element was pressed and is being followed.
-  TDBGridEhState DBGridEhState() const { return FDBGridEhState; }
+  TDBGridEhState DBGridEhState() const;
 
   // ---- mouse, kept position, edit actions (DBGridEhMouse.cpp,
   // DBGridEhActions.cpp) ----
@@ -623,19 +596,19 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void RestoreVertPos(const String& KeyFieldNames);
   bool HasSavedBookmark() const;
   int LookedOffset() const;
-  TDBGridKeptPositionEh* KeptPosition() const { return FKeptPosition.get(); }
+  TDBGridKeptPositionEh* KeptPosition() const;
   // The data area: from the first data column to the last, from the first
   // data row to the last, as pixels and as cells.
   TRect DataRect();
   TGridRect DataBox();
   // Neither the base grid nor the data grid runs a mouse operation.
-  bool CanMouseTrackMode() const { return GridState() == gsNormalEh && FDBGridEhState == dgsNormal; }
+  bool CanMouseTrackMode() const;
   // The edit button under an in-cell point: -1 none, 0 the column's own
   // button (the filter button in a title), n the n-th edit button.
   int GetEditButtonIndexAt(int ACol, int ARow, TColumnEh* Column, int InCellX, int InCellY);
   int HotTrackEditButton() const;
   // The state of the mouse operation (grid/DBGridEhMouseState.h).
-  TDBGridMouseStateEh* MouseState() const { return FMouseState.get(); }
+  TDBGridMouseStateEh* MouseState() const;
   // Frozen-column sizing: the zone of the border of a frozen column in the
   // title rows (dgsColSizing), with the column's grid index, the border's
   // position and its distance from X.
@@ -754,8 +727,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SumListRecalcAll(TObject* Sender);
   void SumListAfterRecalcAll(TObject* Sender);
   // The sum list; setting one copies it into the grid's own.
-  TDBGridEhSumList* SumList() const { return FSumList.get(); }
-  void SetSumList(TDBGridEhSumList* Value) { FSumList->Assign(Value); }
+  TDBGridEhSumList* SumList() const;
+  void SetSumList(TDBGridEhSumList* Value);
   RTL_PUBLISH(SumList)
 
   // Highlight of a title, indicator or footer cell of a multi-selection:
@@ -785,7 +758,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SetOddRowColor(TColor Value);
   bool IsOddRowColorStored() const;
   // The drawing's state (grid/DBGridEhPaintState.h).
-  TDBGridPaintStateEh* PaintState() const { return FPaintState.get(); }
+  TDBGridPaintStateEh* PaintState() const;
   RTL_PUBLISH(OddRowColor, .Stored(&TCustomDBGridEh::IsOddRowColorStored))
   RTL_PROPERTY(TEditButtonsShowOptionsEh, EditButtonsShowOptions, TEditButtonsShowOptionsEh(), Invalidate())
   // The dimmed picture shown while the grid's owner loads data; the calls
@@ -796,7 +769,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool ShowingLoadingMode() const;
   const String& LoadingModeText() const;
   // The loading status' state (grid/DBGridEhLoadingMode.h).
-  TDBGridLoadingModeEh* LoadingMode() const { return FLoadingMode.get(); }
+  TDBGridLoadingModeEh* LoadingMode() const;
   // Draws the cell the default way: an OnAdvDrawDataCell handler that sets
   // Processed takes the drawing over.
   RTL_EVENT(TDBGridEhAdvDrawDataCellEvent, OnAdvDrawDataCell)
@@ -805,7 +778,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   RTL_EVENT(TDBGridEhDrawDataCellEvent, OnDrawDataCell)
   // Look answers.
   TAlignment DefaultTitleAlignment() override;
-  bool IsFixed3D() override { return FOptionsEh.Contains(dghFixed3D); }
+  bool IsFixed3D() override;
   void GetThemeTitleFillRect(TRect& AFillRect, bool IncVerBoundary, bool IncHorzBoundary) override;
   int GetDataEditButtonTransparency(const TGridCoord& Cell, const TRect& ARect, TAxisColCellParamsEh* Params) override;
   void FillBlankDataCellRect(const TRect& ARect, bool IsSelected, TAxisColCellParamsEh* Params, bool Cell3D) override;
@@ -826,7 +799,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TSTDBGridEhFilter* STFilter() const;
   void SetSTFilter(TSTDBGridEhFilter* Value);
   // The filter row's and in-title filter's state (grid/DBGridEhFiltersView.h).
-  TDBGridFiltersViewEh* FiltersView() const { return FFiltersView.get(); }
+  TDBGridFiltersViewEh* FiltersView() const;
   RTL_PUBLISH(STFilter)
   // Hands the column filters to the behaviour object (and through it to the
   // dataset's features).
@@ -894,7 +867,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // A deferred layout sent while the filter editor's list was being worked
   // leaves the editor and its list where they are.
   void CMDeferLayout(TMessage& Message) override;
-  bool SelfChangingFonts() override { return FSelfChangingTitleFont || FSelfChangingFooterFont; }
+  bool SelfChangingFonts() override;
 
   // ---- IDBGridFeaturesSourceEh ----
   // The data source's dataset, STFilter.Local, the columns' filters and the
@@ -919,18 +892,18 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
   // ---- IDBGridParamsHostEh ----
   TCustomDBAxisGridEh* ParamsGrid() override { return this; }
-  TDBGridOptions GridOptions() override { return FOptions; }
-  TDBGridEhOptions GridOptionsEh() override { return FOptionsEh; }
+  TDBGridOptions GridOptions() override;
+  TDBGridEhOptions GridOptionsEh() override;
   void SetExtendVertLinesOption(bool Value) override;
-  void ResetOptions() override { ResetOptions(FOptions); }
+  void ResetOptions() override;
   TDBGridLineParamsEh* HostGridLineParams() override { return GridLineParams(); }
   TDBGridTitleParamsEh* HostTitleParams() override { return TitleParams(); }
   TDBGridFooterParamsEh* HostFooterParams() override { return FooterParams(); }
   TSortMarkerStyleEh StyleSortMarkerStyle() override;
   bool StyleGradientEnabledInClassicTheme() override;
   TTreeViewGlyphStyleEh StyleActualTreeGlyphStyle() override;
-  bool SelfChangingTitleFont() override { return FSelfChangingTitleFont; }
-  bool SelfChangingFooterFont() override { return FSelfChangingFooterFont; }
+  bool SelfChangingTitleFont() override;
+  bool SelfChangingFooterFont() override;
   // The group panel above the titles (DBGridEhGroupRowsPanel.cpp): shown with
   // DataGrouping's GroupPanelVisible; a change lays the boxes out again and
   // gives the panel its strip above the titles.
@@ -980,7 +953,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   const String& SearchFilter() const;
   bool SearchFilterActive() const;
   // The search panel's and filter's state (grid/DBGridEhSearchState.h).
-  TDBGridSearchStateEh* SearchState() const { return FSearchState.get(); }
+  TDBGridSearchStateEh* SearchState() const;
   void SearchFilterEvent(TDataSet* DataSet, bool& Accept);
   void ReturnSearchPanelFilter();
   void CheckReturnSearchPanelFilter();
@@ -991,7 +964,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // What is selected: records, a rectangle, columns or everything.
   TDBGridEhSelection* Selection() const;
   // The selection model's state (grid/DBGridEhSelectionModel.h).
-  TDBGridSelectionModelEh* SelectionModel() const { return FSelectionModel.get(); }
+  TDBGridSelectionModelEh* SelectionModel() const;
   // The selected records (the selection's record list).
   TBookmarkListEh* SelectedRows() const;
   // The shapes the user may select (all four by default); a current
@@ -1049,7 +1022,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // when the widths depend on it, else the rows and scroll bars follow.
   virtual void DoAfterSizeChanged();
   // The characters of the key press being handled.
-  const String& GetCompleteKeyPress() const { return FCompleteKeyPress; }
+  const String& GetCompleteKeyPress() const;
   RTL_EVENT(TNotifyEvent, OnSelectionChanged)
 
   // ---- steps the grid's search, find dialog, filter row, detail panel and
@@ -1072,7 +1045,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TColumnEh* InplaceSearchColumn();
   int InplaceSearchTimeOut() const;
   // The incremental search's state (grid/DBGridEhIncSearch.h).
-  TDBGridIncSearchEh* IncSearch() const { return FIncSearch.get(); }
+  TDBGridIncSearchEh* IncSearch() const;
   // A search step is running (its own record moves do not end the search).
   bool InplaceSearchStepping();
   virtual bool IsFindDialogShowAsModal() { return true; }
@@ -1089,7 +1062,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // the scrollable columns raises "Frozen column count must be less than
   // scrollable column count"; otherwise it is kept as given and clamped by
   // the layout to leave one scrolling column.
-  int FrozenCols() const { return FFrozenCols; }
+  int FrozenCols() const;
   void SetFrozenCols(int Value);
   RTL_PUBLISH(FrozenCols, .Default(0))
   // The frozen columns the layout uses.
@@ -1164,7 +1137,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The tool-tip window while it exists.
   TGridToolTipsWindowEh* ToolTipsWindow() const;
   // The hints' state (grid/DBGridEhToolTips.h).
-  TDBGridToolTipsEh* ToolTips() const { return FToolTips.get(); }
+  TDBGridToolTipsEh* ToolTips() const;
   void CancelToolTip();
   void CMHintShow(TMessage& Message) override;
   void WMSetCursor(TMessage& Message) override;
@@ -1199,7 +1172,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The settings; setting copies their Active.
   TRowDetailPanelEh* RowDetailPanel() const;
   // The row detail panel's state (grid/DBGridEhRowDetail.h).
-  TDBGridRowDetailEh* RowDetail() const { return FRowDetail.get(); }
+  TDBGridRowDetailEh* RowDetail() const;
   void SetRowDetailPanel(TRowDetailPanelEh* Value);
   RTL_PUBLISH(RowDetailPanel)
   // The window "RowDetailData" that holds the application's controls.
@@ -1246,7 +1219,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- the row panel (grid/DBGridEhRowPanelView.h, grid/GridRowPanel.h) ----
   TGridRowPanelEh* RowPanel() const;
   // The row panel's state (grid/DBGridEhRowPanelView.h).
-  TDBGridRowPanelViewEh* RowPanelView() const { return FRowPanelView.get(); }
+  TDBGridRowPanelViewEh* RowPanelView() const;
   // Copies Active (nothing while loading switches the mode on).
   void SetRowPanel(TGridRowPanelEh* Value);
   RTL_PUBLISH(RowPanel)
@@ -1398,7 +1371,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // (nullptr while the tree is not built).
   THeadTreeNode* HeadTree() const;
   // The multi-level titles' state (grid/DBGridEhMultiTitle.h).
-  TDBGridMultiTitleEh* MultiTitle() const { return FMultiTitle.get(); }
+  TDBGridMultiTitleEh* MultiTitle() const;
   THeadTreeNode* ColumnLeaf(TColumnEh* Column) const;
   // The part of a title cell that belongs to the column itself: with
   // multi-level titles the leaf's lower part, otherwise the whole cell.
@@ -1568,8 +1541,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The tree area of a data cell in its colour.
   virtual void DrawCellTreeArea(int DataCol, int DataRow, TGridDrawState AState, TRect& ARect, bool Draw3DRect);
   // One tree element (a TTreeElementEh), mirrored in a right-to-left grid.
-  void DrawGridTreeElement(TCanvas* Canvas, const TRect& ARect, int TreeElement, bool BackDot, double ScaleX,
-                           double ScaleY, bool RightToLeft, bool Coloured, TTreeViewGlyphStyleEh GlyphStyle);
+  virtual void DrawGridTreeElement(TCanvas* Canvas, const TRect& ARect, int TreeElement, bool BackDot, double ScaleX,
+                                   double ScaleY, bool RightToLeft, bool Coloured, TTreeViewGlyphStyleEh GlyphStyle);
   // The drag follows the mouse (moves and timer 1's ticks): the target row
   // and the line, scrolling two rows a tick below the data and one above;
   // EndRowMoving ends it and, with Accept, moves the records.
@@ -1609,7 +1582,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool CheckColumnDuplicateValues(TColumnEh* Column, int DataRow, bool CheckPrevRow, const String& s);
   virtual void DrawColumnCell(const TRect& Rect, int DataCol, TColumnEh* Column, TGridDrawState State);
   virtual void OldDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State);
-  void DrawFocusRect(TCanvas* ACanvas, const TRect& ARect);
+  virtual void DrawFocusRect(TCanvas* ACanvas, const TRect& ARect);
   // The in-cell edit buttons show in this cell (EditButtonsShowOptions).
   bool IsDrawEditButtonInCell(TColumnEh* Column, int ARow);
   // The grid's highlight rule for data cells when it has no look object.
@@ -1651,202 +1624,19 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- end of multi-level titles ----
 
  private:
-  void UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBGridEhOptions& NewOptionsEh);
-  void SyncCurrentRow();
-  TDataSet* LinkDataSet() const;
-  // Layout steps (DBGridEhLayout.cpp).
-  void CalcRowMetrics();
-  void AutoFitColumns();
-  void SetRowCountAndFooters(int NewRowCount);
-
-  // ---- the feature parts (each in its own header), made first and freed
-  // last ----
-  // What several parts ask of the grid through their host interfaces: the
-  // dataset shown and the canvas of the paint pass.
-  TDataSet* ShownDataSet() const override { return LinkDataSet(); }
-  TCanvas* DrawingCanvas() const override { return PaintCanvas(); }
-  TOwnedPtr<TDBGridGroupRowsEh> FGroupRows;
-  TOwnedPtr<TDBGridRowPanelViewEh> FRowPanelView;
-  // What the row panel asks of the grid.
-  void PanelMouseDownInTitle(TMouseButton Button, TShiftState Shift, int X, int Y) override {
-    MouseDownInTitleRowPanel(Button, Shift, X, Y);
-  }
-  void PanelMouseDownInData(TMouseButton Button, TShiftState Shift, int X, int Y) override {
-    MouseDownInDataRowPanel(Button, Shift, X, Y);
-  }
-  void PanelMouseUpInTitle(TMouseButton Button, TShiftState Shift, int X, int Y) override {
-    MouseUpInTitleRowPanel(Button, Shift, X, Y);
-  }
-  void PanelStartTitleDrag(TShiftState Shift, int X, int Y, int ColumnIndex) override {
-    StartRowPanelTitleCellDrag(Shift, X, Y, ColumnIndex);
-  }
-  void PanelStartTitleDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) override {
-    StartRowPanelTitleCellDragBox(X, Y, ColumnIndex, TitleRect);
-  }
-  void PanelGoTitleDrag(TShiftState Shift, int X, int Y) override { GoRowPanelTitleCellDrag(Shift, X, Y); }
-  void PanelStopTitleDrag(TShiftState Shift, int X, int Y, bool IsAccept) override {
-    StopRowPanelTitleCellDrag(Shift, X, Y, IsAccept);
-  }
-  void SizingLineBounds(int& StartPos, int& StopPos) override { GetDrawSizingLineBound(StartPos, StopPos); }
-  void InheritedSizingLineBounds(int& StartPos, int& StopPos) override {
-    TCustomDBAxisGridEh::GetDrawSizingLineBound(StartPos, StopPos);
-  }
-  void TitleClickEvent(int ACol, TColumnEh* Column) override { DoTitleClick(ACol, Column); }
-  void StepNextRow(bool Select, TShiftState Shift) override { NextRow(Select, Shift); }
-  void StepPriorRow(bool Select, TShiftState Shift) override { PriorRow(Select, Shift); }
-  void UpdateEditorText() override { UpdateEdit(); }
-  void SizeForPanel(int MasterWidth, int MasterHeight) override { SizeForRowPanel(MasterWidth, MasterHeight); }
-  void SyncRowToRecord() override { SyncCurrentRow(); }
-  void DrawPanelTitleCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
-                          TCellAreaTypeEh CellAreaType) override {
-    DrawTitleCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
-  }
-  void DrawPanelDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
-                         TCellAreaTypeEh CellAreaType) override {
-    DrawDataCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
-  }
-  void DrawPanelFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
-                           TCellAreaTypeEh CellAreaType) override {
-    DrawFooterCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
-  }
-  TOwnedPtr<TDBGridSearchStateEh> FSearchState;
-  TOwnedPtr<TDBGridMemTableModeEh> FMemTableMode;
-  // What the grouped rows and the in-memory mode ask of the grid beside its
-  // own steps of the same names.
-  void SetDBGridEhState(TDBGridEhState Value) override { FDBGridEhState = Value; }
-  void RunSyncing(const std::function<void()>& Step) override;
-  TColor PaintColor() const override { return InternalColor(); }
-  bool BackgroundFilled() override { return GridBackgroundFilled(); }
-  void FillPaintGradient(TCanvas* ACanvas, const TRect& ARect, TColor FromColor, TColor ToColor) override {
-    FillGradient(ACanvas, ARect, FromColor, ToColor);
-  }
-  int ColumnMoveIndex() const override { return MoveIndex(); }
-  void StartColumnMoving(int ColIndex, int X, int Y) override { StartColMoving(ColIndex, X, Y); }
-  void AxisCheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw, TColor& BorderColor,
-                               bool& IsExtent) override {
-    TCustomDBAxisGridEh::CheckDrawCellBorder(ACol, ARow, BorderType, IsDraw, BorderColor, IsExtent);
-  }
-  void AxisDrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) override {
-    TCustomDBAxisGridEh::DrawEmptyAreaCell(ACol, ARow, ARect);
-  }
-  void AxisDrawTopOutBoundaryData(const TRect& ARect) override { TCustomDBAxisGridEh::DrawTopOutBoundaryData(ARect); }
-  void AxisCancelMode() override { TCustomDBAxisGridEh::CancelMode(); }
-  void SetIntMemTable(IMemTableEh* Value) override { FIntMemTable = Value; }
-  TOwnedPtr<TDBGridToolTipsEh> FToolTips;
-  // What the hints' part asks of the grid.
-  void InheritedHintShow(TMessage& Message) override { TCustomDBAxisGridEh::CMHintShow(Message); }
-  void InheritedMouseLeave(TMessage& Message) override { TCustomDBAxisGridEh::CMMouseLeave(Message); }
-  TPoint LastHitPoint() const override { return HitTest(); }
-  bool EditButtonsInCell(TColumnEh* Column, int ARow) override { return IsDrawEditButtonInCell(Column, ARow); }
-  bool PanelHintCell(TPoint CursorPos, bool IsTitle, TColumnEh*& AColumn, TRect& ARect) override {
-    return RowPanelHintCell(CursorPos, IsTitle, AColumn, ARect);
-  }
-  TOwnedPtr<TDBGridRowDetailEh> FRowDetail;
-  // What the row detail part asks of the grid.
-  TColor GridBackground() const override { return InternalColor(); }
-  void MaxScrollPositions(Int64& MaxLeft, Int64& MaxTop) override { CalcMaxRolTopLeft(MaxLeft, MaxTop, false, false); }
-  void ClampRowScroll() override { AdjustMaxTopLeft(false, true, false, false); }
-  void DrawDetailSign(TCanvas* Canvas, const TRect& ARect, bool Open, bool BackDot) override;
-  TOwnedPtr<TDBGridFiltersViewEh> FFiltersView;
-  // What the filter part asks of the grid.
-  TInplaceFilterEditEh* NewFilterEditor() override { return CreateFilterEditor(); }
-  void FitFilterEditor(int DataCol) override { UpdateFilterEditProps(DataCol); }
-  void InheritedDeferLayout(TMessage& Message) override { TCustomDBAxisGridEh::CMDeferLayout(Message); }
-  TOwnedPtr<TDBGridLoadingModeEh> FLoadingMode;
-  TOwnedPtr<TDBGridIncSearchEh> FIncSearch;
-  TOwnedPtr<TDBGridMouseStateEh> FMouseState;
-  // What the mouse operation asks of the grid (DBGridEhMouse.cpp).
-  void BackToNormalState() override { FDBGridEhState = dgsNormal; }
-  void SetSortMarking(bool Value) override { FSortMarking = Value; }
-  TPoint DownMousePoint() const override { return DownMousePos(); }
-  void NoteDownMousePoint(TPoint Pos) override;
-  int SizedColumn() const override { return SizingIndex(); }
-  int SizingBorder() const override { return SizingPos(); }
-  void InheritedMouseMove(TShiftState Shift, int X, int Y) override { TCustomDBAxisGridEh::MouseMove(Shift, X, Y); }
-  void StartColumnDrag(int ACol, TPoint Down) override;
-  void TitleClicked(TColumnEh* Column) override;
-  void ToggleSizingLine(int HorzLen, int VertLen) override { DrawSizingLineEx(HorzLen, VertLen); }
-  TOwnedPtr<TDBGridSelectionModelEh> FSelectionModel;
-  // What the selection model asks of the grid.
-  void SelectionLookChanged() override { Invalidate(); }
-  void SelectRecordsBy(int Delta) override { DoSelection(true, Delta, false, true); }
-  TOwnedPtr<TDBGridMultiTitleEh> FMultiTitle;
-  TOwnedPtr<TDBGridPaintStateEh> FPaintState;
-  // ---- end of the feature parts ----
-  TDBGridOptions FOptions = DefaultDBGridOptions();
-  TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
-  TDBGridEhIndicatorOptions FIndicatorOptions{gioShowRowIndicatorEh};
-  bool FRowSizingAllowed = false;
-  TDBGridEhStyle* FStyle = nullptr;
-  TDBGridEhCenter* FCenter = nullptr;
-  std::vector<TColumnEh*> FSortMarkedColumns;
-  int FIndicatorOffset = 1;
-  int FTitleOffset = 1;
-  int FFooterRowCount = 0;
-  int FDataRowHeight = 18;
-  int FTitleRowHeight = 20;
-  int FStdDefaultRowHeight = 18;
-  int FRecNoTextWidth = 0;
-  bool FSizeChanged = false;
-  bool FAutoFitColWidths = false;
-  bool FSelfChangingTitleFont = false;
-  bool FSelfChangingFooterFont = false;
-  bool FSyncing = false;
-  bool FSortMarking = false;
-  bool FInColWidthsChanged = false;
-  TDBGridEhState FDBGridEhState = dgsNormal;
-  // The kept position (grid/DBGridEhKeptPosition.h).
-  TOwnedPtr<TDBGridKeptPositionEh> FKeptPosition;
-  // The record drag while one runs (DBGridEhRowMoving.cpp).
-  TOwnedPtr<TDataRowMoveEh> FRowMove;
-  int FLastSelectedIndex = -1;
-  bool FSumListRecalcing = false;
-  TOwnedPtr<TDBGridEhSumList> FSumList;
-  int FNewRowHeight = 0;
-  int FRowLines = 0;
-  int FStdDefaultTextHeight = 13;
-  int FContraColCount = 0;
-  // ---- grouped rows ----
-  // Steps of the grouped rows' part that the grid's drawing, mouse, rows and
-  // in-memory code call; each hands over to the part.
-  // The view number of a grouped row's record (-1: none) and its node.
-  int GroupRowViewNo(int DataRow, TGroupDataTreeNodeEh*& Node);
-  void UpdateGroupRowHeights();
-  bool GroupRowSelectCell(int ACol, int ARow);
-  // A group or footer row's cell: drawn by its kind (true), or a record
-  // row's (false).
-  bool DrawGroupedRowCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
-                          TCellAreaTypeEh CellAreaType);
-  // The borders a group row draws itself.
-  bool GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType);
-  // The panel's share of the mouse: true when it took the event.
-  bool GroupPanelMouseMove(TShiftState Shift, int X, int Y);
-  bool GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
-  void CancelGroupPanelMode();
-  // The current node follows the current record unless it already stands
-  // on it.
-  void SyncCurGroupDataNode();
-  bool FDefaultRowChanged = false;
-  // ---- end of layout, rows, search and sorting state ----
-
-  // ---- drawing state ----
-  // ---- end of drawing state ----
-
-  // ---- selection and keyboard state ----
-  void EditActionProc(const TDBGridEhEditActionProc& Proc);
-  // Ctrl+Delete: the current record or the selected ones, after the prompt.
-  void DeleteFromKeyboard();
-  // ---- housekeeping, menus and hints ----
-  int FFrozenCols = 0;
-  bool FSkipShortCutChar = false;
-  String FCompleteKeyPress;
+  // Sets the rows of the records, then the footer rows at the bottom edge
+  // with their heights (DBGridEhRows.cpp).
+  virtual void SetRowCountAndFooters(int NewRowCount);
+  // The filter row's editor: made, and fitted to the column DataCol.
   virtual TInplaceFilterEditEh* CreateFilterEditor();
   virtual void UpdateFilterEditProps(int DataCol);
-  // Hides the editor; StoreText false leaves the column's filter alone (the
-  // grid or the column is going).
-  void HideFilterEditor(bool StoreText);
-  bool FInColExit = false;
-  // ---- end of selection and keyboard state ----
+
+  // The grid's private half (grid/DBGridEhPrivate.h, which only the grid's
+  // own files include): its state, its feature parts and what the parts ask
+  // of the grid. Made after the fields the property declarations above keep
+  // and freed before them.
+  class TPrivate;
+  TOwnedPtr<TPrivate> FPrivate;
 };
 
 class TDBGridEh : public TCustomDBGridEh {

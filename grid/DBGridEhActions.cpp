@@ -3,10 +3,10 @@
 // scroll bar over a dataset and the kept position of the walks over the
 // dataset.
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -31,8 +31,8 @@ unsigned ScrollInterval(int Interval) { return unsigned(Interval <= 0 ? MinTimer
 
 TGridRect TCustomDBGridEh::DataBox() {
   TGridRect r;
-  r.Left = FIndicatorOffset;
-  r.Top = FTitleOffset;
+  r.Left = FPrivate->FIndicatorOffset;
+  r.Top = FPrivate->FTitleOffset;
   r.Right = ColCount() - 1;
   r.Bottom = RowCount() - 1;
   return r;
@@ -47,7 +47,7 @@ TRect TCustomDBGridEh::DataRect() {
 // ---- permissions ------------------------------------------------------------------------------
 
 bool TCustomDBGridEh::AllowedOperationUpdate() {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!DataLink()->Active() || !ds) return false;
   const bool inserting = ds->State() == dsInsert;
   if (!AllowedOperations().Contains(alopUpdateEh) && !inserting) return false;
@@ -65,7 +65,7 @@ bool TCustomDBGridEh::ExecuteAction(TBasicAction* Action) {
   if (dynamic_cast<TEditCut*>(Action)) return EditActions().Contains(geaCutEh) && CheckCutAction() && CutAction();
   if (dynamic_cast<TEditSelectAll*>(Action)) {
     if (!EditActions().Contains(geaSelectAllEh) || !CheckSelectAllAction()) return false;
-    FSelectionModel->Selection()->SelectAll();
+    FPrivate->FSelectionModel->Selection()->SelectAll();
     return true;
   }
   if (dynamic_cast<TEditDelete*>(Action))
@@ -108,12 +108,12 @@ bool TCustomDBGridEh::UpdateAction(TBasicAction* Action) {
 
 void TCustomDBGridEh::TimerScroll() {
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   const TRect data = DataRect();
   const TPoint p = DownMousePos();
   const bool rtl = UseRightToLeftAlignment();
 
-  if (FDBGridEhState == dgsColSelecting) {
+  if (FPrivate->FDBGridEhState == dgsColSelecting) {
     int target = -1, pixels = 0;
     if (p.X >= data.Right) {
       pixels = p.X - data.Right;
@@ -133,7 +133,7 @@ void TCustomDBGridEh::TimerScroll() {
       return;
     }
     if (TColumnEh* column = VisibleColumn(RawToDataColumn(target)))
-      FSelectionModel->Selection()->Columns()->SelectShift(column);
+      FPrivate->FSelectionModel->Selection()->Columns()->SelectShift(column);
     ResetTimer(ScrollInterval(std::max(0, 200 - 10 * pixels)));
     return;
   }
@@ -154,7 +154,7 @@ void TCustomDBGridEh::TimerScroll() {
     distanceX = p.X - data.Right;
   }
   distance = std::max(distance, distanceX);
-  const bool selecting = FMouseState->StartShiftState().Contains(ssLeft);
+  const bool selecting = FPrivate->FMouseState->StartShiftState().Contains(ssLeft);
   if (delta == 0 && deltaX == 0) {
     StopTimer();
     return;
@@ -163,10 +163,10 @@ void TCustomDBGridEh::TimerScroll() {
     BeginUpdate();
     const auto done = ScopeExit([this] { EndUpdate(); });
     const int step = std::min(distance / 6, MaxTimerScrollRows);
-    const bool rect = FDBGridEhState == dgsRectSelecting;
-    const bool rows = FDBGridEhState == dgsRowSelecting;
+    const bool rect = FPrivate->FDBGridEhState == dgsRectSelecting;
+    const bool rows = FPrivate->FDBGridEhState == dgsRowSelecting;
     if (delta != 0 && !rect && step > 0) DoSelection(selecting, delta * step, false, rows);
-    if (deltaX != 0 && FMouseState->DataTracking()) {
+    if (deltaX != 0 && FPrivate->FMouseState->DataTracking()) {
       if (deltaX < 0 && LeftCol() > FixedColCount())
         SetLeftCol(LeftCol() - 1);
       else if (deltaX > 0 && LastFullVisibleCol() < ColCount() - 1)
@@ -178,7 +178,7 @@ void TCustomDBGridEh::TimerScroll() {
       int column = SelectedIndex();
       if (deltaX < 0 && LeftCol() == FixedColCount())
         if (TColumnEh* first = VisibleColumn(0)) column = first->Index();
-      FSelectionModel->Selection()->Rect()->Select(column, ds->Bookmark(), true);
+      FPrivate->FSelectionModel->Selection()->Rect()->Select(column, ds->Bookmark(), true);
     }
   }
   if (!PaintLocked()) Update();
@@ -194,7 +194,7 @@ std::unique_ptr<TGridScrollBarEh> TCustomDBGridEh::CreateScrollBar(TScrollBarKin
 
 void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   // Scrolling over the records: the view scrolls, the record stays.
   if (!link->Active() || !ds || ExtendedScrolling()) {
     TCustomDBAxisGridEh::VertScrollBarMessage(ScrollCode, Pos);
@@ -252,34 +252,34 @@ void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
 
 // ---- the kept position ------------------------------------------------------------------------
 
-bool TCustomDBGridEh::HasSavedBookmark() const { return !FKeptPosition->LockedBookmark().isEmpty(); }
+bool TCustomDBGridEh::HasSavedBookmark() const { return !FPrivate->FKeptPosition->LockedBookmark().isEmpty(); }
 
-int TCustomDBGridEh::LookedOffset() const { return FKeptPosition->LookedOffset(); }
+int TCustomDBGridEh::LookedOffset() const { return FPrivate->FKeptPosition->LookedOffset(); }
 
 void TCustomDBGridEh::SaveBookmark() {
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
-  FKeptPosition->Clear();
+  TDataSet* ds = DataLink()->DataSet();
+  FPrivate->FKeptPosition->Clear();
   if (!link->Active() || !ds || ds->IsEmpty()) return;
   // Over the records of an in-memory table: the current record and its row
   // below the top.
   if (ViewScroll()) {
-    FKeptPosition->SetBookmark(ds->Bookmark(), Row() - TopRow());
+    FPrivate->FKeptPosition->SetBookmark(ds->Bookmark(), Row() - TopRow());
     return;
   }
   const int count = link->RecordCount(), active = link->ActiveRecord();
   const int middle = (count - 1) / 2;
   if (middle >= 1 && middle < count) {
     TActiveRecordScope row(*link, middle);
-    FKeptPosition->SetBookmark(ds->Bookmark(), active - middle);
+    FPrivate->FKeptPosition->SetBookmark(ds->Bookmark(), active - middle);
   } else {
-    FKeptPosition->SetBookmark(ds->Bookmark(), 0);
+    FPrivate->FKeptPosition->SetBookmark(ds->Bookmark(), 0);
   }
 }
 
 void TCustomDBGridEh::RestoreBookmark() {
-  TDataSet* ds = LinkDataSet();
-  const TBookmark& saved = FKeptPosition->LockedBookmark();
+  TDataSet* ds = DataLink()->DataSet();
+  const TBookmark& saved = FPrivate->FKeptPosition->LockedBookmark();
   // Nothing saved, or the saved record gone: the grid stays where it is.
   if (saved.isEmpty() || !DataLink()->Active() || !ds) return;
   if (!ds->BookmarkValid(saved)) return;
@@ -287,19 +287,19 @@ void TCustomDBGridEh::RestoreBookmark() {
     const auto repaint = ScopeExit([this] { Invalidate(); });
     const TPaintLock paint(this);
     ds->GotoBookmark(saved);
-    SafeSetTopRow(Row() - FKeptPosition->LookedOffset());
+    SafeSetTopRow(Row() - FPrivate->FKeptPosition->LookedOffset());
     return;
   }
   ds->GotoBookmark(saved);
-  MoveBy(FKeptPosition->LookedOffset());
+  MoveBy(FPrivate->FKeptPosition->LookedOffset());
 }
 
 void TCustomDBGridEh::SaveVertPos(const String& KeyFieldNames) {
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!link->Active() || !ds) return;
   if (ViewScroll()) {
-    FKeptPosition->SetKeyValue(ds->FieldValues(KeyFieldNames), Row() - TopRow());
+    FPrivate->FKeptPosition->SetKeyValue(ds->FieldValues(KeyFieldNames), Row() - TopRow());
     return;
   }
   // The middle buffered record's keys, and the current record's distance
@@ -308,18 +308,19 @@ void TCustomDBGridEh::SaveVertPos(const String& KeyFieldNames) {
   MoveBy(-offset);
   const Variant keys = ds->FieldValues(KeyFieldNames);
   MoveBy(offset);
-  FKeptPosition->SetKeyValue(keys, offset);
+  FPrivate->FKeptPosition->SetKeyValue(keys, offset);
 }
 
 void TCustomDBGridEh::RestoreVertPos(const String& KeyFieldNames) {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!DataLink()->Active() || !ds) return;
   if (ViewScroll()) {
     const auto repaint = ScopeExit([this] { Invalidate(); });
     const TPaintLock paint(this);
-    if (ds->Locate(KeyFieldNames, FKeptPosition->LookedKeyValue(), {}))
-      SafeSetTopRow(Row() - FKeptPosition->LookedOffset());
+    if (ds->Locate(KeyFieldNames, FPrivate->FKeptPosition->LookedKeyValue(), {}))
+      SafeSetTopRow(Row() - FPrivate->FKeptPosition->LookedOffset());
     return;
   }
-  if (ds->Locate(KeyFieldNames, FKeptPosition->LookedKeyValue(), {})) MoveBy(FKeptPosition->LookedOffset());
+  if (ds->Locate(KeyFieldNames, FPrivate->FKeptPosition->LookedKeyValue(), {}))
+    MoveBy(FPrivate->FKeptPosition->LookedOffset());
 }

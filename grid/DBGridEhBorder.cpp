@@ -2,7 +2,7 @@
 // which colour, by the line settings of its band (titles, sub-titles,
 // indicator, data, footers), and the boundary line around the data area.
 #include "controls/ColorFunctions.h"
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 
 namespace {
 
@@ -25,13 +25,13 @@ void TCustomDBGridEh::CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTyp
     IsDraw = false;
     return;
   }
-  if (GroupRowOwnsBorder(ACol, ARow, BorderType)) {
+  if (FPrivate->FGroupRows->GroupRowOwnsBorder(ACol, ARow, BorderType)) {
     IsDraw = false;
     return;
   }
   TDBGridLineParamsEh* lines = GridLineParams();
   const TColor dark = lines->GetDarkColor();
-  IsDraw = vert ? FOptions.Contains(dgColLines) : FOptions.Contains(dgRowLines);
+  IsDraw = vert ? FPrivate->FOptions.Contains(dgColLines) : FPrivate->FOptions.Contains(dgRowLines);
   IsExtent = true;
   const bool fixed = ACol < FixedColCount() || ARow < FixedRowCount();
   BorderColor = fixed ? dark : lines->GetBrightColor();
@@ -73,7 +73,7 @@ void TCustomDBGridEh::CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTyp
     }
     const bool top = BorderType == cbtTopEh && areaRow == 0;
     if (top) {
-      IsDraw = FOptions.Contains(dgRowLines) || lines->GridBoundaries();
+      IsDraw = FPrivate->FOptions.Contains(dgRowLines) || lines->GridBoundaries();
       BorderColor = fp->GetHorzLineColor();
     } else if (fp->HorzLines() && fp->GetHorzLineColor() != clNone) {
       BorderColor = fp->GetHorzLineColor();
@@ -92,7 +92,7 @@ void TCustomDBGridEh::CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTyp
         return;
       }
       if (BorderType == cbtTopEh && areaRow == 0) {
-        IsDraw = FOptions.Contains(dgRowLines) || lines->GridBoundaries();
+        IsDraw = FPrivate->FOptions.Contains(dgRowLines) || lines->GridBoundaries();
         BorderColor = ip->GetHorzLineColor();
         return;
       }
@@ -175,7 +175,7 @@ void TCustomDBGridEh::CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTyp
     switch (area.VertType) {
       case vctTitleEh:
         if (boundaries || (!AutoFitColWidths() && TitleParams()->VertLines()) ||
-            (pastLast && FOptions.Contains(dgColLines))) {
+            (pastLast && FPrivate->FOptions.Contains(dgColLines))) {
           BorderColor = Mightier(TitleParams()->GetVertLineColor(), TitleParams()->GetHorzLineColor(), dark);
           boundary = true;
         }
@@ -191,14 +191,14 @@ void TCustomDBGridEh::CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTyp
         break;
       case vctSubTitleEh:
         if (boundaries || (!AutoFitColWidths() && TitleParams()->VertLines()) ||
-            (pastLast && FOptions.Contains(dgColLines))) {
+            (pastLast && FPrivate->FOptions.Contains(dgColLines))) {
           BorderColor = Mightier(STFilter()->GetVertLineColor(), STFilter()->GetHorzLineColor(), dark);
           boundary = true;
         }
         break;
       default:
-        if (boundaries && FOptions.Contains(dgRowLines)) {
-          if (Darker(lines->GetDataHorzColor(), lines->GetDataVertColor()) || !FOptions.Contains(dgColLines))
+        if (boundaries && FPrivate->FOptions.Contains(dgRowLines)) {
+          if (Darker(lines->GetDataHorzColor(), lines->GetDataVertColor()) || !FPrivate->FOptions.Contains(dgColLines))
             BorderColor = lines->GetDataHorzColor();
           boundary = true;
         }

@@ -4,7 +4,7 @@
 #include "controls/ColorFunctions.h"
 #include "controls/LibraryBase.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhSelection.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -105,7 +105,7 @@ void TCustomDBGridEh::CalcDataWidth(TColumnEh* Column, int& Width) {
     p->SetRow(0);
     // The column's parameters run the grid's OnGetCellParams first.
     Column->GetColCellParams(false, p);
-    const bool oneLine = !(MemTableSupport() && FOptionsEh.Contains(dghAutoFitRowHeight));
+    const bool oneLine = !(MemTableSupport() && FPrivate->FOptionsEh.Contains(dghAutoFitRowHeight));
     int textWidth = 0;
     if (oneLine) {
       textWidth = MeasureText(Canvas(), p->Text(), 1 << 20, StdDefaultRowHeight(), false).cx;
@@ -127,7 +127,7 @@ void TCustomDBGridEh::CalcFooterWidth(TColumnEh* Column, int& Width) {
     TColor background = footer->Color();
     TAlignment alignment = footer->Alignment();
     String text = GetFooterValue(row, Column);
-    const int dataCol = Column->Visible() ? ColumnIndexToGridCol(Column->Index()) - FIndicatorOffset : -1;
+    const int dataCol = Column->Visible() ? ColumnIndexToGridCol(Column->Index()) - FPrivate->FIndicatorOffset : -1;
     GetFooterParams(dataCol, row, Column, Canvas()->Font(), background, alignment, TGridDrawState(), text);
     const bool wrap = footer->WordWrap() && AllowWordWrap();
     int textWidth = 0;

@@ -4,9 +4,9 @@
 #include "controls/ButtonFaces.h"
 #include "controls/ColorFunctions.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "grouping/GridGroupDataTree.h"
@@ -25,7 +25,7 @@ TInplaceEdit* TCustomDBGridEh::CreateEditor() { return new TDBGridInplaceEdit(th
 // ---- the editor ---------------------------------------------------------------------------
 
 void TCustomDBGridEh::ShowEditor() {
-  if (FFiltersView->EditMode()) StopEditFilter();
+  if (FPrivate->FFiltersView->EditMode()) StopEditFilter();
   TCustomDBAxisGridEh::ShowEditor();
 }
 
@@ -34,12 +34,13 @@ void TCustomDBGridEh::HideEditor() {
   // In a row panel the editor is placed afresh at its next showing.
   if (RowPanelActive()) {
     if (Row() < RowCount() && Col() < ColCount()) InvalidateCell(Col(), Row());
-    FRowPanelView->EditorPlaced(false);
+    FPrivate->FRowPanelView->EditorPlaced(false);
   }
 }
 
 void TCustomDBGridEh::UpdateEditorMode() {
-  if (!FOptions.Contains(dgAlwaysShowEditor) || FFiltersView->EditMode() || ComponentState().Contains(csDestroying))
+  if (!FPrivate->FOptions.Contains(dgAlwaysShowEditor) || FPrivate->FFiltersView->EditMode() ||
+      ComponentState().Contains(csDestroying))
     HideEditor();
   else
     ShowEditor();
@@ -57,7 +58,7 @@ void TCustomDBGridEh::UpdateEdit() {
 void TCustomDBGridEh::UpdateText() {
   // A row panel's editor holds the text of the panel cell it was placed on.
   int col = 0, row = 0;
-  if (FRowPanelView->EditorCell(col, row) && InplaceEditor()) {
+  if (FPrivate->FRowPanelView->EditorCell(col, row) && InplaceEditor()) {
     SetEditText(col, row, InplaceEditor()->Text());
     return;
   }
@@ -70,11 +71,11 @@ TRect TCustomDBGridEh::CellEditRect(int ACol, int ARow) {
   // Grouped records: the first column's indent of the group levels, and the
   // data line under a record row.
   if (DataGroupsActive() && InstantReadRecordCount() > 0 && VisibleColumnCount() > 0 && ACol == DataToRawColumn(0)) {
-    r.Left += FGroupRows->ExtraFirstColumnWidth();
-    if (ARow >= FTitleOffset && FOptions.Contains(dgRowLines)) r.Bottom -= GridLineWidth();
+    r.Left += FPrivate->FGroupRows->ExtraFirstColumnWidth();
+    if (ARow >= FPrivate->FTitleOffset && FPrivate->FOptions.Contains(dgRowLines)) r.Bottom -= GridLineWidth();
   }
   // The sign strip of the first column and the data part above an open panel.
-  if (RowDetailPanelActive() && ACol == FIndicatorOffset && r.Left + 18 < r.Right) {
+  if (RowDetailPanelActive() && ACol == FPrivate->FIndicatorOffset && r.Left + 18 < r.Right) {
     if (UseRightToLeftAlignment())
       r.Right -= 18;
     else
@@ -101,24 +102,24 @@ int TCustomDBGridEh::MoveBy(int Distance) {
 }
 
 void TCustomDBGridEh::CancelEditing() {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!ds) return;
   // An untouched record added at the end of its group goes by a move to
   // the record before it.
-  if (DataGroupsActive() && FGroupRows->LeaveUntouchedAppend(*ds)) return;
+  if (DataGroupsActive() && FPrivate->FGroupRows->LeaveUntouchedAppend(*ds)) return;
   ds->Cancel();
 }
 
 bool TCustomDBGridEh::GetEof() {
-  if (DataGroupsActive()) return FGroupRows->ListEof();
-  TDataSet* ds = LinkDataSet();
+  if (DataGroupsActive()) return FPrivate->FGroupRows->ListEof();
+  TDataSet* ds = DataLink()->DataSet();
   if (!ds) return false;
   return ds->Eof() || (ds->State() == dsInsert && ds->ActiveBookmarkFlag() == bfEOF);
 }
 
 bool TCustomDBGridEh::GetBof() {
-  if (DataGroupsActive()) return FGroupRows->ListBof();
-  TDataSet* ds = LinkDataSet();
+  if (DataGroupsActive()) return FPrivate->FGroupRows->ListBof();
+  TDataSet* ds = DataLink()->DataSet();
   return ds && ds->Bof();
 }
 
@@ -128,7 +129,7 @@ bool TCustomDBGridEh::CheckTitleCellFilterButtonPos(TPoint MousePos, const TRect
                                                     TRect& StateRect) {
   int width = Flat() ? FlatButtonWidth() + (ThemesEnabled() ? 0 : 1) : GetSystemMetrics(SM_CXVSCROLL);
   TRect r = CellRect;
-  if (FOptionsEh.Contains(dghFixed3D)) r.Inflate(-1, -1);
+  if (FPrivate->FOptionsEh.Contains(dghFixed3D)) r.Inflate(-1, -1);
   width = std::min(width, r.Width() / 2);
   StateRect = r;
   if (UseRightToLeftAlignment())
@@ -145,9 +146,10 @@ bool TCustomDBGridEh::CheckTitleCellFilterButtonPos(TPoint MousePos, const TRect
 
 TDBGridEhState TCustomDBGridEh::GetMouseHitCellState(TGridCoord Cell, TPoint MousePos, const TRect& CellRect,
                                                      TColumnEh* Column, TRect& StateRect) {
-  if (!FOptions.Contains(dgTitles) || Cell.Y != 0 || Cell.X < FIndicatorOffset || !Column) return dgsNormal;
-  if (!FFiltersView->Settings()->Visible() || FFiltersView->Settings()->Location() != stflInTitleFilterEh ||
-      !Column->STFilter()->Visible())
+  if (!FPrivate->FOptions.Contains(dgTitles) || Cell.Y != 0 || Cell.X < FPrivate->FIndicatorOffset || !Column)
+    return dgsNormal;
+  if (!FPrivate->FFiltersView->Settings()->Visible() ||
+      FPrivate->FFiltersView->Settings()->Location() != stflInTitleFilterEh || !Column->STFilter()->Visible())
     return dgsNormal;
   const TRect rect = IsUseMultiTitle() ? TitleLeafRect(Column, CellRect) : CellRect;
   return CheckTitleCellFilterButtonPos(MousePos, rect, Column, StateRect) ? dgsTitleFilterButtonDown : dgsNormal;
@@ -168,5 +170,5 @@ void TCustomDBGridEh::InplaceEditKeyDown(TControl* Control, Word& Key, TShiftSta
     else if (Key == VK_RIGHT)
       Key = VK_LEFT;
   }
-  FFiltersView->EditorKeyDown(Control, Key, Shift);
+  FPrivate->FFiltersView->EditorKeyDown(Control, Key, Shift);
 }

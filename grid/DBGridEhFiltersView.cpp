@@ -6,8 +6,8 @@
 #include "controls/ButtonFaces.h"
 #include "controls/DatasetFieldValueList.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/InplaceFilterEdit.h"
 #include "platform/data/DataSet.h"
@@ -24,74 +24,72 @@
 
 // ---- the grid's steps: they hand over to the part (grid/DBGridEhFiltersView.h) ----------
 
-int TCustomDBGridEh::GetTitleRows() { return FOptions.Contains(dgTitles) ? 1 : 0; }
+int TCustomDBGridEh::GetTitleRows() { return FPrivate->FOptions.Contains(dgTitles) ? 1 : 0; }
 
-int TCustomDBGridEh::GetSubTitleRows() { return FFiltersView->SubTitleRows(); }
+int TCustomDBGridEh::GetSubTitleRows() { return FPrivate->FFiltersView->SubTitleRows(); }
 
-bool TCustomDBGridEh::CanFilterCol(int DataCol) { return FFiltersView->CanFilterCol(DataCol); }
+bool TCustomDBGridEh::CanFilterCol(int DataCol) { return FPrivate->FFiltersView->CanFilterCol(DataCol); }
 
-bool TCustomDBGridEh::CheckCellFilter(int, int ARow, TPoint) { return FFiltersView->IsFilterRow(ARow); }
+bool TCustomDBGridEh::CheckCellFilter(int, int ARow, TPoint) { return FPrivate->FFiltersView->IsFilterRow(ARow); }
 
-String TCustomDBGridEh::GetFilterValue(int DataCol) { return FFiltersView->FilterValue(DataCol); }
+String TCustomDBGridEh::GetFilterValue(int DataCol) { return FPrivate->FFiltersView->FilterValue(DataCol); }
 
-void TCustomDBGridEh::SetFilterValue(int DataCol) { FFiltersView->ReadFilterValue(DataCol); }
+void TCustomDBGridEh::SetFilterValue(int DataCol) { FPrivate->FFiltersView->ReadFilterValue(DataCol); }
 
 TInplaceFilterEditEh* TCustomDBGridEh::CreateFilterEditor() { return new TInplaceFilterEditEh(this); }
 
-bool TCustomDBGridEh::FilterEditVisible() { return FFiltersView->EditVisible(); }
+bool TCustomDBGridEh::FilterEditVisible() { return FPrivate->FFiltersView->EditVisible(); }
 
-bool TCustomDBGridEh::CanFilterEditShow() { return FFiltersView->CanEditShow(); }
+bool TCustomDBGridEh::CanFilterEditShow() { return FPrivate->FFiltersView->CanEditShow(); }
 
-void TCustomDBGridEh::SetFilterEditMode(bool Value) { FFiltersView->SetEditMode(Value); }
+void TCustomDBGridEh::SetFilterEditMode(bool Value) { FPrivate->FFiltersView->SetEditMode(Value); }
 
-void TCustomDBGridEh::StartEditFilter(int DataCol) { FFiltersView->StartEdit(DataCol); }
+void TCustomDBGridEh::StartEditFilter(int DataCol) { FPrivate->FFiltersView->StartEdit(DataCol); }
 
-void TCustomDBGridEh::StopEditFilter() { FFiltersView->StopEdit(); }
+void TCustomDBGridEh::StopEditFilter() { FPrivate->FFiltersView->StopEdit(); }
 
-void TCustomDBGridEh::HideFilterEdit() { FFiltersView->HideEditor(!ComponentState().Contains(csDestroying)); }
+void TCustomDBGridEh::HideFilterEdit() { FPrivate->FFiltersView->HideEditor(!ComponentState().Contains(csDestroying)); }
 
-void TCustomDBGridEh::HideFilterEditor(bool StoreText) { FFiltersView->HideEditor(StoreText); }
+void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) { FPrivate->FFiltersView->UpdateEdit(UpdateData); }
 
-void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) { FFiltersView->UpdateEdit(UpdateData); }
+TComponent* TCustomDBGridEh::GetRestoreStateControl() { return FPrivate->FFiltersView->RestoreStateControl(); }
 
-TComponent* TCustomDBGridEh::GetRestoreStateControl() { return FFiltersView->RestoreStateControl(); }
+void TCustomDBGridEh::CMDeferLayout(TMessage& Message) { FPrivate->FFiltersView->DeferLayout(Message); }
 
-void TCustomDBGridEh::CMDeferLayout(TMessage& Message) { FFiltersView->DeferLayout(Message); }
+void TCustomDBGridEh::UpdateFilterEditProps(int DataCol) { FPrivate->FFiltersView->UpdateEditProps(DataCol); }
 
-void TCustomDBGridEh::UpdateFilterEditProps(int DataCol) { FFiltersView->UpdateEditProps(DataCol); }
-
-void TCustomDBGridEh::ShowFilterEditorChar(QChar Ch) { FFiltersView->ShowEditorChar(Ch); }
+void TCustomDBGridEh::ShowFilterEditorChar(QChar Ch) { FPrivate->FFiltersView->ShowEditorChar(Ch); }
 
 void TCustomDBGridEh::LoadPopupListboxFilterValues(TSTColumnFilterEh* ASTFilter, TStrings* Items, int& NewWidth,
                                                    TPopupListboxEh* PopupListbox) {
-  FFiltersView->LoadListValues(ASTFilter, Items, NewWidth, PopupListbox);
+  FPrivate->FFiltersView->LoadListValues(ASTFilter, Items, NewWidth, PopupListbox);
 }
 
 void TCustomDBGridEh::DefaultFillSTFilterListValues(TColumnEh* Column, TStrings* Items) {
-  FFiltersView->FillListValues(Column, Items);
+  FPrivate->FFiltersView->FillListValues(Column, Items);
 }
 
 void TCustomDBGridEh::DefaultFillSTFilterListCommandValues(TColumnEh* Column, TStrings* Items) {
-  FFiltersView->FillListCommandValues(Column, Items);
+  FPrivate->FFiltersView->FillListCommandValues(Column, Items);
 }
 
 void TCustomDBGridEh::DefaultFillSTFilterListDataValues(TColumnEh* Column, TStrings* Items) {
-  FFiltersView->FillListDataValues(Column, Items);
+  FPrivate->FFiltersView->FillListDataValues(Column, Items);
 }
 
-void TCustomDBGridEh::SetDataFilter() { FFiltersView->SetDataFilter(); }
+void TCustomDBGridEh::SetDataFilter() { FPrivate->FFiltersView->SetDataFilter(); }
 
-void TCustomDBGridEh::ClearFilter() { FFiltersView->ClearFilter(); }
+void TCustomDBGridEh::ClearFilter() { FPrivate->FFiltersView->ClearFilter(); }
 
-TSTDBGridEhFilter* TCustomDBGridEh::STFilter() const { return FFiltersView->Settings(); }
-bool TCustomDBGridEh::FilterEditMode() const { return FFiltersView->EditMode(); }
-int TCustomDBGridEh::FilterCol() const { return FFiltersView->FilterCol(); }
-TInplaceFilterEditEh* TCustomDBGridEh::FilterEdit() const { return FFiltersView->Editor(); }
-TSTDBGridEhFilter* TCustomDBGridEh::GridSTFilter() { return FFiltersView->Settings(); }
-bool TCustomDBGridEh::InTitleFilterListboxVisible() const { return FFiltersView->InTitleListVisible(); }
-TColumnEh* TCustomDBGridEh::InTitleFilterListboxColumn() const { return FFiltersView->InTitleListColumn(); }
+TSTDBGridEhFilter* TCustomDBGridEh::STFilter() const { return FPrivate->FFiltersView->Settings(); }
+bool TCustomDBGridEh::FilterEditMode() const { return FPrivate->FFiltersView->EditMode(); }
+int TCustomDBGridEh::FilterCol() const { return FPrivate->FFiltersView->FilterCol(); }
+TInplaceFilterEditEh* TCustomDBGridEh::FilterEdit() const { return FPrivate->FFiltersView->Editor(); }
+TSTDBGridEhFilter* TCustomDBGridEh::GridSTFilter() { return FPrivate->FFiltersView->Settings(); }
+bool TCustomDBGridEh::InTitleFilterListboxVisible() const { return FPrivate->FFiltersView->InTitleListVisible(); }
+TColumnEh* TCustomDBGridEh::InTitleFilterListboxColumn() const { return FPrivate->FFiltersView->InTitleListColumn(); }
 
-void TCustomDBGridEh::SetSTFilter(TSTDBGridEhFilter* Value) { FFiltersView->Settings()->Assign(Value); }
+void TCustomDBGridEh::SetSTFilter(TSTDBGridEhFilter* Value) { FPrivate->FFiltersView->Settings()->Assign(Value); }
 
 // ---- the part ----
 
@@ -187,7 +185,7 @@ void TDBGridFiltersViewEh::EditorKeyDown(TControl* Control, Word& Key, TShiftSta
 
 bool TDBGridFiltersViewEh::EnterFromRecords(Word Key, TShiftState Shift) {
   TAxisGridDataLinkEh* link = FGrid.DataLink();
-  TDataSet* ds = FHost.ShownDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   if (Key != VK_UP || !FSTFilter->Visible() || FSTFilter->Location() != stflUnderTitleFilterEh || !link->Active() ||
       !ds || !(ds->Bof() || (ds->IsSequenced() && ds->RecNo() == 1) || Shift.Contains(ssCtrl)))
     return false;
@@ -266,9 +264,9 @@ void TDBGridFiltersViewEh::SetEditMode(bool Value) {
 
 void TDBGridFiltersViewEh::StartEdit(int DataCol) {
   if (!FSTFilter->Visible() || !FGrid.CanFilterCol(DataCol) || FSTFilter->Location() != stflUnderTitleFilterEh) return;
-  if (FGrid.DataLink()->Active()) FHost.ShownDataSet()->CheckBrowseMode();
+  if (FGrid.DataLink()->Active()) FGrid.DataLink()->DataSet()->CheckBrowseMode();
   if (!FFilterEdit) {
-    FFilterEdit = FHost.NewFilterEditor();
+    FFilterEdit = FHost.CreateFilterEditor();
     FFilterEdit->SetVisible(false);
     FFilterEdit->SetInplaceEditHolder(&FGrid);
     FFilterEdit->SetParent(&FGrid);
@@ -393,7 +391,7 @@ void TDBGridFiltersViewEh::UpdateEdit(bool UpdateData) {
     if (FGrid.Showing() && FFilterEdit->CanFocus() && !FFilterEdit->Focused()) FFilterEdit->SetFocus();
   }
   if (UpdateData) {
-    FHost.FitFilterEditor(FFilterCol);
+    FHost.UpdateFilterEditProps(FFilterCol);
     if (FGrid.HandleAllocated()) FFilterEdit->SelectAll();
   }
   if (FGrid.HandleAllocated()) {
@@ -411,14 +409,14 @@ TComponent* TDBGridFiltersViewEh::RestoreStateControl() const {
 void TDBGridFiltersViewEh::DeferLayout(TMessage& Message) {
   TColumnEh* column = FFilterEdit && FFilterEditMode ? FFilterEdit->Column() : nullptr;
   if (Message.WParam == 0 || !column) {
-    FHost.InheritedDeferLayout(Message);
+    FHost.InheritedCMDeferLayout(Message);
     return;
   }
   TSTColumnFilterEh* filter = column->STFilter();
   const bool was = filter->InFilterListBox();
   filter->SetInFilterListBox(true);
   const auto back = ScopeExit([filter, was] { filter->SetInFilterListBox(was); });
-  FHost.InheritedDeferLayout(Message);
+  FHost.InheritedCMDeferLayout(Message);
 }
 
 void TDBGridFiltersViewEh::UpdateEditProps(int DataCol) {

@@ -39,19 +39,15 @@ class TStrings;
 struct TMessage;
 struct TRect;
 
-class TDataSet;
-
-// What the filter part asks of its grid.
+// What the filter part asks of its grid: the grid's steps it keeps to
+// itself, by their names.
 class IDBGridFiltersHostEh {
  public:
-  // The dataset the grid shows (nullptr without one).
-  virtual TDataSet* ShownDataSet() const = 0;
-  // The grid's CreateFilterEditor and UpdateFilterEditProps: a new filter
-  // row editor, and the editor fitted to the column DataCol.
-  virtual TInplaceFilterEditEh* NewFilterEditor() = 0;
-  virtual void FitFilterEditor(int DataCol) = 0;
-  // The deferred layout the grid inherits.
-  virtual void InheritedDeferLayout(TMessage& Message) = 0;
+  // A new filter row editor, and the editor fitted to the column DataCol.
+  virtual TInplaceFilterEditEh* CreateFilterEditor() = 0;
+  virtual void UpdateFilterEditProps(int DataCol) = 0;
+  // The deferred layout the grid inherits from the axis grid.
+  virtual void InheritedCMDeferLayout(TMessage& Message) = 0;
 
  protected:
   ~IDBGridFiltersHostEh() = default;
@@ -84,9 +80,9 @@ class TDBGridFiltersViewEh {
   String FilterValue(int DataCol);
   void ReadFilterValue(int DataCol);
   // The grid's FilterEditVisible, CanFilterEditShow, SetFilterEditMode,
-  // StartEditFilter, StopEditFilter, HideFilterEditor (HideFilterEdit with
-  // StoreText unless the grid goes), UpdateFilterEdit, UpdateFilterEditProps
-  // and ShowFilterEditorChar.
+  // StartEditFilter, StopEditFilter, HideFilterEdit (HideEditor with
+  // StoreText; without it where the editor goes with its grid or column),
+  // UpdateFilterEdit, UpdateFilterEditProps and ShowFilterEditorChar.
   bool EditVisible() const;
   bool CanEditShow() const;
   void SetEditMode(bool Value);

@@ -5,9 +5,9 @@
 #include "controls/DropDownForm.h"
 #include "controls/DropDownFormCallParams.h"
 #include "controls/DynVars.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhFiltersView.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridFilterDropDownFormIntf.h"
 #include "platform/rtl/Lists.h"
 #include "platform/ui/Application.h"
@@ -28,18 +28,20 @@ class TInTitleFilterSysParamsEh : public TDropDownFormSysParams {
 }  // namespace
 
 TGridDataGroupLevelEh* TCustomDBGridEh::InTitleFilterListboxGroupLevel() const {
-  return FFiltersView->InTitleListGroupLevel();
+  return FPrivate->FFiltersView->InTitleListGroupLevel();
 }
 
-void TCustomDBGridEh::InTitleFilterListboxDropDown(TColumnEh* Column) { FFiltersView->InTitleDropDown(Column); }
+void TCustomDBGridEh::InTitleFilterListboxDropDown(TColumnEh* Column) {
+  FPrivate->FFiltersView->InTitleDropDown(Column);
+}
 
 void TCustomDBGridEh::InTitleFilterDropDownFormForRect(TColumnEh* Column, const TRect& ForRect) {
-  FFiltersView->InTitleDropDownForRect(Column, ForRect);
+  FPrivate->FFiltersView->InTitleDropDownForRect(Column, ForRect);
 }
 
 void TCustomDBGridEh::InTitleFilterDropDownFormCallbackProc(TCustomDropDownFormEh* DropDownForm, bool Accept,
                                                             TDynVarsEh* DynParams, TDropDownFormSysParams* SysParams) {
-  FFiltersView->InTitleFormClosed(DropDownForm, Accept, DynParams, SysParams);
+  FPrivate->FFiltersView->InTitleFormClosed(DropDownForm, Accept, DynParams, SysParams);
 }
 
 // ---- the part's in-title filter ----

@@ -5,8 +5,8 @@
 // last record before a footer.
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -34,42 +34,42 @@ TGroupDataTreeNodeEh* RecordNodeOf(TGroupDataTreeNodeEh* Node) {
 
 }  // namespace
 
-bool TCustomDBGridEh::DataGroupsActive() const { return FGroupRows->DataGroupsActive(); }
-TGroupDataTreeNodeEh* TCustomDBGridEh::InstantReadCurDataNode() const { return FGroupRows->InstantReadCurDataNode(); }
-TGroupDataTreeNodeEh* TCustomDBGridEh::GroupFlatNode(int DataRow) const { return FGroupRows->GroupFlatNode(DataRow); }
-int TCustomDBGridEh::GroupRowViewNo(int DataRow, TGroupDataTreeNodeEh*& Node) {
-  return FGroupRows->GroupRowViewNo(DataRow, Node);
+bool TCustomDBGridEh::DataGroupsActive() const { return FPrivate->FGroupRows->DataGroupsActive(); }
+TGroupDataTreeNodeEh* TCustomDBGridEh::InstantReadCurDataNode() const {
+  return FPrivate->FGroupRows->InstantReadCurDataNode();
 }
-void TCustomDBGridEh::SetExtraFirstColumnWidth() { FGroupRows->SetExtraFirstColumnWidth(); }
-void TCustomDBGridEh::DataGroupsVisibleChanged() { FGroupRows->DataGroupsVisibleChanged(); }
-void TCustomDBGridEh::UpdateGroupRowHeights() { FGroupRows->UpdateGroupRowHeights(); }
+TGroupDataTreeNodeEh* TCustomDBGridEh::GroupFlatNode(int DataRow) const {
+  return FPrivate->FGroupRows->GroupFlatNode(DataRow);
+}
+void TCustomDBGridEh::SetExtraFirstColumnWidth() { FPrivate->FGroupRows->SetExtraFirstColumnWidth(); }
+void TCustomDBGridEh::DataGroupsVisibleChanged() { FPrivate->FGroupRows->DataGroupsVisibleChanged(); }
 void TCustomDBGridEh::CheckSetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowInView) {
-  FGroupRows->CheckSetCurGroupDataNode(Node, ShowInView);
+  FPrivate->FGroupRows->CheckSetCurGroupDataNode(Node, ShowInView);
 }
 void TCustomDBGridEh::SetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowInView) {
-  FGroupRows->SetCurGroupDataNode(Node, ShowInView);
+  FPrivate->FGroupRows->SetCurGroupDataNode(Node, ShowInView);
 }
-void TCustomDBGridEh::UpdateDatasetPosFromRowPos() { FGroupRows->UpdateDatasetPosFromRowPos(); }
-void TCustomDBGridEh::SyncCurGroupDataNode() { FGroupRows->SyncCurGroupDataNode(); }
+void TCustomDBGridEh::UpdateDatasetPosFromRowPos() { FPrivate->FGroupRows->UpdateDatasetPosFromRowPos(); }
 void TCustomDBGridEh::DataGroupsGotoRecordViewNo(int RecViewNo, bool IsExpandToView) {
-  FGroupRows->DataGroupsGotoRecordViewNo(RecViewNo, IsExpandToView);
+  FPrivate->FGroupRows->DataGroupsGotoRecordViewNo(RecViewNo, IsExpandToView);
 }
-bool TCustomDBGridEh::GroupRowSelectCell(int ACol, int ARow) { return FGroupRows->GroupRowSelectCell(ACol, ARow); }
 void TCustomDBGridEh::StartGroupPanelColumnMoving(TColumnEh* Column, TShiftState Shift, int X, int Y) {
-  FGroupRows->StartGroupPanelColumnMoving(Column, Shift, X, Y);
+  FPrivate->FGroupRows->StartGroupPanelColumnMoving(Column, Shift, X, Y);
 }
 
-TDBGridEhDataGroupsEh* TCustomDBGridEh::DataGrouping() const { return FGroupRows->DataGrouping(); }
-int TCustomDBGridEh::PressedDataGroupLevelIdx() const { return FGroupRows->PressedLevelIdx(); }
-TGroupDataTreeNodeEh* TCustomDBGridEh::CurGroupDataNode() const { return FGroupRows->CurNode(); }
-bool TCustomDBGridEh::GroupListBof() const { return FGroupRows->ListBof(); }
-bool TCustomDBGridEh::GroupListEof() const { return FGroupRows->ListEof(); }
-int TCustomDBGridEh::ExtraFirstColumnWidth() const { return FGroupRows->ExtraFirstColumnWidth(); }
+TDBGridEhDataGroupsEh* TCustomDBGridEh::DataGrouping() const { return FPrivate->FGroupRows->DataGrouping(); }
+int TCustomDBGridEh::PressedDataGroupLevelIdx() const { return FPrivate->FGroupRows->PressedLevelIdx(); }
+TGroupDataTreeNodeEh* TCustomDBGridEh::CurGroupDataNode() const { return FPrivate->FGroupRows->CurNode(); }
+bool TCustomDBGridEh::GroupListBof() const { return FPrivate->FGroupRows->ListBof(); }
+bool TCustomDBGridEh::GroupListEof() const { return FPrivate->FGroupRows->ListEof(); }
+int TCustomDBGridEh::ExtraFirstColumnWidth() const { return FPrivate->FGroupRows->ExtraFirstColumnWidth(); }
 
 // ---- the part ----
 
-TDBGridGroupRowsEh::TDBGridGroupRowsEh(TCustomDBGridEh& AGrid, IDBGridGroupRowsHostEh& AHost)
+TDBGridGroupRowsEh::TDBGridGroupRowsEh(TCustomDBGridEh& AGrid, TDBGridMouseStateEh& AMouseState,
+                                       IDBGridGroupRowsHostEh& AHost)
     : FGrid(AGrid),
+      FMouseState(AMouseState),
       FHost(AHost),
       FDataGrouping(std::make_unique<TDBGridEhDataGroupsEh>(&AGrid)),
       FGroupRowParams(std::make_unique<TGroupRowParamsEh>()),

@@ -33,6 +33,7 @@ class TCustomDBGridEh;
 class TDataSet;
 class TDBGridEhDataGroupLevelEh;
 class TDBGridEhDataGroupsEh;
+class TDBGridMouseStateEh;
 class TFont;
 class TGroupDataTreeNodeEh;
 class TGroupFooterParamsEh;
@@ -44,8 +45,9 @@ struct TDBGirdDrawTitleStateEh;
 enum TDBGridEhState : int;
 
 // What the grouped rows ask of their grid. The steps named as the grid's
-// own are the grid's steps (a descendant's override of a virtual one runs);
-// the grid answers the others itself.
+// own are the grid's steps (a descendant's override of a virtual one runs),
+// those named Inherited... the axis grid's under the grid's overrides; the
+// grid's private half answers the others itself.
 class IDBGridGroupRowsHostEh {
  public:
   virtual void UpdateRowCount() = 0;
@@ -72,18 +74,18 @@ class IDBGridGroupRowsHostEh {
   virtual void RunSyncing(const std::function<void()>& Step) = 0;
   // The colour the grid's empty areas are painted in, whether a background
   // picture fills them, and a gradient between two colours.
-  virtual TColor PaintColor() const = 0;
-  virtual bool BackgroundFilled() = 0;
-  virtual void FillPaintGradient(TCanvas* ACanvas, const TRect& ARect, TColor FromColor, TColor ToColor) = 0;
+  virtual TColor InternalColor() const = 0;
+  virtual bool GridBackgroundFilled() = 0;
+  virtual void FillGradient(TCanvas* ACanvas, const TRect& ARect, TColor FromColor, TColor ToColor) = 0;
   // The column being moved, and the start of a column's move.
-  virtual int ColumnMoveIndex() const = 0;
-  virtual void StartColumnMoving(int ColIndex, int X, int Y) = 0;
+  virtual int MoveIndex() const = 0;
+  virtual void StartColMoving(int ColIndex, int X, int Y) = 0;
   // The axis grid's own steps, under the grid's overrides.
-  virtual void AxisCheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw,
-                                       TColor& BorderColor, bool& IsExtent) = 0;
-  virtual void AxisDrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) = 0;
-  virtual void AxisDrawTopOutBoundaryData(const TRect& ARect) = 0;
-  virtual void AxisCancelMode() = 0;
+  virtual void InheritedCheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw,
+                                            TColor& BorderColor, bool& IsExtent) = 0;
+  virtual void InheritedDrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) = 0;
+  virtual void InheritedDrawTopOutBoundaryData(const TRect& ARect) = 0;
+  virtual void InheritedCancelMode() = 0;
 
  protected:
   ~IDBGridGroupRowsHostEh() = default;
@@ -91,9 +93,10 @@ class IDBGridGroupRowsHostEh {
 
 class TDBGridGroupRowsEh {
  public:
-  // AGrid: the grid whose rows are grouped; AHost: the same grid's answers
-  // to the part.
-  TDBGridGroupRowsEh(TCustomDBGridEh& AGrid, IDBGridGroupRowsHostEh& AHost);
+  // AGrid: the grid whose rows are grouped; AMouseState: the grid's mouse
+  // operation, which the group panel's presses and drags go through;
+  // AHost: the same grid's answers to the part.
+  TDBGridGroupRowsEh(TCustomDBGridEh& AGrid, TDBGridMouseStateEh& AMouseState, IDBGridGroupRowsHostEh& AHost);
   ~TDBGridGroupRowsEh();
   TDBGridGroupRowsEh(const TDBGridGroupRowsEh&) = delete;
   TDBGridGroupRowsEh& operator=(const TDBGridGroupRowsEh&) = delete;
@@ -203,6 +206,7 @@ class TDBGridGroupRowsEh {
   void GroupInsertKey(TGroupDataTreeNodeEh* Group);
 
   TCustomDBGridEh& FGrid;
+  TDBGridMouseStateEh& FMouseState;
   IDBGridGroupRowsHostEh& FHost;
   TOwnedPtr<TDBGridEhDataGroupsEh> FDataGrouping;
   TOwnedPtr<TGroupRowParamsEh> FGroupRowParams;

@@ -4,9 +4,9 @@
 // expanding and collapsing, whole levels with Ctrl, Tab across rows and
 // Insert adding a record to the group.
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -22,14 +22,14 @@ TGridDataGroupLevelEh* NodeLevel(TGroupDataTreeNodeEh* Node) { return Node ? Nod
 }  // namespace
 
 int TCustomDBGridEh::DataGroupsMoveBy(int Distance, bool NewOnEof) {
-  return FGroupRows->DataGroupsMoveBy(Distance, NewOnEof);
+  return FPrivate->FGroupRows->DataGroupsMoveBy(Distance, NewOnEof);
 }
-void TCustomDBGridEh::DataInsert() { FGroupRows->DataInsert(); }
+void TCustomDBGridEh::DataInsert() { FPrivate->FGroupRows->DataInsert(); }
 bool TCustomDBGridEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
-  return FGroupRows->KeyDownInGroupDataNode(Key, Shift);
+  return FPrivate->FGroupRows->KeyDownInGroupDataNode(Key, Shift);
 }
 bool TCustomDBGridEh::KeyDownInGroupFooterNode(Word& Key, TShiftState Shift) {
-  return FGroupRows->KeyDownInGroupFooterNode(Key, Shift);
+  return FPrivate->FGroupRows->KeyDownInGroupFooterNode(Key, Shift);
 }
 
 // ---- the part ----

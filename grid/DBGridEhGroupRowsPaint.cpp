@@ -5,9 +5,9 @@
 // heights of group and footer rows, and the empty area below the last row.
 #include "controls/ButtonFaces.h"
 #include "controls/ColorFunctions.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhUtils.h"
 #include "grid/DBGridParams.h"
 #include "grouping/GridDataGroupFooters.h"
@@ -44,40 +44,33 @@ void Fill(TCanvas* C, TColor Color, const TRect& R) {
 
 }  // namespace
 
-bool TCustomDBGridEh::DrawGroupedRowCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
-                                         TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  return FGroupRows->DrawGroupedRowCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
-}
-bool TCustomDBGridEh::GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType) {
-  return FGroupRows->GroupRowOwnsBorder(ACol, ARow, BorderType);
-}
 int TCustomDBGridEh::CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node) {
-  return FGroupRows->CalcHeightForGroupNode(Node);
+  return FPrivate->FGroupRows->CalcHeightForGroupNode(Node);
 }
 bool TCustomDBGridEh::HighlightGroupDataCellColor(int DataCol, int DataRow, const String& Value, TGridDrawState AState,
                                                   TColor& AColor, TFont* AFont) {
-  return FGroupRows->HighlightGroupDataCellColor(DataCol, DataRow, Value, AState, AColor, AFont);
+  return FPrivate->FGroupRows->HighlightGroupDataCellColor(DataCol, DataRow, Value, AState, AColor, AFont);
 }
 void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                         TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  FGroupRows->DrawGroupDataCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  FPrivate->FGroupRows->DrawGroupDataCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
 }
 void TCustomDBGridEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int DataRow, int NodeLevel,
                                         TGridDrawState AState, TRect& ARect, bool Draw3DRect,
                                         bool CompleteBottomLines) {
-  FGroupRows->DrawGroupDataArea(ACol, ARow, DataCol, DataRow, NodeLevel, AState, ARect, Draw3DRect,
-                                CompleteBottomLines);
+  FPrivate->FGroupRows->DrawGroupDataArea(ACol, ARow, DataCol, DataRow, NodeLevel, AState, ARect, Draw3DRect,
+                                          CompleteBottomLines);
 }
 void TCustomDBGridEh::DrawGroupFooterArea(int DataCol, int DataRow, int NodeLevel, TGridDrawState AState,
                                           const TRect& ARect, bool Draw3DRect) {
-  FGroupRows->DrawGroupFooterArea(DataCol, DataRow, NodeLevel, AState, ARect, Draw3DRect);
+  FPrivate->FGroupRows->DrawGroupFooterArea(DataCol, DataRow, NodeLevel, AState, ARect, Draw3DRect);
 }
 void TCustomDBGridEh::DrawGroupFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                           TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  FGroupRows->DrawGroupFooterCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  FPrivate->FGroupRows->DrawGroupFooterCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
 }
 void TCustomDBGridEh::DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) {
-  FGroupRows->DrawEmptyAreaCell(ACol, ARow, ARect);
+  FPrivate->FGroupRows->DrawEmptyAreaCell(ACol, ARow, ARect);
 }
 
 // ---- the part ----
@@ -204,8 +197,8 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
   TGridGroupDataTreeEh* tree = groups->GroupDataTree();
   auto* level = dynamic_cast<TDBGridEhDataGroupLevelEh*>(node->DataGroupLevel());
   TGridGroupLinePenEh* bottomPen = groups->GroupRowDefValues()->BottomLine();
-  const bool bottomLine =
-      FGrid.GridLineParams()->DataHorzLines() || FGrid.Options().Contains(dgRowLines) || bottomPen->Color() != clDefault;
+  const bool bottomLine = FGrid.GridLineParams()->DataHorzLines() || FGrid.Options().Contains(dgRowLines) ||
+                          bottomPen->Color() != clDefault;
   const TColor bottomColor =
       bottomPen->Color() == clDefault ? FGrid.GridLineParams()->GetBrightColor() : bottomPen->Color();
   const int bottomWidth = bottomLine ? std::max(1, bottomPen->Width()) : 0;
@@ -246,8 +239,7 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
   for (int c = ACol + 1; c < FGrid.ColCount(); ++c) right += FGrid.ColWidths(c);
   bool rightBorder = false, extent = false;
   TColor rightColor = clNone;
-  FHost.AxisCheckDrawCellBorder(FGrid.ColCount() - 1, ARow, cbtRightEh, rightBorder, rightColor,
-                                                 extent);
+  FHost.InheritedCheckDrawCellBorder(FGrid.ColCount() - 1, ARow, cbtRightEh, rightBorder, rightColor, extent);
   if (rightBorder) right -= FGrid.GridLineWidth();
   row.Right = right;
 
@@ -373,7 +365,7 @@ void TDBGridGroupRowsEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int 
     dx = 0;
     textRect.Left = fixedBoundary;
   }
-  if (!(FHost.BackgroundFilled() && fill == FHost.PaintColor())) Fill(C, fill, textRect);
+  if (!(FHost.GridBackgroundFilled() && fill == FHost.InternalColor())) Fill(C, fill, textRect);
   if (highlighted && FGrid.IsDrawCellSelectionThemed(ACol, ARow, AState))
     FGrid.DrawCellDataBackground(ACol, ARow, textRect, AState);
   // The image the row's handler chose: a box of its width + 4 at the text's
@@ -562,16 +554,16 @@ void TDBGridGroupRowsEh::DrawGroupFooterCell(int ACol, int ARow, int AreaCol, in
 
 void TDBGridGroupRowsEh::DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) {
   if (ACol < 0) {
-    FHost.AxisDrawEmptyAreaCell(ACol, ARow, ARect);
+    FHost.InheritedDrawEmptyAreaCell(ACol, ARow, ARect);
     return;
   }
   TCanvas* C = FGrid.PaintCanvasForLook();
   const bool gradient = FGrid.GridLineParams()->VertEmptySpaceStyle() == dessGradiendEh;
   TRect r = ARect;
-  TColor from = FHost.PaintColor();
+  TColor from = FHost.InternalColor();
   auto borderLine = [&](TColor Color, int X) {
     if (gradient)
-      FHost.FillPaintGradient(C, TRect(X, r.Top, X + 1, r.Bottom), Color, FHost.PaintColor());
+      FHost.FillGradient(C, TRect(X, r.Top, X + 1, r.Bottom), Color, FHost.InternalColor());
     else
       Fill(C, Color, TRect(X, r.Top, X + 1, r.Bottom));
   };
@@ -598,9 +590,9 @@ void TDBGridGroupRowsEh::DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARec
         column && column->Color() != FGrid.Color())
       from = column->Color();
   }
-  if (FHost.BackgroundFilled()) return;
-  if (gradient && from != FHost.PaintColor())
-    FHost.FillPaintGradient(C, r, from, FHost.PaintColor());
+  if (FHost.GridBackgroundFilled()) return;
+  if (gradient && from != FHost.InternalColor())
+    FHost.FillGradient(C, r, from, FHost.InternalColor());
   else
     Fill(C, from, r);
 }

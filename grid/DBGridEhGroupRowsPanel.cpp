@@ -3,11 +3,11 @@
 // by half a box and joined by connectors, or a hint while nothing is grouped.
 // Its boxes are laid out by ResetGroupPanel, not while painting.
 #include "controls/ColorFunctions.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupPanelButton.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridDataGroups.h"
 #include "platform/ui/Canvas.h"
@@ -22,12 +22,14 @@ int PanelSpacing(TFont* Font) { return std::max(1, Font->Metrics().horizontalAdv
 
 }  // namespace
 
-void TCustomDBGridEh::GroupPanelVisibleChanged() { FGroupRows->GroupPanelVisibleChanged(); }
-int TCustomDBGridEh::GroupPanelHeight() { return FGroupRows->GroupPanelHeight(); }
-void TCustomDBGridEh::ResetGroupPanel() { FGroupRows->ResetGroupPanel(); }
-void TCustomDBGridEh::DrawTopOutBoundaryData(const TRect& ARect) { FGroupRows->DrawTopOutBoundaryData(ARect); }
+void TCustomDBGridEh::GroupPanelVisibleChanged() { FPrivate->FGroupRows->GroupPanelVisibleChanged(); }
+int TCustomDBGridEh::GroupPanelHeight() { return FPrivate->FGroupRows->GroupPanelHeight(); }
+void TCustomDBGridEh::ResetGroupPanel() { FPrivate->FGroupRows->ResetGroupPanel(); }
+void TCustomDBGridEh::DrawTopOutBoundaryData(const TRect& ARect) {
+  FPrivate->FGroupRows->DrawTopOutBoundaryData(ARect);
+}
 void TCustomDBGridEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGridEhDataGroupLevelEh* GroupLevel) {
-  FGroupRows->DrawTopOutBoundaryGroupCaption(ARect, GroupLevel);
+  FPrivate->FGroupRows->DrawTopOutBoundaryGroupCaption(ARect, GroupLevel);
 }
 
 // ---- the part ----
@@ -86,7 +88,7 @@ void TDBGridGroupRowsEh::ResetGroupPanel() {
 void TDBGridGroupRowsEh::DrawTopOutBoundaryData(const TRect& ARect) {
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   if (!groups->GroupPanelVisible()) {
-    FHost.AxisDrawTopOutBoundaryData(ARect);
+    FHost.InheritedDrawTopOutBoundaryData(ARect);
     return;
   }
   TCanvas* C = FGrid.PaintCanvasForLook();
@@ -144,7 +146,7 @@ void TDBGridGroupRowsEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBG
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   const int levelIdx = GroupLevel->ActiveIndex();
   TDBGirdDrawTitleStateEh ts;
-  ts.Down = FGrid.DBGridEhState() == dgsGroupPanelTitleDown && FGrid.MouseState()->TitlePressed() &&
+  ts.Down = FGrid.DBGridEhState() == dgsGroupPanelTitleDown && FMouseState.TitlePressed() &&
             FPressedDataGroupLevelIdx == levelIdx;
   ts.The3DRect = FGrid.OptionsEh().Contains(dghFixed3D);
   ts.DrawByThemes = ThemesEnabled() && FGrid.TitleParams()->GetActualFillStyle() == cfstThemedEh;

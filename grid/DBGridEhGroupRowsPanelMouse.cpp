@@ -10,11 +10,11 @@
 // collection positions only when a level's Index is set, so a level without
 // a column never makes another level move.
 #include "controls/GridDragWindows.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupPanelButton.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -40,38 +40,33 @@ int CollectionIndexOfActive(TDBGridEhDataGroupsEh* Groups, int ActiveIndex) {
 
 }  // namespace
 
-TRect TCustomDBGridEh::GroupPanelBoxRect(int ActiveIndex) { return FGroupRows->GroupPanelBoxRect(ActiveIndex); }
-int TCustomDBGridEh::GroupPanelBoxAt(int X, int Y) { return FGroupRows->GroupPanelBoxAt(X, Y); }
-bool TCustomDBGridEh::InGroupPanel(int Y) { return FGroupRows->InGroupPanel(Y); }
+TRect TCustomDBGridEh::GroupPanelBoxRect(int ActiveIndex) {
+  return FPrivate->FGroupRows->GroupPanelBoxRect(ActiveIndex);
+}
+int TCustomDBGridEh::GroupPanelBoxAt(int X, int Y) { return FPrivate->FGroupRows->GroupPanelBoxAt(X, Y); }
+bool TCustomDBGridEh::InGroupPanel(int Y) { return FPrivate->FGroupRows->InGroupPanel(Y); }
 void TCustomDBGridEh::GetGroupMoveLineInfo(int X, int Y, TPoint& GroupMoveLinePos, int& GroupMoveLineSize,
                                            int& InDataGroupIndex) {
-  FGroupRows->GetGroupMoveLineInfo(X, Y, GroupMoveLinePos, GroupMoveLineSize, InDataGroupIndex);
+  FPrivate->FGroupRows->GetGroupMoveLineInfo(X, Y, GroupMoveLinePos, GroupMoveLineSize, InDataGroupIndex);
 }
 void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  FGroupRows->MouseDownInOutBoundary(Button, Shift, X, Y);
+  FPrivate->FGroupRows->MouseDownInOutBoundary(Button, Shift, X, Y);
 }
 void TCustomDBGridEh::StartGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y) {
-  FGroupRows->StartGroupPanelTitleMovingMode(Shift, X, Y);
+  FPrivate->FGroupRows->StartGroupPanelTitleMovingMode(Shift, X, Y);
 }
 void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y) {
-  FGroupRows->DragGroupPanelTitleMovingMode(Shift, X, Y);
+  FPrivate->FGroupRows->DragGroupPanelTitleMovingMode(Shift, X, Y);
 }
 void TCustomDBGridEh::DragGroupPanelTitleOntoRowPanel(TShiftState Shift, int X, int Y) {
-  FGroupRows->DragGroupPanelTitleOntoRowPanel(Shift, X, Y);
+  FPrivate->FGroupRows->DragGroupPanelTitleOntoRowPanel(Shift, X, Y);
 }
 void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y, bool IsAccept) {
-  FGroupRows->StopGroupPanelTitleMovingMode(Shift, X, Y, IsAccept);
+  FPrivate->FGroupRows->StopGroupPanelTitleMovingMode(Shift, X, Y, IsAccept);
 }
 void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  FGroupRows->GroupPanelTitleUp(Button, Shift, X, Y);
+  FPrivate->FGroupRows->GroupPanelTitleUp(Button, Shift, X, Y);
 }
-bool TCustomDBGridEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
-  return FGroupRows->GroupPanelMouseMove(Shift, X, Y);
-}
-bool TCustomDBGridEh::GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  return FGroupRows->GroupPanelMouseUp(Button, Shift, X, Y);
-}
-void TCustomDBGridEh::CancelGroupPanelMode() { FGroupRows->CancelGroupPanelMode(); }
 
 // ---- the part ----
 
@@ -180,15 +175,15 @@ void TDBGridGroupRowsEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState
     return;
   }
   if (!FGrid.MouseCapture()) FGrid.SetMouseCapture(true);
-  FGrid.MouseState()->PressPanelBox(column->Index(), TPoint(X, Y));
+  FMouseState.PressPanelBox(column->Index(), TPoint(X, Y));
   FPressedDataGroupLevelIdx = k;
   FHost.SetDBGridEhState(dgsGroupPanelTitleDown);
   InvalidateGridGroupPanel(FGrid);
 }
 
 void TDBGridGroupRowsEh::StartGroupPanelTitleMovingMode(TShiftState, int X, int Y) {
-  FHost.AxisCancelMode();
-  FGrid.MouseState()->ReleasePanelBox();
+  FHost.InheritedCancelMode();
+  FMouseState.ReleasePanelBox();
   TPoint pos;
   int size = 0, index = 0;
   GetGroupMoveLineInfo(X, Y, pos, size, index);
@@ -236,11 +231,10 @@ void TDBGridGroupRowsEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X,
   }
   if (!FGrid.MouseCapture()) FGrid.SetMouseCapture(true);
   int origin = visibleIndex + FGrid.IndicatorOffset(), dest = origin;
-  TDBGridMouseStateEh* mouse = FGrid.MouseState();
-  const bool wasAllowed = mouse->ColDragAllowed();
-  mouse->SetColDragAllowed(true);
-  const auto allowed = ScopeExit([&] { mouse->SetColDragAllowed(wasAllowed); });
-  if (FHost.CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) FHost.StartColumnMoving(origin, X, Y);
+  const bool wasAllowed = FMouseState.ColDragAllowed();
+  FMouseState.SetColDragAllowed(true);
+  const auto allowed = ScopeExit([&] { FMouseState.SetColDragAllowed(wasAllowed); });
+  if (FHost.CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) FHost.StartColMoving(origin, X, Y);
   (void)Shift;
 }
 
@@ -329,8 +323,8 @@ void TDBGridGroupRowsEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y
 
 void TDBGridGroupRowsEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y) {
   const int k = FPressedDataGroupLevelIdx;
-  const bool pressed = FGrid.MouseState()->TitlePressed() && GroupPanelBoxAt(X, Y) == k;
-  FGrid.MouseState()->ReleasePanelBox();
+  const bool pressed = FMouseState.TitlePressed() && GroupPanelBoxAt(X, Y) == k;
+  FMouseState.ReleasePanelBox();
   FHost.SetDBGridEhState(dgsNormal);
   FPressedDataGroupLevelIdx = -1;
   if (FGrid.MouseCapture()) FGrid.SetMouseCapture(false);
@@ -348,9 +342,9 @@ void TDBGridGroupRowsEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int
 
 bool TDBGridGroupRowsEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
   if (FGrid.DBGridEhState() == dgsGroupPanelTitleDown) {
-    if (std::abs(X - FGrid.MouseState()->PressedPos().X) > PanelDragThreshold ||
-        std::abs(Y - FGrid.MouseState()->PressedPos().Y) > PanelDragThreshold) {
-      FGrid.MouseState()->SetTracking(false);
+    if (std::abs(X - FMouseState.PressedPos().X) > PanelDragThreshold ||
+        std::abs(Y - FMouseState.PressedPos().Y) > PanelDragThreshold) {
+      FMouseState.SetTracking(false);
       FGroupDataMovingIndex = FPressedDataGroupLevelIdx;
       FGrid.StartGroupPanelTitleMovingMode(Shift, X, Y);
     }
@@ -362,7 +356,7 @@ bool TDBGridGroupRowsEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
   }
   // A column title being moved enters the panel.
   if (FGrid.GridState() == gsColMovingEh && InGroupPanel(Y)) {
-    const int dataCol = FGrid.RawToDataColumn(FHost.ColumnMoveIndex());
+    const int dataCol = FGrid.RawToDataColumn(FHost.MoveIndex());
     TColumnEh* column = FGrid.VisibleColumn(dataCol);
     if (!column) return false;
     FGroupMovingColumn = column;

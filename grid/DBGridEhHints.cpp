@@ -8,7 +8,7 @@
 #include "controls/LibraryBase.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBAxisGridInplaceEdit.h"
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhToolTips.h"
 #include "platform/data/DataSet.h"
@@ -131,33 +131,33 @@ const QCursor& hcrLeftCurEh() {
 
 // ---- the grid's hint steps: they hand over to the part (grid/DBGridEhToolTips.h) ----------
 
-TFont* TCustomDBGridEh::HintFont() { return FToolTips->HintFont(); }
+TFont* TCustomDBGridEh::HintFont() { return FPrivate->FToolTips->HintFont(); }
 
-int TCustomDBGridEh::HintShowPause(TPoint CursorPos) { return FToolTips->ShowPause(CursorPos); }
+int TCustomDBGridEh::HintShowPause(TPoint CursorPos) { return FPrivate->FToolTips->ShowPause(CursorPos); }
 
 void TCustomDBGridEh::DefaultFillDataHintShowInfo(TPoint CursorPos, TGridCoord Cell, TAxisBarEh* AxisBar,
                                                   TDBAxisGridDataHintParamsEh* Params) {
-  FToolTips->FillDataHintShowInfo(CursorPos, Cell, AxisBar, Params);
+  FPrivate->FToolTips->FillDataHintShowInfo(CursorPos, Cell, AxisBar, Params);
 }
 
 bool TCustomDBGridEh::GetCellHintInfo(TPoint CursorPos, TDBGridEhDataHintParams& Info) {
-  return FToolTips->CellHintInfo(CursorPos, Info);
+  return FPrivate->FToolTips->CellHintInfo(CursorPos, Info);
 }
 
-void TCustomDBGridEh::CMHintShow(TMessage& Message) { FToolTips->HintShow(Message); }
+void TCustomDBGridEh::CMHintShow(TMessage& Message) { FPrivate->FToolTips->HintShow(Message); }
 
-void TCustomDBGridEh::CancelToolTip() { FToolTips->Cancel(); }
+void TCustomDBGridEh::CancelToolTip() { FPrivate->FToolTips->Cancel(); }
 
-void TCustomDBGridEh::CMMouseLeave(TMessage& Message) { FToolTips->MouseLeave(Message); }
+void TCustomDBGridEh::CMMouseLeave(TMessage& Message) { FPrivate->FToolTips->MouseLeave(Message); }
 
 // ---- cursor ----------------------------------------------------------------------------------
 
 bool TCustomDBGridEh::ColSelectionCursorShown(int X, int Y) {
-  if (!DataLink()->Active() || !FOptions.Contains(dgMultiSelect) || !FOptions.Contains(dgTitles) ||
-      FOptions.Contains(dgRowSelect) || !CanSelectType(gstColumns))
+  if (!DataLink()->Active() || !FPrivate->FOptions.Contains(dgMultiSelect) || !FPrivate->FOptions.Contains(dgTitles) ||
+      FPrivate->FOptions.Contains(dgRowSelect) || !CanSelectType(gstColumns))
     return false;
   const TGridCoord cell = MouseCoord(X, Y);
-  if (cell.Y != 0 || cell.X < FIndicatorOffset) return false;
+  if (cell.Y != 0 || cell.X < FPrivate->FIndicatorOffset) return false;
   const TRect r = CellRect(cell.X, cell.Y);
   if (Y < r.Bottom - ColSelectionAreaHeight) return false;
   TRect stateRect;
@@ -165,13 +165,14 @@ bool TCustomDBGridEh::ColSelectionCursorShown(int X, int Y) {
 }
 
 bool TCustomDBGridEh::RowSelectionCursorShown(int X, int Y) {
-  if (!DataLink()->Active() || !FOptions.Contains(dgMultiSelect) || FIndicatorOffset == 0) return false;
+  if (!DataLink()->Active() || !FPrivate->FOptions.Contains(dgMultiSelect) || FPrivate->FIndicatorOffset == 0)
+    return false;
   TDataSet* ds = DataLink()->DataSet();
-  if (!ds || ds->IsEmpty() || !FSelectionModel->Allows(gstRecordBookmarks) ||
-      FIndicatorOptions.Contains(gioShowRowselCheckboxesEh))
+  if (!ds || ds->IsEmpty() || !FPrivate->FSelectionModel->Allows(gstRecordBookmarks) ||
+      FPrivate->FIndicatorOptions.Contains(gioShowRowselCheckboxesEh))
     return false;
   const TGridCoord cell = MouseCoord(X, Y);
-  if (cell.X != 0 || cell.Y < FTitleOffset) return false;
+  if (cell.X != 0 || cell.Y < FPrivate->FTitleOffset) return false;
   int areaCol = 0, areaRow = 0;
   return GetCellAreaType(cell.X, cell.Y, areaCol, areaRow).VertType == vctDataEh;
 }
@@ -179,7 +180,7 @@ bool TCustomDBGridEh::RowSelectionCursorShown(int X, int Y) {
 void TCustomDBGridEh::WMSetCursor(TMessage& Message) {
   if (LOWORD(Message.LParam) == HTCLIENT && !ComponentState().Contains(csDesigning)) {
     const TPoint p = HitTest();
-    TDBGridEhState state = FDBGridEhState;
+    TDBGridEhState state = FPrivate->FDBGridEhState;
     if (state == dgsNormal && GridState() == gsNormalEh) {
       int index = 0, pos = 0, ofs = 0;
       CalcFrozenSizingState(p.X, p.Y, state, index, pos, ofs);
@@ -189,11 +190,11 @@ void TCustomDBGridEh::WMSetCursor(TMessage& Message) {
       return;
     }
     TGridStateEh gridState = GridState();
-    if (gridState == gsNormalEh && FDBGridEhState == dgsNormal) {
+    if (gridState == gsNormalEh && FPrivate->FDBGridEhState == dgsNormal) {
       int index = 0, pos = 0, ofs = 0;
       CalcSizingState(p.X, p.Y, gridState, index, pos, ofs);
     }
-    if (gridState == gsNormalEh && FDBGridEhState == dgsNormal && !CheckBeginRowMoving(p.X, p.Y, true)) {
+    if (gridState == gsNormalEh && FPrivate->FDBGridEhState == dgsNormal && !CheckBeginRowMoving(p.X, p.Y, true)) {
       if (RowSelectionCursorShown(p.X, p.Y)) {
         ApplyCustomCursor(UseRightToLeftAlignment() ? hcrLeftCurEh() : hcrRightCurEh());
         return;
@@ -241,15 +242,15 @@ void TCustomDBGridEh::WndProc(TMessage& Message) {
     case WM_CHAR:
       // The character of the copy shortcut (Ctrl+' types "'" on this
       // platform) is not typed into the cell.
-      if (FSkipShortCutChar) {
-        FSkipShortCutChar = false;
+      if (FPrivate->FSkipShortCutChar) {
+        FPrivate->FSkipShortCutChar = false;
         Message.Result = 0;
         return;
       }
       break;
     case WM_KEYDOWN:
       CancelToolTip();
-      FSkipShortCutChar = false;
+      FPrivate->FSkipShortCutChar = false;
       // The menu key (and Shift+F10) asks for the menu of the current cell.
       if (Message.WParam == VK_APPS || (Message.WParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 &&
                                         GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0)) {
@@ -262,14 +263,14 @@ void TCustomDBGridEh::WndProc(TMessage& Message) {
     default: break;
   }
   TCustomDBAxisGridEh::WndProc(Message);
-  if (Message.Msg == WM_MOUSEMOVE) FToolTips->MouseMove(HitTest().X, HitTest().Y);
+  if (Message.Msg == WM_MOUSEMOVE) FPrivate->FToolTips->MouseMove(HitTest().X, HitTest().Y);
   if (Message.Msg == WM_KEYDOWN) {
     TShiftState shift;
     if (GetKeyState(VK_SHIFT) < 0) shift.Include(ssShift);
     if (GetKeyState(VK_CONTROL) < 0) shift.Include(ssCtrl);
     if (GetKeyState(VK_MENU) < 0) shift.Include(ssAlt);
-    FSkipShortCutChar = ShortCut(Word(Message.WParam), shift) == DBGridEhSetValueFromPrevRecordKey;
+    FPrivate->FSkipShortCutChar = ShortCut(Word(Message.WParam), shift) == DBGridEhSetValueFromPrevRecordKey;
   }
 }
 
-TGridToolTipsWindowEh* TCustomDBGridEh::ToolTipsWindow() const { return FToolTips->Window(); }
+TGridToolTipsWindowEh* TCustomDBGridEh::ToolTipsWindow() const { return FPrivate->FToolTips->Window(); }

@@ -5,7 +5,7 @@
 #include "controls/InplaceEdit.h"
 #include "dbcontrols/FieldDataLink.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/GridConsts.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -76,40 +76,41 @@ void TCustomDBGridEh::SetValueFromPrevRecord() {
 // ---- frozen columns ----------------------------------------------------------------------------
 
 void TCustomDBGridEh::SetFrozenCols(int Value) {
-  if (Value == FFrozenCols || Value < 0) return;
+  if (Value == FPrivate->FFrozenCols || Value < 0) return;
   const bool checked =
       !ComponentState().Contains(csLoading) && (DataLink()->Active() || Columns()->State() == csCustomized);
-  if (checked && Value >= ColCount() - FIndicatorOffset) RaiseMsg<EInvalidGridOperationEh>(SFrozenColCountTooLarge);
-  FFrozenCols = Value;
+  if (checked && Value >= ColCount() - FPrivate->FIndicatorOffset)
+    RaiseMsg<EInvalidGridOperationEh>(SFrozenColCountTooLarge);
+  FPrivate->FFrozenCols = Value;
   LayoutChanged();
 }
 
-int TCustomDBGridEh::ActualFrozenCols() const { return FixedColCount() - FIndicatorOffset; }
+int TCustomDBGridEh::ActualFrozenCols() const { return FixedColCount() - FPrivate->FIndicatorOffset; }
 
 // ---- cell extents ------------------------------------------------------------------------------
 
 int TCustomDBGridEh::CellColWidths(int Index) const {
-  return ColWidths(Index) - (FOptions.Contains(dgColLines) ? GridLineWidth() : 0);
+  return ColWidths(Index) - (FPrivate->FOptions.Contains(dgColLines) ? GridLineWidth() : 0);
 }
 
 void TCustomDBGridEh::SetCellColWidths(int Index, int Value) {
-  SetColWidths(Index, Value + (FOptions.Contains(dgColLines) ? GridLineWidth() : 0));
+  SetColWidths(Index, Value + (FPrivate->FOptions.Contains(dgColLines) ? GridLineWidth() : 0));
 }
 
 int TCustomDBGridEh::CellRowHeights(int Index) const {
-  return RowHeights(Index) - (FOptions.Contains(dgRowLines) ? GridLineWidth() : 0);
+  return RowHeights(Index) - (FPrivate->FOptions.Contains(dgRowLines) ? GridLineWidth() : 0);
 }
 
 void TCustomDBGridEh::SetCellRowHeights(int Index, int Value) {
-  SetRowHeights(Index, Value + (FOptions.Contains(dgRowLines) ? GridLineWidth() : 0));
+  SetRowHeights(Index, Value + (FPrivate->FOptions.Contains(dgRowLines) ? GridLineWidth() : 0));
 }
 
 int TCustomDBGridEh::DefaultRowHeight() const {
-  return TCustomDBAxisGridEh::DefaultRowHeight() - (FOptions.Contains(dgRowLines) ? GridLineWidth() : 0);
+  return TCustomDBAxisGridEh::DefaultRowHeight() - (FPrivate->FOptions.Contains(dgRowLines) ? GridLineWidth() : 0);
 }
 
 void TCustomDBGridEh::SetDefaultRowHeight(int Value) {
-  const int full = Value + (FOptions.Contains(dgRowLines) ? GridLineWidth() : 0);
+  const int full = Value + (FPrivate->FOptions.Contains(dgRowLines) ? GridLineWidth() : 0);
   TCustomDBAxisGridEh::SetDefaultRowHeight(full);
   // Only the rows of another height are told, so that a grid of many rows
   // that already have it pays a comparison each.
@@ -143,7 +144,8 @@ void TCustomDBGridEh::DoExit() {
         });
     });
     TDataSet* ds = link->DataSet();
-    if (FOptions.Contains(dgCancelOnExit) && ds->State() == dsInsert && !ds->Modified() && !link->IsModified())
+    if (FPrivate->FOptions.Contains(dgCancelOnExit) && ds->State() == dsInsert && !ds->Modified() &&
+        !link->IsModified())
       ds->Cancel();
     else
       link->UpdateRecord();

@@ -6,7 +6,7 @@
 // search itself is its part's (grid/DBGridEhIncSearch.h).
 #include "grid/DBGridEhIncSearch.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -26,30 +26,30 @@ String SearchCellText(TColumnEh* Column, TLocateTextOptionsEh Options) {
 }  // namespace
 
 TColumnEh* TCustomDBGridEh::InplaceSearchColumn() {
-  if (FOptions.Contains(dgRowSelect)) return VisibleColumnCount() > 0 ? VisibleColumn(0) : nullptr;
+  if (FPrivate->FOptions.Contains(dgRowSelect)) return VisibleColumnCount() > 0 ? VisibleColumn(0) : nullptr;
   const int index = SelectedIndex();
   return index >= 0 && index < Columns()->Count() ? Column(index) : nullptr;
 }
 
-bool TCustomDBGridEh::InplaceSearchStepping() { return FIncSearch->Stepping(); }
+bool TCustomDBGridEh::InplaceSearchStepping() { return FPrivate->FIncSearch->Stepping(); }
 
 void TCustomDBGridEh::StartInplaceSearch(const String& ss, int TimeOut, TLocateTextDirectionEh Direction) {
-  FIncSearch->Start(ss, TimeOut, Direction);
+  FPrivate->FIncSearch->Start(ss, TimeOut, Direction);
 }
 
-void TCustomDBGridEh::StopInplaceSearch() { FIncSearch->Stop(); }
+void TCustomDBGridEh::StopInplaceSearch() { FPrivate->FIncSearch->Stop(); }
 
-void TCustomDBGridEh::StartInplaceSearchTimer() { FIncSearch->StartTimer(); }
+void TCustomDBGridEh::StartInplaceSearchTimer() { FPrivate->FIncSearch->StartTimer(); }
 
-void TCustomDBGridEh::StopInplaceSearchTimer() { FIncSearch->StopTimer(); }
+void TCustomDBGridEh::StopInplaceSearchTimer() { FPrivate->FIncSearch->StopTimer(); }
 
-bool TCustomDBGridEh::InplaceSearching() const { return FIncSearch->Searching(); }
-const String& TCustomDBGridEh::InplaceSearchText() const { return FIncSearch->Text(); }
-bool TCustomDBGridEh::InplaceSearchTimerActive() const { return FIncSearch->TimerActive(); }
-int TCustomDBGridEh::InplaceSearchTimeOut() const { return FIncSearch->TimeOut(); }
+bool TCustomDBGridEh::InplaceSearching() const { return FPrivate->FIncSearch->Searching(); }
+const String& TCustomDBGridEh::InplaceSearchText() const { return FPrivate->FIncSearch->Text(); }
+bool TCustomDBGridEh::InplaceSearchTimerActive() const { return FPrivate->FIncSearch->TimerActive(); }
+int TCustomDBGridEh::InplaceSearchTimeOut() const { return FPrivate->FIncSearch->TimeOut(); }
 
 void TCustomDBGridEh::SetInplaceSearchState(bool Searching, const String& Text) {
-  FIncSearch->SetState(Searching, Text);
+  FPrivate->FIncSearch->SetState(Searching, Text);
 }
 
 // ---- the part ----

@@ -6,11 +6,11 @@
 // WMChar) and the delete prompt.
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhIncSearch.h"
 #include "grid/DBGridEhPaintState.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhTreeKeys.h"
@@ -39,30 +39,30 @@ int Sign(int Value) { return Value < 0 ? -1 : (Value > 0 ? 1 : 0); }
 
 bool TCustomDBGridEh::CanSelectType(TDBGridEhSelectionType Type) {
   if (Type == gstNon) return true;
-  if (!FOptions.Contains(dgMultiSelect) || !FSelectionModel->Allows(Type)) return false;
-  if (Type == gstRectangle || Type == gstColumns) return !FOptions.Contains(dgRowSelect);
+  if (!FPrivate->FOptions.Contains(dgMultiSelect) || !FPrivate->FSelectionModel->Allows(Type)) return false;
+  if (Type == gstRectangle || Type == gstColumns) return !FPrivate->FOptions.Contains(dgRowSelect);
   return true;
 }
 
 void TCustomDBGridEh::SetAllowedSelections(TDBGridEhAllowedSelections Value) {
-  FSelectionModel->SetAllowedSelections(Value);
+  FPrivate->FSelectionModel->SetAllowedSelections(Value);
 }
 
 bool TCustomDBGridEh::DataCellSelected(int DataCol, const TBookmark& Bookmark) {
-  return FSelectionModel->Selection()->DataCellSelected(DataCol, Bookmark);
+  return FPrivate->FSelectionModel->Selection()->DataCellSelected(DataCol, Bookmark);
 }
 
 bool TCustomDBGridEh::CellIsMultiSelected(int ACol, int ARow, int DataCol, const TBookmark& Bookmark) {
-  const TDBGridEhSelectionType t = FSelectionModel->SelectionType();
+  const TDBGridEhSelectionType t = FPrivate->FSelectionModel->SelectionType();
   if (t == gstAll) return true;
   if (t == gstNon || !DataLink()->Active()) return false;
   int areaCol = 0, areaRow = 0;
   const TCellAreaTypeEh area = GetCellAreaType(ACol, ARow, areaCol, areaRow);
   if (area.HorzType == hctIndicatorEh)
     return area.VertType == vctDataEh && t == gstRecordBookmarks &&
-           FSelectionModel->Selection()->DataCellSelected(-1, Bookmark);
-  if (area.VertType == vctDataEh) return FSelectionModel->Selection()->DataCellSelected(DataCol, Bookmark);
-  return t == gstColumns && FSelectionModel->Selection()->DataCellSelected(DataCol, Bookmark);
+           FPrivate->FSelectionModel->Selection()->DataCellSelected(-1, Bookmark);
+  if (area.VertType == vctDataEh) return FPrivate->FSelectionModel->Selection()->DataCellSelected(DataCol, Bookmark);
+  return t == gstColumns && FPrivate->FSelectionModel->Selection()->DataCellSelected(DataCol, Bookmark);
 }
 
 void TCustomDBGridEh::SelectionChanged() {
@@ -72,33 +72,33 @@ void TCustomDBGridEh::SelectionChanged() {
 }
 
 void TCustomDBGridEh::ClearSelection() {
-  if (FOptions.Contains(dgMultiSelect)) FSelectionModel->Bookmarks()->Clear();
-  FSelectionModel->StopSelecting();
-  if (FSelectionModel->SelectionType() != gstNon) {
-    FSelectionModel->Selection()->Clear();
+  if (FPrivate->FOptions.Contains(dgMultiSelect)) FPrivate->FSelectionModel->Bookmarks()->Clear();
+  FPrivate->FSelectionModel->StopSelecting();
+  if (FPrivate->FSelectionModel->SelectionType() != gstNon) {
+    FPrivate->FSelectionModel->Selection()->Clear();
     Invalidate();
     if (InplaceEditorVisible()) InplaceEditor()->Invalidate();
   }
 }
 
 void TCustomDBGridEh::CheckClearSelection() {
-  if (FOptionsEh.Contains(dghClearSelection)) ClearSelection();
-  FSelectionModel->StopSelecting();
+  if (FPrivate->FOptionsEh.Contains(dghClearSelection)) ClearSelection();
+  FPrivate->FSelectionModel->StopSelecting();
 }
 
 int TCustomDBGridEh::ColumnIndexToGridCol(int Index) {
   const int count = VisibleColumnCount();
   for (int c = 0; c < count; ++c)
     if (VisibleColumn(c)->Index() >= Index) return DataToRawColumn(c);
-  return count > 0 ? DataToRawColumn(count - 1) : FIndicatorOffset;
+  return count > 0 ? DataToRawColumn(count - 1) : FPrivate->FIndicatorOffset;
 }
 
 // ---- the keyboard selection -----------------------------------------------------------------
 
 void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection, bool RowOnly) {
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
-  if (RowOnly || FOptions.Contains(dgRowSelect)) {
+  TDataSet* ds = DataLink()->DataSet();
+  if (RowOnly || FPrivate->FOptions.Contains(dgRowSelect)) {
     Select = Select && CanSelectType(gstRecordBookmarks);
     {
       BeginUpdate();
@@ -106,19 +106,19 @@ void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection,
       const int step = Sign(Direction);
       while (Direction != 0) {
         bool markNew = false;
-        if (FOptions.Contains(dgMultiSelect) && link->Active() && ds) {
+        if (FPrivate->FOptions.Contains(dgMultiSelect) && link->Active() && ds) {
           if (!Select) {
             CheckClearSelection();
           } else {
-            markNew = FSelectionModel->LeaveRow(*ds, step);
+            markNew = FPrivate->FSelectionModel->LeaveRow(*ds, step);
           }
         }
         if (MoveBy(step) == 0) break;
-        if (markNew) FSelectionModel->MarkReachedRow();
+        if (markNew) FPrivate->FSelectionModel->MarkReachedRow();
         if (!MaxDirection) Direction -= step;
       }
     }
-    if (FSizeChanged && !PaintLocked()) DoAfterSizeChanged();
+    if (FPrivate->FSizeChanged && !PaintLocked()) DoAfterSizeChanged();
   } else {
     Select = Select && CanSelectType(gstRectangle);
     auto move = [&] {
@@ -135,9 +135,9 @@ void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection,
       if (Select) {
         BeginUpdate();
         const auto done = ScopeExit([this] { EndUpdate(); });
-        FSelectionModel->AnchorRect(SelectedIndex(), ds->Bookmark());
+        FPrivate->FSelectionModel->AnchorRect(SelectedIndex(), ds->Bookmark());
         move();
-        FSelectionModel->DragRectTo(SelectedIndex(), ds->Bookmark());
+        FPrivate->FSelectionModel->DragRectTo(SelectedIndex(), ds->Bookmark());
       } else {
         move();
       }
@@ -147,7 +147,7 @@ void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection,
 }
 
 void TCustomDBGridEh::DoAfterSizeChanged() {
-  FSizeChanged = false;
+  FPrivate->FSizeChanged = false;
   if (IsAutoFitColWidthsActiveMode() || CheckIndicatorColWidthChanged()) {
     LayoutChanged();
   } else {
@@ -158,49 +158,50 @@ void TCustomDBGridEh::DoAfterSizeChanged() {
 
 void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
-  const bool rect = Select && !FOptions.Contains(dgRowSelect) && CanSelectType(gstRectangle) && ds && link->Active();
-  if (rect) FSelectionModel->AnchorRect(SelectedIndex(), ds->Bookmark());
+  TDataSet* ds = DataLink()->DataSet();
+  const bool rect =
+      Select && !FPrivate->FOptions.Contains(dgRowSelect) && CanSelectType(gstRectangle) && ds && link->Active();
+  if (rect) FPrivate->FSelectionModel->AnchorRect(SelectedIndex(), ds->Bookmark());
   link->UpdateRecord();
   const int count = Columns()->Count();
-  DataCol = std::clamp(DataCol, 0, std::max(0, count - FContraColCount - 1));
+  DataCol = std::clamp(DataCol, 0, std::max(0, count - FPrivate->FContraColCount - 1));
   if (count == 0) return;
   if (Direction != 0) {
     while (DataCol >= 0 && DataCol < count && !Column(DataCol)->Visible()) DataCol += Sign(Direction);
     if (DataCol < 0 || DataCol >= count) return;
   }
   if (DataCol != SelectedIndex()) {
-    if (!FInColExit) {
-      const TValueRestorer guard(FInColExit, true);
+    if (!FPrivate->FInColExit) {
+      const TValueRestorer guard(FPrivate->FInColExit, true);
       const int before = SelectedIndex();
       ColExit();
       if (SelectedIndex() != before) return;
     }
-    if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
+    if (!FPrivate->FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
     if (RowPanelActive()) {
       SetColInRowPanel(Column(DataCol));
-    } else if (!FOptions.Contains(dgRowSelect)) {
+    } else if (!FPrivate->FOptions.Contains(dgRowSelect)) {
       // The column changes here, with the exit above: the cell check passes.
-      const TValueRestorer syncing(FSyncing, true);
+      const TValueRestorer syncing(FPrivate->FSyncing, true);
       const int gridCol = ColumnIndexToGridCol(DataCol);
       if (gridCol < ColCount() && Row() < RowCount()) SetCol(gridCol);
     }
     if (InplaceEditor()) InplaceEditor()->ForgetReadOnlyState();
     const TAxisBarEhType kind = Column(DataCol)->GetBarType();
-    if (kind != ctCheckboxes && kind != ctKeyImageList && FOptions.Contains(dgAlwaysShowEditor) &&
-        !FFiltersView->EditMode())
+    if (kind != ctCheckboxes && kind != ctKeyImageList && FPrivate->FOptions.Contains(dgAlwaysShowEditor) &&
+        !FPrivate->FFiltersView->EditMode())
       ShowEditor();
     ColEnter();
   }
-  if (rect) FSelectionModel->DragRectTo(SelectedIndex(), ds->Bookmark());
+  if (rect) FPrivate->FSelectionModel->DragRectTo(SelectedIndex(), ds->Bookmark());
   StopInplaceSearch();
-  FRowPanelView->SetUpDownBase(SelectedIndex());
+  FPrivate->FRowPanelView->SetUpDownBase(SelectedIndex());
 }
 
 bool TCustomDBGridEh::DeletePrompt() {
-  const String text =
-      RtlMsg(FSelectionModel->Bookmarks()->Count() >= 2 ? SDeleteMultipleRecordsQuestion : SDeleteRecordQuestion);
-  if (!FOptions.Contains(dgConfirmDelete)) return true;
+  const String text = RtlMsg(FPrivate->FSelectionModel->Bookmarks()->Count() >= 2 ? SDeleteMultipleRecordsQuestion
+                                                                                  : SDeleteRecordQuestion);
+  if (!FPrivate->FOptions.Contains(dgConfirmDelete)) return true;
   const HWND focused = GetFocus();
   const auto back = ScopeExit([focused] {
     if (focused && GetFocus() != focused) ::SetFocus(focused);
@@ -213,7 +214,7 @@ bool TCustomDBGridEh::DeletePrompt() {
 bool TCustomDBGridEh::CheckCopyAction() { return DataLink()->Active(); }
 
 bool TCustomDBGridEh::CheckPasteAction() {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!DataLink()->Active() || ReadOnly() || !ds || !ds->CanModify()) return false;
   if (Clipboard()->AsText().isEmpty()) return false;
   return ds->State() == dsInsert || AllowedOperations().Contains(alopUpdateEh);
@@ -222,9 +223,9 @@ bool TCustomDBGridEh::CheckPasteAction() {
 bool TCustomDBGridEh::CheckCutAction() { return CheckCopyAction() && CheckDeleteAction(); }
 
 bool TCustomDBGridEh::CheckDeleteAction() {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!DataLink()->Active() || ReadOnly() || !ds || ds->IsEmpty() || !ds->CanModify()) return false;
-  switch (FSelectionModel->SelectionType()) {
+  switch (FPrivate->FSelectionModel->SelectionType()) {
     case gstRecordBookmarks:
     case gstAll: return AllowedOperations().Contains(alopDeleteEh);
     case gstRectangle:
@@ -235,24 +236,26 @@ bool TCustomDBGridEh::CheckDeleteAction() {
 }
 
 bool TCustomDBGridEh::CheckSelectAllAction() {
-  TDataSet* ds = LinkDataSet();
-  return DataLink()->Active() && ds && !ds->IsEmpty() && FSelectionModel->Allows(gstAll);
+  TDataSet* ds = DataLink()->DataSet();
+  return DataLink()->Active() && ds && !ds->IsEmpty() && FPrivate->FSelectionModel->Allows(gstAll);
 }
 
-void TCustomDBGridEh::EditActionProc(const TDBGridEhEditActionProc& Proc) {
-  if (Proc) Proc(this, false);
+void TCustomDBGridEh::TPrivate::EditActionProc(const TDBGridEhEditActionProc& Proc) {
+  if (Proc) Proc(&FGrid, false);
 }
 
-void TCustomDBGridEh::DeleteFromKeyboard() {
-  TDataSet* ds = LinkDataSet();
-  if (!EditActions().Contains(geaDeleteEh) || FSelectionModel->SelectionType() == gstNon) {
-    if (ReadOnly() || !ds || ds->IsEmpty() || !ds->CanModify() || !AllowedOperations().Contains(alopDeleteEh)) return;
-    if (!DeletePrompt()) return;
+void TCustomDBGridEh::TPrivate::DeleteFromKeyboard() {
+  TDataSet* ds = FGrid.DataLink()->DataSet();
+  if (!FGrid.EditActions().Contains(geaDeleteEh) || FSelectionModel->SelectionType() == gstNon) {
+    if (FGrid.ReadOnly() || !ds || ds->IsEmpty() || !ds->CanModify() ||
+        !FGrid.AllowedOperations().Contains(alopDeleteEh))
+      return;
+    if (!FGrid.DeletePrompt()) return;
     if (FSelectionModel->Bookmarks()->Count() > 0)
       FSelectionModel->Bookmarks()->Delete();
     else
       ds->Delete();
-  } else if (CheckDeleteAction()) {
+  } else if (FGrid.CheckDeleteAction()) {
     EditActionProc(DBGridEhDoDeleteActionProc);
   }
 }
@@ -264,15 +267,15 @@ void TCustomDBGridEh::ExecuteFindDialog(const String& Text, const String& FieldN
 // ---- record steps ----------------------------------------------------------------------------
 
 void TCustomDBGridEh::DataAppend() {
-  if (TDataSet* ds = LinkDataSet()) ds->Append();
+  if (TDataSet* ds = DataLink()->DataSet()) ds->Append();
 }
 
 void TCustomDBGridEh::NextRow(bool Select, TShiftState Shift) {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!ds) return;
   if (DataGroupsActive()) {
     // Down past the last record row adds a record to its group.
-    DataGroupsMoveBy(1, ds->CanModify() && !ReadOnly() && FOptions.Contains(dgEditing) &&
+    DataGroupsMoveBy(1, ds->CanModify() && !ReadOnly() && FPrivate->FOptions.Contains(dgEditing) &&
                             AllowedOperations().Contains(alopAppendEh));
     return;
   }
@@ -281,17 +284,17 @@ void TCustomDBGridEh::NextRow(bool Select, TShiftState Shift) {
     if (GetEof()) return;
     ds->Cancel();
   } else if (Shift.Contains(ssShift)) {
-    DoSelection(Select, 1, false, !FSelectionModel->Allows(gstRectangle));
+    DoSelection(Select, 1, false, !FPrivate->FSelectionModel->Allows(gstRectangle));
   } else {
     DoSelection(false, 1, false, true);
   }
-  if (ds->CanModify() && !ReadOnly() && FOptions.Contains(dgEditing) && AllowedOperations().Contains(alopAppendEh) &&
-      GetEof())
+  if (ds->CanModify() && !ReadOnly() && FPrivate->FOptions.Contains(dgEditing) &&
+      AllowedOperations().Contains(alopAppendEh) && GetEof())
     DataAppend();
 }
 
 void TCustomDBGridEh::PriorRow(bool Select, TShiftState Shift) {
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!ds) return;
   if (DataGroupsActive()) {
     DataGroupsMoveBy(-1, false);
@@ -300,7 +303,7 @@ void TCustomDBGridEh::PriorRow(bool Select, TShiftState Shift) {
   if (ds->State() == dsInsert && !ds->Modified() && !DataLink()->IsModified() && GetEof()) {
     ds->Cancel();
   } else if (Shift.Contains(ssShift)) {
-    DoSelection(Select, -1, false, !FSelectionModel->Allows(gstRectangle));
+    DoSelection(Select, -1, false, !FPrivate->FSelectionModel->Allows(gstRectangle));
   } else {
     DoSelection(false, -1, false, true);
   }
@@ -330,12 +333,14 @@ void TCustomDBGridEh::TabStep(bool GoForward) {
 // ---- KeyDown -----------------------------------------------------------------------------------
 
 void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
-  FSelectionModel->SetAntiSelection(Shift.Contains(ssCtrl) || !FOptionsEh.Contains(dghClearSelection));
+  FPrivate->FSelectionModel->SetAntiSelection(Shift.Contains(ssCtrl) ||
+                                              !FPrivate->FOptionsEh.Contains(dghClearSelection));
   TWinControl::KeyDown(Key, Shift);  // OnKeyDown may change the key
   if (Key == 0) return;
   // The keys of a grouped grid's group and footer rows.
-  if (DataGroupsActive() && FGroupRows->CurNode() && FGroupRows->CurNode()->NodeType() != dntDataSetRecordEh) {
-    const bool taken = FGroupRows->CurNode()->NodeType() == dntDataGroupEh
+  if (DataGroupsActive() && FPrivate->FGroupRows->CurNode() &&
+      FPrivate->FGroupRows->CurNode()->NodeType() != dntDataSetRecordEh) {
+    const bool taken = FPrivate->FGroupRows->CurNode()->NodeType() == dntDataGroupEh
                            ? KeyDownInGroupDataNode(Key, Shift)
                            : KeyDownInGroupFooterNode(Key, Shift);
     if (taken) {
@@ -345,10 +350,10 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (MemTableTreeKeyDown(this, Key, Shift)) return;
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
 
   // The filter row under the titles: Up on the first record (or Ctrl+Up).
-  if (FFiltersView->EnterFromRecords(Key, Shift)) {
+  if (FPrivate->FFiltersView->EnterFromRecords(Key, Shift)) {
     Key = 0;
     return;
   }
@@ -362,40 +367,41 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
 
   const bool ctrl = Shift.Contains(ssCtrl);
   const bool shift = Shift.Contains(ssShift);
-  const bool multi = FOptions.Contains(dgMultiSelect);
+  const bool multi = FPrivate->FOptions.Contains(dgMultiSelect);
   const TShortCut shortCut = ShortCut(Key, Shift);
   TColumnEh* current = SelectedIndex() >= 0 && SelectedIndex() < Columns()->Count() ? Column(SelectedIndex()) : nullptr;
 
   // The shortcuts, the first that matches.
-  if (shortCut == DBGridEhShowInTitleFilterBox && FFiltersView->Settings()->Visible() &&
-      FFiltersView->Settings()->Location() == stflInTitleFilterEh && current && current->STFilter()->Visible()) {
+  if (shortCut == DBGridEhShowInTitleFilterBox && FPrivate->FFiltersView->Settings()->Visible() &&
+      FPrivate->FFiltersView->Settings()->Location() == stflInTitleFilterEh && current &&
+      current->STFilter()->Visible()) {
     InTitleFilterListboxDropDown(current);
   } else if (SearchPanel()->Enabled() && shortCut == SearchPanel()->ShortCut()) {
     SetSearchEditorMode(true);
   } else if (shortCut == DBGridEhSetValueFromPrevRecordKey) {
     SetValueFromPrevRecord();
-  } else if (shortCut == DBGridEhInplaceSearchKey && FOptionsEh.Contains(dghIncSearch)) {
-    if (FIncSearch->Searching() && FOptionsEh.Contains(dghDialogFind) &&
+  } else if (shortCut == DBGridEhInplaceSearchKey && FPrivate->FOptionsEh.Contains(dghIncSearch)) {
+    if (FPrivate->FIncSearch->Searching() && FPrivate->FOptionsEh.Contains(dghDialogFind) &&
         DBGridEhFindDialogKey == DBGridEhInplaceSearchKey) {
       StopInplaceSearch();
       ExecuteFindDialog(String(), String(), IsFindDialogShowAsModal());
     } else {
       StartInplaceSearch(String(), -1, ltdAllEh);
     }
-  } else if (shortCut == DBGridEhFindDialogKey && FOptionsEh.Contains(dghDialogFind)) {
+  } else if (shortCut == DBGridEhFindDialogKey && FPrivate->FOptionsEh.Contains(dghDialogFind)) {
     ExecuteFindDialog(String(), String(), IsFindDialogShowAsModal());
-  } else if (FIncSearch->Searching()) {
+  } else if (FPrivate->FIncSearch->Searching()) {
     const bool plain = (Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty();
     if (plain && (Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_F2)) {
       StopInplaceSearch();
     } else if (plain && Key == VK_BACK) {
-      FIncSearch->DropLastChar();
+      FPrivate->FIncSearch->DropLastChar();
       InvalidateRow(Row());
       StartInplaceSearchTimer();
     } else if (shortCut == DBGridEhInplaceSearchNextKey) {
-      StartInplaceSearch(String(), FIncSearch->TimeOut(), ltdDownEh);
+      StartInplaceSearch(String(), FPrivate->FIncSearch->TimeOut(), ltdDownEh);
     } else if (shortCut == DBGridEhInplaceSearchPriorKey) {
-      StartInplaceSearch(String(), FIncSearch->TimeOut(), ltdUpEh);
+      StartInplaceSearch(String(), FPrivate->FIncSearch->TimeOut(), ltdUpEh);
     }
   }
 
@@ -451,45 +457,45 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
       case VK_RIGHT: MoveCol(Columns()->Count() - 1, -1, false); break;
       case VK_INSERT:
       case 'C':
-        if (CheckCopyAction() && EditActions().Contains(geaCopyEh)) EditActionProc(DBGridEhDoCopyActionProc);
+        if (CheckCopyAction() && EditActions().Contains(geaCopyEh)) FPrivate->EditActionProc(DBGridEhDoCopyActionProc);
         break;
-      case VK_DELETE: DeleteFromKeyboard(); break;
+      case VK_DELETE: FPrivate->DeleteFromKeyboard(); break;
       case 'A':
         if ((Shift * TShiftState{ssShift, ssCtrl, ssAlt}) != TShiftState{ssCtrl}) break;
         if (CheckSelectAllAction() && EditActions().Contains(geaSelectAllEh))
-          FSelectionModel->Selection()->SelectAll();
-        else if (FSelectionModel->Allows(gstRecordBookmarks))
-          FSelectionModel->Bookmarks()->SelectAll();
+          FPrivate->FSelectionModel->Selection()->SelectAll();
+        else if (FPrivate->FSelectionModel->Allows(gstRecordBookmarks))
+          FPrivate->FSelectionModel->Bookmarks()->SelectAll();
         break;
       case 'V':
-        if (FIncSearch->Searching())
-          StartInplaceSearch(Clipboard()->AsText(), FIncSearch->TimeOut(), ltdAllEh);
+        if (FPrivate->FIncSearch->Searching())
+          StartInplaceSearch(Clipboard()->AsText(), FPrivate->FIncSearch->TimeOut(), ltdAllEh);
         else if (CheckPasteAction() && EditActions().Contains(geaPasteEh))
-          EditActionProc(DBGridEhDoPasteActionProc);
+          FPrivate->EditActionProc(DBGridEhDoPasteActionProc);
         break;
       case 'X':
-        if (CheckCutAction() && EditActions().Contains(geaCutEh)) EditActionProc(DBGridEhDoCutActionProc);
+        if (CheckCutAction() && EditActions().Contains(geaCutEh)) FPrivate->EditActionProc(DBGridEhDoCutActionProc);
         break;
       default: break;
     }
   } else {
     const int page = VisibleDataRowCount();
-    const bool rowOnly = !FSelectionModel->Allows(gstRectangle);
+    const bool rowOnly = !FPrivate->FSelectionModel->Allows(gstRectangle);
     switch (Key) {
       case VK_TAB:
         if (!Shift.Contains(ssAlt)) TabStep(!shift);
         break;
       case VK_RETURN:
-        if (FOptionsEh.Contains(dghEnterAsTab)) TabStep(!shift);
+        if (FPrivate->FOptionsEh.Contains(dghEnterAsTab)) TabStep(!shift);
         break;
       case VK_ESCAPE: {
         link->Reset();
         ClearSelection();
-        if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
+        if (!FPrivate->FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
         const TGridStateEh state = GridState();
         if (state == gsRowSizingEh || state == gsColSizingEh || state == gsColMovingEh ||
-            FDBGridEhState == dgsColSizing || FDBGridEhState == dgsRowMoving ||
-            FDBGridEhState == dgsGroupPanelTitleMoving)
+            FPrivate->FDBGridEhState == dgsColSizing || FPrivate->FDBGridEhState == dgsRowMoving ||
+            FPrivate->FDBGridEhState == dgsGroupPanelTitleMoving)
           Perform(WM_CANCELMODE, 0, 0);
         break;
       }
@@ -507,7 +513,7 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
       case VK_HOME:
       case VK_END: {
         const bool home = Key == VK_HOME;
-        if (VisibleColumnCount() == 1 || FOptions.Contains(dgRowSelect)) {
+        if (VisibleColumnCount() == 1 || FPrivate->FOptions.Contains(dgRowSelect)) {
           if (shift && multi) {
             DoSelection(true, home ? -1 : 1, true, false);
           } else {
@@ -527,7 +533,7 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
       case VK_LEFT:
       case VK_RIGHT: {
         const int step = Key == VK_LEFT ? -1 : 1;
-        if (FOptions.Contains(dgRowSelect)) {
+        if (FPrivate->FOptions.Contains(dgRowSelect)) {
           TCustomDBAxisGridEh::KeyDown(Key, Shift);
         } else if (shift && multi) {
           MoveCol(SelectedIndex() + step, step, true);
@@ -551,11 +557,11 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
         break;
       case VK_INSERT:
         if (shift) {
-          if (FIncSearch->Searching())
-            StartInplaceSearch(Clipboard()->AsText(), FIncSearch->TimeOut(), ltdAllEh);
+          if (FPrivate->FIncSearch->Searching())
+            StartInplaceSearch(Clipboard()->AsText(), FPrivate->FIncSearch->TimeOut(), ltdAllEh);
           else if (CheckPasteAction() && EditActions().Contains(geaPasteEh))
-            EditActionProc(DBGridEhDoPasteActionProc);
-        } else if (ds->CanModify() && !ReadOnly() && FOptions.Contains(dgEditing)) {
+            FPrivate->EditActionProc(DBGridEhDoPasteActionProc);
+        } else if (ds->CanModify() && !ReadOnly() && FPrivate->FOptions.Contains(dgEditing)) {
           CheckClearSelection();
           if (AllowedOperations().Contains(alopInsertEh))
             DataInsert();
@@ -564,7 +570,8 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
         }
         break;
       case VK_DELETE:
-        if (shift && CheckCutAction() && EditActions().Contains(geaCutEh)) EditActionProc(DBGridEhDoCutActionProc);
+        if (shift && CheckCutAction() && EditActions().Contains(geaCutEh))
+          FPrivate->EditActionProc(DBGridEhDoCutActionProc);
         break;
       case VK_MULTIPLY:
       case VK_ADD:
@@ -582,7 +589,7 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   }
 
   // Delete empties a check-box or key-list image column that may be empty.
-  if (Key == VK_DELETE && !ctrl && !shift && !FOptions.Contains(dgRowSelect) && current) {
+  if (Key == VK_DELETE && !ctrl && !shift && !FPrivate->FOptions.Contains(dgRowSelect) && current) {
     const TAxisBarEhType kind = current->GetBarType();
     TField* field = current->GetField();
     if ((kind == ctCheckboxes || kind == ctKeyImageList) && field && !field->Required() && current->CanModify(true))
@@ -593,18 +600,18 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
 // ---- characters --------------------------------------------------------------------------------
 
 void TCustomDBGridEh::KeyPress(QChar& Key) {
-  if (FOptionsEh.Contains(dghEnterAsTab) && Key == QChar(13)) Key = QChar(9);
-  if (!FOptions.Contains(dgAlwaysShowEditor) && Key == QChar(13)) DataLink()->UpdateRecord();
+  if (FPrivate->FOptionsEh.Contains(dghEnterAsTab) && Key == QChar(13)) Key = QChar(9);
+  if (!FPrivate->FOptions.Contains(dgAlwaysShowEditor) && Key == QChar(13)) DataLink()->UpdateRecord();
   TCustomDBAxisGridEh::KeyPress(Key);
-  const bool preferSearch =
-      FOptionsEh.Contains(dghPreferIncSearch) && !FOptions.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible();
-  if (!FIncSearch->Searching() && !preferSearch) return;
-  TDataSet* ds = LinkDataSet();
+  const bool preferSearch = FPrivate->FOptionsEh.Contains(dghPreferIncSearch) &&
+                            !FPrivate->FOptions.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible();
+  if (!FPrivate->FIncSearch->Searching() && !preferSearch) return;
+  TDataSet* ds = DataLink()->DataSet();
   if (Key.unicode() > 31 && DataLink()->Active() && ds && !IsEditState(ds->State())) {
-    if (FIncSearch->Searching())
-      StartInplaceSearch(FCompleteKeyPress, FIncSearch->TimeOut(), ltdAllEh);
+    if (FPrivate->FIncSearch->Searching())
+      StartInplaceSearch(FPrivate->FCompleteKeyPress, FPrivate->FIncSearch->TimeOut(), ltdAllEh);
     else
-      StartInplaceSearch(FCompleteKeyPress, DBGridEhInplaceSearchTimeOut, ltdAllEh);
+      StartInplaceSearch(FPrivate->FCompleteKeyPress, DBGridEhInplaceSearchTimeOut, ltdAllEh);
     Key = QChar();
   }
 }
@@ -619,15 +626,16 @@ void TCustomDBGridEh::WMChar(TMessage& Message) {
     ch = FormatSettings.DecimalSeparator;
     Message.WParam = WPARAM(ch.unicode());
   }
-  FCompleteKeyPress = String(ch);
-  const auto cleared = ScopeExit([this] { FCompleteKeyPress.clear(); });
+  FPrivate->FCompleteKeyPress = String(ch);
+  const auto cleared = ScopeExit([this] { FPrivate->FCompleteKeyPress.clear(); });
   // DEL comes with the Delete key; it is no character to type.
   const bool printable = ch.unicode() >= 32 && ch.unicode() != 127;
   const bool backspace = ch.unicode() == 8;
-  if (FFiltersView->EditMode() && (printable || backspace)) ShowFilterEditorChar(ch);
+  if (FPrivate->FFiltersView->EditMode() && (printable || backspace)) ShowFilterEditorChar(ch);
 
   const TAxisBarEhType kind = current ? current->GetBarType() : ctCommon;
-  if (ch == QLatin1Char(' ') && (kind == ctCheckboxes || kind == ctKeyImageList) && !FOptions.Contains(dgRowSelect)) {
+  if (ch == QLatin1Char(' ') && (kind == ctCheckboxes || kind == ctKeyImageList) &&
+      !FPrivate->FOptions.Contains(dgRowSelect)) {
     // Space steps the value after the key-press handlers, backwards with Shift.
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     if (DoKeyPress(Message)) return;
@@ -639,11 +647,11 @@ void TCustomDBGridEh::WMChar(TMessage& Message) {
     TCustomDBAxisGridEh::WMChar(Message);
     return;
   }
-  TDataSet* ds = LinkDataSet();
-  const bool preferSearch =
-      FOptionsEh.Contains(dghPreferIncSearch) && !FOptions.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible();
-  const bool cannotEdit = FOptionsEh.Contains(dghIncSearch) && !CanEditModifyColumn(SelectedIndex());
-  if ((FIncSearch->Searching() || cannotEdit || preferSearch) && (printable || backspace) && ds &&
+  TDataSet* ds = DataLink()->DataSet();
+  const bool preferSearch = FPrivate->FOptionsEh.Contains(dghPreferIncSearch) &&
+                            !FPrivate->FOptions.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible();
+  const bool cannotEdit = FPrivate->FOptionsEh.Contains(dghIncSearch) && !CanEditModifyColumn(SelectedIndex());
+  if ((FPrivate->FIncSearch->Searching() || cannotEdit || preferSearch) && (printable || backspace) && ds &&
       !IsEditState(ds->State())) {
     DoKeyPress(Message);
     return;
@@ -666,14 +674,16 @@ String TCustomDBGridEh::GetEditMask(int ACol, int ARow) {
 
 void TCustomDBGridEh::EditingChanged() {
   TCustomDBAxisGridEh::EditingChanged();
-  if (FOptions.Contains(dgIndicator) && FPaintState->PaintPass().SelRow >= 0 &&
-      FPaintState->PaintPass().SelRow < RowCount())
-    InvalidateCell(0, FPaintState->PaintPass().SelRow);
+  if (FPrivate->FOptions.Contains(dgIndicator) && FPrivate->FPaintState->PaintPass().SelRow >= 0 &&
+      FPrivate->FPaintState->PaintPass().SelRow < RowCount())
+    InvalidateCell(0, FPrivate->FPaintState->PaintPass().SelRow);
 }
 
-TBookmarkListEh* TCustomDBGridEh::SelectedRows() const { return FSelectionModel->Bookmarks(); }
-TDBGridEhAllowedSelections TCustomDBGridEh::AllowedSelections() const { return FSelectionModel->AllowedSelections(); }
+TBookmarkListEh* TCustomDBGridEh::SelectedRows() const { return FPrivate->FSelectionModel->Bookmarks(); }
+TDBGridEhAllowedSelections TCustomDBGridEh::AllowedSelections() const {
+  return FPrivate->FSelectionModel->AllowedSelections();
+}
 
-TDBGridEhSelection* TCustomDBGridEh::Selection() const { return FSelectionModel->Selection(); }
+TDBGridEhSelection* TCustomDBGridEh::Selection() const { return FPrivate->FSelectionModel->Selection(); }
 
 // ---- the selection model's part ----

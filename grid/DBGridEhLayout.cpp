@@ -4,11 +4,11 @@
 // moved cursor, removed components, older stream properties.
 #include "controls/ControlsConsts.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhMemTableMode.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowDetail.h"
 #include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridEhSelectionModel.h"
@@ -37,8 +37,8 @@ int MulDivEh(int A, int B, int C) {
 }  // namespace
 
 bool TCustomDBGridEh::IndicatorColVisible() {
-  return FOptions.Contains(dgIndicator) || FOptionsEh.Contains(dghShowRecNo) ||
-         FIndicatorOptions.Contains(gioShowRowselCheckboxesEh);
+  return FPrivate->FOptions.Contains(dgIndicator) || FPrivate->FOptionsEh.Contains(dghShowRecNo) ||
+         FPrivate->FIndicatorOptions.Contains(gioShowRowselCheckboxesEh);
 }
 
 bool TCustomDBGridEh::HaveHideDuplicates() {
@@ -48,7 +48,7 @@ bool TCustomDBGridEh::HaveHideDuplicates() {
 }
 
 int TCustomDBGridEh::CalcStdDefaultRowHeight() {
-  const int line = FOptions.Contains(dgRowLines) ? GridLineWidth() : 0;
+  const int line = FPrivate->FOptions.Contains(dgRowLines) ? GridLineWidth() : 0;
   return TextHeightWg(Font()) + (Flat() ? 1 : 3) + line;
 }
 
@@ -61,11 +61,11 @@ int TCustomDBGridEh::GetAutoTitleHeight() {
   return h + Interlinear();
 }
 
-void TCustomDBGridEh::CalcRowMetrics() {
-  const QFontMetrics m = Font()->Metrics();
-  const int line = FOptions.Contains(dgRowLines) ? GridLineWidth() : 0;
-  const int extra = (Flat() ? 1 : 3) + line;
-  const int text = std::max(1, TextHeightWg(Font()));
+void TCustomDBGridEh::TPrivate::CalcRowMetrics() {
+  const QFontMetrics m = FGrid.Font()->Metrics();
+  const int line = FOptions.Contains(dgRowLines) ? FGrid.GridLineWidth() : 0;
+  const int extra = (FGrid.Flat() ? 1 : 3) + line;
+  const int text = std::max(1, TextHeightWg(FGrid.Font()));
   int rowHeight;
   if (FNewRowHeight > 0 || FRowLines > 0) {
     rowHeight = FNewRowHeight + (m.leading() + m.height()) * FRowLines;
@@ -87,13 +87,13 @@ void TCustomDBGridEh::CalcRowMetrics() {
   FDataRowHeight = FStdDefaultRowHeight;
   // The in-cell buttons are as high as the row once one and a half of
   // their width reach it.
-  const int bw = InplaceEditorButtonWidth();
+  const int bw = FGrid.InplaceEditorButtonWidth();
   const int half = int(std::nearbyint(1.5 * bw));
-  SetInplaceEditorButtonHeight(half >= FStdDefaultRowHeight ? FStdDefaultRowHeight
-                                                            : (Flat() ? int(std::nearbyint(bw * 4.0 / 3)) : bw));
+  FGrid.SetInplaceEditorButtonHeight(
+      half >= FStdDefaultRowHeight ? FStdDefaultRowHeight : (FGrid.Flat() ? int(std::nearbyint(bw * 4.0 / 3)) : bw));
   // Text wraps once a row holds more than one line with its margins.
-  const int internalLeading = std::max(0, m.height() - QFontInfo(Font()->Handle()).pixelSize());
-  SetAllowWordWrap(m.leading() + m.height() + internalLeading + Interlinear() < FStdDefaultRowHeight);
+  const int internalLeading = std::max(0, m.height() - QFontInfo(FGrid.Font()->Handle()).pixelSize());
+  FGrid.SetAllowWordWrap(m.leading() + m.height() + internalLeading + FGrid.Interlinear() < FStdDefaultRowHeight);
 }
 
 void TCustomDBGridEh::InternalLayout() {
@@ -106,48 +106,49 @@ void TCustomDBGridEh::InternalLayout() {
   });
   // Another dataset behind the grid gets no search filter of the grid.
   CheckReturnSearchPanelFilter();
-  FIndicatorOffset = IndicatorColVisible() ? 1 : 0;
-  FTitleOffset = GetTitleRows() + GetSubTitleRows();
+  FPrivate->FIndicatorOffset = IndicatorColVisible() ? 1 : 0;
+  FPrivate->FTitleOffset = GetTitleRows() + GetSubTitleRows();
   TCustomDBAxisGridEh::InternalLayout();
   TDBGridColumnsEh* cols = Columns();
   for (int i = 0; i < cols->Count(); ++i)
     if (cols->Items(i)->Visible()) VisibleAxisBars()->Add(cols->Items(i));
-  if (FSelectionModel->SelectionType() == gstColumns) FSelectionModel->Selection()->Columns()->Refresh();
+  if (FPrivate->FSelectionModel->SelectionType() == gstColumns)
+    FPrivate->FSelectionModel->Selection()->Columns()->Refresh();
   // The group footers keep one item per column.
-  FGroupRows->DataGrouping()->GridColumnsChanged();
+  FPrivate->FGroupRows->DataGrouping()->GridColumnsChanged();
   SetExtraFirstColumnWidth();
 
-  const TValueRestorer syncing(FSyncing, true);
+  const TValueRestorer syncing(FPrivate->FSyncing, true);
   {
     BeginUpdateBoundaries();
     const auto bounds = ScopeExit([&] { EndUpdateBoundaries(); });
     // Contra columns count only with data or columns of the user's own.
     const bool own = DataLink()->Active() || cols->State() == csCustomized;
     const int visible = VisibleColumnCount();
-    int contra = own ? std::clamp(FContraColCount, 0, std::max(0, visible - 1)) : 0;
+    int contra = own ? std::clamp(FPrivate->FContraColCount, 0, std::max(0, visible - 1)) : 0;
     TCustomGridEh::SetContraColCount(0);
     // Frozen columns are fixed cells after the indicator; one column is
     // always left to scroll.
     int rolling = visible - contra;
     if (rolling <= 0) rolling = 1;
-    const int frozen = std::clamp(FFrozenCols, 0, std::max(0, rolling - 1));
+    const int frozen = std::clamp(FPrivate->FFrozenCols, 0, std::max(0, rolling - 1));
     SetFrozenColCount(0);
-    SetFixedColCount(FIndicatorOffset + frozen);
+    SetFixedColCount(FPrivate->FIndicatorOffset + frozen);
     SetFrozenColCount(frozen);
-    SetColCount(FIndicatorOffset + rolling);
+    SetColCount(FPrivate->FIndicatorOffset + rolling);
     TCustomGridEh::SetContraColCount(contra);
   }
 
-  CalcRowMetrics();
-  if (FOptions.Contains(dgTitles) && !IsUseMultiTitle()) FTitleRowHeight = GetAutoTitleHeight();
+  FPrivate->CalcRowMetrics();
+  if (FPrivate->FOptions.Contains(dgTitles) && !IsUseMultiTitle()) FPrivate->FTitleRowHeight = GetAutoTitleHeight();
   SetColumnAttributes();
   if (IsAutoFitColWidthsActiveMode() && HandleAllocated()) {
-    AutoFitColumns();
+    FPrivate->AutoFitColumns();
     UpdateBoundaries();
   }
-  if (FOptions.Contains(dgTitles)) {
+  if (FPrivate->FOptions.Contains(dgTitles)) {
     if (IsUseMultiTitle()) {
-      FTitleRowHeight = LayoutMultiTitle();
+      FPrivate->FTitleRowHeight = LayoutMultiTitle();
     } else if (TitleParams()->RowHeight() != 0 || TitleParams()->RowLines() != 0) {
       // The tallest title font gives the line height.
       TFont* tallest = TitleParams()->Font();
@@ -163,17 +164,17 @@ void TCustomDBGridEh::InternalLayout() {
       const int lines = TitleParams()->RowLines();
       int full = lines > 0 ? lines * m.height() + m.leading() + 2 : 0;
       full += TitleParams()->RowHeight();
-      if (FOptions.Contains(dgRowLines)) full += GridLineWidth();
-      FTitleRowHeight = full;
+      if (FPrivate->FOptions.Contains(dgRowLines)) full += GridLineWidth();
+      FPrivate->FTitleRowHeight = full;
     }
   }
   SetColumnAttributes();
   UpdateFooterRowHeights();
-  FFiltersView->Settings()->UpdateInplaceEditorButtonHeight();
+  FPrivate->FFiltersView->Settings()->UpdateInplaceEditorButtonHeight();
   UpdateRowCount();
   UpdateActive();
   InvalidateGrid();
-  if (FFiltersView->EditMode()) UpdateFilterEdit(false);
+  if (FPrivate->FFiltersView->EditMode()) UpdateFilterEdit(false);
   if (RowPanelActive()) LayoutRowPanel();
   if (RowDetailPanelActive()) UpdateRowDetailPanel();
 }
@@ -195,28 +196,28 @@ void FixGridAutoFit(const TCustomDBGridEh& G, int ColsWidth, int RequiredWidth) 
 
 }  // namespace
 
-void TCustomDBGridEh::AutoFitColumns() {
-  const int visible = VisibleColumnCount();
+void TCustomDBGridEh::TPrivate::AutoFitColumns() {
+  const int visible = FGrid.VisibleColumnCount();
   if (visible == 0) return;
-  for (int c = 0; c < visible; ++c) VisibleColumn(c)->SetNotInWidthRange(false);
+  for (int c = 0; c < visible; ++c) FGrid.VisibleColumn(c)->SetNotInWidthRange(false);
   const bool colLines = FOptions.Contains(dgColLines);
   int available = 0;
   for (int pass = 0; pass < visible; ++pass) {
     int fixed = 0, weight = 0;
     for (int c = 0; c < visible; ++c) {
-      TColumnEh* col = VisibleColumn(c);
+      TColumnEh* col = FGrid.VisibleColumn(c);
       if (!col->AutoFitColWidth() || col->NotInWidthRange())
         fixed += col->Width();
       else
         weight += std::max(0, col->InitWidth());
     }
-    available = std::max(0, std::max(GridClientWidth(), MinAutoFitWidth()) - fixed);
-    if (FIndicatorOffset > 0) available -= CalcIndicatorColWidth();
+    available = std::max(0, std::max(FGrid.GridClientWidth(), FGrid.MinAutoFitWidth()) - fixed);
+    if (FIndicatorOffset > 0) available -= FGrid.CalcIndicatorColWidth();
     if (colLines) available -= visible + (FIndicatorOffset > 0 ? 1 : 0);
     available = std::max(0, available - FGroupRows->ExtraFirstColumnWidth());
     bool refused = false;
     for (int c = 0; c < visible; ++c) {
-      TColumnEh* col = VisibleColumn(c);
+      TColumnEh* col = FGrid.VisibleColumn(c);
       if (!col->AutoFitColWidth() || col->NotInWidthRange()) continue;
       const int w = std::max(0, MulDivEh(std::max(0, col->InitWidth()), available, weight));
       col->SetWidth(w);
@@ -231,52 +232,52 @@ void TCustomDBGridEh::AutoFitColumns() {
   int given = 0;
   bool any = false;
   for (int c = 0; c < visible; ++c) {
-    TColumnEh* col = VisibleColumn(c);
+    TColumnEh* col = FGrid.VisibleColumn(c);
     if (!col->AutoFitColWidth() || col->NotInWidthRange()) continue;
     given += col->Width();
     any = true;
   }
-  if (any && given != available) FixGridAutoFit(*this, given, available);
-  SetColumnAttributes();
+  if (any && given != available) FixGridAutoFit(FGrid, given, available);
+  FGrid.SetColumnAttributes();
 }
 
 int TCustomDBGridEh::ColWidthToCellWidth(TColumnEh* Column, int AWidth) {
   if (!Column || !Column->Visible()) return 0;
-  if (VisibleColumnCount() > 0 && VisibleColumn(0) == Column) AWidth += FGroupRows->ExtraFirstColumnWidth();
+  if (VisibleColumnCount() > 0 && VisibleColumn(0) == Column) AWidth += FPrivate->FGroupRows->ExtraFirstColumnWidth();
   return AWidth;
 }
 
 int TCustomDBGridEh::ColumnWidthToCellColWidth(TColumnEh* Column, int AWidth) {
   if (Column && VisibleColumnCount() > 0 && VisibleColumn(0) == Column)
-    return AWidth - FGroupRows->ExtraFirstColumnWidth();
+    return AWidth - FPrivate->FGroupRows->ExtraFirstColumnWidth();
   return AWidth;
 }
 
 // ---- contra columns ------------------------------------------------------------------------
 
 void TCustomDBGridEh::SetContraColCount(int Value) {
-  if (FContraColCount == Value) return;
+  if (FPrivate->FContraColCount == Value) return;
   if (!ComponentState().Contains(csLoading)) {
     if (Value < 0) RaiseMsg<EInvalidGridOperationEh>(SGridIndexOutOfRange);
     if ((DataLink()->Active() || Columns()->State() == csCustomized) && Value >= FullColCount() - FixedColCount())
       RaiseMsg<EInvalidGridOperationEh>(SContraColCountTooLarge);
   }
-  FContraColCount = Value;
+  FPrivate->FContraColCount = Value;
   LayoutChanged();
 }
 
 bool TCustomDBGridEh::CheckPersistentContraLine(bool Vertical) {
   const bool boundaries = GridLineParams() && GridLineParams()->GridBoundaries();
-  return FOptions.Contains(Vertical ? dgColLines : dgRowLines) || boundaries;
+  return FPrivate->FOptions.Contains(Vertical ? dgColLines : dgRowLines) || boundaries;
 }
 
 // ---- loading, streaming, notifications ----------------------------------------------------
 
 void TCustomDBGridEh::Loaded() {
   {
-    TDBGridOptions o = FOptions;
-    TDBGridEhOptions eh = FOptionsEh;
-    UpdateColumnResizeOptions(o, eh);
+    TDBGridOptions o = FPrivate->FOptions;
+    TDBGridEhOptions eh = FPrivate->FOptionsEh;
+    FPrivate->UpdateColumnResizeOptions(o, eh);
   }
   if (Columns()->Count() > 0 && IsAutoFitColWidthsActiveMode()) {
     Columns()->BeginUpdate();
@@ -285,10 +286,10 @@ void TCustomDBGridEh::Loaded() {
   }
   SetSortMarkedColumns();
   TCustomDBAxisGridEh::Loaded();
-  FSumList->SetDataSet(LinkDataSet());
-  FSumList->Loaded();
+  FPrivate->FSumList->SetDataSet(DataLink()->DataSet());
+  FPrivate->FSumList->Loaded();
   // The group levels name their columns: bound now that the columns are.
-  FGroupRows->DataGrouping()->ResetGroupLevelNames();
+  FPrivate->FGroupRows->DataGrouping()->ResetGroupLevelNames();
 }
 
 void TCustomDBGridEh::DefineProperties(TFiler* Filer) {
@@ -310,27 +311,27 @@ void TCustomDBGridEh::DefineProperties(TFiler* Filer) {
 void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomDBAxisGridEh::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  FFiltersView->Forget(AComponent);
+  FPrivate->FFiltersView->Forget(AComponent);
   if (FTitleParams) FTitleParams->Forget(AComponent);
   if (FIndicatorTitle) FIndicatorTitle->Forget(AComponent);
-  FRowDetail->Forget(AComponent);
-  FGroupRows->Forget(AComponent);
-  FToolTips->Forget(AComponent);
+  FPrivate->FRowDetail->Forget(AComponent);
+  FPrivate->FGroupRows->Forget(AComponent);
+  FPrivate->FToolTips->Forget(AComponent);
   // The dataset goes with the grid's record filter: nothing to give back.
-  FSearchState->Forget(AComponent);
-  if (FSumList && static_cast<TComponent*>(FSumList->DataSet()) == AComponent) LayoutChanged();
-  FMemTableMode->Forget(AComponent);
+  FPrivate->FSearchState->Forget(AComponent);
+  if (FPrivate->FSumList && static_cast<TComponent*>(FPrivate->FSumList->DataSet()) == AComponent) LayoutChanged();
+  FPrivate->FMemTableMode->Forget(AComponent);
 }
 
 void TCustomDBGridEh::ColumnDeleting(TAxisBarEh* Item) {
   TCustomDBAxisGridEh::ColumnDeleting(Item);
   auto* col = static_cast<TColumnEh*>(Item);
   // The column whose filter is being edited goes: its text is not read.
-  FFiltersView->ColumnGoing(col);
-  std::erase(FSortMarkedColumns, col);
-  FGroupRows->ColumnDeleting(col);
-  if (FSelectionModel->Selection()) FSelectionModel->Selection()->Columns()->ColumnGone(col);
-  FSearchState->ColumnGone(col);
+  FPrivate->FFiltersView->ColumnGoing(col);
+  std::erase(FPrivate->FSortMarkedColumns, col);
+  FPrivate->FGroupRows->ColumnDeleting(col);
+  if (FPrivate->FSelectionModel->Selection()) FPrivate->FSelectionModel->Selection()->Columns()->ColumnGone(col);
+  FPrivate->FSearchState->ColumnGone(col);
 }
 
 void TCustomDBGridEh::InvalidateEditor() { TCustomDBAxisGridEh::InvalidateEditor(); }
@@ -338,11 +339,11 @@ void TCustomDBGridEh::InvalidateEditor() { TCustomDBAxisGridEh::InvalidateEditor
 // ---- the data link -------------------------------------------------------------------------
 
 void TCustomDBGridEh::LinkActive(bool Value) {
-  FSumList->SetDataSet(LinkDataSet());
+  FPrivate->FSumList->SetDataSet(DataLink()->DataSet());
   CheckReturnSearchPanelFilter();
   if (ComponentState().Contains(csDestroying)) return;
   // The selection belongs to the records the link showed.
-  FSelectionModel->LinkActive(Value);
+  FPrivate->FSelectionModel->LinkActive(Value);
   TCustomDBAxisGridEh::LinkActive(Value);
   CheckIMemTable();
   CheckRowDetailPanelRecord();
@@ -362,17 +363,17 @@ void TCustomDBGridEh::Scroll(int Distance) {
   TAxisGridDataLinkEh* link = DataLink();
   if (!HandleAllocated()) {
     // Nothing to repaint, but the current row follows the record.
-    if (link->RecordCount() + FTitleOffset != RowCount()) UpdateRowCount();
+    if (link->RecordCount() + FPrivate->FTitleOffset != RowCount()) UpdateRowCount();
     UpdateActive();
     return;
   }
   const int oldRow = Row();
-  const int top = FTitleOffset;
+  const int top = FPrivate->FTitleOffset;
   const int lastDataRow = RowCount() - 1;
   if (top + link->ActiveRecord() >= lastDataRow || link->RecordCount() + top != RowCount()) UpdateRowCount();
   UpdateScrollBars();
   UpdateActive();
-  if (FOptionsEh.Contains(dghShowRecNo) && CheckIndicatorColWidthChanged()) LayoutChanged();
+  if (FPrivate->FOptionsEh.Contains(dghShowRecNo) && CheckIndicatorColWidthChanged()) LayoutChanged();
   InvalidateRow(oldRow);
   InvalidateRow(Row());
   if (Distance != 0) {
@@ -385,8 +386,8 @@ void TCustomDBGridEh::Scroll(int Distance) {
       // The data rows move as a whole.
       InvalidateRect(TGridRect{0, top, FullColCount() - 1, RowCount() - 1});
     }
-    if (editor || FOptions.Contains(dgAlwaysShowEditor)) ShowEditor();
+    if (editor || FPrivate->FOptions.Contains(dgAlwaysShowEditor)) ShowEditor();
   }
   // A field-value footer follows the current record.
-  if (FFooterRowCount > 0) InvalidateFooter();
+  if (FPrivate->FFooterRowCount > 0) InvalidateFooter();
 }

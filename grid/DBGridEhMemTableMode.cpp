@@ -3,62 +3,63 @@
 // read without moving the cursor, and the records that come into view are
 // fetched from the table. The in-memory part (grid/DBGridEhMemTableMode.h)
 // runs the mode; the grid's steps hand over to it.
+#include "grid/DBGridEhMemTableMode.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
-#include "grid/DBGridEhMemTableMode.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
-#include <vector>
 #include <utility>
+#include <vector>
 
 // ---- the grid's in-memory steps: they hand over to the part (grid/DBGridEhMemTableMode.h) ----
 
-void TCustomDBGridEh::SetTryUseMemTableInt(bool Value) { FMemTableMode->SetTryUse(Value); }
+void TCustomDBGridEh::SetTryUseMemTableInt(bool Value) { FPrivate->FMemTableMode->SetTryUse(Value); }
 
-void TCustomDBGridEh::CheckIMemTable() { FMemTableMode->CheckTable(); }
+void TCustomDBGridEh::CheckIMemTable() { FPrivate->FMemTableMode->CheckTable(); }
 
-void TCustomDBGridEh::LeaveIMemTable() { FMemTableMode->LeaveTable(); }
+void TCustomDBGridEh::LeaveIMemTable() { FPrivate->FMemTableMode->LeaveTable(); }
 
-void TCustomDBGridEh::InstantReadRecordEnter(int DataRowNum) { FMemTableMode->ReadEnter(DataRowNum); }
+void TCustomDBGridEh::InstantReadRecordEnter(int DataRowNum) { FPrivate->FMemTableMode->ReadEnter(DataRowNum); }
 
-void TCustomDBGridEh::InstantReadRecordLeave() { FMemTableMode->ReadLeave(); }
+void TCustomDBGridEh::InstantReadRecordLeave() { FPrivate->FMemTableMode->ReadLeave(); }
 
-int TCustomDBGridEh::InstantReadRecordCount() { return FMemTableMode->ReadCount(); }
+int TCustomDBGridEh::InstantReadRecordCount() { return FPrivate->FMemTableMode->ReadCount(); }
 
-int TCustomDBGridEh::CurrentDataRowNum() { return FMemTableMode->CurrentDataRowNum(); }
+int TCustomDBGridEh::CurrentDataRowNum() { return FPrivate->FMemTableMode->CurrentDataRowNum(); }
 
-bool TCustomDBGridEh::IsCurrentRow(int DataRowNum) { return FMemTableMode->IsCurrentRow(DataRowNum); }
+bool TCustomDBGridEh::IsCurrentRow(int DataRowNum) { return FPrivate->FMemTableMode->IsCurrentRow(DataRowNum); }
 
-void TCustomDBGridEh::MTUpdateRowCount() { FMemTableMode->UpdateRowCount(); }
+void TCustomDBGridEh::MTUpdateRowCount() { FPrivate->FMemTableMode->UpdateRowCount(); }
 
-bool TCustomDBGridEh::ExtendedScrolling() { return FMemTableMode->ExtendedScrolling(); }
+bool TCustomDBGridEh::ExtendedScrolling() { return FPrivate->FMemTableMode->ExtendedScrolling(); }
 
-bool TCustomDBGridEh::RecordViewScrolling() { return FMemTableMode->RecordViewScrolling(); }
+bool TCustomDBGridEh::RecordViewScrolling() { return FPrivate->FMemTableMode->RecordViewScrolling(); }
 
-void TCustomDBGridEh::MTScroll(int Distance) { FMemTableMode->Scroll(Distance); }
+void TCustomDBGridEh::MTScroll(int Distance) { FPrivate->FMemTableMode->Scroll(Distance); }
 
-void TCustomDBGridEh::FetchRecordsInView() { FMemTableMode->FetchRecordsInView(); }
+void TCustomDBGridEh::FetchRecordsInView() { FPrivate->FMemTableMode->FetchRecordsInView(); }
 
 void TCustomDBGridEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum) {
-  FMemTableMode->ViewDataEvent(RowNum, Event, OldRowNum);
+  FPrivate->FMemTableMode->ViewDataEvent(RowNum, Event, OldRowNum);
 }
 
-void TCustomDBGridEh::LookupStateChanged(TAxisBarEh* AxisBar) { FMemTableMode->LookupStateChanged(AxisBar); }
+void TCustomDBGridEh::LookupStateChanged(TAxisBarEh* AxisBar) { FPrivate->FMemTableMode->LookupStateChanged(AxisBar); }
 
-bool TCustomDBGridEh::TryUseMemTableInt() const { return FMemTableMode->TryUse(); }
-int TCustomDBGridEh::MemTableFilterHandle() const { return FMemTableMode->FilterHandle(); }
-void TCustomDBGridEh::SetMemTableFilterHandle(int Value) { FMemTableMode->SetFilterHandle(Value); }
+bool TCustomDBGridEh::TryUseMemTableInt() const { return FPrivate->FMemTableMode->TryUse(); }
+int TCustomDBGridEh::MemTableFilterHandle() const { return FPrivate->FMemTableMode->FilterHandle(); }
+void TCustomDBGridEh::SetMemTableFilterHandle(int Value) { FPrivate->FMemTableMode->SetFilterHandle(Value); }
 
 // ---- the part ----
 
-TDBGridMemTableModeEh::TDBGridMemTableModeEh(TCustomDBGridEh& AGrid, IDBGridMemTableModeHostEh& AHost)
-    : FGrid(AGrid), FHost(AHost) {}
+TDBGridMemTableModeEh::TDBGridMemTableModeEh(TCustomDBGridEh& AGrid, TDBGridGroupRowsEh& AGroupRows,
+                                             IDBGridMemTableModeHostEh& AHost)
+    : FGrid(AGrid), FGroupRows(AGroupRows), FHost(AHost) {}
 
 TDBGridMemTableModeEh::~TDBGridMemTableModeEh() = default;
 
@@ -115,9 +116,9 @@ void TDBGridMemTableModeEh::ReadEnter(int DataRowNum) {
     // A grouped row reads the record its node stands on; the nodes of
     // nested reads are stacked.
     TGroupDataTreeNodeEh* node = nullptr;
-    const int viewNo = FGrid.DataGroupsActive() ? FGrid.GroupRows()->GroupRowViewNo(DataRowNum, node) : DataRowNum;
+    const int viewNo = FGrid.DataGroupsActive() ? FGroupRows.GroupRowViewNo(DataRowNum, node) : DataRowNum;
     FGrid.IntMemTable()->InstantReadEnter(viewNo);
-    FGrid.GroupRows()->PushInstantReadNode(node);
+    FGroupRows.PushInstantReadNode(node);
   } else {
     // The buffer index itself is kept: the link counts from its first record.
     TDataSet* ds = FGrid.DataLink()->DataSet();
@@ -131,7 +132,7 @@ void TDBGridMemTableModeEh::ReadEnter(int DataRowNum) {
 void TDBGridMemTableModeEh::ReadLeave() {
   if (FGrid.IntMemTable()) {
     FGrid.IntMemTable()->InstantReadLeave();
-    FGrid.GroupRows()->PopInstantReadNode();
+    FGroupRows.PopInstantReadNode();
   } else if (FOldActiveRecord >= 0 && FGrid.DataLink()->DataSet())
     FGrid.DataLink()->DataSet()->SetActiveRecordIndex(FOldActiveRecord);
   FOldActiveRecord = -1;
@@ -140,16 +141,15 @@ void TDBGridMemTableModeEh::ReadLeave() {
 int TDBGridMemTableModeEh::ReadCount() {
   TDataSet* ds = FGrid.DataLink()->DataSet();
   if (FGrid.IntMemTable() && ds && ds->Active())
-    return FGrid.DataGroupsActive() ? FGrid.GroupRows()->DataGrouping()->GroupDataTree()->FlatVisibleCount()
+    return FGrid.DataGroupsActive() ? FGroupRows.DataGrouping()->GroupDataTree()->FlatVisibleCount()
                                     : FGrid.IntMemTable()->GetViewRecordCount();
   return FGrid.DataLink()->Active() ? FGrid.DataLink()->RecordCount() : 0;
 }
 
 int TDBGridMemTableModeEh::CurrentDataRowNum() {
   if (FGrid.DataGroupsActive())
-    return FGrid.GroupRows()->CurNode()
-               ? FGrid.GroupRows()->DataGrouping()->GroupDataTree()->IndexOfVisibleNode(FGrid.GroupRows()->CurNode())
-               : -1;
+    return FGroupRows.CurNode() ? FGroupRows.DataGrouping()->GroupDataTree()->IndexOfVisibleNode(FGroupRows.CurNode())
+                                : -1;
   if (FGrid.IntMemTable()) return FGrid.IntMemTable()->GetCurrentRecordViewNo();
   return FGrid.DataLink()->Active() ? FGrid.DataLink()->ActiveRecord() : -1;
 }
@@ -157,8 +157,7 @@ int TDBGridMemTableModeEh::CurrentDataRowNum() {
 bool TDBGridMemTableModeEh::IsCurrentRow(int DataRowNum) {
   TDataSet* ds = FGrid.DataLink()->DataSet();
   if (!FGrid.DataLink()->Active() || !ds || ds->IsEmpty()) return false;
-  if (FGrid.DataGroupsActive())
-    return FGrid.GroupRows()->CurNode() && FGrid.GroupFlatNode(DataRowNum) == FGrid.GroupRows()->CurNode();
+  if (FGrid.DataGroupsActive()) return FGroupRows.CurNode() && FGrid.GroupFlatNode(DataRowNum) == FGroupRows.CurNode();
   return DataRowNum == CurrentDataRowNum();
 }
 
@@ -177,7 +176,7 @@ void TDBGridMemTableModeEh::UpdateRowCount() {
     for (int r = 0; r < top; ++r) FGrid.SetRowHeights(r, above[size_t(r)]);
   }
   FHost.SetRowCountAndFooters(top + std::max(1, count));
-  if (FGrid.DataGroupsActive()) FGrid.GroupRows()->SyncCurGroupDataNode();
+  if (FGrid.DataGroupsActive()) FGroupRows.SyncCurGroupDataNode();
   if (FGrid.Col() < FGrid.IndicatorOffset() && FGrid.ColCount() > FGrid.IndicatorOffset())
     FGrid.MoveColRow(FGrid.IndicatorOffset(), std::max(FGrid.Row(), top), false, false);
   if (FGrid.HandleAllocated()) {
@@ -213,7 +212,7 @@ void TDBGridMemTableModeEh::Scroll(int Distance) {
   const int top = FGrid.TopDataOffset();
   // A grouped grid's current row follows the record unless the grid itself
   // moved the record to the current row's.
-  FGrid.GroupRows()->SyncCurGroupDataNode();
+  FGroupRows.SyncCurGroupDataNode();
   if (FGrid.RowCount() != top + std::max(1, ReadCount())) FHost.UpdateRowCount();
   if (!FGrid.HandleAllocated() || FGrid.ComponentState().Contains(csLoading)) return;
   const int oldTop = FGrid.TopRow();
@@ -260,9 +259,9 @@ void TDBGridMemTableModeEh::ViewDataEvent(int RowNum, TMTViewEventTypeEh Event, 
   for (int i = 0; i < columns->Count(); ++i)
     if (auto* column = dynamic_cast<TColumnEh*>(columns->Items(i))) column->MTViewDataEvent(RowNum, Event, OldRowNum);
   const int top = FGrid.TopDataOffset();
-  if (FGrid.GroupRows()->DataGrouping()->IsGroupingWorks()) {
+  if (FGroupRows.DataGrouping()->IsGroupingWorks()) {
     // The group tree follows the view first; its rows are the grid's.
-    FGrid.GroupRows()->DataGrouping()->ViewDataEvent(RowNum, Event, OldRowNum);
+    FGroupRows.DataGrouping()->ViewDataEvent(RowNum, Event, OldRowNum);
     if (FGrid.DataGroupsActive() && !FGrid.ComponentState().Contains(csLoading)) {
       FGrid.DataGroupsVisibleChanged();
       return;

@@ -31,11 +31,12 @@ class TCanvas;
 class TComponent;
 class TCustomDBGridEh;
 class TDataSet;
+class TDBGridGroupRowsEh;
 struct TRect;
 
 // What the in-memory mode asks of its grid. The steps named as the grid's
 // own are the grid's steps (a descendant's override of a virtual one runs);
-// the grid answers the others itself.
+// the grid's private half answers the others itself.
 class IDBGridMemTableModeHostEh {
  public:
   virtual void UpdateRowCount() = 0;
@@ -52,7 +53,7 @@ class IDBGridMemTableModeHostEh {
   // not the user's move.
   virtual void RunSyncing(const std::function<void()>& Step) = 0;
   // The colour the grid's empty areas are painted in.
-  virtual TColor PaintColor() const = 0;
+  virtual TColor InternalColor() const = 0;
 
  protected:
   ~IDBGridMemTableModeHostEh() = default;
@@ -60,8 +61,10 @@ class IDBGridMemTableModeHostEh {
 
 class TDBGridMemTableModeEh {
  public:
-  // AGrid: the grid in the mode; AHost: the same grid's answers to the part.
-  TDBGridMemTableModeEh(TCustomDBGridEh& AGrid, IDBGridMemTableModeHostEh& AHost);
+  // AGrid: the grid in the mode; AGroupRows: the grid's grouped rows, whose
+  // nodes a grouped grid's rows are; AHost: the same grid's answers to the
+  // part.
+  TDBGridMemTableModeEh(TCustomDBGridEh& AGrid, TDBGridGroupRowsEh& AGroupRows, IDBGridMemTableModeHostEh& AHost);
   ~TDBGridMemTableModeEh();
   TDBGridMemTableModeEh(const TDBGridMemTableModeEh&) = delete;
   TDBGridMemTableModeEh& operator=(const TDBGridMemTableModeEh&) = delete;
@@ -103,14 +106,17 @@ class TDBGridMemTableModeEh {
 
   // ---- the tree area ----
   // The grid's GetCellTreeElmentsAreaWidth, DrawTreeArea, DrawCellTreeArea
-  // and CellTreeElementMouseDown.
+  // and CellTreeElementMouseDown (MouseShift: the keys of the mouse
+  // operation; Ctrl on a group row's sign opens or closes its whole
+  // subtree).
   int TreeAreaWidth();
   void DrawTreeArea(TCanvas* Canvas, TRect& ARect, bool IsDrawEdge, bool IsSubTreeArea);
   void DrawCellTreeArea(int DataCol, int DataRow, TGridDrawState AState, TRect& ARect, bool Draw3DRect);
-  bool TreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly);
+  bool TreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly, TShiftState MouseShift);
 
  private:
   TCustomDBGridEh& FGrid;
+  TDBGridGroupRowsEh& FGroupRows;
   IDBGridMemTableModeHostEh& FHost;
   // TryUseMemTableInt: false keeps the grid in the dataset mode.
   bool FTryUseMemTableInt = true;

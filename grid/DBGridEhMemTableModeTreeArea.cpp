@@ -8,10 +8,10 @@
 #include "controls/ColorFunctions.h"
 #include "controls/GridLook.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhTreeKeys.h"
 #include "grid/GridLineParams.h"
 #include "grouping/GridGroupDataTree.h"
@@ -42,18 +42,19 @@ int NodeSignKind(bool HasChildren, bool Expanded, bool HasNextSibling, bool Show
 
 // ---- the grid's tree-area steps: they hand over to the in-memory part (grid/DBGridEhMemTableMode.h) ----
 
-int TCustomDBGridEh::GetCellTreeElmentsAreaWidth() { return FMemTableMode->TreeAreaWidth(); }
+int TCustomDBGridEh::GetCellTreeElmentsAreaWidth() { return FPrivate->FMemTableMode->TreeAreaWidth(); }
 
 void TCustomDBGridEh::DrawTreeArea(TCanvas* Canvas, TRect& ARect, bool IsDrawEdge, bool IsSubTreeArea) {
-  FMemTableMode->DrawTreeArea(Canvas, ARect, IsDrawEdge, IsSubTreeArea);
+  FPrivate->FMemTableMode->DrawTreeArea(Canvas, ARect, IsDrawEdge, IsSubTreeArea);
 }
 
 void TCustomDBGridEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDrawState AState, TRect& ARect, bool Draw3DRect) {
-  FMemTableMode->DrawCellTreeArea(DataCol, DataRow, AState, ARect, Draw3DRect);
+  FPrivate->FMemTableMode->DrawCellTreeArea(DataCol, DataRow, AState, ARect, Draw3DRect);
 }
 
 bool TCustomDBGridEh::CellTreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly) {
-  return FMemTableMode->TreeElementMouseDown(MouseX, MouseY, CheckInOnly);
+  return FPrivate->FMemTableMode->TreeElementMouseDown(MouseX, MouseY, CheckInOnly,
+                                                       FPrivate->FMouseState->MouseShift());
 }
 
 void TCustomDBGridEh::DrawGridTreeElement(TCanvas* Canvas, const TRect& ARect, int TreeElement, bool BackDot,
@@ -172,7 +173,7 @@ void TDBGridMemTableModeEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDraw
   if (!FGrid.IntMemTable() || !FGrid.IntMemTable()->GetTreeViewMode()) return;
   TCanvas* C = FGrid.PaintCanvasForLook();
   const TColor saved = C->Brush()->Color();
-  TColor color = FHost.PaintColor();
+  TColor color = FHost.InternalColor();
   TDataSet* ds = FGrid.DataLink()->DataSet();
   if (ds && FGrid.Selection()->DataCellSelected(DataCol, ds->Bookmark()))
     FGrid.HighlightDataCellColor(GridCoord(DataCol, DataRow), String(), AState, color, C->Font());
@@ -182,10 +183,9 @@ void TDBGridMemTableModeEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDraw
   C->Brush()->SetColor(saved);
 }
 
-bool TDBGridMemTableModeEh::TreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly) {
+bool TDBGridMemTableModeEh::TreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly, TShiftState MouseShift) {
   if (FGrid.DataGroupsActive())
-    return GroupRowBoxMouseDown(&FGrid, MouseX, MouseY, CheckInOnly,
-                                !CheckInOnly && FGrid.MouseState()->MouseShift().Contains(ssCtrl));
+    return GroupRowBoxMouseDown(&FGrid, MouseX, MouseY, CheckInOnly, !CheckInOnly && MouseShift.Contains(ssCtrl));
   IMemTableEh* table = FGrid.IntMemTable();
   if (!table || !table->GetTreeViewMode() || FGrid.DataGrouping()->IsGroupingWorks()) return false;
   const TGridCoord cell = FGrid.MouseCoord(MouseX, MouseY);

@@ -4,7 +4,7 @@
 #include "grid/DBGridEhMenus.h"
 #include "grid/DBGridEhGroupRows.h"
 
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridDataGroupFooters.h"
 #include "platform/ui/Forms.h"
@@ -235,7 +235,7 @@ void TCustomDBGridEh::BuildIndicatorTitleMenu(TPopupMenu*& PopupMenu) {
 void TCustomDBGridEh::RecreateGroupFooterPopupMenu(TGridDataGroupFooterColumnItemEh* FooterItem,
                                                    TPopupMenu*& PopupMenu) {
   if (!PopupMenu) {
-    PopupMenu = FGroupRows->FooterPopupMenu();
+    PopupMenu = FPrivate->FGroupRows->FooterPopupMenu();
     PopupMenu->Items()->Clear();
   } else if (NeedsSeparator(PopupMenu->Items())) {
     PopupMenu->Items()->Add(NewSeparator(PopupMenu));
@@ -269,10 +269,10 @@ void TCustomDBGridEh::GroupFooterPopupMenuClick(TObject* Sender) {
 
 void TCustomDBGridEh::ExecuteEditAction(TDBGridEhEditAction Action) {
   switch (Action) {
-    case geaCutEh: EditActionProc(DBGridEhDoCutActionProc); break;
-    case geaCopyEh: EditActionProc(DBGridEhDoCopyActionProc); break;
-    case geaPasteEh: EditActionProc(DBGridEhDoPasteActionProc); break;
-    case geaDeleteEh: EditActionProc(DBGridEhDoDeleteActionProc); break;
+    case geaCutEh: FPrivate->EditActionProc(DBGridEhDoCutActionProc); break;
+    case geaCopyEh: FPrivate->EditActionProc(DBGridEhDoCopyActionProc); break;
+    case geaPasteEh: FPrivate->EditActionProc(DBGridEhDoPasteActionProc); break;
+    case geaDeleteEh: FPrivate->EditActionProc(DBGridEhDoDeleteActionProc); break;
     case geaSelectAllEh: Selection()->SelectAll(); break;
   }
 }

@@ -7,9 +7,9 @@
 // the automatic scrolling and the indicator title press.
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowMoving.h"
 #include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridEhSelectionModel.h"
@@ -45,8 +45,8 @@ bool IsSteppingColumn(TColumnEh* Column) {
 
 void TCustomDBGridEh::KeyUp(Word& Key, TShiftState Shift) {
   // Ctrl-clicks on titles collect sort markers; releasing Ctrl applies them.
-  if (Key == VK_CONTROL && FSortMarking) {
-    FSortMarking = false;
+  if (Key == VK_CONTROL && FPrivate->FSortMarking) {
+    FPrivate->FSortMarking = false;
     DoSortMarkingChanged();
   }
   TCustomDBAxisGridEh::KeyUp(Key, Shift);
@@ -91,9 +91,9 @@ bool TCustomDBGridEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 // ---- the press ----------------------------------------------------------------------------
 
 void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (FSearchState->EditorMode()) SetSearchEditorMode(false);
+  if (FPrivate->FSearchState->EditorMode()) SetSearchEditorMode(false);
   if (Button == mbRight) SetMouseCapture(true);
-  FMouseState->BeginPress(Shift, Button == mbLeft);
+  FPrivate->FMouseState->BeginPress(Shift, Button == mbLeft);
   SetPressedCell(GridCoord(-1, -1));
   SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
   if (!AcquireFocus()) {
@@ -111,9 +111,9 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   TCellAreaTypeEh area;
   int areaCol = 0, areaRow = 0;
   if (valid) area = GetCellAreaType(cell.X, cell.Y, areaCol, areaRow);
-  if (valid && FFiltersView->EditMode() && area.VertType == vctDataEh) StopEditFilter();
+  if (valid && FPrivate->FFiltersView->EditMode() && area.VertType == vctDataEh) StopEditFilter();
   // A press in a filter cell edits it.
-  if (valid && Button == mbLeft && !Shift.Contains(ssDouble) && cell.X >= FIndicatorOffset &&
+  if (valid && Button == mbLeft && !Shift.Contains(ssDouble) && cell.X >= FPrivate->FIndicatorOffset &&
       CheckCellFilter(cell.X, cell.Y, TPoint(X, Y)) && CanFilterCol(RawToDataColumn(cell.X))) {
     StartEditFilter(RawToDataColumn(cell.X));
     return;
@@ -135,8 +135,9 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     }
     const bool onBorder = state == gsColSizingEh;
     if (onBorder) {
-      if (FOptionsEh.Contains(dghDblClickOptimizeColWidth))
-        OptimizeSelectedColsWidth(index >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(index)) : nullptr);
+      if (FPrivate->FOptionsEh.Contains(dghDblClickOptimizeColWidth))
+        OptimizeSelectedColsWidth(index >= FPrivate->FIndicatorOffset ? VisibleColumn(RawToDataColumn(index))
+                                                                      : nullptr);
     } else if (valid && area.VertType == vctDataEh && area.HorzType == hctDataEh && DataLink()->Active()) {
       TColumnEh* column = VisibleColumn(RawToDataColumn(cell.X));
       if (IsSteppingColumn(column) && column->DblClickNextVal())
@@ -154,15 +155,16 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     int index = -1, pos = 0, ofs = 0;
     CalcFrozenSizingState(X, Y, frozen, index, pos, ofs);
     if (frozen == dgsColSizing && Button == mbLeft) {
-      FDBGridEhState = dgsColSizing;
-      FMouseState->StartFrozenSizing(index, pos, ofs,
-                                     FOptionsEh.Contains(dghTraceColSizing) && !ComponentState().Contains(csDesigning));
+      FPrivate->FDBGridEhState = dgsColSizing;
+      FPrivate->FMouseState->StartFrozenSizing(
+          index, pos, ofs, FPrivate->FOptionsEh.Contains(dghTraceColSizing) && !ComponentState().Contains(csDesigning));
       SetMouseCapture(true);
       TCustomControlEh::MouseDown(Button, Shift, X, Y);
       return;
     }
-    FMouseState->SetLiveColSizing(Button == mbLeft && FOptionsEh.Contains(dghTraceColSizing) &&
-                                  !ComponentState().Contains(csDesigning) && CheckSizingState(X, Y) == gsColSizingEh);
+    FPrivate->FMouseState->SetLiveColSizing(Button == mbLeft && FPrivate->FOptionsEh.Contains(dghTraceColSizing) &&
+                                            !ComponentState().Contains(csDesigning) &&
+                                            CheckSizingState(X, Y) == gsColSizingEh);
     // The base grid takes the press; live sizing keeps its line away.
     TCustomDBAxisGridEh::MouseDown(Button, Shift, X, Y);
     return;
@@ -177,10 +179,10 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   if (column && Button == mbLeft && ColSelectionCursorShown(X, Y)) {
     // Whole columns: a range with Shift, one more or less with Ctrl.
     InvalidateCol(cell.X);
-    FDBGridEhState = dgsColSelecting;
+    FPrivate->FDBGridEhState = dgsColSelecting;
     SetMouseCapture(true);
     ResetTimer(ColSelectingInterval);
-    FSelectionModel->PressColumn(column, Shift);
+    FPrivate->FSelectionModel->PressColumn(column, Shift);
     TCustomControlEh::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -196,12 +198,12 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         return;
       }
       if (Button == mbLeft && TitleLeafRect(column, cellRect).Contains(TPoint(X, Y))) {
-        bool button = column->Title()->TitleButton() || FOptionsEh.Contains(dghAutoSortMarking);
+        bool button = column->Title()->TitleButton() || FPrivate->FOptionsEh.Contains(dghAutoSortMarking);
         CheckTitleButton(cell.X, button);
         if (button || TCustomGridEh::Options().Contains(goColMovingEh)) {
           SetMouseCapture(true);
-          FDBGridEhState = dgsTitleDown;
-          FMouseState->PressTitle(cell.X, RawToDataColumn(cell.X), TPoint(X, Y), true);
+          FPrivate->FDBGridEhState = dgsTitleDown;
+          FPrivate->FMouseState->PressTitle(cell.X, RawToDataColumn(cell.X), TPoint(X, Y), true);
           InvalidateCell(cell.X, cell.Y);
           TCustomControlEh::MouseDown(Button, Shift, X, Y);
           return;
@@ -227,12 +229,12 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 
 void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, int X, int Y, TGridCoord Cell) {
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
-  const bool inIndicator = Cell.X < FIndicatorOffset;
+  TDataSet* ds = DataLink()->DataSet();
+  const bool inIndicator = Cell.X < FPrivate->FIndicatorOffset;
   TColumnEh* column = inIndicator ? nullptr : VisibleColumn(RawToDataColumn(Cell.X));
-  const bool multi = FOptions.Contains(dgMultiSelect);
-  const bool rowSelect = FOptions.Contains(dgRowSelect);
-  const bool clearSel = FOptionsEh.Contains(dghClearSelection);
+  const bool multi = FPrivate->FOptions.Contains(dgMultiSelect);
+  const bool rowSelect = FPrivate->FOptions.Contains(dgRowSelect);
+  const bool clearSel = FPrivate->FOptionsEh.Contains(dghClearSelection);
   const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
   const TGridCoord oldCur = CurCell();
   const TBookmark oldBookmark = ds ? ds->Bookmark() : TBookmark();
@@ -244,14 +246,14 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
     HideEditor();
     if (DataGroupsActive()) {
       // A grouped row is a node: it becomes current and the dataset follows.
-      GroupRowSelectCell(Cell.X, Cell.Y);
+      FPrivate->FGroupRows->GroupRowSelectCell(Cell.X, Cell.Y);
     } else if (!(shift && multi && (inIndicator || rowSelect))) {
-      const int delta = Cell.Y - FTitleOffset - CurrentDataRowNum();
+      const int delta = Cell.Y - FPrivate->FTitleOffset - CurrentDataRowNum();
       if (delta != 0) MoveBy(delta);
     }
     if (column) MoveCol(column->Index(), 0, false);
   }
-  SyncCurrentRow();
+  FPrivate->SyncCurrentRow();
   // A press on the row's detail sign opens or closes its panel.
   if (Button == mbLeft && CheckMouseDownInRowDetailSign(Button, Shift, X, Y)) {
     SetRowDetailPanelVisible(!RowDetailPanelVisible());
@@ -261,35 +263,36 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
 
   // A press on a selected cell may start a drag of the grid.
   if (DragMode() == dmAutomatic && Button == mbLeft && !shift && column && ds &&
-      FSelectionModel->CellSelected(column, ds->Bookmark())) {
-    FMouseState->PressSelectedCell();
+      FPrivate->FSelectionModel->CellSelected(column, ds->Bookmark())) {
+    FPrivate->FMouseState->PressSelectedCell();
     TCustomControlEh::MouseDown(Button, Shift, X, Y);
     return;
   }
 
   const bool canRect = CanSelectType(gstRectangle);
   const bool canRows = CanSelectType(gstRecordBookmarks);
-  const bool rowCheckboxes = FIndicatorOptions.Contains(gioShowRowselCheckboxesEh);
+  const bool rowCheckboxes = FPrivate->FIndicatorOptions.Contains(gioShowRowselCheckboxesEh);
   if (!(multi && rowSelect) && !inIndicator) {
-    FMouseState->TrackData();
+    FPrivate->FMouseState->TrackData();
     if (!ctrl && !shift && clearSel) {
-      const bool keep = Button == mbRight && column && ds && FSelectionModel->CellSelected(column, ds->Bookmark());
+      const bool keep =
+          Button == mbRight && column && ds && FPrivate->FSelectionModel->CellSelected(column, ds->Bookmark());
       if (!keep) CheckClearSelection();
     }
     if (canRect && Button == mbLeft && column && ds && !ds->IsEmpty()) {
-      TColumnEh* old = oldCur.X >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(oldCur.X)) : nullptr;
-      FSelectionModel->PressRectCell(column, old ? old->Index() : column->Index(), oldBookmark, ds->Bookmark(), shift,
-                                     clearSel);
-      FDBGridEhState = dgsRectSelecting;
+      TColumnEh* old = oldCur.X >= FPrivate->FIndicatorOffset ? VisibleColumn(RawToDataColumn(oldCur.X)) : nullptr;
+      FPrivate->FSelectionModel->PressRectCell(column, old ? old->Index() : column->Index(), oldBookmark,
+                                               ds->Bookmark(), shift, clearSel);
+      FPrivate->FDBGridEhState = dgsRectSelecting;
     }
   }
   if (canRows && ((rowSelect && !rowCheckboxes) || inIndicator || (!canRect && !rowCheckboxes))) {
-    FSelectionModel->PressRows(Button == mbLeft, shift, Cell.Y - FTitleOffset - CurrentDataRowNum(),
-                               ctrl || !clearSel || rowCheckboxes, clearSel);
+    FPrivate->FSelectionModel->PressRows(Button == mbLeft, shift, Cell.Y - FPrivate->FTitleOffset - CurrentDataRowNum(),
+                                         ctrl || !clearSel || rowCheckboxes, clearSel);
     if ((rowSelect || !canRect || inIndicator) && MouseCapture() && ds) {
-      FMouseState->TrackIndicator();
-      FSelectionModel->StartRowDrag(ds->Bookmark(), ctrl || !clearSel || rowCheckboxes);
-      FDBGridEhState = dgsRowSelecting;
+      FPrivate->FMouseState->TrackIndicator();
+      FPrivate->FSelectionModel->StartRowDrag(ds->Bookmark(), ctrl || !clearSel || rowCheckboxes);
+      FPrivate->FDBGridEhState = dgsRowSelecting;
     }
   }
 
@@ -298,7 +301,7 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
     const TRect r = CellRect(Cell.X, Cell.Y);
     const int strip = column->EditButtonsWidth();
     const bool inStrip = strip > 0 && (UseRightToLeftAlignment() ? X < r.Left + strip : X >= r.Right - strip);
-    if (FOptions.Contains(dgAlwaysShowEditor) || inStrip || Cell == oldCur) {
+    if (FPrivate->FOptions.Contains(dgAlwaysShowEditor) || inStrip || Cell == oldCur) {
       if (CanEditorMode() || Cell == oldCur) ShowEditor();
     }
     if (IsSteppingColumn(column)) SetPressedCell(Cell);
@@ -308,107 +311,94 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
   TCustomControlEh::MouseDown(Button, Shift, X, Y);
 }
 
-// ---- what the mouse operation asks of the grid ---------------------------------------------
-
-void TCustomDBGridEh::NoteDownMousePoint(TPoint Pos) { SetDownMouseInfo(Pos, DWORD(GetMessageTime())); }
-
-void TCustomDBGridEh::StartColumnDrag(int ACol, TPoint Down) {
-  int origin = ACol, dest = ACol;
-  if (CheckBeginColumnDrag(origin, dest, Down)) StartColMoving(origin, Down.X, Down.Y);
-}
-
-void TCustomDBGridEh::TitleClicked(TColumnEh* Column) {
-  TitleClick(Column);
-  if (Column->Title()->TitleButton()) DoTitleClick(Column->Index(), Column);
-}
-
 // ---- moving -------------------------------------------------------------------------------
 
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
-  FMouseState->NoteMove(X, Y);
-  if (GroupPanelMouseMove(Shift, X, Y)) return;
+  FPrivate->FMouseState->NoteMove(X, Y);
+  if (FPrivate->FGroupRows->GroupPanelMouseMove(Shift, X, Y)) return;
   if (RowPanelMouseMove(Shift, X, Y)) return;
-  if (FMouseState->ReleaseSelectedCell()) {
+  if (FPrivate->FMouseState->ReleaseSelectedCell()) {
     BeginDrag(true);
     return;
   }
-  if (FDBGridEhState == dgsTitleDown) FMouseState->FollowTitle(X, Y);
-  if (FMouseState->TrackingData() || FDBGridEhState == dgsRectSelecting) FMouseState->FollowData(Shift, X, Y);
-  if (FDBGridEhState == dgsColSelecting) FMouseState->FollowColumns(X, Y);
+  if (FPrivate->FDBGridEhState == dgsTitleDown) FPrivate->FMouseState->FollowTitle(X, Y);
+  if (FPrivate->FMouseState->TrackingData() || FPrivate->FDBGridEhState == dgsRectSelecting)
+    FPrivate->FMouseState->FollowData(Shift, X, Y);
+  if (FPrivate->FDBGridEhState == dgsColSelecting) FPrivate->FMouseState->FollowColumns(X, Y);
 
-  if (FDBGridEhState == dgsRowMoving) {
+  if (FPrivate->FDBGridEhState == dgsRowMoving) {
     MoveDataRowAndScroll(X, Y);
     TCustomControlEh::MouseMove(Shift, X, Y);
     return;
   }
-  if (FDBGridEhState == dgsColSizing) {
+  if (FPrivate->FDBGridEhState == dgsColSizing) {
     // A frozen column's border.
-    FMouseState->MoveFrozenSizing(X);
+    FPrivate->FMouseState->MoveFrozenSizing(X);
     TCustomControlEh::MouseMove(Shift, X, Y);
     return;
   }
 
-  if (FMouseState->FollowLiveSizing(Shift, X, Y)) return;
+  if (FPrivate->FMouseState->FollowLiveSizing(Shift, X, Y)) return;
   TCustomDBAxisGridEh::MouseMove(Shift, X, Y);
 }
 
 // ---- the release ----------------------------------------------------------------------------
 
 void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (GroupPanelMouseUp(Button, Shift, X, Y)) return;
+  if (FPrivate->FGroupRows->GroupPanelMouseUp(Button, Shift, X, Y)) return;
   if (RowPanelMouseUp(Button, Shift, X, Y)) return;
   const TGridCoord cell = MouseCoord(X, Y);
   // A row the user sizes gives every data row its height (RowHeightsChanged).
-  FDefaultRowChanged = GridState() == gsRowSizingEh;
-  const auto sized = ScopeExit([this] { FDefaultRowChanged = false; });
+  FPrivate->FDefaultRowChanged = GridState() == gsRowSizingEh;
+  const auto sized = ScopeExit([this] { FPrivate->FDefaultRowChanged = false; });
 
-  if (FDBGridEhState == dgsColSizing) {
+  if (FPrivate->FDBGridEhState == dgsColSizing) {
     // A frozen column's border.
-    FMouseState->EndFrozenSizing();
-    FDBGridEhState = dgsNormal;
+    FPrivate->FMouseState->EndFrozenSizing();
+    FPrivate->FDBGridEhState = dgsNormal;
     SetMouseCapture(false);
     TCustomControlEh::MouseUp(Button, Shift, X, Y);
     return;
   }
 
-  if (FDBGridEhState == dgsRowMoving) EndRowMoving(X, Y, true);
-  if (FMouseState->ReleaseSelectedCell()) {
+  if (FPrivate->FDBGridEhState == dgsRowMoving) EndRowMoving(X, Y, true);
+  if (FPrivate->FMouseState->ReleaseSelectedCell()) {
     // A press on a selected cell that started no drag: a click.
-    if (Shift.Contains(ssCtrl) && FOptions.Contains(dgRowSelect))
-      FSelectionModel->ToggleCurrentRow();
+    if (Shift.Contains(ssCtrl) && FPrivate->FOptions.Contains(dgRowSelect))
+      FPrivate->FSelectionModel->ToggleCurrentRow();
     else
       CheckClearSelection();
-  } else if (FMouseState->LiveColSizing() && GridState() == gsColSizingEh) {
-    FMouseState->SetLiveColSizing(false);
+  } else if (FPrivate->FMouseState->LiveColSizing() && GridState() == gsColSizingEh) {
+    FPrivate->FMouseState->SetLiveColSizing(false);
     SetGridState(gsNormalEh);
     UpdateScrollBars();
     TCustomControlEh::MouseUp(Button, Shift, X, Y);
     return;
   }
-  FMouseState->SetLiveColSizing(false);
+  FPrivate->FMouseState->SetLiveColSizing(false);
 
-  if (FDBGridEhState == dgsTitleDown) TrackButton(X, Y);
-  const TDBGridEhState state = FDBGridEhState;
+  if (FPrivate->FDBGridEhState == dgsTitleDown) TrackButton(X, Y);
+  const TDBGridEhState state = FPrivate->FDBGridEhState;
   const TGridStateEh gridState = GridState();
   const bool titleTracked = state == dgsTitleDown;
-  const bool counted = titleTracked && FMouseState->TitlePressed() && Button == mbLeft;
-  const int pressedCol = FMouseState->PressedCol();
-  FSelectionModel->StopSelecting();
+  const bool counted = titleTracked && FPrivate->FMouseState->TitlePressed() && Button == mbLeft;
+  const int pressedCol = FPrivate->FMouseState->PressedCol();
+  FPrivate->FSelectionModel->StopSelecting();
 
   // Everything the press started ends before anything is reported: a title
   // click that fails leaves no capture, timer or pressed title behind.
   StopMouseTracking();
   TCustomDBAxisGridEh::MouseUp(Button, Shift, X, Y);
-  FDBGridEhState = dgsNormal;
+  FPrivate->FDBGridEhState = dgsNormal;
 
-  if (counted) FMouseState->TitleButtonReleased(pressedCol, Shift);
+  if (counted) FPrivate->FMouseState->TitleButtonReleased(pressedCol, Shift);
 
   if (gridState == gsRowSizingEh || gridState == gsColSizingEh || state == dgsColSelecting) return;
   if (InplaceEditorVisible() && InplaceEditor()->BoundsRect().Contains(TPoint(X, Y))) return;
-  if (Button != mbLeft || cell.X < FIndicatorOffset || cell.Y < 0) return;
+  if (Button != mbLeft || cell.X < FPrivate->FIndicatorOffset || cell.Y < 0) return;
   TColumnEh* column = VisibleColumn(RawToDataColumn(cell.X));
   if (!column) return;
-  if (cell.Y < FTitleOffset) {
+  if (cell.Y < FPrivate->FTitleOffset) {
     // A group strip of a multi-level title is no column's title; the rows
     // under the title (the filter row) are no title at all.
     if (cell.Y < GetTitleRows() && !titleTracked &&
@@ -423,35 +413,36 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     column->SetNextFieldValue(Shift.Contains(ssShift) ? -1 : 1);
 }
 
-void TCustomDBGridEh::StopMouseTracking() { FMouseState->StopMouseTracking(); }
+void TCustomDBGridEh::StopMouseTracking() { FPrivate->FMouseState->StopMouseTracking(); }
 
 void TCustomDBGridEh::CancelMode() {
-  if (FDBGridEhState == dgsRowMoving) EndRowMoving(-1, -1, false);
-  FMouseState->Cancel();
-  CancelGroupPanelMode();
+  if (FPrivate->FDBGridEhState == dgsRowMoving) EndRowMoving(-1, -1, false);
+  FPrivate->FMouseState->Cancel();
+  FPrivate->FGroupRows->CancelGroupPanelMode();
   StopMouseTracking();
-  FDBGridEhState = dgsNormal;
+  FPrivate->FDBGridEhState = dgsNormal;
   TCustomDBAxisGridEh::CancelMode();
 }
 
 // ---- title buttons ------------------------------------------------------------------------
 
-void TCustomDBGridEh::TrackButton(int X, int Y) { FMouseState->TrackButton(X, Y); }
+void TCustomDBGridEh::TrackButton(int X, int Y) { FPrivate->FMouseState->TrackButton(X, Y); }
 
-void TCustomDBGridEh::StopTracking() { FMouseState->StopTracking(); }
+void TCustomDBGridEh::StopTracking() { FPrivate->FMouseState->StopTracking(); }
 
 void TCustomDBGridEh::WMSetFocus(TMessage& Message) {
-  if (FOptions.Contains(dgRowSelect) && Row() < RowCount()) InvalidateRow(Row());
+  if (FPrivate->FOptions.Contains(dgRowSelect) && Row() < RowCount()) InvalidateRow(Row());
   TCustomDBAxisGridEh::WMSetFocus(Message);
-  const bool fromEditor = FFiltersView->Editor() && FFiltersView->Editor()->TakeFocusLostToGrid();
-  if (!fromEditor && FFiltersView->EditMode() && FilterEditVisible() && FFiltersView->Editor()->CanFocus())
-    FFiltersView->Editor()->SetFocus();
+  const bool fromEditor = FPrivate->FFiltersView->Editor() && FPrivate->FFiltersView->Editor()->TakeFocusLostToGrid();
+  if (!fromEditor && FPrivate->FFiltersView->EditMode() && FilterEditVisible() &&
+      FPrivate->FFiltersView->Editor()->CanFocus())
+    FPrivate->FFiltersView->Editor()->SetFocus();
 }
 
 void TCustomDBGridEh::WMKillFocus(TMessage& Message) {
-  if (FOptions.Contains(dgRowSelect) && Row() < RowCount()) InvalidateRow(Row());
+  if (FPrivate->FOptions.Contains(dgRowSelect) && Row() < RowCount()) InvalidateRow(Row());
   TCustomDBAxisGridEh::WMKillFocus(Message);
-  if (!FSortMarking) return;
+  if (!FPrivate->FSortMarking) return;
   // Focus going into the grid's own cell editor keeps the marking open.
   auto* next = reinterpret_cast<QWidget*>(Message.WParam);
   TInplaceEdit* editor = InplaceEditor();
@@ -459,7 +450,7 @@ void TCustomDBGridEh::WMKillFocus(TMessage& Message) {
     QWidget* own = editor->Handle();
     if (next == own || own->isAncestorOf(next)) return;
   }
-  FSortMarking = false;
+  FPrivate->FSortMarking = false;
   DoSortMarkingChanged();
 }
 
@@ -486,9 +477,9 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButt
       // is held (and shows released when the mouse leaves it).
       if (!MouseCapture()) return;
       const TRect cell = CellRect(Cell.X, Cell.Y);
-      FDBGridEhState = dgsTitleDown;
-      FMouseState->PressTitle(Cell.X, -1, TPoint(cell.Left + X, cell.Top + Y), false);
-      TrackButton(FMouseState->PressedPos().X, FMouseState->PressedPos().Y);
+      FPrivate->FDBGridEhState = dgsTitleDown;
+      FPrivate->FMouseState->PressTitle(Cell.X, -1, TPoint(cell.Left + X, cell.Top + Y), false);
+      TrackButton(FPrivate->FMouseState->PressedPos().X, FPrivate->FMouseState->PressedPos().Y);
       return;
     }
     FIndicatorTitle->SetDown(true);
@@ -507,8 +498,8 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButt
     menu->Popup(at.X, at.Y);
     return;
   }
-  if (!FOptions.Contains(dgMultiSelect) || !DataLink()->Active()) return;
-  FSelectionModel->PressIndicatorTitle();
+  if (!FPrivate->FOptions.Contains(dgMultiSelect) || !DataLink()->Active()) return;
+  FPrivate->FSelectionModel->PressIndicatorTitle();
 }
 
 // ---- sizing zones -------------------------------------------------------------------------
@@ -524,7 +515,7 @@ void TCustomDBGridEh::CalcSizingState(int X, int Y, TGridStateEh& State, int& In
   if (State != gsRowSizingEh) return;
   // Rows are sized only from their border in the indicator column.
   int indicator = HorzAxis()->GridClientStartRaw();
-  for (int i = 0; i < FIndicatorOffset; ++i) indicator += ColWidths(i);
+  for (int i = 0; i < FPrivate->FIndicatorOffset; ++i) indicator += ColWidths(i);
   const int px = UseRightToLeftAlignment() ? ClientWidth() - X : X;
   if (px >= indicator) State = gsNormalEh;
 }
@@ -541,13 +532,13 @@ void TCustomDBGridEh::CalcFrozenSizingState(int X, int Y, TDBGridEhState& State,
   // Cell lengths hold their grid line: a border lies where a cell ends.
   const int line = GridLineWidth();
   int titleBottom = VertAxis()->GridClientStartRaw();
-  for (int r = 0; r < FTitleOffset; ++r) titleBottom += RowHeights(r);
+  for (int r = 0; r < FPrivate->FTitleOffset; ++r) titleBottom += RowHeights(r);
   if (Y >= titleBottom) return;
   int pos = HorzAxis()->GridClientStartRaw();
-  for (int i = 0; i < FIndicatorOffset; ++i) pos += ColWidths(i);
+  for (int i = 0; i < FPrivate->FIndicatorOffset; ++i) pos += ColWidths(i);
   const int back = line < 7 ? (7 - line) / 2 : 0;
   const int dataEnd = HorzAxis()->RolInClientBoundary();
-  for (int i = FIndicatorOffset; i < FixedColCount(); ++i) {
+  for (int i = FPrivate->FIndicatorOffset; i < FixedColCount(); ++i) {
     const int width = ColWidths(i);
     pos += width;
     if (width > 0) {
@@ -584,7 +575,7 @@ TPoint TCustomDBGridEh::FrozenSizingZone(int Pos, int LineWidth) {
 }
 
 bool TCustomDBGridEh::FrozenSizing(int X, int Y) {
-  if (FDBGridEhState != dgsNormal) return FDBGridEhState == dgsColSizing;
+  if (FPrivate->FDBGridEhState != dgsNormal) return FPrivate->FDBGridEhState == dgsColSizing;
   TDBGridEhState state = dgsNormal;
   int index = -1, pos = 0, ofs = 0;
   CalcFrozenSizingState(X, Y, state, index, pos, ofs);
@@ -593,26 +584,26 @@ bool TCustomDBGridEh::FrozenSizing(int X, int Y) {
 
 void TCustomDBGridEh::DrawSizingLine() {
   // Live sizing shows the column itself instead of the line.
-  if (FMouseState->LiveColSizing()) return;
+  if (FPrivate->FMouseState->LiveColSizing()) return;
   TCustomDBAxisGridEh::DrawSizingLine();
 }
 
 void TCustomDBGridEh::DrawSizingLineEx(int HorzLen, int VertLen) {
-  FMouseState->ToggleFrozenSizingLine(HorzLen, VertLen);
+  FPrivate->FMouseState->ToggleFrozenSizingLine(HorzLen, VertLen);
 }
 
 // ---- hot tracking -------------------------------------------------------------------------
 
 bool TCustomDBGridEh::CanHotTackCell(int X, int Y) {
   if (X < 0 || Y < 0) return false;
-  if (FOptionsEh.Contains(dghHotTrack)) return true;
-  return X < FIndicatorOffset && Y >= FTitleOffset;
+  if (FPrivate->FOptionsEh.Contains(dghHotTrack)) return true;
+  return X < FPrivate->FIndicatorOffset && Y >= FPrivate->FTitleOffset;
 }
 
 int TCustomDBGridEh::GetEditButtonIndexAt(int ACol, int ARow, TColumnEh* Column, int InCellX, int InCellY) {
   if (!Column || ACol < 0 || ARow < 0) return -1;
   const TRect r = CellRect(ACol, ARow);
-  if (ARow < FTitleOffset) {
+  if (ARow < FPrivate->FTitleOffset) {
     TRect button;
     return CheckTitleCellFilterButtonPos(TPoint(r.Left + InCellX, r.Top + InCellY), r, Column, button) ? 0 : -1;
   }
@@ -642,14 +633,15 @@ void TCustomDBGridEh::UpdateHotTackInfo(int X, int Y) {
   const TGridCoord hot = HotTrackCell();
   auto inGrid = [this](TGridCoord C) { return C.X >= 0 && C.Y >= 0 && C.X < FullColCount() && C.Y < FullRowCount(); };
   int button = -1;
-  if (hot.X >= FIndicatorOffset && hot.Y >= 0 && hot == old) {
+  if (hot.X >= FPrivate->FIndicatorOffset && hot.Y >= 0 && hot == old) {
     if (TColumnEh* column = VisibleColumn(RawToDataColumn(hot.X)))
       button = GetEditButtonIndexAt(hot.X, hot.Y, column, HotTrackInCellPos().X, HotTrackInCellPos().Y);
   }
-  FMouseState->SetHotTrackEditButton(button, hot.X, hot.Y, inGrid(hot));
+  FPrivate->FMouseState->SetHotTrackEditButton(button, hot.X, hot.Y, inGrid(hot));
   // A highlighted hot row repaints whole when the mouse changes rows.
-  if (FOptionsEh.Contains(dghHotTrack) && (FOptionsEh.Contains(dghRowHighlight) || FOptions.Contains(dgRowSelect))) {
-    const bool sideChanged = (old.X < FIndicatorOffset) != (hot.X < FIndicatorOffset);
+  if (FPrivate->FOptionsEh.Contains(dghHotTrack) &&
+      (FPrivate->FOptionsEh.Contains(dghRowHighlight) || FPrivate->FOptions.Contains(dgRowSelect))) {
+    const bool sideChanged = (old.X < FPrivate->FIndicatorOffset) != (hot.X < FPrivate->FIndicatorOffset);
     if (old.Y != hot.Y || sideChanged) {
       if (inGrid(old)) InvalidateRow(old.Y);
       if (inGrid(hot)) InvalidateRow(hot.Y);
@@ -668,15 +660,16 @@ void TCustomDBGridEh::WMTimer(TMessage& Message) {
   // Timer 1 while a row panel's title is dragged past an edge.
   if (Message.WParam == 1 && TimerActive() && RowPanelDragTimer()) return;
   // Timer 1 while records are dragged: the drag follows the last mouse point.
-  if (Message.WParam == 1 && TimerActive() && FDBGridEhState == dgsRowMoving && FRowMove) {
-    MoveDataRowAndScroll(FRowMove->LastMouse.X, FRowMove->LastMouse.Y);
+  if (Message.WParam == 1 && TimerActive() && FPrivate->FDBGridEhState == dgsRowMoving && FPrivate->FRowMove) {
+    MoveDataRowAndScroll(FPrivate->FRowMove->LastMouse.X, FPrivate->FRowMove->LastMouse.Y);
     return;
   }
-  if (Message.WParam == 1 && TimerActive() && (FMouseState->TrackingData() || DBGridEhSelectingState(FDBGridEhState))) {
+  if (Message.WParam == 1 && TimerActive() &&
+      (FPrivate->FMouseState->TrackingData() || DBGridEhSelectingState(FPrivate->FDBGridEhState))) {
     TimerScroll();
     return;
   }
   TCustomDBAxisGridEh::WMTimer(Message);
 }
 
-int TCustomDBGridEh::HotTrackEditButton() const { return FMouseState->HotTrackEditButton(); }
+int TCustomDBGridEh::HotTrackEditButton() const { return FPrivate->FMouseState->HotTrackEditButton(); }

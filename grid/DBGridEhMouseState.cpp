@@ -101,7 +101,7 @@ void TDBGridMouseStateEh::FollowData(TShiftState Shift, int X, int Y) {
     const bool rect = g.DBGridEhState() == dgsRectSelecting;
     if (Y >= data.Top && Y < data.Bottom && c.Y >= g.TopDataOffset() &&
         c.Y - g.TopDataOffset() != g.CurrentDataRowNum()) {
-      const bool select = Shift.Contains(ssLeft) && !(TPoint(X, Y) == FHost.DownMousePoint());
+      const bool select = Shift.Contains(ssLeft) && !(TPoint(X, Y) == FHost.DownMousePos());
       g.DoSelection(select, c.Y - g.TopDataOffset() - g.CurrentDataRowNum(), false, !rect);
     }
     if (FDataTracking && X >= data.Left && X < data.Right && c.X >= g.IndicatorOffset() && c.X != g.Col()) {
@@ -109,7 +109,7 @@ void TDBGridMouseStateEh::FollowData(TShiftState Shift, int X, int Y) {
       if (column) {
         g.MoveCol(column->Index(), c.X > g.Col() ? 1 : -1, g.CanSelectType(gstRectangle));
         if (rect) {
-          if (TDataSet* ds = FHost.ShownDataSet()) g.SelectionModel()->DragRectTo(column->Index(), ds->Bookmark());
+          if (TDataSet* ds = FGrid.DataLink()->DataSet()) FSelection.DragRectTo(column->Index(), ds->Bookmark());
         }
       }
     }
@@ -127,7 +127,7 @@ void TDBGridMouseStateEh::FollowColumns(int X, int Y) {
   const TRect data = g.DataRect();
   const TGridCoord c = g.MouseCoord(X, Y);
   if (X >= data.Left && X < data.Right && c.X >= g.IndicatorOffset()) {
-    if (TColumnEh* column = g.VisibleColumn(g.RawToDataColumn(c.X))) g.SelectionModel()->DragColumnsTo(column);
+    if (TColumnEh* column = g.VisibleColumn(g.RawToDataColumn(c.X))) FSelection.DragColumnsTo(column);
   } else {
     FHost.NoteDownMousePoint(TPoint(X, Y));
     g.TimerScroll();
@@ -140,13 +140,13 @@ bool TDBGridMouseStateEh::FollowLiveSizing(TShiftState Shift, int X, int Y) {
   // The base grid follows the border (its line stays away); the column
   // takes the width at once.
   FHost.InheritedMouseMove(Shift, X, Y);
-  const int index = FHost.SizedColumn();
-  const int width = GridCellLengthToLine(g.HorzAxis(), index, FHost.SizingBorder());
+  const int index = FHost.SizingIndex();
+  const int width = GridCellLengthToLine(g.HorzAxis(), index, FHost.SizingPos());
   TColumnEh* column = index >= g.IndicatorOffset() ? g.VisibleColumn(g.RawToDataColumn(index)) : nullptr;
   if (!column) return true;
   const bool fitted = g.AutoFitColWidths() && !g.ComponentState().Contains(csDesigning);
   // Every column right of it keeps at least one pixel.
-  if (fitted && !(FHost.SizingBorder() < g.HorzAxis()->RolInClientBoundary() + index - g.ColCount())) return true;
+  if (fitted && !(FHost.SizingPos() < g.HorzAxis()->RolInClientBoundary() + index - g.ColCount())) return true;
   const int previous = g.ColWidths(index);
   g.SetColWidths(index, std::max(1, width));
   if (fitted) {
@@ -165,7 +165,7 @@ void TDBGridMouseStateEh::StopTracking() {
   FTracking = false;
   if (g.DBGridEhState() != dgsTitleDown) return;
   const int col = FPressedCol;
-  FHost.BackToNormalState();
+  FHost.SetDBGridEhState(dgsNormal);
   FPressed = false;
   FPressedCol = -1;
   FPressedDataCol = -1;
@@ -184,7 +184,7 @@ void TDBGridMouseStateEh::StopMouseTracking() {
     StopTracking();
   }
   if (timer || g.TimerActive()) g.StopTimer();
-  if (DBGridEhSelectingState(g.DBGridEhState())) FHost.BackToNormalState();
+  if (DBGridEhSelectingState(g.DBGridEhState())) FHost.SetDBGridEhState(dgsNormal);
   g.SetMouseCapture(false);
 }
 
@@ -220,7 +220,7 @@ void TDBGridMouseStateEh::StartFrozenSizing(int Index, int Pos, int Ofs, bool Li
   FFrozenSizing.Pos = Pos;
   FFrozenSizing.Ofs = Ofs;
   FLiveColSizing = Live;
-  if (!FLiveColSizing) FHost.ToggleSizingLine(0, FGrid.DataRect().Bottom);
+  if (!FLiveColSizing) FHost.DrawSizingLineEx(0, FGrid.DataRect().Bottom);
 }
 
 void TDBGridMouseStateEh::MoveFrozenSizing(int X) {
@@ -230,16 +230,16 @@ void TDBGridMouseStateEh::MoveFrozenSizing(int X) {
     g.SetColWidths(FFrozenSizing.Index,
                    std::max(1, GridCellLengthToLine(g.HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos)));
   } else {
-    FHost.ToggleSizingLine(0, g.DataRect().Bottom);
+    FHost.DrawSizingLineEx(0, g.DataRect().Bottom);
     FFrozenSizing.Pos = FFrozenSizing.Ofs + (g.UseRightToLeftAlignment() ? g.ClientWidth() - X : X);
-    FHost.ToggleSizingLine(0, g.DataRect().Bottom);
+    FHost.DrawSizingLineEx(0, g.DataRect().Bottom);
   }
 }
 
 void TDBGridMouseStateEh::EndFrozenSizing() {
   TCustomDBGridEh& g = FGrid;
   if (!FLiveColSizing) {
-    FHost.ToggleSizingLine(0, g.DataRect().Bottom);
+    FHost.DrawSizingLineEx(0, g.DataRect().Bottom);
     const int width = GridCellLengthToLine(g.HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos);
     if (FFrozenSizing.Index >= g.IndicatorOffset() && width > 1) g.SetColWidths(FFrozenSizing.Index, width);
   }
@@ -269,7 +269,7 @@ void TDBGridMouseStateEh::PaintFrozenSizingLine() {
   TCustomDBGridEh& g = FGrid;
   const int at = g.UseRightToLeftAlignment() ? g.ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
   const TRect r(at, 0, at + 1, FFrozenSizing.LineLen);
-  TCanvasPainter painter(FHost.DrawingCanvas());
+  TCanvasPainter painter(FGrid.PaintCanvasForLook());
   if (!painter) return;
   painter->save();
   painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -278,7 +278,7 @@ void TDBGridMouseStateEh::PaintFrozenSizingLine() {
 }
 
 void TDBGridMouseStateEh::Cancel() {
-  if (FGrid.DBGridEhState() == dgsColSizing && !FLiveColSizing && FFrozenSizing.LineShown) FHost.ToggleSizingLine(0, 0);
+  if (FGrid.DBGridEhState() == dgsColSizing && !FLiveColSizing && FFrozenSizing.LineShown) FHost.DrawSizingLineEx(0, 0);
   FLiveColSizing = false;
   FSelectedCellPressed = false;
 }

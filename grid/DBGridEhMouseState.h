@@ -13,37 +13,35 @@
 // feature it belongs to (group panel, row panel, filter row, record moving,
 // sizing, selection, titles) and call these steps (the part's code is in
 // DBGridEhMouseState.cpp). Its state is its own: the grid and the other
-// parts read and change it through the steps below; what it needs of the
-// grid beyond the grid's public steps it asks through
-// IDBGridMouseStateHostEh.
+// parts read and change it through the steps below; it extends the
+// selection through the grid's selection model, given to it when it is
+// made, and what it needs of the grid beyond the grid's public steps it
+// asks through IDBGridMouseStateHostEh.
 #include "platform/rtl/ShortCut.h"
 #include "platform/ui/Geometry.h"
 
-class TCanvas;
 class TColumnEh;
 class TCustomDBGridEh;
-class TDataSet;
+class TDBGridSelectionModelEh;
+enum TDBGridEhState : int;
 
-// What the mouse operation asks of its grid.
+// What the mouse operation asks of its grid: the grid's own steps, by their
+// names, and what the grid answers in its private half.
 class IDBGridMouseStateHostEh {
  public:
-  // The title press or the selection the mouse extended is over: the grid
-  // is back in its normal state.
-  virtual void BackToNormalState() = 0;
+  // The grid's mouse operation (dgsNormal when the title press or the
+  // selection the mouse extended is over).
+  virtual void SetDBGridEhState(TDBGridEhState Value) = 0;
   // A sort marker stepped with Ctrl (the sorting waits for Ctrl's release)
   // or without.
   virtual void SetSortMarking(bool Value) = 0;
-  // The dataset the grid shows (nullptr without one).
-  virtual TDataSet* ShownDataSet() const = 0;
-  // The canvas of the paint pass running.
-  virtual TCanvas* DrawingCanvas() const = 0;
   // The point of the last press or move that the scrolling timer follows,
-  // and noting a new one.
-  virtual TPoint DownMousePoint() const = 0;
+  // and noting a new one (with the message's time).
+  virtual TPoint DownMousePos() const = 0;
   virtual void NoteDownMousePoint(TPoint Pos) = 0;
   // The base grid's column sizing: the column and its border's position.
-  virtual int SizedColumn() const = 0;
-  virtual int SizingBorder() const = 0;
+  virtual int SizingIndex() const = 0;
+  virtual int SizingPos() const = 0;
   // The base grid's share of a mouse move.
   virtual void InheritedMouseMove(TShiftState Shift, int X, int Y) = 0;
   // A pressed title becomes a drag of the raw column ACol started at Down
@@ -51,8 +49,7 @@ class IDBGridMouseStateHostEh {
   virtual void StartColumnDrag(int ACol, TPoint Down) = 0;
   // A title was clicked: the grid's title click events.
   virtual void TitleClicked(TColumnEh* Column) = 0;
-  // The grid's DrawSizingLineEx.
-  virtual void ToggleSizingLine(int HorzLen, int VertLen) = 0;
+  virtual void DrawSizingLineEx(int HorzLen, int VertLen) = 0;
 
  protected:
   ~IDBGridMouseStateHostEh() = default;
@@ -71,9 +68,11 @@ struct TDBGridFrozenSizingEh {
 
 class TDBGridMouseStateEh {
  public:
-  // AGrid: the grid the mouse works on; AHost: the same grid's answers to
-  // the part.
-  TDBGridMouseStateEh(TCustomDBGridEh& AGrid, IDBGridMouseStateHostEh& AHost) : FGrid(AGrid), FHost(AHost) {}
+  // AGrid: the grid the mouse works on; ASelection: the grid's selection
+  // model, which the mouse extends; AHost: the same grid's answers to the
+  // part.
+  TDBGridMouseStateEh(TCustomDBGridEh& AGrid, TDBGridSelectionModelEh& ASelection, IDBGridMouseStateHostEh& AHost)
+      : FGrid(AGrid), FSelection(ASelection), FHost(AHost) {}
   TDBGridMouseStateEh(const TDBGridMouseStateEh&) = delete;
   TDBGridMouseStateEh& operator=(const TDBGridMouseStateEh&) = delete;
 
@@ -164,6 +163,7 @@ class TDBGridMouseStateEh {
 
  private:
   TCustomDBGridEh& FGrid;
+  TDBGridSelectionModelEh& FSelection;
   IDBGridMouseStateHostEh& FHost;
   // The press follows the titles or the data cells.
   bool FTracking = false;

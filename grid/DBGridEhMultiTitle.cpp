@@ -6,30 +6,34 @@
 #include "controls/GridAxis.h"
 #include "controls/LibraryBase.h"
 #include "controls/TextOutput.h"
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/HeadTree.h"
 #include "platform/ui/DeviceContext.h"
 
 #include <algorithm>
 
 bool TCustomDBGridEh::IsUseMultiTitle() { return TitleParams()->MultiTitle(); }
-THeadTreeNode* TCustomDBGridEh::ColumnLeaf(TColumnEh* Column) const { return FMultiTitle->ColumnLeaf(Column); }
-int TCustomDBGridEh::LayoutMultiTitle() { return FMultiTitle->LayoutMultiTitle(); }
-int TCustomDBGridEh::SetChildTreeHeight(THeadTreeNode* ANode) { return FMultiTitle->SetChildTreeHeight(ANode); }
-void TCustomDBGridEh::ClearPainted(THeadTreeNode* Node) { FMultiTitle->ClearPainted(Node); }
-TRect TCustomDBGridEh::TitleLeafRect(TColumnEh* Column, const TRect& CellRect) {
-  return FMultiTitle->TitleLeafRect(Column, CellRect);
+THeadTreeNode* TCustomDBGridEh::ColumnLeaf(TColumnEh* Column) const {
+  return FPrivate->FMultiTitle->ColumnLeaf(Column);
 }
-String TCustomDBGridEh::TitleLeafCaption(TColumnEh* Column) { return FMultiTitle->TitleLeafCaption(Column); }
-bool TCustomDBGridEh::TitleVertLineByTree(int ACol) { return FMultiTitle->TitleVertLineByTree(ACol); }
+int TCustomDBGridEh::LayoutMultiTitle() { return FPrivate->FMultiTitle->LayoutMultiTitle(); }
+int TCustomDBGridEh::SetChildTreeHeight(THeadTreeNode* ANode) {
+  return FPrivate->FMultiTitle->SetChildTreeHeight(ANode);
+}
+void TCustomDBGridEh::ClearPainted(THeadTreeNode* Node) { FPrivate->FMultiTitle->ClearPainted(Node); }
+TRect TCustomDBGridEh::TitleLeafRect(TColumnEh* Column, const TRect& CellRect) {
+  return FPrivate->FMultiTitle->TitleLeafRect(Column, CellRect);
+}
+String TCustomDBGridEh::TitleLeafCaption(TColumnEh* Column) { return FPrivate->FMultiTitle->TitleLeafCaption(Column); }
+bool TCustomDBGridEh::TitleVertLineByTree(int ACol) { return FPrivate->FMultiTitle->TitleVertLineByTree(ACol); }
 void TCustomDBGridEh::DrawTitleLeafLine(TColumnEh* Column, TRect& CellRect) {
-  FMultiTitle->DrawTitleLeafLine(Column, CellRect);
+  FPrivate->FMultiTitle->DrawTitleLeafLine(Column, CellRect);
 }
 void TCustomDBGridEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRect, TGridDrawState State) {
-  FMultiTitle->DrawTitleHosts(Column, LeafRect, State);
+  FPrivate->FMultiTitle->DrawTitleHosts(Column, LeafRect, State);
 }
-const std::vector<LeafCol>& TCustomDBGridEh::LeafFieldArr() const { return FMultiTitle->Leaves(); }
-THeadTreeNode* TCustomDBGridEh::HeadTree() const { return FMultiTitle->HeadTree(); }
+const std::vector<LeafCol>& TCustomDBGridEh::LeafFieldArr() const { return FPrivate->FMultiTitle->Leaves(); }
+THeadTreeNode* TCustomDBGridEh::HeadTree() const { return FPrivate->FMultiTitle->HeadTree(); }
 
 // ---- the part ----
 
@@ -141,7 +145,7 @@ void TDBGridMultiTitleEh::DrawTitleLeafLine(TColumnEh* Column, TRect& CellRect) 
   while (dataCol < FGrid.VisibleColumnCount() && FGrid.VisibleColumn(dataCol) != Column) ++dataCol;
   if (!TitleVertLineByTree(FGrid.DataToRawColumn(dataCol))) return;
   const TRect leafRect = TitleLeafRect(Column, CellRect);
-  TCanvas* C = FHost.DrawingCanvas();
+  TCanvas* C = FGrid.PaintCanvasForLook();
   C->Brush()->SetStyle(bsSolid);
   C->Brush()->SetColor(FGrid.TitleParams()->GetVertLineColor());
   C->FillRect(TRect(CellRect.Right - 1, leafRect.Top, CellRect.Right, CellRect.Bottom));
@@ -180,7 +184,7 @@ void TDBGridMultiTitleEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRec
     area.Left = contraStart;
     area.Right = std::max(LeafRect.Right, FGrid.ClientWidth());
   }
-  const TClipRectangleEh clip(FHost.DrawingCanvas(), area);
+  const TClipRectangleEh clip(FGrid.PaintCanvasForLook(), area);
   TRect rect = LeafRect;
   // Upwards from the leaf; a strip already drawn in this paint has its
   // whole chain above it drawn too. A frozen column's strip that reaches
@@ -196,7 +200,7 @@ void TDBGridMultiTitleEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRec
 }
 
 void TDBGridMultiTitleEh::DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState) {
-  TCanvas* C = FHost.DrawingCanvas();
+  TCanvas* C = FGrid.PaintCanvasForLook();
   TDBGridTitleParamsEh* tp = FGrid.TitleParams();
   const bool vertLine = tp->VertLines() && !tp->BorderInFillStyle();
   const bool horzLine = tp->HorzLines() && !tp->BorderInFillStyle();

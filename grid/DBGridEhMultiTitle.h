@@ -11,33 +11,21 @@
 // The grid owns it (TCustomDBGridEh::MultiTitle); the grid's multi-level
 // title steps hand over to it in one line, and the part calls the grid's
 // virtual steps (DrawTitleLeafLine, DrawTitleHosts, LayoutMultiTitle) through
-// the grid, so that a descendant's override still runs, and asks the rest
-// through IDBGridMultiTitleHostEh.
+// the grid, so that a descendant's override still runs, and needs nothing
+// else of the grid than its public steps.
 #include "controls/BaseGrid.h"
 #include "grid/HeadTree.h"
 #include "platform/rtl/OwnedPtr.h"
 
 #include <vector>
 
-class TCanvas;
 class TColumnEh;
 class TCustomDBGridEh;
 
-// What the multi-level titles' part asks of its grid.
-class IDBGridMultiTitleHostEh {
- public:
-  // The canvas of the paint pass running.
-  virtual TCanvas* DrawingCanvas() const = 0;
-
- protected:
-  ~IDBGridMultiTitleHostEh() = default;
-};
-
 class TDBGridMultiTitleEh {
  public:
-  // AGrid: the grid whose titles the part lays out and draws; AHost: the
-  // same grid's answers to the part.
-  TDBGridMultiTitleEh(TCustomDBGridEh& AGrid, IDBGridMultiTitleHostEh& AHost) : FGrid(AGrid), FHost(AHost) {}
+  // AGrid: the grid whose titles the part lays out and draws.
+  explicit TDBGridMultiTitleEh(TCustomDBGridEh& AGrid) : FGrid(AGrid) {}
   TDBGridMultiTitleEh(const TDBGridMultiTitleEh&) = delete;
   TDBGridMultiTitleEh& operator=(const TDBGridMultiTitleEh&) = delete;
 
@@ -61,7 +49,6 @@ class TDBGridMultiTitleEh {
   void DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState State);
 
   TCustomDBGridEh& FGrid;
-  IDBGridMultiTitleHostEh& FHost;
   TOwnedPtr<THeadTreeNode> FHeadTree = std::make_unique<THeadTreeNode>(QStringLiteral("Root"), 10, 0);
   std::vector<LeafCol> FLeafFieldArr;
 };

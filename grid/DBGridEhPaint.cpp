@@ -5,12 +5,12 @@
 #include "controls/LibraryBase.h"
 #include "controls/TextOutput.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhLoadingMode.h"
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhPaintState.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRes.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhSigns.h"
@@ -102,29 +102,29 @@ String RecNoIndicatorText(int RecNo, int Step, int RecordCount, bool Current, bo
 // ---- the paint pass --------------------------------------------------------------------------
 
 void TCustomDBGridEh::Paint() {
-  if (FLoadingMode->Showing() && FLoadingMode->Picture()) {
-    PaintCanvas()->Draw(0, 0, FLoadingMode->Picture());
+  if (FPrivate->FLoadingMode->Showing() && FPrivate->FLoadingMode->Picture()) {
+    PaintCanvas()->Draw(0, 0, FPrivate->FLoadingMode->Picture());
     return;
   }
   ClearPainted(HeadTree());
-  FGroupRows->BeginPaint();
-  FSelectionModel->KeepRowAnswers(true);
-  const auto forget = ScopeExit([this] { FSelectionModel->KeepRowAnswers(false); });
-  FPaintState->BeginPass();
+  FPrivate->FGroupRows->BeginPaint();
+  FPrivate->FSelectionModel->KeepRowAnswers(true);
+  const auto forget = ScopeExit([this] { FPrivate->FSelectionModel->KeepRowAnswers(false); });
+  FPrivate->FPaintState->BeginPass();
   TCustomDBAxisGridEh::Paint();
   if (EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
-  FMouseState->PaintFrozenSizingLine();
+  FPrivate->FMouseState->PaintFrozenSizingLine();
 }
 
 TCellAreaTypeEh TCustomDBGridEh::GetCellAreaType(int ACol, int ARow, int& AreaCol, int& AreaRow) {
   TCellAreaTypeEh t;
   AreaCol = ACol;
   AreaRow = ARow;
-  if (ACol < FIndicatorOffset) {
+  if (ACol < FPrivate->FIndicatorOffset) {
     t.HorzType = hctIndicatorEh;
   } else {
     t.HorzType = hctDataEh;
-    AreaCol = ACol - FIndicatorOffset;
+    AreaCol = ACol - FPrivate->FIndicatorOffset;
   }
   const int titleRows = GetTitleRows();
   const int subTitleRows = GetSubTitleRows();
@@ -183,7 +183,7 @@ bool TCustomDBGridEh::IsDrawCellByThemes(int, int, int, int, TGridDrawState, TCe
 }
 
 TGridCellFillStyleEh TCustomDBGridEh::GetDefaultFixedCellFillStyle() {
-  if (Flat()) return FOptionsEh.Contains(dghFixed3D) ? cfstGradientEh : cfstSolidEh;
+  if (Flat()) return FPrivate->FOptionsEh.Contains(dghFixed3D) ? cfstGradientEh : cfstSolidEh;
   return ThemesEnabled() ? cfstThemedEh : cfstSolidEh;
 }
 
@@ -192,18 +192,19 @@ bool TCustomDBGridEh::DrawTitleByThemes() {
 }
 
 bool TCustomDBGridEh::CellHave3DRect(const TGridCoord& Cell, const TRect&, TGridDrawState AState) {
-  const int dataCol = Cell.X - FIndicatorOffset;
-  const int dataRow = Cell.Y - FTitleOffset;
+  const int dataCol = Cell.X - FPrivate->FIndicatorOffset;
+  const int dataRow = Cell.Y - FPrivate->FTitleOffset;
   // A filter cell under the title has its own frame.
-  if (TCustomDBGridEh::GetSubTitleRows() > 0 && Cell.Y == FTitleOffset - 1 && dataCol >= 0 && CanFilterCol(dataCol))
+  if (TCustomDBGridEh::GetSubTitleRows() > 0 && Cell.Y == FPrivate->FTitleOffset - 1 && dataCol >= 0 &&
+      CanFilterCol(dataCol))
     return false;
   // The indicator column and the rows above the data.
-  if (dataCol < 0 || dataRow < 0) return AState.Contains(gdFixed) && FOptionsEh.Contains(dghFixed3D);
+  if (dataCol < 0 || dataRow < 0) return AState.Contains(gdFixed) && FPrivate->FOptionsEh.Contains(dghFixed3D);
   // The footer rows (painted as fixed cells at the bottom edge).
-  if (Cell.Y >= RowCount()) return GetFullFooterRowCount() > 0 && FOptionsEh.Contains(dghFooter3D);
-  if (FOptionsEh.Contains(dghData3D)) return true;
+  if (Cell.Y >= RowCount()) return GetFullFooterRowCount() > 0 && FPrivate->FOptionsEh.Contains(dghFooter3D);
+  if (FPrivate->FOptionsEh.Contains(dghData3D)) return true;
   // The frozen data columns: the fixed columns right of the indicator.
-  return dataCol < FixedColCount() - FIndicatorOffset && FOptionsEh.Contains(dghFrozen3D);
+  return dataCol < FixedColCount() - FPrivate->FIndicatorOffset && FPrivate->FOptionsEh.Contains(dghFrozen3D);
 }
 
 // ---- the indicator column --------------------------------------------------------------------
@@ -226,15 +227,16 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
       fillRect.Inflate(-1, -1);
     }
   }
-  int indWidth = FOptions.Contains(dgIndicator) ? IndicatorWidth : 0;
+  int indWidth = FPrivate->FOptions.Contains(dgIndicator) ? IndicatorWidth : 0;
   int indOffset = 1;
-  if (FOptionsEh.Contains(dghShowRecNo)) {
+  if (FPrivate->FOptionsEh.Contains(dghShowRecNo)) {
     if (indWidth > 0) indWidth -= 2;
     indOffset = 0;
   }
   TDBGirdDrawFixedStateEh state;
   state.The3DRect = the3D;
-  state.DrawByThemesOverLines = byThemes && FStyle && FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh;
+  state.DrawByThemesOverLines =
+      byThemes && FPrivate->FStyle && FPrivate->FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh;
   state.FontColor = TitleParams()->Font()->Color();
   state.HorzLineColor = IndicatorParams()->GetHorzLineColor();
   state.VertLineColor = IndicatorParams()->GetVertLineColor();
@@ -242,16 +244,16 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   state.FillStyle = IndicatorParams()->GetActualFillStyle();
 
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   const bool title = CellAreaType.VertType == vctTitleEh;
   const bool dataRow = CellAreaType.VertType == vctDataEh && link->Active() && ds;
   const bool recordRow = dataRow && AreaRow >= 0 && AreaRow < InstantReadRecordCount();
   if (title) {
     brush = TitleParams()->Color();
     state.FillStyle = TitleParams()->GetActualFillStyle();
-    state.Pressed =
-        (FMouseState->TitlePressed() && FDBGridEhState == dgsTitleDown && FMouseState->PressedCol() == ACol) ||
-        (ARow == 0 && FIndicatorTitle->Down());
+    state.Pressed = (FPrivate->FMouseState->TitlePressed() && FPrivate->FDBGridEhState == dgsTitleDown &&
+                     FPrivate->FMouseState->PressedCol() == ACol) ||
+                    (ARow == 0 && FIndicatorTitle->Down());
     state.VertBorderInFillStyle = state.HorzBorderInFillStyle = TitleParams()->BorderInFillStyle();
     if (TitleParams()->SecondColorStored()) state.StartGradientColor = TitleParams()->SecondColor();
     // A wholly selected grid shows its indicator title in the highlight, as
@@ -270,7 +272,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
     current = IsCurrentRow(AreaRow);
     record.emplace(this, AreaRow);
     const TDBGridEhSelectionType t = Selection()->SelectionType();
-    rowSelected = FOptions.Contains(dgMultiSelect) && (t == gstRecordBookmarks || t == gstAll) &&
+    rowSelected = FPrivate->FOptions.Contains(dgMultiSelect) && (t == gstRecordBookmarks || t == gstAll) &&
                   Selection()->DataCellSelected(-1, ds->Bookmark());
     state.Selected = rowSelected;
     C->Font()->Assign(Font());
@@ -291,8 +293,8 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
     TRect r = state.DrawByThemesOverLines ? EmptyRect() : ARect;
     if (!state.DrawByThemesOverLines) GetThemeTitleFillRect(r, true, true);
     FillCellRect(cfstThemedEh, r, state.Pressed, state.Selected, EmptyRect(), the3D, false, clDefault);
-  } else if (FStyle) {
-    FStyle->DrawFixedCellBackground(this, C, fillRect, state);
+  } else if (FPrivate->FStyle) {
+    FPrivate->FStyle->DrawFixedCellBackground(this, C, fillRect, state);
   } else {
     FillCellRect(state.FillStyle, fillRect, state.Pressed, state.Selected, EmptyRect(), the3D, false,
                  state.StartGradientColor);
@@ -306,7 +308,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   }
   if (recordRow) {
     const TRect cell = ARect;
-    if (FOptions.Contains(dgIndicator) && current) {
+    if (FPrivate->FOptions.Contains(dgIndicator) && current) {
       int kind = 0;
       switch (ds->State()) {
         case dsEdit: kind = 2; break;
@@ -317,9 +319,9 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
       const TRect place(cell.Right - indWidth - indOffset, cell.Top, cell.Right - indOffset, cell.Bottom);
       PaintRowIndicator(C, place, kind, IsCustomStyleActive(), InternalFixedColor(), InternalFixedFontColor());
     }
-    if (current) FPaintState->NoteCurrentRow(FTitleOffset + AreaRow);
+    if (current) FPrivate->FPaintState->NoteCurrentRow(FPrivate->FTitleOffset + AreaRow);
     int boxesWidth = 0;
-    if (FIndicatorOptions.Contains(gioShowRowselCheckboxesEh)) {
+    if (FPrivate->FIndicatorOptions.Contains(gioShowRowselCheckboxesEh)) {
       boxesWidth = DefaultCheckBoxWidth() + 4;
       TRect box(cell.Right - indWidth - boxesWidth, cell.Top, cell.Right - indWidth, cell.Bottom);
       const int h = std::min(DefaultCheckBoxHeight(), box.Height());
@@ -327,7 +329,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
       box = Bounds(box.Left + (box.Width() - w) / 2, box.Top + (box.Height() - h) / 2, w, h);
       PaintButtonControl(C, box, brush, bcsCheckboxEh, 0, Flat(), false, true, rowSelected ? cbChecked : cbUnchecked);
     }
-    if (FOptionsEh.Contains(dghShowRecNo)) {
+    if (FPrivate->FOptionsEh.Contains(dghShowRecNo)) {
       // A row read without moving the cursor is numbered by its view row.
       const int recNo = MemTableSupport() ? AreaRow + 1 : ds->RecNo();
       const String text = RecNoIndicatorText(recNo, IndicatorParams()->RecNoShowStep(), ds->RecordCount(), current,
@@ -342,8 +344,8 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
         C->Brush()->SetStyle(bsSolid);
       }
     }
-  } else if (CellAreaType.VertType == vctFooterEh && AreaRow == 0 && FOptionsEh.Contains(dghShowRecNo) && ds &&
-             link->Active()) {
+  } else if (CellAreaType.VertType == vctFooterEh && AreaRow == 0 && FPrivate->FOptionsEh.Contains(dghShowRecNo) &&
+             ds && link->Active()) {
     const bool insertingTop = ds->State() == dsInsert && link->ActiveRecord() == 0;
     const int count = ds->RecordCount();
     if (count >= 1 && !insertingTop) {
@@ -363,12 +365,12 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
 
 // ---- row colours -----------------------------------------------------------------------------
 
-TColor TCustomDBGridEh::EvenRowColor() const { return FPaintState->EvenRowColor(); }
-void TCustomDBGridEh::SetEvenRowColor(TColor Value) { FPaintState->SetEvenRowColor(Value); }
-bool TCustomDBGridEh::IsEvenRowColorStored() const { return FPaintState->IsEvenRowColorStored(); }
-TColor TCustomDBGridEh::OddRowColor() const { return FPaintState->OddRowColor(); }
-void TCustomDBGridEh::SetOddRowColor(TColor Value) { FPaintState->SetOddRowColor(Value); }
-bool TCustomDBGridEh::IsOddRowColorStored() const { return FPaintState->IsOddRowColorStored(); }
+TColor TCustomDBGridEh::EvenRowColor() const { return FPrivate->FPaintState->EvenRowColor(); }
+void TCustomDBGridEh::SetEvenRowColor(TColor Value) { FPrivate->FPaintState->SetEvenRowColor(Value); }
+bool TCustomDBGridEh::IsEvenRowColorStored() const { return FPrivate->FPaintState->IsEvenRowColorStored(); }
+TColor TCustomDBGridEh::OddRowColor() const { return FPrivate->FPaintState->OddRowColor(); }
+void TCustomDBGridEh::SetOddRowColor(TColor Value) { FPrivate->FPaintState->SetOddRowColor(Value); }
+bool TCustomDBGridEh::IsOddRowColorStored() const { return FPrivate->FPaintState->IsOddRowColorStored(); }
 
 // ---- look answers ----------------------------------------------------------------------------
 
@@ -380,24 +382,27 @@ void TCustomDBGridEh::GetThemeTitleFillRect(TRect& AFillRect, bool IncVerBoundar
 
 int TCustomDBGridEh::GetDataEditButtonTransparency(const TGridCoord& Cell, const TRect&, TAxisColCellParamsEh* Params) {
   if (ComponentState().Contains(csDesigning)) return 30;
-  if (Params->State().Contains(gdFocused) || (FOptionsEh.Contains(dghRowHighlight) && Cell.Y == Row())) return 0;
+  if (Params->State().Contains(gdFocused) || (FPrivate->FOptionsEh.Contains(dghRowHighlight) && Cell.Y == Row()))
+    return 0;
   return Params->State().Contains(gdHotTrack) ? 30 : 80;
 }
 
 void TCustomDBGridEh::FillBlankDataCellRect(const TRect& ARect, bool IsSelected, TAxisColCellParamsEh* Params,
                                             bool Cell3D) {
   const bool themed = Params->DrawCellByThemes();
-  const TRect clip = themed && FStyle && FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh ? EmptyRect() : ARect;
+  const TRect clip = themed && FPrivate->FStyle && FPrivate->FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh
+                         ? EmptyRect()
+                         : ARect;
   FillCellRect(themed ? cfstThemedEh : GetDefaultFixedCellFillStyle(), ARect, false, IsSelected, clip, Cell3D, false,
                clDefault);
 }
 
 TColor TCustomDBGridEh::GetDefaultActualColumnFontColor(TColumnEh* Column, TGridDrawState AState) {
-  return FStyle ? FStyle->GetColumnFontColor(Column, AState) : Column->Font()->Color();
+  return FPrivate->FStyle ? FPrivate->FStyle->GetColumnFontColor(Column, AState) : Column->Font()->Color();
 }
 
 TColor TCustomDBGridEh::GetDefaultActualColumnColor(TColumnEh* Column) {
-  return FStyle ? FStyle->GetColumnColor(Column) : Column->Color();
+  return FPrivate->FStyle ? FPrivate->FStyle->GetColumnColor(Column) : Column->Color();
 }
 
 bool TCustomDBGridEh::IsDrawCellSelectionThemed(int ACol, int ARow, TGridDrawState State) {
@@ -409,7 +414,7 @@ void TCustomDBGridEh::DrawCellDataBackground(int ACol, int ARow, const TRect& Ar
 }
 
 bool TCustomDBGridEh::DefaultDrawFocusFrame() {
-  return FStyle ? FStyle->IsDrawFocusRect() : TCustomDBAxisGridEh::DefaultDrawFocusFrame();
+  return FPrivate->FStyle ? FPrivate->FStyle->IsDrawFocusRect() : TCustomDBAxisGridEh::DefaultDrawFocusFrame();
 }
 
 std::unique_ptr<TAxisColCellParamsEh> TCustomDBGridEh::CreateColCellParamsEh() {
@@ -421,9 +426,9 @@ std::unique_ptr<TAxisColCellParamsEh> TCustomDBGridEh::CreateColCellParamsEh() {
 bool TCustomDBGridEh::HighlightNoDataCellColor(int ACol, int ARow, int DataCol, int DataRow, TCellAreaTypeEh CellType,
                                                TGridDrawState AState, bool InMultiSelect, TColor& AColor,
                                                TFont* AFont) {
-  if (FStyle)
-    return FStyle->HighlightNoDataCellColor(this, ACol, ARow, DataCol, DataRow, CellType, AState, InMultiSelect, AColor,
-                                            AFont);
+  if (FPrivate->FStyle)
+    return FPrivate->FStyle->HighlightNoDataCellColor(this, ACol, ARow, DataCol, DataRow, CellType, AState,
+                                                      InMultiSelect, AColor, AFont);
   if (!InMultiSelect) return false;
   const bool indicator = CellType.HorzType == hctIndicatorEh && CellType.VertType != vctAboveFooterEh;
   if (indicator || CellType.VertType == vctTitleEh || CellType.VertType == vctSubTitleEh) {
@@ -441,14 +446,14 @@ bool TCustomDBGridEh::HighlightNoDataCellColor(int ACol, int ARow, int DataCol, 
 // ---- the loading picture (grid/DBGridEhLoadingMode.h) ----------------------------------------
 
 void TCustomDBGridEh::StartLoadingStatus(const String& LoadingCaption, int RenderDuration) {
-  FLoadingMode->Start(LoadingCaption, RenderDuration);
+  FPrivate->FLoadingMode->Start(LoadingCaption, RenderDuration);
 }
 
-void TCustomDBGridEh::FinishLoadingStatus(int RenderDuration) { FLoadingMode->Finish(RenderDuration); }
+void TCustomDBGridEh::FinishLoadingStatus(int RenderDuration) { FPrivate->FLoadingMode->Finish(RenderDuration); }
 
-void TCustomDBGridEh::PaintLoadingMode(int RenderDuration) { FLoadingMode->FadeIn(RenderDuration); }
+void TCustomDBGridEh::PaintLoadingMode(int RenderDuration) { FPrivate->FLoadingMode->FadeIn(RenderDuration); }
 
-void TCustomDBGridEh::UnpaintLoadingMode(int RenderDuration) { FLoadingMode->FadeOut(RenderDuration); }
+void TCustomDBGridEh::UnpaintLoadingMode(int RenderDuration) { FPrivate->FLoadingMode->FadeOut(RenderDuration); }
 
-bool TCustomDBGridEh::ShowingLoadingMode() const { return FLoadingMode->Showing(); }
-const String& TCustomDBGridEh::LoadingModeText() const { return FLoadingMode->Text(); }
+bool TCustomDBGridEh::ShowingLoadingMode() const { return FPrivate->FLoadingMode->Showing(); }
+const String& TCustomDBGridEh::LoadingModeText() const { return FPrivate->FLoadingMode->Text(); }

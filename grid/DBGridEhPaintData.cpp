@@ -6,10 +6,10 @@
 #include "controls/TextOutput.h"
 #include "grid/AxisBarEditButtons.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhIncSearch.h"
 #include "grid/DBGridEhPaintState.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridParams.h"
 #include "grid/GridHighlightSubstrs.h"
 #include "grouping/GridGroupDataTree.h"
@@ -72,16 +72,18 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   C->Font()->SetColor(GetDefaultActualColumnFontColor(column, AState));
   C->Brush()->SetColor(GetDefaultActualColumnColor(column));
   TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!link->Active() || !ds || !ds->Active() || AreaRow < 0 || AreaRow >= InstantReadRecordCount()) {
     if (!(GridBackgroundFilled() && C->Brush()->Color() == InternalColor())) C->FillRect(ARect);
     return;
   }
   // A group or footer row of a grouped grid draws itself.
-  if (DataGroupsActive() && DrawGroupedRowCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType)) return;
+  if (DataGroupsActive() &&
+      FPrivate->FGroupRows->DrawGroupedRowCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType))
+    return;
   TGridRowReadEh record(this, AreaRow);
 
-  const TColor background = FPaintState->DataCellBackground(column, AreaRow, ds);
+  const TColor background = FPrivate->FPaintState->DataCellBackground(column, AreaRow, ds);
 
   TAxisColCellParamsEh* P = GetColCellParamsEh();
   column->FillColCellParams(P);
@@ -98,7 +100,7 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   P->SetDrawCellByThemes(false);
   P->SetXFrameOffs(the3D ? 1 : 2);
   int yOffs = P->XFrameOffs() - (Flat() ? 1 : 0);
-  if (yOffs > 0 && FPaintState->TightRows()) --yOffs;
+  if (yOffs > 0 && FPrivate->FPaintState->TightRows()) --yOffs;
   P->SetYFrameOffs(std::max(0, yOffs));
   column->GetColCellParams(false, P);
 
@@ -106,12 +108,12 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   const TGridCoord cell = GridCoord(ACol, ARow), areaCell = GridCoord(AreaCol, AreaRow);
   // The first column of a tree view begins with the tree area.
   TRect dataRect = ARect;
-  if (AreaCol == 0 && FGroupRows->ExtraFirstColumnWidth() > 0 && DataGroupsActive()) {
+  if (AreaCol == 0 && FPrivate->FGroupRows->ExtraFirstColumnWidth() > 0 && DataGroupsActive()) {
     // A record row of a grouped grid begins with its groups' indent.
     if (TGroupDataTreeNodeEh* node = InstantReadCurDataNode())
       DrawGroupDataArea(ACol, ARow, AreaCol, AreaRow, node->Level(), AState, dataRect, the3D,
                         !(IsCurrentRow(AreaRow) && RowDetailPanelVisible()));
-    dataRect.Left = std::min(dataRect.Right, dataRect.Left + FGroupRows->ExtraFirstColumnWidth());
+    dataRect.Left = std::min(dataRect.Right, dataRect.Left + FPrivate->FGroupRows->ExtraFirstColumnWidth());
     C->Font()->Assign(column->Font());
     C->Font()->SetColor(GetDefaultActualColumnFontColor(column, AState));
   }
@@ -127,7 +129,7 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   }
 
   if (DefaultDrawing() && AState.Contains(gdFocused) && HandleAllocated() && Focused() &&
-      !ComponentState().Contains(csDesigning) && !FOptions.Contains(dgRowSelect) && !PaintLocked() &&
+      !ComponentState().Contains(csDesigning) && !FPrivate->FOptions.Contains(dgRowSelect) && !PaintLocked() &&
       IsActiveControl() && SelectionDrawParams()->DrawFocusFrame()) {
     TRect r = ARect;
     if (IsDrawCellSelectionThemed(ACol, ARow, AState)) r.Inflate(-1, -1);
@@ -146,7 +148,7 @@ bool TCustomDBGridEh::IsDrawEditButtonInCell(TColumnEh* Column, int ARow) {
   if (o.Contains(sebShowOnlyForCurRowEh) && ARow != Row()) return false;
   if (o.Contains(sebShowOnlyWhenGridActiveEh) && !IsSelectionActive()) return false;
   if (o.Contains(sebShowOnlyWhenDataEditingEh)) {
-    TDataSet* ds = LinkDataSet();
+    TDataSet* ds = DataLink()->DataSet();
     if (!ds || (ds->State() != dsEdit && ds->State() != dsInsert)) return false;
   }
   return true;
@@ -162,10 +164,10 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   TRect r = AreaRect;
   const TRect frameRect = AreaRect;
   bool the3D = CellHave3DRect(Cell, r, P->State());
-  if (P->BlankCell() && !the3D) the3D = FOptionsEh.Contains(dghFixed3D);
+  if (P->BlankCell() && !the3D) the3D = FPrivate->FOptionsEh.Contains(dghFixed3D);
   const bool byThemes = false;  // data cells are never themed
   int xOffs = Column->GetDataCellHorzOffset();
-  if (FStyle) xOffs = FStyle->GetDataCellHorzOffset();
+  if (FPrivate->FStyle) xOffs = FPrivate->FStyle->GetDataCellHorzOffset();
   if (the3D) {
     --xOffs;
     if (Flat()) {
@@ -178,7 +180,7 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   int yOffs = std::min(xOffs, 2);
   if (Flat()) --yOffs;
   if (the3D) --yOffs;
-  if (FPaintState->TightRows()) --yOffs;
+  if (FPrivate->FPaintState->TightRows()) --yOffs;
   yOffs = std::max(0, yOffs);
   const int lineWidth = Flat() && !ThemesEnabled() ? 1 : 0;
 
@@ -195,7 +197,7 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   }
   if (!P->SuppressActiveCellColor() && P->BlankCell()) P->SetBackground(FixedColor());
 
-  const bool currentCell = Cell.Y == Row() && (Cell.X == Col() || FOptions.Contains(dgRowSelect));
+  const bool currentCell = Cell.Y == Row() && (Cell.X == Col() || FPrivate->FOptions.Contains(dgRowSelect));
   const bool highlight = ApplyDataCellHighlight(C, AreaCell, currentCell, P);
 
   // Hidden duplicates: the text goes when the row above holds the same
@@ -207,7 +209,7 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
     const String value = P->Text();
     const bool sameAsNext = CheckColumnDuplicateValues(Column, AreaCell.Y, false, value);
     const bool sameAsPrior = CheckColumnDuplicateValues(Column, AreaCell.Y, true, value);
-    duplicate = FPaintState->HideDuplicateValue(Column, AreaCell.Y, P, sameAsNext, sameAsPrior);
+    duplicate = FPrivate->FPaintState->HideDuplicateValue(Column, AreaCell.Y, P, sameAsNext, sameAsPrior);
   }
   const bool clearUpper = duplicate.ClearUpper, clearLower = duplicate.ClearLower;
 
@@ -251,9 +253,9 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
             HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), item->Text(), P->Alignment(), RGB(255, 255, 150),
                              false, clWindowText);
         // The typed part of an incremental search in the current cell.
-        if (FIncSearch->Searching() && !FIncSearch->Text().isEmpty() && !wrap && Cell.Y == Row() &&
+        if (FPrivate->FIncSearch->Searching() && !FPrivate->FIncSearch->Text().isEmpty() && !wrap && Cell.Y == Row() &&
             Column == InplaceSearchColumn())
-          HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), FIncSearch->Text(), P->Alignment(),
+          HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), FPrivate->FIncSearch->Text(), P->Alignment(),
                            DBGridEhInplaceSearchColor, true, DBGridEhInplaceSearchTextColor);
         break;
       }
@@ -307,7 +309,7 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
 
   // The mark of an empty required field on the row being edited.
   if (!P->BlankCell() && Column->HighlightRequired()) {
-    TDataSet* ds = LinkDataSet();
+    TDataSet* ds = DataLink()->DataSet();
     TField* f = Column->Field();
     if (ds && f && Cell.Y == Row() && (ds->State() == dsEdit || ds->State() == dsInsert) && f->Required() &&
         f->IsNull()) {
@@ -319,7 +321,7 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   if (Columns()->State() == csDefault) OldDrawDataCell(r, Column->Field(), P->State());
   DrawColumnCell(r, AreaCell.X, Column, P->State());
 
-  if (FOptions.Contains(dgRowLines) && (clearUpper || clearLower)) {
+  if (FPrivate->FOptions.Contains(dgRowLines) && (clearUpper || clearLower)) {
     C->Brush()->SetStyle(bsSolid);
     C->Brush()->SetColor(Column->Color());
     if (clearUpper) C->FillRect(TRect(frameRect.Left, frameRect.Top - 1, frameRect.Right, frameRect.Top));
@@ -339,9 +341,9 @@ bool TCustomDBGridEh::CheckFillDataCell(const TGridCoord& Cell, const TGridCoord
   const bool currentRow = Cell.Y == Row();
   const bool hot = state.Contains(gdHotTrack);
   const bool hotRow = Cell.Y == HotTrackCell().Y;
-  const bool rowHighlight = FOptionsEh.Contains(dghRowHighlight);
+  const bool rowHighlight = FPrivate->FOptionsEh.Contains(dghRowHighlight);
   bool gradient = false;
-  if (CanFillSelectionByTheme() && (FOptions.Contains(dgAlwaysShowSelection) || IsSelectionActive()) &&
+  if (CanFillSelectionByTheme() && (FPrivate->FOptions.Contains(dgAlwaysShowSelection) || IsSelectionActive()) &&
       (state.Contains(gdSelected) || (currentRow && rowHighlight)))
     gradient = true;
   else if (ThemesEnabled() && rowHighlight && currentRow && !state.Contains(gdCurrent))
@@ -394,24 +396,24 @@ void TCustomDBGridEh::OldDrawDataCell(const TRect& Rect, TField* Field, TGridDra
 bool TCustomDBGridEh::DefaultHighlightDataCellColor(const TGridCoord& DataCell, TGridDrawState AState,
                                                     bool multiSelected, TColor& AColor, TFont* AFont) {
   if (CanFillSelectionByTheme()) return false;
-  const int row = DataCell.Y + FTitleOffset;
+  const int row = DataCell.Y + FPrivate->FTitleOffset;
   const int col = DataToRawColumn(DataCell.X);
   const bool currentRow = row == Row();
-  const bool rowSelect = FOptions.Contains(dgRowSelect);
-  bool focused = !multiSelected && HandleAllocated() && Focused() && FOptionsEh.Contains(dghHighlightFocus);
-  if (FOptionsEh.Contains(dghRowHighlight) && currentRow && col != Col()) {
+  const bool rowSelect = FPrivate->FOptions.Contains(dgRowSelect);
+  bool focused = !multiSelected && HandleAllocated() && Focused() && FPrivate->FOptionsEh.Contains(dghHighlightFocus);
+  if (FPrivate->FOptionsEh.Contains(dghRowHighlight) && currentRow && col != Col()) {
     focused = true;
     AState.Include(gdSelected);
   }
-  const bool highlighted =
-      multiSelected || ((AState.Contains(gdSelected) || (currentRow && rowSelect)) &&
-                        (FOptions.Contains(dgAlwaysShowSelection) || focused) && (!PaintLocked() || rowSelect));
+  const bool highlighted = multiSelected || ((AState.Contains(gdSelected) || (currentRow && rowSelect)) &&
+                                             (FPrivate->FOptions.Contains(dgAlwaysShowSelection) || focused) &&
+                                             (!PaintLocked() || rowSelect));
   if (!highlighted) return false;
   const bool currentCell = currentRow && (col == Col() || rowSelect);
   if (IsSelectionActive()) {
     AColor = clHighlight;
     if (AFont) AFont->SetColor(clHighlightText);
-  } else if (currentCell && (focused || FOptions.Contains(dgAlwaysShowSelection))) {
+  } else if (currentCell && (focused || FPrivate->FOptions.Contains(dgAlwaysShowSelection))) {
     AColor = clBtnShadow;
     if (AFont) AFont->SetColor(clHighlightText);
   } else {

@@ -4,14 +4,14 @@
 #include "controls/LibraryBase.h"
 #include "controls/TextOutput.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 
 void TCustomDBGridEh::InvalidateTitle() {
-  for (int r = 0; r < FTitleOffset && r < RowCount(); ++r) InvalidateRow(r);
+  for (int r = 0; r < FPrivate->FTitleOffset && r < RowCount(); ++r) InvalidateRow(r);
 }
 
 // ---- indicator -----------------------------------------------------------------------------
@@ -25,7 +25,7 @@ bool TCustomDBGridEh::GetFooterAggregate(TFooterValueType ValueType, const Strin
     case fvtCount: op = goCount; break;
     default: return false;
   }
-  TDBSum* sum = FSumList->SumCollection()->GetSumByOpAndFName(op, op == goCount ? String() : FieldName);
+  TDBSum* sum = FPrivate->FSumList->SumCollection()->GetSumByOpAndFName(op, op == goCount ? String() : FieldName);
   if (!sum) return false;
   Value = sum->SumValue();
   return true;
@@ -107,8 +107,8 @@ void TCustomDBGridEh::DrawFooterCell(int ACol, int ARow, int AreaCol, int AreaRo
     state.FillColor = background;
     state.FillStyle = byThemes ? cfstThemedEh : FooterParams()->GetActualFillStyle();
     TRect textRect = fillRect;
-    if (FStyle)
-      textRect = FStyle->DrawFixedCellBackground(this, C, fillRect, state);
+    if (FPrivate->FStyle)
+      textRect = FPrivate->FStyle->DrawFixedCellBackground(this, C, fillRect, state);
     else
       FillCellRect(state.FillStyle, fillRect, false, state.Selected, EmptyRect(), the3D, false, clDefault);
     // A solid footer writes its text opaque; over a gradient or a theme the
@@ -136,7 +136,7 @@ void TCustomDBGridEh::DefaultDrawFooterCell(const TRect& Rect, int DataCol, int 
   TCanvas* C = PaintCanvas() ? PaintCanvas() : Canvas();
   TRect r = Rect;
   int margin = 2;
-  if (FOptionsEh.Contains(dghFooter3D)) {
+  if (FPrivate->FOptionsEh.Contains(dghFooter3D)) {
     r.Inflate(-1, -1);
     margin = 1;
   }
@@ -160,7 +160,7 @@ void TCustomDBGridEh::InvalidateFooter() {
 }
 
 void TCustomDBGridEh::SumListChanged(TObject*) {
-  if (DataLink()->Active() && LinkDataSet() && !LinkDataSet()->ControlsDisabled()) UpdateScrollBars();
+  if (DataLink()->Active() && DataLink()->DataSet() && !DataLink()->DataSet()->ControlsDisabled()) UpdateScrollBars();
   InvalidateFooter();
 }
 
@@ -174,14 +174,14 @@ void TCustomDBGridEh::SumListAfterRecalcAll(TObject* Sender) {
 
 void TCustomDBGridEh::UpdateFooterRowHeights() {
   std::vector<int>& heights = FooterParams()->CalculatedRowHeights();
-  heights.assign(FFooterRowCount, 0);
+  heights.assign(FPrivate->FFooterRowCount, 0);
   TFont* font = FooterParams()->Font();
   int h;
   if (FooterParams()->RowLines() != 0 || FooterParams()->RowHeight() != 0)
     h = FooterParams()->RowHeight() +
         FooterParams()->RowLines() * (font->Metrics().height() + font->Metrics().leading());
   else if (font->Size() == Font()->Size())
-    h = FStdDefaultRowHeight;
+    h = FPrivate->FStdDefaultRowHeight;
   else
     h = font->Metrics().height() + Interlinear();
   std::fill(heights.begin(), heights.end(), std::max(1, h));
@@ -193,7 +193,7 @@ void TCustomDBGridEh::DefaultDrawColumnCell(const TRect& Rect, int DataCol, TCol
   TCanvas* C = PaintCanvas() ? PaintCanvas() : Canvas();
   TRect r = Rect;
   int xOffs = 2;
-  if (FOptionsEh.Contains(dghFooter3D)) {
+  if (FPrivate->FOptionsEh.Contains(dghFooter3D)) {
     r.Inflate(-1, -1);
     xOffs = 1;
   }

@@ -6,10 +6,10 @@
 #include "controls/LibraryBase.h"
 #include "controls/TextOutput.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhSigns.h"
 #include "grid/GridLineParams.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -40,7 +40,8 @@ void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, int AreaCol, int AreaRow
   TDBGirdDrawTitleStateEh ts;
   ts.The3DRect = CellHave3DRect(GridCoord(ACol, ARow), ARect, AState);
   ts.DrawByThemes = IsDrawCellByThemes(ACol, ARow, AreaCol, AreaRow, AState, CellAreaType, ts.The3DRect);
-  ts.DrawByThemesOverLines = ts.DrawByThemes && FStyle && FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh;
+  ts.DrawByThemesOverLines =
+      ts.DrawByThemes && FPrivate->FStyle && FPrivate->FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh;
   ts.BackColor = column ? column->Title()->Color() : TitleParams()->Color();
   if (!column) {
     C->Brush()->SetStyle(bsSolid);
@@ -56,13 +57,15 @@ void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, int AreaCol, int AreaRow
   if (CellAreaType.VertType != vctTitleEh) {
     // A sub-title row: the cell in the sub-title colour.
     C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(FStyle ? FStyle->GetSubtitleRowColor(this) : ts.BackColor);
+    C->Brush()->SetColor(FPrivate->FStyle ? FPrivate->FStyle->GetSubtitleRowColor(this) : ts.BackColor);
     C->FillRect(ARect);
     if (ts.The3DRect && !ts.DrawByThemes) DrawEdgeEh(C, ARect, false, false, true, true, Flat());
     return;
   }
-  ts.Down = FMouseState->PressedDataCol() == AreaCol && FMouseState->TitlePressed() && FDBGridEhState == dgsTitleDown;
-  if (FDBGridEhState == dgsTitleDown && FMouseState->TitlePressed() && FMouseState->PressedCol() == ACol)
+  ts.Down = FPrivate->FMouseState->PressedDataCol() == AreaCol && FPrivate->FMouseState->TitlePressed() &&
+            FPrivate->FDBGridEhState == dgsTitleDown;
+  if (FPrivate->FDBGridEhState == dgsTitleDown && FPrivate->FMouseState->TitlePressed() &&
+      FPrivate->FMouseState->PressedCol() == ACol)
     ts.Down = true;
 
   // With multi-level titles the column's own part is the leaf's, and the
@@ -78,7 +81,7 @@ void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, int AreaCol, int AreaRow
 
   TSTDBGridEhFilter* filter = STFilter();
   if (filter->Visible() && column->STFilter()->Visible() && filter->Location() == stflInTitleFilterEh) {
-    const bool mouseTrack = FDBGridEhState == dgsNormal;
+    const bool mouseTrack = FPrivate->FDBGridEhState == dgsNormal;
     switch (filter->FilterButtonDrawTime()) {
       case fbdtAlwaysEh: ts.DrawFilterButton = true; break;
       case fbdtWhenCellHotEh: ts.DrawFilterButton = AState.Contains(gdHotTrack) && mouseTrack; break;
@@ -129,10 +132,10 @@ void TCustomDBGridEh::DrawTitleCellState(TColumnEh* Column, const TRect& ARect, 
   C->Brush()->SetColor(ts.BackColor);
 
   const bool gradient = TitleParams()->GetActualFillStyle() == cfstGradientEh &&
-                        (ThemesEnabled() || (FStyle && FStyle->GradientEnabledInClassicTheme()));
+                        (ThemesEnabled() || (FPrivate->FStyle && FPrivate->FStyle->GradientEnabledInClassicTheme()));
   TRect textRect = ARect;
-  if (FStyle)
-    textRect = FStyle->DrawTitleCellBackground(this, C, ARect, ts, ts.DrawByThemes || gradient);
+  if (FPrivate->FStyle)
+    textRect = FPrivate->FStyle->DrawTitleCellBackground(this, C, ARect, ts, ts.DrawByThemes || gradient);
   else
     FillCellRect(ts.DrawByThemes ? cfstThemedEh : TitleParams()->GetActualFillStyle(), ARect, ts.Down, ts.Highlight,
                  EmptyRect(), ts.The3DRect, false, TitleParams()->SecondColor());
@@ -179,7 +182,7 @@ void TCustomDBGridEh::DrawTitleCellState(TColumnEh* Column, const TRect& ARect, 
   const int markerRight = textRect.Right;
   const String indexText = QString::number(Column->Title()->SortIndex());
   if (drawMarker) {
-    drawIndex = ts.DrawSortIndex && FSortMarkedColumns.size() > 1 && Column->Title()->SortIndex() > 0;
+    drawIndex = ts.DrawSortIndex && FPrivate->FSortMarkedColumns.size() > 1 && Column->Title()->SortIndex() > 0;
     if (drawIndex) {
       TFont save;
       save.Assign(C->Font());
@@ -236,13 +239,13 @@ void TCustomDBGridEh::DrawTitleCellState(TColumnEh* Column, const TRect& ARect, 
     }
   }
 
-  if (drawMarker && FStyle) {
-    const TSortMarkerStyleEh smStyle = FStyle->ActualSortMarkerStyle(TitleParams()->SortMarkerStyle());
-    const TSize size = FStyle->GetSortMarkerSize(C, smStyle);
+  if (drawMarker && FPrivate->FStyle) {
+    const TSortMarkerStyleEh smStyle = FPrivate->FStyle->ActualSortMarkerStyle(TitleParams()->SortMarkerStyle());
+    const TSize size = FPrivate->FStyle->GetSortMarkerSize(C, smStyle);
     const int left = markerRight + shift - SortMarkerImagesWidth - indexWidth - 2;
     const int top = ARect.Top + (ARect.Height() - size.cy) / 2 + shift;
-    FStyle->DrawSortMarker(C, smStyle, this, ts.SortMarker, ts.CellMultiSelected,
-                           TRect(left, top, left + size.cx, top + size.cy));
+    FPrivate->FStyle->DrawSortMarker(C, smStyle, this, ts.SortMarker, ts.CellMultiSelected,
+                                     TRect(left, top, left + size.cx, top + size.cy));
   }
   if (drawIndex) {
     C->Font()->Assign(SortMarkerFont());
@@ -263,11 +266,11 @@ void TCustomDBGridEh::DrawTitleCellState(TColumnEh* Column, const TRect& ARect, 
     int transparency;
     if (ComponentState().Contains(csDesigning))
       transparency = 30;
-    else if (FDBGridEhState == dgsTitleFilterButtonDown)
+    else if (FPrivate->FDBGridEhState == dgsTitleFilterButtonDown)
       transparency = 0;
     else
       transparency = ts.Down ? 30 : 80;
-    const TEditButtonStyleEh style = FStyle ? FStyle->InTitleFitlerButtonStyle() : ebsDropDownEh;
+    const TEditButtonStyleEh style = FPrivate->FStyle ? FPrivate->FStyle->InTitleFitlerButtonStyle() : ebsDropDownEh;
     PaintInplaceButton(Column, C, style, b, b, ts.FilterButtonDown ? 1 : 0, DataLink()->Active(), Flat(), true,
                        ts.BackColor, nullptr, transparency, nullptr, 0);
   }
@@ -295,8 +298,8 @@ void TCustomDBGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, int Data
   }
   TRect textRect = ARect;
   textRect.Right = std::max(ARect.Left, ARect.Right - buttonWidth - divider);
-  TColor back = FFiltersView->Settings()->GetColor();
-  C->Font()->Assign(FFiltersView->Settings()->Font());
+  TColor back = FPrivate->FFiltersView->Settings()->GetColor();
+  C->Font()->Assign(FPrivate->FFiltersView->Settings()->Font());
   const bool multiSelected = CellIsMultiSelected(ACol, ARow, DataCol, TBookmark());
   Highlighted =
       HighlightNoDataCellColor(ACol, ARow, DataCol, DataRow, CellType, AState, multiSelected, back, C->Font());
@@ -316,15 +319,15 @@ void TCustomDBGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, int Data
     C->Brush()->SetColor(back);
     C->FillRect(TRect(textRect.Right, ARect.Top, textRect.Right + divider, ARect.Bottom));
   }
-  const int height = std::min(ARect.Height(), FFiltersView->Settings()->InplaceEditorButtonHeight() > 0
-                                                  ? FFiltersView->Settings()->InplaceEditorButtonHeight()
+  const int height = std::min(ARect.Height(), FPrivate->FFiltersView->Settings()->InplaceEditorButtonHeight() > 0
+                                                  ? FPrivate->FFiltersView->Settings()->InplaceEditorButtonHeight()
                                                   : ARect.Height());
   TRect buttonRect(b.Left, b.Top, b.Right, b.Top + height);
   if (Flat() && !ThemesEnabled()) buttonRect.Offset(-1, 0);
   int transparency = 80;
   if (ComponentState().Contains(csDesigning))
     transparency = 30;
-  else if (FFiltersView->EditMode())
+  else if (FPrivate->FFiltersView->EditMode())
     transparency = 0;
   else if (HotTrackCell() == GridCoord(ACol, ARow))
     transparency = 30;

@@ -3,9 +3,9 @@
 // and its hit test (grid/RowDetailPanel.h).
 #include "grid/DBGridEhRowDetail.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhMemTableMode.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/RowDetailPanel.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
@@ -50,50 +50,49 @@ bool PanelHoldsFocus(TControl* Grid, TWinControl* Panel) {
 
 }  // namespace
 
-bool TCustomDBGridEh::RowDetailPanelActive() { return FRowDetail->RowDetailPanelActive(); }
-bool TCustomDBGridEh::RowDetailPanelVisible() { return FRowDetail->RowDetailPanelVisible(); }
-void TCustomDBGridEh::SetRowDetailPanelVisible(bool Value) { FRowDetail->SetRowDetailPanelVisible(Value); }
-void TCustomDBGridEh::CheckRowDetailPanelRecord() { FRowDetail->CheckRowDetailPanelRecord(); }
-void TCustomDBGridEh::FocusRowDetailPanel() { FRowDetail->FocusRowDetailPanel(); }
-int TCustomDBGridEh::RowDetailPanelRowExtent(int DataRowNum) { return FRowDetail->RowDetailPanelRowExtent(DataRowNum); }
-void TCustomDBGridEh::RowDetailPanelCellRect(int ARow, TRect& ARect) {
-  FRowDetail->RowDetailPanelCellRect(ARow, ARect);
+bool TCustomDBGridEh::RowDetailPanelActive() { return FPrivate->FRowDetail->RowDetailPanelActive(); }
+bool TCustomDBGridEh::RowDetailPanelVisible() { return FPrivate->FRowDetail->RowDetailPanelVisible(); }
+void TCustomDBGridEh::SetRowDetailPanelVisible(bool Value) { FPrivate->FRowDetail->SetRowDetailPanelVisible(Value); }
+void TCustomDBGridEh::CheckRowDetailPanelRecord() { FPrivate->FRowDetail->CheckRowDetailPanelRecord(); }
+void TCustomDBGridEh::FocusRowDetailPanel() { FPrivate->FRowDetail->FocusRowDetailPanel(); }
+int TCustomDBGridEh::RowDetailPanelRowExtent(int DataRowNum) {
+  return FPrivate->FRowDetail->RowDetailPanelRowExtent(DataRowNum);
 }
-void TCustomDBGridEh::UpdateRowDetailPanel() { FRowDetail->UpdateRowDetailPanel(); }
+void TCustomDBGridEh::RowDetailPanelCellRect(int ARow, TRect& ARect) {
+  FPrivate->FRowDetail->RowDetailPanelCellRect(ARow, ARect);
+}
+void TCustomDBGridEh::UpdateRowDetailPanel() { FPrivate->FRowDetail->UpdateRowDetailPanel(); }
 int TCustomDBGridEh::DrawDetailPanelSign(int DataCol, int DataRow, const TRect& ARect, TGridDrawState AState,
                                          bool Draw3D) {
-  return FRowDetail->DrawDetailPanelSign(DataCol, DataRow, ARect, AState, Draw3D);
+  return FPrivate->FRowDetail->DrawDetailPanelSign(DataCol, DataRow, ARect, AState, Draw3D);
 }
 bool TCustomDBGridEh::CheckMouseDownInRowDetailSign(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  return FRowDetail->CheckMouseDownInRowDetailSign(Button, Shift, X, Y);
+  return FPrivate->FRowDetail->CheckMouseDownInRowDetailSign(Button, Shift, X, Y);
 }
 bool TCustomDBGridEh::CheckDataCellMouseDownInRowDetailSign(TMouseButton Button, int X, int Y, TGridCoord Cell,
                                                             TColumnEh* Column, const TRect& CellRect, int InCellX,
                                                             int InCellY) {
-  return FRowDetail->CheckDataCellMouseDownInRowDetailSign(Button, X, Y, Cell, Column, CellRect, InCellX, InCellY);
+  return FPrivate->FRowDetail->CheckDataCellMouseDownInRowDetailSign(Button, X, Y, Cell, Column, CellRect, InCellX,
+                                                                     InCellY);
 }
-void TCustomDBGridEh::SetRowDetailPanel(TRowDetailPanelEh* Value) { FRowDetail->Settings()->Assign(Value); }
-TRowDetailPanelEh* TCustomDBGridEh::RowDetailPanel() const { return FRowDetail->Settings(); }
-TRowDetailPanelControlEh* TCustomDBGridEh::RowDetailPanelControl() const { return FRowDetail->Control(); }
-void TCustomDBGridEh::DrawDetailSign(TCanvas* Canvas, const TRect& ARect, bool Open, bool BackDot) {
-  DrawGridTreeElement(Canvas, ARect, Open ? int(tehMinus) : int(tehPlus), BackDot, 1, 1, UseRightToLeftAlignment(),
-                      true, TreeViewParams()->GetActualGlyphStyle());
-}
-
+void TCustomDBGridEh::SetRowDetailPanel(TRowDetailPanelEh* Value) { FPrivate->FRowDetail->Settings()->Assign(Value); }
+TRowDetailPanelEh* TCustomDBGridEh::RowDetailPanel() const { return FPrivate->FRowDetail->Settings(); }
+TRowDetailPanelControlEh* TCustomDBGridEh::RowDetailPanelControl() const { return FPrivate->FRowDetail->Control(); }
 void TCustomDBGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
   TCustomDBAxisGridEh::RolPosChanged(OldRowPosX, OldRowPosY);
   // Scrolling over the records of an in-memory table brings new rows into
   // view; the filter editor follows its cell.
   if (RecordViewScrolling()) FetchRecordsInView();
-  if (FFiltersView->EditMode()) UpdateFilterEdit(false);
+  if (FPrivate->FFiltersView->EditMode()) UpdateFilterEdit(false);
   if (OnTopLeftChanged) OnTopLeftChanged(this);
   if (RowDetailPanelVisible()) UpdateRowDetailPanel();
 }
 
 // ---- the part ----
 
-TDBGridRowDetailEh::TDBGridRowDetailEh(TCustomDBGridEh& AGrid, IDBGridRowDetailHostEh& AHost)
-    : FGrid(AGrid), FHost(AHost) {}
+TDBGridRowDetailEh::TDBGridRowDetailEh(TCustomDBGridEh& AGrid, TDBGridMemTableModeEh& AMemTableMode,
+                                       IDBGridRowDetailHostEh& AHost)
+    : FGrid(AGrid), FMemTableMode(AMemTableMode), FHost(AHost) {}
 
 void TDBGridRowDetailEh::MakePanel() {
   FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(&FGrid);
@@ -120,7 +119,7 @@ void TDBGridRowDetailEh::SetRowDetailPanelVisible(bool Value) {
   if (!panel || panel->Visible() == Value) return;
   const bool destroying = FGrid.ComponentState().Contains(csDestroying);
   TAxisGridDataLinkEh* link = FGrid.DataLink();
-  TDataSet* ds = FHost.ShownDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   bool canProceed = true;
   if (Value) {
     canProceed = link->Active() && ds && !ds->IsEmpty() && panel->Active();
@@ -151,13 +150,13 @@ void TDBGridRowDetailEh::SetRowDetailPanelVisible(bool Value) {
       const Int64 rowPos = v->RolLocCelPosArr(rol);
       Int64 maxLeft = FGrid.HorzAxis()->RolLen();
       Int64 maxTop = rowPos + FGrid.RowHeights(row);
-      FHost.MaxScrollPositions(maxLeft, maxTop);
+      FHost.CalcMaxRolTopLeft(maxLeft, maxTop, false, false);
       const Int64 target = std::min(maxTop, rowPos);
       if (v->RolStartVisPos() < target) FGrid.SetRolStartVisPosY(v->CheckRolStartVisPos(target));
     }
   } else {
     // The rows shrank: a scroll position past the end comes back.
-    FHost.ClampRowScroll();
+    FHost.AdjustMaxTopLeft(false, true, false, false);
   }
   FGrid.Invalidate();
   FGrid.UpdateScrollBars();
@@ -165,7 +164,7 @@ void TDBGridRowDetailEh::SetRowDetailPanelVisible(bool Value) {
 
 void TDBGridRowDetailEh::CheckRowDetailPanelRecord() {
   if (!FGrid.RowDetailPanelVisible()) return;
-  TDataSet* ds = FHost.ShownDataSet();
+  TDataSet* ds = FGrid.DataLink()->DataSet();
   const bool same = FGrid.DataLink()->Active() && ds && !ds->IsEmpty() && ds->State() != dsInsert &&
                     ds->CompareBookmarks(ds->Bookmark(), FRowDetailPanelBookmark) == 0;
   if (!same) FGrid.SetRowDetailPanelVisible(false);
@@ -224,7 +223,8 @@ void TDBGridRowDetailEh::UpdateRowDetailPanel() {
   // Shown only under a row whose data is wholly in view.
   const bool inView = rowIsData && top >= v->FixedBoundary() && dataBottom <= v->ContraStart();
   const bool show = panel->Active() && (panel->Visible() || state.Contains(csDesigning)) && inView &&
-                    FGrid.DataLink()->Active() && FHost.ShownDataSet() && !FHost.ShownDataSet()->IsEmpty();
+                    FGrid.DataLink()->Active() && FGrid.DataLink()->DataSet() &&
+                    !FGrid.DataLink()->DataSet()->IsEmpty();
 
   w->SetVertSizing(panel->VertSizing());
   w->SetSizingBarHeight(panel->SizingBarHeight());
@@ -268,18 +268,18 @@ void TDBGridRowDetailEh::UpdateRowDetailPanel() {
     w->SetVisible(false);
     if (state.Contains(csDesigning) && !panel->Active()) w->SetBounds(0, 0, 0, 0);
   }
-  if (!FGrid.MemTableMode()->WholeViewChanging() && rowIsData) FGrid.UpdateDataRowHeight(dataRow);
+  if (!FMemTableMode.WholeViewChanging() && rowIsData) FGrid.UpdateDataRowHeight(dataRow);
 }
 
 int TDBGridRowDetailEh::DrawDetailPanelSign(int DataCol, int DataRow, const TRect& ARect, TGridDrawState AState,
                                             bool Draw3D) {
   if (!FGrid.RowDetailPanelActive() || DataCol != 0) return 0;
-  TCanvas* C = FHost.DrawingCanvas();
+  TCanvas* C = FGrid.PaintCanvasForLook();
   TRect sign(ARect.Left, ARect.Top, std::min(ARect.Right, ARect.Left + DetailSignWidth), ARect.Bottom);
   bool hasPanel = true;
   if (FGrid.OnCheckRowHaveDetailPanel) FGrid.OnCheckRowHaveDetailPanel(&FGrid, hasPanel);
   C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(AState.Contains(gdSelected) && !Draw3D ? clHighlight : FHost.GridBackground());
+  C->Brush()->SetColor(AState.Contains(gdSelected) && !Draw3D ? clHighlight : FHost.InternalColor());
   C->FillRect(sign);
   if (hasPanel) {
     const bool open = FGrid.RowDetailPanelVisible() && FGrid.IsCurrentRow(DataRow);

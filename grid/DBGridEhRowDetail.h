@@ -20,23 +20,20 @@ class TCanvas;
 class TColumnEh;
 class TComponent;
 class TCustomDBGridEh;
-class TDataSet;
+class TDBGridMemTableModeEh;
 class TRowDetailPanelControlEh;
 class TRowDetailPanelEh;
 
-// What the row detail part asks of its grid.
+// What the row detail part asks of its grid: the grid's own steps, by their
+// names, and the sign its private half draws.
 class IDBGridRowDetailHostEh {
  public:
-  // The dataset the grid shows (nullptr without one), the canvas of the
-  // paint pass running and the grid's own background.
-  virtual TDataSet* ShownDataSet() const = 0;
-  virtual TCanvas* DrawingCanvas() const = 0;
-  virtual TColor GridBackground() const = 0;
-  // The farthest scroll positions (pixels) that still fill the client area
-  // up to MaxLeft and MaxTop; they come back as the positions allowed.
-  virtual void MaxScrollPositions(Int64& MaxLeft, Int64& MaxTop) = 0;
-  // The rows shrank: a vertical scroll position past the end comes back.
-  virtual void ClampRowScroll() = 0;
+  // The grid's own background.
+  virtual TColor InternalColor() const = 0;
+  // The farthest scroll positions that still fill the client area, and the
+  // scroll positions brought back within them.
+  virtual void CalcMaxRolTopLeft(Int64& AMaxLeftPos, Int64& AMaxTopPos, bool LeftBindToCell, bool TopBindToCell) = 0;
+  virtual void AdjustMaxTopLeft(bool AdjustLeft, bool AdjustTop, bool LeftBindToCell, bool TopBindToCell) = 0;
   // The tree's + (closed) or - (Open) sign in ARect, in the grid's glyph
   // style.
   virtual void DrawDetailSign(TCanvas* Canvas, const TRect& ARect, bool Open, bool BackDot) = 0;
@@ -47,9 +44,10 @@ class IDBGridRowDetailHostEh {
 
 class TDBGridRowDetailEh {
  public:
-  // AGrid: the grid whose rows open the panel; AHost: the same grid's
-  // answers to the part.
-  TDBGridRowDetailEh(TCustomDBGridEh& AGrid, IDBGridRowDetailHostEh& AHost);
+  // AGrid: the grid whose rows open the panel; AMemTableMode: the grid's
+  // in-memory mode, whose changes of the whole view leave the row heights
+  // for their end; AHost: the same grid's answers to the part.
+  TDBGridRowDetailEh(TCustomDBGridEh& AGrid, TDBGridMemTableModeEh& AMemTableMode, IDBGridRowDetailHostEh& AHost);
   ~TDBGridRowDetailEh();
   TDBGridRowDetailEh(const TDBGridRowDetailEh&) = delete;
   TDBGridRowDetailEh& operator=(const TDBGridRowDetailEh&) = delete;
@@ -79,6 +77,7 @@ class TDBGridRowDetailEh {
 
  private:
   TCustomDBGridEh& FGrid;
+  TDBGridMemTableModeEh& FMemTableMode;
   IDBGridRowDetailHostEh& FHost;
   TOwnedPtr<TRowDetailPanelEh> FRowDetailPanel;
   // Owned by the grid as a child component.

@@ -6,8 +6,8 @@
 #include "grid/DBGridEhRowMoving.h"
 #include "controls/GridDragWindows.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhSelection.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/MemTableEh.h"
@@ -25,29 +25,31 @@ bool InTreeMode(IMemTableEh* Table) { return Table && Table->GetTreeViewMode(); 
 
 }  // namespace
 
-int TCustomDBGridEh::MoveRowDest() const { return FRowMove && FDBGridEhState == dgsRowMoving ? FRowMove->RowDest : -1; }
+int TCustomDBGridEh::MoveRowDest() const {
+  return FPrivate->FRowMove && FPrivate->FDBGridEhState == dgsRowMoving ? FPrivate->FRowMove->RowDest : -1;
+}
 
-bool TCustomDBGridEh::DataRowMoveVisible() const { return FRowMove && FRowMove->LineVisible; }
+bool TCustomDBGridEh::DataRowMoveVisible() const { return FPrivate->FRowMove && FPrivate->FRowMove->LineVisible; }
 
 // ---- starting --------------------------------------------------------------------------------
 
 bool TCustomDBGridEh::CheckBeginRowMoving(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button != mbLeft || Shift.Contains(ssDouble)) return false;
-  if (!FRowMove) FRowMove = std::make_unique<TDataRowMoveEh>();
-  FRowMove->PressShiftKnown = true;
-  FRowMove->PressShift = Shift;
+  if (!FPrivate->FRowMove) FPrivate->FRowMove = std::make_unique<TDataRowMoveEh>();
+  FPrivate->FRowMove->PressShiftKnown = true;
+  FPrivate->FRowMove->PressShift = Shift;
   const auto forget = ScopeExit([this] {
-    if (FRowMove) FRowMove->PressShiftKnown = false;
+    if (FPrivate->FRowMove) FPrivate->FRowMove->PressShiftKnown = false;
   });
   return CheckBeginRowMoving(X, Y, false);
 }
 
 bool TCustomDBGridEh::CheckBeginRowMoving(int MouseX, int MouseY, bool CheckInOnly) {
-  if (!DataLink()->Active() || !FOptionsEh.Contains(dghRecordMoving)) return false;
-  TDataSet* ds = LinkDataSet();
+  if (!DataLink()->Active() || !FPrivate->FOptionsEh.Contains(dghRecordMoving)) return false;
+  TDataSet* ds = DataLink()->DataSet();
   if (!ds || (ds->Bof() && ds->Eof())) return false;
   const TGridCoord cell = MouseCoord(MouseX, MouseY);
-  if (cell.X < 0 || cell.X >= FIndicatorOffset || cell.Y < 0) return false;
+  if (cell.X < 0 || cell.X >= FPrivate->FIndicatorOffset || cell.Y < 0) return false;
   int areaCol = 0, areaRow = 0;
   if (GetCellAreaType(cell.X, cell.Y, areaCol, areaRow).VertType != vctDataEh) return false;
   const int dataRow = cell.Y - TopDataOffset();
@@ -61,27 +63,27 @@ bool TCustomDBGridEh::CheckBeginRowMoving(int MouseX, int MouseY, bool CheckInOn
     if (InTreeMode(IntMemTable())) level = IntMemTable()->GetTreeNodeLevel();
   }
   if (CanSelectType(gstRecordBookmarks)) {
-    const TShiftState shift =
-        FRowMove && FRowMove->PressShiftKnown ? FRowMove->PressShift : KeyboardStateToShiftState();
+    const TShiftState shift = FPrivate->FRowMove && FPrivate->FRowMove->PressShiftKnown ? FPrivate->FRowMove->PressShift
+                                                                                        : KeyboardStateToShiftState();
     if (shift.Contains(ssShift) || shift.Contains(ssAlt) || shift.Contains(ssCtrl)) return false;
     if (SelectedRows()->IndexOf(bookmark) < 0) return false;
   }
   if (CheckInOnly) return true;
 
-  if (!FRowMove) FRowMove = std::make_unique<TDataRowMoveEh>();
-  TDataRowMoveEh& m = *FRowMove;
+  if (!FPrivate->FRowMove) FPrivate->FRowMove = std::make_unique<TDataRowMoveEh>();
+  TDataRowMoveEh& m = *FPrivate->FRowMove;
   m.RowSour = m.RowDest = cell.Y;
   m.BookmarkSour = bookmark;
   m.RowSourLevel = m.RowDestLevel = level;
   m.LastMouse = TPoint(MouseX, MouseY);
   int origin = cell.Y, destination = cell.Y;
   if (BeginDataRowDrag(origin, destination, TPoint(MouseX, MouseY))) {
-    FDBGridEhState = dgsRowMoving;
+    FPrivate->FDBGridEhState = dgsRowMoving;
     Repaint();
     m.LeftBounds = CalcLeftMoveLine(cell.Y, TPoint(MouseX, MouseY), m.RowDestLevel);
     DrawDataRowMove(m.LeftBounds, ClientWidth());
     ResetTimer(kRowMovingInterval);
-    FMouseState->SetTracking(true);
+    FPrivate->FMouseState->SetTracking(true);
     SetMouseCapture(true);
   }
   return true;
@@ -89,7 +91,7 @@ bool TCustomDBGridEh::CheckBeginRowMoving(int MouseX, int MouseY, bool CheckInOn
 
 int TCustomDBGridEh::CalcLeftMoveLine(int ARow, TPoint MousePt, int& TreeLevel) {
   IMemTableEh* table = IntMemTable();
-  if (!InTreeMode(table) || !FRowMove) {
+  if (!InTreeMode(table) || !FPrivate->FRowMove) {
     TreeLevel = -1;
     return 0;
   }
@@ -103,15 +105,15 @@ int TCustomDBGridEh::CalcLeftMoveLine(int ARow, TPoint MousePt, int& TreeLevel) 
     prev = table->GetPrevTreeNodeLevel();
     next = std::max(1, table->GetNextTreeNodeLevel());
   }
-  const int x0 = CellRect(FIndicatorOffset, row).Left;
+  const int x0 = CellRect(FPrivate->FIndicatorOffset, row).Left;
   int start = x0 + kTreeLevelIndent * level;
   TreeLevel = level;
-  if (row > FRowMove->RowSour) {
+  if (row > FPrivate->FRowMove->RowSour) {
     prev = level;
     TreeLevel = next;
     start = x0 + kTreeLevelIndent * next;
   }
-  const int test = row >= FRowMove->RowSour ? x0 + kTreeLevelIndent * next : start;
+  const int test = row >= FPrivate->FRowMove->RowSour ? x0 + kTreeLevelIndent * next : start;
   if (MousePt.X > test) {
     TreeLevel = std::min((MousePt.X - x0) / kTreeLevelIndent, prev + 1);
     start = x0 + kTreeLevelIndent * TreeLevel;
@@ -122,8 +124,8 @@ int TCustomDBGridEh::CalcLeftMoveLine(int ARow, TPoint MousePt, int& TreeLevel) 
 // ---- the move line ---------------------------------------------------------------------------
 
 void TCustomDBGridEh::DrawDataRowMove(int LeftBoundary, int RightBoundary) {
-  if (FDBGridEhState != dgsRowMoving || !FRowMove) return;
-  TDataRowMoveEh& m = *FRowMove;
+  if (FPrivate->FDBGridEhState != dgsRowMoving || !FPrivate->FRowMove) return;
+  TDataRowMoveEh& m = *FPrivate->FRowMove;
   const TRect cell = CellRect(0, m.RowDest);
   const bool below = m.RowDest > m.RowSour || (m.RowDest == m.RowSour && m.RowDestLevel < m.RowSourLevel);
   const TPoint at(LeftBoundary, below ? cell.Bottom : cell.Top);
@@ -136,15 +138,15 @@ void TCustomDBGridEh::DrawDataRowMove(int LeftBoundary, int RightBoundary) {
 }
 
 void TCustomDBGridEh::HideDataRowMove() {
-  if (FRowMove) FRowMove->LineVisible = false;
+  if (FPrivate->FRowMove) FPrivate->FRowMove->LineVisible = false;
   GetMoveLineEh()->Hide();
 }
 
 // ---- following the mouse ---------------------------------------------------------------------
 
 void TCustomDBGridEh::MoveDataRowAndScroll(int X, int Y) {
-  if (FDBGridEhState != dgsRowMoving || !FRowMove) return;
-  TDataRowMoveEh& m = *FRowMove;
+  if (FPrivate->FDBGridEhState != dgsRowMoving || !FPrivate->FRowMove) return;
+  TDataRowMoveEh& m = *FPrivate->FRowMove;
   m.LastMouse = TPoint(X, Y);
   const TPoint pt(X, Y);
   const int hit = MouseCoord(X, Y).Y;
@@ -154,7 +156,7 @@ void TCustomDBGridEh::MoveDataRowAndScroll(int X, int Y) {
   const bool above = Y < data.Top;
   const bool below = Y >= data.Bottom || Y >= ClientHeight();
   const int first = TopDataOffset();
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   TAxisGridDataLinkEh* link = DataLink();
   int dest = m.RowDest;
 
@@ -209,11 +211,11 @@ void TCustomDBGridEh::MoveDataRowAndScroll(int X, int Y) {
 void TCustomDBGridEh::EndRowMoving(int X, int Y, bool Accept) {
   StopTimer();
   HideDataRowMove();
-  FDBGridEhState = dgsNormal;
-  FMouseState->SetTracking(false);
+  FPrivate->FDBGridEhState = dgsNormal;
+  FPrivate->FMouseState->SetTracking(false);
   SetMouseCapture(false);
-  if (!Accept || !FRowMove) return;
-  TDataRowMoveEh& m = *FRowMove;
+  if (!Accept || !FPrivate->FRowMove) return;
+  TDataRowMoveEh& m = *FPrivate->FRowMove;
   int origin = m.RowSour, destination = m.RowDest;
   if (EndRowDrag(origin, destination, TPoint(X, Y)) && (m.RowDest != m.RowSour || m.RowDestLevel != m.RowSourLevel))
     MoveSelectedDataRows(m.RowDest - TopDataOffset(), m.RowDestLevel, false);
@@ -224,7 +226,8 @@ void TCustomDBGridEh::EndRowMoving(int X, int Y, bool Accept) {
 bool TCustomDBGridEh::MoveSelectedDataRows(int ToIndex, int TreeLevel, bool CheckOnly) {
   if (SelectedRows()->Count() > 0) return MoveDataRows(SelectedRows(), ToIndex, TreeLevel, CheckOnly);
   TBMListEh dragged;
-  if (FRowMove && !FRowMove->BookmarkSour.isEmpty()) dragged.AppendItem(FRowMove->BookmarkSour);
+  if (FPrivate->FRowMove && !FPrivate->FRowMove->BookmarkSour.isEmpty())
+    dragged.AppendItem(FPrivate->FRowMove->BookmarkSour);
   return MoveDataRows(&dragged, ToIndex, TreeLevel, CheckOnly);
 }
 
@@ -245,7 +248,7 @@ bool TCustomDBGridEh::DefaultMoveDataRows(TBMListEh* BookmarkList, int ToRecNo, 
     }
     return table->MoveRecords(BookmarkList->List(), to, TreeLevel, CheckOnly);
   }
-  TDataSet* ds = LinkDataSet();
+  TDataSet* ds = DataLink()->DataSet();
   if (!ds) return false;
   TAxisGridDataLinkEh* link = DataLink();
   const int k = link->ActiveRecord();

@@ -46,8 +46,13 @@ void MirrorInCell(TRect& R, const TRect& Cell) {
 
 }  // namespace
 
-TDBGridRowPanelViewEh::TDBGridRowPanelViewEh(TCustomDBGridEh& AGrid, IDBGridRowPanelHostEh& AHost)
-    : FGrid(AGrid), FHost(AHost), FGridRowPanel(std::make_unique<TGridRowPanelEh>(&AGrid)) {}
+TDBGridRowPanelViewEh::TDBGridRowPanelViewEh(TCustomDBGridEh& AGrid, TDBGridMouseStateEh& AMouseState,
+                                             TDBGridGroupRowsEh& AGroupRows, IDBGridRowPanelHostEh& AHost)
+    : FGrid(AGrid),
+      FMouseState(AMouseState),
+      FGroupRows(AGroupRows),
+      FHost(AHost),
+      FGridRowPanel(std::make_unique<TGridRowPanelEh>(&AGrid)) {}
 
 TDBGridRowPanelViewEh::~TDBGridRowPanelViewEh() = default;
 
@@ -175,7 +180,7 @@ void TDBGridRowPanelViewEh::Layout() {
       ScaleWidths(FGridMasterCellWidth + L, room);
   }
   OrderColumnsByPlace();
-  FHost.SizeForPanel(FGridMasterCellWidth, FGridMasterCellHeight);
+  FHost.SizeForRowPanel(FGridMasterCellWidth, FGridMasterCellHeight);
   if (FInRowPanelCol >= FGrid.Columns()->Count()) FInRowPanelCol = 0;
   FGrid.InvalidateGrid();
 }
@@ -201,7 +206,7 @@ void TDBGridRowPanelViewEh::SetCurrentColumn(TColumnEh* Column) {
   if (!Column || Column->Index() == FInRowPanelCol) return;
   ScrollToCell(Column);
   FInRowPanelCol = Column->Index();
-  FHost.UpdateEditorText();
+  FHost.UpdateEdit();
   FGrid.InvalidateRow(FGrid.Row());
 }
 
@@ -263,12 +268,12 @@ bool TDBGridRowPanelViewEh::VertStep(int Direction, TShiftState Shift) {
     FGrid.MoveCol(next->Index(), 0, false);
   } else {
     // Off the panel's edge: the neighbouring record, at its line's far end.
-    TDataSet* ds = FHost.ShownDataSet();
+    TDataSet* ds = FGrid.DataLink()->DataSet();
     if (!ds || (Direction > 0 ? FGrid.GetEof() : FGrid.GetBof())) return true;
     if (Direction > 0)
-      FHost.StepNextRow(true, Shift);
+      FHost.NextRow(true, Shift);
     else
-      FHost.StepPriorRow(true, Shift);
+      FHost.PriorRow(true, Shift);
     // The column of that record nearest the edge under the base column.
     TColumnEh* c = base;
     for (TColumnEh* step = cols->GetNextVertColumn(c, Direction < 0, base); step != c;

@@ -24,60 +24,48 @@
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Geometry.h"
 
-class TCanvas;
 class TColumnEh;
 class TCustomDBGridEh;
-class TDataSet;
+class TDBGridGroupRowsEh;
+class TDBGridMouseStateEh;
 class TGridRowPanelEh;
 struct TCellAreaTypeEh;
 
 // What the row panel asks of its grid: the grid's steps that a descendant
-// may override and those the grid keeps to itself.
+// may override and those the grid keeps to itself, by their names.
 class IDBGridRowPanelHostEh {
  public:
-  // The dataset the grid shows (nullptr without one) and the canvas of the
-  // paint pass running.
-  virtual TDataSet* ShownDataSet() const = 0;
-  virtual TCanvas* DrawingCanvas() const = 0;
-  // The grid's MouseDownInTitleRowPanel, MouseDownInDataRowPanel and
-  // MouseUpInTitleRowPanel.
-  virtual void PanelMouseDownInTitle(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
-  virtual void PanelMouseDownInData(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
-  virtual void PanelMouseUpInTitle(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
-  // The grid's title drag: StartRowPanelTitleCellDrag,
-  // StartRowPanelTitleCellDragBox, GoRowPanelTitleCellDrag and
-  // StopRowPanelTitleCellDrag.
-  virtual void PanelStartTitleDrag(TShiftState Shift, int X, int Y, int ColumnIndex) = 0;
-  virtual void PanelStartTitleDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) = 0;
-  virtual void PanelGoTitleDrag(TShiftState Shift, int X, int Y) = 0;
-  virtual void PanelStopTitleDrag(TShiftState Shift, int X, int Y, bool IsAccept) = 0;
-  // The grid's GetDrawSizingLineBound, and the base grid's bounds that it
-  // narrows.
-  virtual void SizingLineBounds(int& StartPos, int& StopPos) = 0;
-  virtual void InheritedSizingLineBounds(int& StartPos, int& StopPos) = 0;
+  // The presses and releases on the panels.
+  virtual void MouseDownInTitleRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
+  virtual void MouseDownInDataRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
+  virtual void MouseUpInTitleRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
+  // The title drag.
+  virtual void StartRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, int ColumnIndex) = 0;
+  virtual void StartRowPanelTitleCellDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) = 0;
+  virtual void GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) = 0;
+  virtual void StopRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, bool IsAccept) = 0;
+  // The sizing line's bounds, and the axis grid's bounds that the grid's
+  // narrow.
+  virtual void GetDrawSizingLineBound(int& StartPos, int& StopPos) = 0;
+  virtual void InheritedGetDrawSizingLineBound(int& StartPos, int& StopPos) = 0;
   // The column the base grid is sizing.
-  virtual int SizedColumn() const = 0;
-  // The grid's DoTitleClick for the title of Column in raw column ACol.
-  virtual void TitleClickEvent(int ACol, TColumnEh* Column) = 0;
+  virtual int SizingIndex() const = 0;
+  virtual void DoTitleClick(int ACol, TColumnEh* AColumn) = 0;
   // A sort marker stepped with Ctrl (the sorting waits for Ctrl's release)
   // or without.
   virtual void SetSortMarking(bool Value) = 0;
-  // The grid's NextRow and PriorRow.
-  virtual void StepNextRow(bool Select, TShiftState Shift) = 0;
-  virtual void StepPriorRow(bool Select, TShiftState Shift) = 0;
-  // The editor takes the current cell's text.
-  virtual void UpdateEditorText() = 0;
-  // The grid sized to one master column of the panel's size.
-  virtual void SizeForPanel(int MasterWidth, int MasterHeight) = 0;
+  virtual void NextRow(bool Select, TShiftState Shift) = 0;
+  virtual void PriorRow(bool Select, TShiftState Shift) = 0;
+  virtual void UpdateEdit() = 0;
+  virtual void SizeForRowPanel(int MasterWidth, int MasterHeight) = 0;
   // The grid's row follows the dataset's current record.
-  virtual void SyncRowToRecord() = 0;
-  // The grid's DrawTitleCell, DrawDataCell and DrawFooterCell.
-  virtual void DrawPanelTitleCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
-                                  TGridDrawState AState, TCellAreaTypeEh CellAreaType) = 0;
-  virtual void DrawPanelDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
-                                 TGridDrawState AState, TCellAreaTypeEh CellAreaType) = 0;
-  virtual void DrawPanelFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
-                                   TGridDrawState AState, TCellAreaTypeEh CellAreaType) = 0;
+  virtual void SyncCurrentRow() = 0;
+  virtual void DrawTitleCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                             TCellAreaTypeEh CellAreaType) = 0;
+  virtual void DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                            TCellAreaTypeEh CellAreaType) = 0;
+  virtual void DrawFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                              TCellAreaTypeEh CellAreaType) = 0;
 
  protected:
   ~IDBGridRowPanelHostEh() = default;
@@ -98,9 +86,11 @@ struct TDBGridRowPanelMouseEh {
 
 class TDBGridRowPanelViewEh {
  public:
-  // AGrid: the grid shown as panels; AHost: the same grid's answers to the
-  // part.
-  TDBGridRowPanelViewEh(TCustomDBGridEh& AGrid, IDBGridRowPanelHostEh& AHost);
+  // AGrid: the grid shown as panels; AMouseState and AGroupRows: the grid's
+  // mouse operation and grouped rows, which a press and a drag in the
+  // panel go through; AHost: the same grid's answers to the part.
+  TDBGridRowPanelViewEh(TCustomDBGridEh& AGrid, TDBGridMouseStateEh& AMouseState, TDBGridGroupRowsEh& AGroupRows,
+                        IDBGridRowPanelHostEh& AHost);
   ~TDBGridRowPanelViewEh();
   TDBGridRowPanelViewEh(const TDBGridRowPanelViewEh&) = delete;
   TDBGridRowPanelViewEh& operator=(const TDBGridRowPanelViewEh&) = delete;
@@ -212,6 +202,8 @@ class TDBGridRowPanelViewEh {
 
  private:
   TCustomDBGridEh& FGrid;
+  TDBGridMouseStateEh& FMouseState;
+  TDBGridGroupRowsEh& FGroupRows;
   IDBGridRowPanelHostEh& FHost;
   TOwnedPtr<TGridRowPanelEh> FGridRowPanel;
   // The current column inside the panel (an index in Columns).

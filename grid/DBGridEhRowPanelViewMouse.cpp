@@ -6,10 +6,10 @@
 // runs them; the grid's steps hand over to it.
 #include "controls/GridDragWindows.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhMouseState.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -44,62 +44,64 @@ static TPoint MasterOrigin(TCustomDBGridEh* G, int ARow) {
 // ---- the grid's row-panel mouse steps: they hand over to the part (grid/DBGridEhRowPanelView.h) ----
 
 bool TCustomDBGridEh::RowPanelMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  return FRowPanelView->MouseDown(Button, Shift, X, Y);
+  return FPrivate->FRowPanelView->MouseDown(Button, Shift, X, Y);
 }
 
 void TCustomDBGridEh::MouseDownInTitleRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  FRowPanelView->MouseDownInTitle(Button, Shift, X, Y);
+  FPrivate->FRowPanelView->MouseDownInTitle(Button, Shift, X, Y);
 }
 
 void TCustomDBGridEh::MouseDownInDataRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  FRowPanelView->MouseDownInData(Button, Shift, X, Y);
+  FPrivate->FRowPanelView->MouseDownInData(Button, Shift, X, Y);
 }
 
 bool TCustomDBGridEh::RowPanelMouseMove(TShiftState Shift, int X, int Y) {
-  return FRowPanelView->MouseMove(Shift, X, Y);
+  return FPrivate->FRowPanelView->MouseMove(Shift, X, Y);
 }
 
 bool TCustomDBGridEh::RowPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  return FRowPanelView->MouseUp(Button, Shift, X, Y);
+  return FPrivate->FRowPanelView->MouseUp(Button, Shift, X, Y);
 }
 
 void TCustomDBGridEh::MouseUpInTitleRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  FRowPanelView->MouseUpInTitle(Button, Shift, X, Y);
+  FPrivate->FRowPanelView->MouseUpInTitle(Button, Shift, X, Y);
 }
 
 void TCustomDBGridEh::CalcSizingStateForRowPanel(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos,
                                                  int& SizingOfs) {
-  FRowPanelView->CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs);
+  FPrivate->FRowPanelView->CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs);
 }
 
-void TCustomDBGridEh::ExpandCellWidthForEmptySpace(int ColumnIndex) { FRowPanelView->ExpandCellWidth(ColumnIndex); }
+void TCustomDBGridEh::ExpandCellWidthForEmptySpace(int ColumnIndex) {
+  FPrivate->FRowPanelView->ExpandCellWidth(ColumnIndex);
+}
 
 void TCustomDBGridEh::StartRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, int ColumnIndex) {
-  FRowPanelView->StartTitleDrag(Shift, X, Y, ColumnIndex);
+  FPrivate->FRowPanelView->StartTitleDrag(Shift, X, Y, ColumnIndex);
 }
 
 void TCustomDBGridEh::StartRowPanelTitleCellDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) {
-  FRowPanelView->StartTitleDragBox(X, Y, ColumnIndex, TitleRect);
+  FPrivate->FRowPanelView->StartTitleDragBox(X, Y, ColumnIndex, TitleRect);
 }
 
 void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) {
-  FRowPanelView->GoTitleDrag(Shift, X, Y);
+  FPrivate->FRowPanelView->GoTitleDrag(Shift, X, Y);
 }
 
-void TCustomDBGridEh::RowPanelDragScroll(const TRect& Box, int X) { FRowPanelView->DragScroll(Box, X); }
+void TCustomDBGridEh::RowPanelDragScroll(const TRect& Box, int X) { FPrivate->FRowPanelView->DragScroll(Box, X); }
 
-bool TCustomDBGridEh::RowPanelDragTimer() { return FRowPanelView->DragTimer(); }
+bool TCustomDBGridEh::RowPanelDragTimer() { return FPrivate->FRowPanelView->DragTimer(); }
 
 void TCustomDBGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
-  FRowPanelView->SizingLineBound(StartPos, StopPos);
+  FPrivate->FRowPanelView->SizingLineBound(StartPos, StopPos);
 }
 
-void TCustomDBGridEh::ShowRowPanelSizingLine(int X, int Y) { FRowPanelView->ShowSizingLine(X, Y); }
+void TCustomDBGridEh::ShowRowPanelSizingLine(int X, int Y) { FPrivate->FRowPanelView->ShowSizingLine(X, Y); }
 
-void TCustomDBGridEh::DrawMoveLineOrTitleCell(bool IsDrawLine) { FRowPanelView->DrawMoveLine(IsDrawLine); }
+void TCustomDBGridEh::DrawMoveLineOrTitleCell(bool IsDrawLine) { FPrivate->FRowPanelView->DrawMoveLine(IsDrawLine); }
 
 void TCustomDBGridEh::StopRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, bool IsAccept) {
-  FRowPanelView->StopTitleDrag(Shift, X, Y, IsAccept);
+  FPrivate->FRowPanelView->StopTitleDrag(Shift, X, Y, IsAccept);
 }
 
 // ---- the part's mouse ----
@@ -114,9 +116,9 @@ bool TDBGridRowPanelViewEh::MouseDown(TMouseButton Button, TShiftState Shift, in
   if (Y < FGrid.VertAxis()->FixedBoundary()) CalcSizingState(X, Y, state, index, pos, ofs);
   if (state == gsNormalEh && (cell.X < FGrid.IndicatorOffset() || cell.Y < 0)) return false;
   if (state != gsNormalEh || (cell.Y == 0 && FGrid.Options().Contains(dgTitles)))
-    FHost.PanelMouseDownInTitle(Button, Shift, X, Y);
+    FHost.MouseDownInTitleRowPanel(Button, Shift, X, Y);
   else if (cell.Y >= FGrid.TopDataOffset() && cell.Y < FGrid.RowCount())
-    FHost.PanelMouseDownInData(Button, Shift, X, Y);
+    FHost.MouseDownInDataRowPanel(Button, Shift, X, Y);
   else
     return false;
   return true;
@@ -143,7 +145,7 @@ void TDBGridRowPanelViewEh::MouseDownInTitle(TMouseButton Button, TShiftState Sh
   const TPoint o = MasterOrigin(&FGrid, 0);
   TColumnEh* column = FGrid.GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true);
   if (!column) return;
-  FGrid.MouseState()->SetPressedDataCol(column->Index());
+  FMouseState.SetPressedDataCol(column->Index());
   FRowPanelMouse.Mode = TDBGridRowPanelMouseEh::TitlePressed;
   FRowPanelMouse.Column = column->Index();
   FRowPanelMouse.Down = TPoint(X, Y);
@@ -163,13 +165,13 @@ void TDBGridRowPanelViewEh::MouseDownInData(TMouseButton Button, TShiftState Shi
     const int delta = cell.Y - FGrid.TopDataOffset() - link->ActiveRecord();
     if (delta != 0 && link->Active()) FGrid.MoveBy(delta);
   }
-  FHost.SyncRowToRecord();
+  FHost.SyncCurrentRow();
   if (Button == mbLeft && FGrid.CheckMouseDownInRowDetailSign(Button, Shift, X, Y)) {
     FGrid.SetRowDetailPanelVisible(!FGrid.RowDetailPanelVisible());
     return;
   }
   if (column) {
-    FGrid.MouseState()->SetPressedDataCol(column->Index());
+    FMouseState.SetPressedDataCol(column->Index());
     FGrid.SetColInRowPanel(column);
   }
   FGrid.InvalidateRow(FGrid.Row());
@@ -181,10 +183,10 @@ bool TDBGridRowPanelViewEh::MouseMove(TShiftState Shift, int X, int Y) {
     case TDBGridRowPanelMouseEh::TitlePressed:
       if (FGrid.OptionsEh().Contains(dghColumnMove) && FGrid.MouseCapture() &&
           (std::abs(X - FRowPanelMouse.Down.X) > DragThreshold || std::abs(Y - FRowPanelMouse.Down.Y) > DragThreshold))
-        FHost.PanelStartTitleDrag(Shift, FRowPanelMouse.Down.X, FRowPanelMouse.Down.Y, FRowPanelMouse.Column);
-      if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::TitleDragging) FHost.PanelGoTitleDrag(Shift, X, Y);
+        FHost.StartRowPanelTitleCellDrag(Shift, FRowPanelMouse.Down.X, FRowPanelMouse.Down.Y, FRowPanelMouse.Column);
+      if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::TitleDragging) FHost.GoRowPanelTitleCellDrag(Shift, X, Y);
       return true;
-    case TDBGridRowPanelMouseEh::TitleDragging: FHost.PanelGoTitleDrag(Shift, X, Y); return true;
+    case TDBGridRowPanelMouseEh::TitleDragging: FHost.GoRowPanelTitleCellDrag(Shift, X, Y); return true;
     case TDBGridRowPanelMouseEh::ColSizing:
     case TDBGridRowPanelMouseEh::LineSizing: ShowSizingLine(X, Y); return true;
     default: return true;
@@ -201,9 +203,9 @@ bool TDBGridRowPanelViewEh::MouseUp(TMouseButton Button, TShiftState Shift, int 
       FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::LineSizing)
     GetMoveLineEh()->Hide();
   if (FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::TitleDragging)
-    FHost.PanelStopTitleDrag(Shift, X, Y, true);
+    FHost.StopRowPanelTitleCellDrag(Shift, X, Y, true);
   else
-    FHost.PanelMouseUpInTitle(Button, Shift, X, Y);
+    FHost.MouseUpInTitleRowPanel(Button, Shift, X, Y);
   return true;
 }
 
@@ -270,7 +272,7 @@ void TDBGridRowPanelViewEh::MouseUpInTitle(TMouseButton, TShiftState Shift, int 
   if (cell.Y == 0 && cell.X >= FGrid.IndicatorOffset()) {
     const TPoint o = MasterOrigin(&FGrid, 0);
     if (FGrid.GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true) != column) return;
-    FHost.TitleClickEvent(cell.X, column);
+    FHost.DoTitleClick(cell.X, column);
     // The sort marker steps; without Ctrl the sorting applies at once,
     // with it at the release of Ctrl.
     if (FGrid.OptionsEh().Contains(dghAutoSortMarking)) {
@@ -342,13 +344,13 @@ void TDBGridRowPanelViewEh::StartTitleDrag(TShiftState, int X, int Y, int Column
   const TPoint o = MasterOrigin(&FGrid, 0);
   TRect title = TitleRect(FGrid.Column(ColumnIndex)->RowPlacement());
   title.Offset(o.X, o.Y);
-  FHost.PanelStartTitleDragBox(X, Y, ColumnIndex, title);
+  FHost.StartRowPanelTitleCellDragBox(X, Y, ColumnIndex, title);
 }
 
 void TDBGridRowPanelViewEh::StartTitleDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) {
   if (ColumnIndex < 0 || ColumnIndex >= FGrid.Columns()->Count()) return;
   TColumnEh* column = FGrid.Column(ColumnIndex);
-  FGrid.MouseState()->SetPressedDataCol(ColumnIndex);
+  FMouseState.SetPressedDataCol(ColumnIndex);
   FRowPanelMouse.Mode = TDBGridRowPanelMouseEh::TitleDragging;
   FRowPanelMouse.Column = ColumnIndex;
   FRowPanelMouse.Down = TPoint(X, Y);
@@ -373,7 +375,7 @@ void TDBGridRowPanelViewEh::GoTitleDrag(TShiftState Shift, int X, int Y) {
     GetMoveLineEh()->Hide();
     GetDragBoxEh()->Hide();
     FRowPanelMouse = TDBGridRowPanelMouseEh();
-    if (FGrid.GroupRows()->MovingLevelIdx() >= 0)
+    if (FGroupRows.MovingLevelIdx() >= 0)
       FGrid.StartGroupPanelTitleMovingMode(Shift, X, Y);
     else
       FGrid.StartGroupPanelColumnMoving(dragged, Shift, X, Y);
@@ -443,16 +445,16 @@ void TDBGridRowPanelViewEh::DragScroll(const TRect& Box, int X) {
 
 bool TDBGridRowPanelViewEh::DragTimer() {
   if (FRowPanelMouse.Mode != TDBGridRowPanelMouseEh::TitleDragging) return false;
-  FHost.PanelGoTitleDrag(KeyboardStateToShiftState(), FRowPanelMouse.LastMouse.X, FRowPanelMouse.LastMouse.Y);
+  FHost.GoRowPanelTitleCellDrag(KeyboardStateToShiftState(), FRowPanelMouse.LastMouse.X, FRowPanelMouse.LastMouse.Y);
   return true;
 }
 
 void TDBGridRowPanelViewEh::SizingLineBound(int& StartPos, int& StopPos) {
-  FHost.InheritedSizingLineBounds(StartPos, StopPos);
-  if (!FGrid.RowPanelActive() || !FGrid.MouseState()->StartShiftState().Contains(ssShift)) return;
+  FHost.InheritedGetDrawSizingLineBound(StartPos, StopPos);
+  if (!FGrid.RowPanelActive() || !FMouseState.StartShiftState().Contains(ssShift)) return;
   const bool panelSizing = FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::ColSizing ||
                            FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::LineSizing;
-  const int index = panelSizing ? FRowPanelMouse.Column : FHost.SizedColumn();
+  const int index = panelSizing ? FRowPanelMouse.Column : FHost.SizingIndex();
   if (index < 0 || index >= FGrid.Columns()->Count()) return;
   const bool lineSizing =
       panelSizing ? FRowPanelMouse.Mode == TDBGridRowPanelMouseEh::LineSizing : FGrid.GridState() == gsRowSizingEh;
@@ -475,7 +477,7 @@ void TDBGridRowPanelViewEh::ShowSizingLine(int X, int Y) {
   int start = 0;
   int stop =
       vert ? FGrid.ClientHeight() : std::min(FGrid.ClientWidth(), FGrid.CellRect(FGrid.IndicatorOffset(), 0).Right);
-  if (FGrid.MouseState()->StartShiftState().Contains(ssShift)) FHost.SizingLineBounds(start, stop);
+  if (FMouseState.StartShiftState().Contains(ssShift)) FHost.GetDrawSizingLineBound(start, stop);
   const TPoint at = vert ? TPoint(X, start) : TPoint(start, Y);
   const int size = std::max(1, stop - start);
   TGridMoveLineEh* ml = GetMoveLineEh();
@@ -512,7 +514,7 @@ void TDBGridRowPanelViewEh::StopTitleDrag(TShiftState, int, int, bool IsAccept) 
   GetDragBoxEh()->Hide();
   const TDBGridRowPanelMouseEh m = FRowPanelMouse;
   FRowPanelMouse.Mode = TDBGridRowPanelMouseEh::None;
-  const int groupLevel = FGrid.GroupRows()->TakeMovingLevelIdx();
+  const int groupLevel = FGroupRows.TakeMovingLevelIdx();
   if (!IsAccept || m.Column < 0 || m.Column >= FGrid.Columns()->Count()) return;
   TDBGridColumnsEh* cols = FGrid.Columns();
   TColumnEh* dragged = FGrid.Column(m.Column);

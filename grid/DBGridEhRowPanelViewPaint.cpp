@@ -3,7 +3,7 @@
 // (grid/GridRowPanel.h). The row panel's part (grid/DBGridEhRowPanelView.h)
 // draws them; the grid's steps hand over to it.
 #include "controls/ColorFunctions.h"
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/GridLineParams.h"
 
@@ -77,22 +77,22 @@ void ForEachRowPanelCell(TCustomDBGridEh* G, TCanvas* C, TRowPanelPartEh Part, i
 
 bool TCustomDBGridEh::DrawCellAsRowPanel(int ACol, int ARow, const TRect& ARect, TGridDrawState State,
                                          TCellAreaTypeEh Area, int AreaCol, int AreaRow) {
-  return FRowPanelView->DrawCell(ACol, ARow, ARect, State, Area, AreaCol, AreaRow);
+  return FPrivate->FRowPanelView->DrawCell(ACol, ARow, ARect, State, Area, AreaCol, AreaRow);
 }
 
 void TCustomDBGridEh::DrawTitleAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                           TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  FRowPanelView->DrawTitle(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  FPrivate->FRowPanelView->DrawTitle(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
 }
 
 void TCustomDBGridEh::DrawDataAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                          TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  FRowPanelView->DrawData(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  FPrivate->FRowPanelView->DrawData(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
 }
 
 void TCustomDBGridEh::DrawFooterAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                            TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
-  FRowPanelView->DrawFooter(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  FPrivate->FRowPanelView->DrawFooter(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
 }
 
 // ---- the part's drawing ----
@@ -110,10 +110,10 @@ bool TDBGridRowPanelViewEh::DrawCell(int ACol, int ARow, const TRect& ARect, TGr
 
 void TDBGridRowPanelViewEh::DrawTitle(int ACol, int ARow, int, int AreaRow, const TRect& ARect, TGridDrawState AState,
                                       TCellAreaTypeEh CellAreaType) {
-  ForEachRowPanelCell(&FGrid, FHost.DrawingCanvas(), TRowPanelPartEh::Title, ARow, ARect, AState,
+  ForEachRowPanelCell(&FGrid, FGrid.PaintCanvasForLook(), TRowPanelPartEh::Title, ARow, ARect, AState,
                       FGrid.DefaultTitleColor(), FGrid.GridLineParams()->GetDarkColor(),
                       [&](int V, const TRect& Cell, TGridDrawState State) {
-                        FHost.DrawPanelTitleCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+                        FHost.DrawTitleCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
                       });
 }
 
@@ -124,16 +124,16 @@ void TDBGridRowPanelViewEh::DrawData(int ACol, int ARow, int, int AreaRow, const
   const int H = std::max(1, FGrid.InRowPanelLineHeight());
   TColor lineColor = FGrid.GridLineParams()->GetBrightColor();
   if (ARow != FGrid.Row() && FGridMasterCellHeight / H > 1) lineColor = ApproachToColorEh(lineColor, clWindow, 66);
-  ForEachRowPanelCell(&FGrid, FHost.DrawingCanvas(), TRowPanelPartEh::Data, ARow, ARect, AState, FGrid.Color(),
+  ForEachRowPanelCell(&FGrid, FGrid.PaintCanvasForLook(), TRowPanelPartEh::Data, ARow, ARect, AState, FGrid.Color(),
                       lineColor, [&](int V, const TRect& Cell, TGridDrawState State) {
-                        FHost.DrawPanelDataCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+                        FHost.DrawDataCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
                       });
 }
 
 void TDBGridRowPanelViewEh::DrawFooter(int ACol, int ARow, int, int AreaRow, const TRect& ARect, TGridDrawState AState,
                                        TCellAreaTypeEh CellAreaType) {
-  ForEachRowPanelCell(&FGrid, FHost.DrawingCanvas(), TRowPanelPartEh::Footer, ARow, ARect, AState, FGrid.Color(),
+  ForEachRowPanelCell(&FGrid, FGrid.PaintCanvasForLook(), TRowPanelPartEh::Footer, ARow, ARect, AState, FGrid.Color(),
                       FGrid.GridLineParams()->GetBrightColor(), [&](int V, const TRect& Cell, TGridDrawState State) {
-                        FHost.DrawPanelFooterCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+                        FHost.DrawFooterCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
                       });
 }

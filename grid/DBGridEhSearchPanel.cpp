@@ -3,9 +3,9 @@
 // grid's out-boundary strip makes room for it) or handed to the navigator of
 // the horizontal scroll bar, and focused when the grid enters search-editor
 // mode.
-#include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhNavigatorPanel.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridSearchPanelControl.h"
@@ -15,36 +15,36 @@
 #include <algorithm>
 
 TDBGridSearchPanelControlEh* TCustomDBGridEh::SearchPanelControl() {
-  if (!FSearchState->PanelControl()) {
+  if (!FPrivate->FSearchState->PanelControl()) {
     auto* c = new TDBGridSearchPanelControlEh(this);
     c->SetName(QStringLiteral("SearchPanelControl"));
     c->SetVisible(false);
     c->SetBounds(0, 0, 0, 0);
     c->SetParent(this);
-    FSearchState->SetPanelControl(c);
+    FPrivate->FSearchState->SetPanelControl(c);
   }
-  return FSearchState->PanelControl();
+  return FPrivate->FSearchState->PanelControl();
 }
 
 int TCustomDBGridEh::SearchPanelControlHeight() {
-  return FSearchState->PanelControl() ? FSearchState->PanelControl()->Height() : 0;
+  return FPrivate->FSearchState->PanelControl() ? FPrivate->FSearchState->PanelControl()->Height() : 0;
 }
 
 bool TCustomDBGridEh::SearchPanelEditorFocused() {
-  return FSearchState->PanelControl() && FSearchState->PanelControl()->Visible() &&
-         FSearchState->PanelControl()->FindEditor()->Focused();
+  return FPrivate->FSearchState->PanelControl() && FPrivate->FSearchState->PanelControl()->Visible() &&
+         FPrivate->FSearchState->PanelControl()->FindEditor()->Focused();
 }
 
 void TCustomDBGridEh::FocusSearchPanelEditor() {
   if (!HandleAllocated()) return;
   UpdateSearchPanel();
   TNavFindEditEh* editor = SearchPanelControl()->FindEditor();
-  if (FSearchState->PanelControl()->Showing() && editor->CanFocus() && !editor->Focused()) editor->SetFocus();
+  if (FPrivate->FSearchState->PanelControl()->Showing() && editor->CanFocus() && !editor->Focused()) editor->SetFocus();
 }
 
 void TCustomDBGridEh::SetFocus() {
-  if (FSearchState->EditorMode() && FSearchState->PanelControl() &&
-      FSearchState->PanelControl()->Showing()) {
+  if (FPrivate->FSearchState->EditorMode() && FPrivate->FSearchState->PanelControl() &&
+      FPrivate->FSearchState->PanelControl()->Showing()) {
     FocusSearchPanelEditor();
     return;
   }
@@ -92,11 +92,11 @@ void TCustomDBGridEh::UpdateScrollBarPanels() {
 void TCustomDBGridEh::UpdateSearchPanel() {
   // The placement changes the top indent, which lays the grid out and comes
   // back here: one pass at a time.
-  if (FSearchState->Updating() || ComponentState().Contains(csDestroying)) return;
-  FSearchState->SetUpdating(true);
-  const auto updating = ScopeExit([this] { FSearchState->SetUpdating(false); });
+  if (FPrivate->FSearchState->Updating() || ComponentState().Contains(csDestroying)) return;
+  FPrivate->FSearchState->SetUpdating(true);
+  const auto updating = ScopeExit([this] { FPrivate->FSearchState->SetUpdating(false); });
   TDBGridSearchPanelEh* settings = SearchPanel();
-  TDBGridSearchPanelControlEh* control = FSearchState->PanelControl();
+  TDBGridSearchPanelControlEh* control = FPrivate->FSearchState->PanelControl();
   if (!settings->Visible() || settings->Location() == splExternal) {
     bool changed = false;
     if (control) {

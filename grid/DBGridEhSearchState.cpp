@@ -1,11 +1,11 @@
 // The search panel's filter: the grid takes over the dataset's record
 // filter, chaining to the dataset's own handler, and gives it back with
 // the dataset's Filtered setting as it was.
+#include "grid/DBGridEhSearchState.h"
 #include "dbcontrols/FieldDataLink.h"
 #include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
-#include "grid/DBGridEhSearchState.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
@@ -13,21 +13,21 @@
 
 #include <utility>
 
-void TCustomDBGridEh::SetSearchFilter(const String& FilterStr) { FSearchState->SetFilter(FilterStr); }
+void TCustomDBGridEh::SetSearchFilter(const String& FilterStr) { FPrivate->FSearchState->SetFilter(FilterStr); }
 
-void TCustomDBGridEh::ClearSearchFilter() { FSearchState->ClearFilter(); }
+void TCustomDBGridEh::ClearSearchFilter() { FPrivate->FSearchState->ClearFilter(); }
 
-void TCustomDBGridEh::ReturnSearchPanelFilter() { FSearchState->ReturnFilter(); }
+void TCustomDBGridEh::ReturnSearchPanelFilter() { FPrivate->FSearchState->ReturnFilter(); }
 
-void TCustomDBGridEh::CheckReturnSearchPanelFilter() { FSearchState->CheckReturnFilter(); }
+void TCustomDBGridEh::CheckReturnSearchPanelFilter() { FPrivate->FSearchState->CheckReturnFilter(); }
 
 void TCustomDBGridEh::SearchFilterEvent(TDataSet* DataSet, bool& Accept) {
-  FSearchState->FilterRecord(DataSet, Accept);
+  FPrivate->FSearchState->FilterRecord(DataSet, Accept);
 }
 
-bool TCustomDBGridEh::SearchEditorMode() { return FSearchState->EditorMode(); }
-const String& TCustomDBGridEh::SearchFilter() const { return FSearchState->Filter(); }
-bool TCustomDBGridEh::SearchFilterActive() const { return FSearchState->FilterActive(); }
+bool TCustomDBGridEh::SearchEditorMode() { return FPrivate->FSearchState->EditorMode(); }
+const String& TCustomDBGridEh::SearchFilter() const { return FPrivate->FSearchState->Filter(); }
+bool TCustomDBGridEh::SearchFilterActive() const { return FPrivate->FSearchState->FilterActive(); }
 
 // ---- the part ----
 
@@ -140,7 +140,9 @@ void TDBGridSearchStateEh::FilterRecord(TDataSet* DataSet, bool& Accept) {
   }
 }
 
-TDBGridSearchPanelControlEh* TDBGridSearchStateEh::TakePanelControl() { return std::exchange(FSearchPanelControl, nullptr); }
+TDBGridSearchPanelControlEh* TDBGridSearchStateEh::TakePanelControl() {
+  return std::exchange(FSearchPanelControl, nullptr);
+}
 
 void TDBGridSearchStateEh::Forget(TComponent* AComponent) {
   if (!FLastDataSet || static_cast<TComponent*>(FLastDataSet) != AComponent) return;

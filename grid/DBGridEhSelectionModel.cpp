@@ -3,12 +3,13 @@
 #include "grid/DBGridEhSelectionModel.h"
 
 #include "grid/DBGridColumns.h"
+#include "grid/DBGridEh.h"
 #include "platform/data/DataSet.h"
 
-TDBGridSelectionModelEh::TDBGridSelectionModelEh(TCustomDBGridEh* AGrid, IDBGridSelectionHostEh& AHost)
-    : FHost(AHost),
-      FSelection(std::make_unique<TDBGridEhSelection>(AGrid)),
-      FBookmarks(std::make_unique<TBookmarkListEh>(AGrid)) {}
+TDBGridSelectionModelEh::TDBGridSelectionModelEh(TCustomDBGridEh& AGrid)
+    : FGrid(AGrid),
+      FSelection(std::make_unique<TDBGridEhSelection>(&AGrid)),
+      FBookmarks(std::make_unique<TBookmarkListEh>(&AGrid)) {}
 
 TDBGridSelectionModelEh::~TDBGridSelectionModelEh() = default;
 
@@ -68,7 +69,7 @@ void TDBGridSelectionModelEh::PressColumn(TColumnEh* Column, TShiftState Shift) 
     FSelection->Columns()->InvertSelect(Column);
   } else {
     FSelection->Columns()->Select(Column, false);
-    FHost.SelectionLookChanged();
+    FGrid.Invalidate();
   }
 }
 
@@ -95,7 +96,7 @@ void TDBGridSelectionModelEh::PressRows(bool LeftButton, bool Shift, int Delta, 
   if (Shift && Delta != 0) {
     // Every record from the current one to the pressed one joins.
     FAntiSelection = false;
-    FHost.SelectRecordsBy(Delta);
+    FGrid.DoSelection(true, Delta, false, true);
   } else if (LeftButton && Toggle) {
     ToggleCurrentRow();
   } else if (LeftButton) {
@@ -115,7 +116,7 @@ void TDBGridSelectionModelEh::PressIndicatorTitle() {
   if (!FAllowedSelections.Contains(gstRecordBookmarks) && !FAllowedSelections.Contains(gstAll)) return;
   if (FSelection->SelectionType() != gstNon) {
     FSelection->Clear();
-    FHost.SelectionLookChanged();
+    FGrid.Invalidate();
   } else if (FAllowedSelections.Contains(gstAll)) {
     FSelection->SelectAll();
   } else {

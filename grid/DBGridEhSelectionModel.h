@@ -8,7 +8,7 @@
 // indicator title, and the drag that extends it), what the keys select (a
 // step over the records, the rectangle's corner following the current
 // cell), and the answers kept over a paint pass. What the model needs of the
-// grid it asks through IDBGridSelectionHostEh.
+// grid it asks through the grid's public steps.
 #include "grid/DBGridEhSelection.h"
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/ShortCut.h"
@@ -17,24 +17,10 @@ class TColumnEh;
 class TCustomDBGridEh;
 class TDataSet;
 
-// What the selection model asks of its grid.
-class IDBGridSelectionHostEh {
- public:
-  // The selection's look changed: the grid draws again.
-  virtual void SelectionLookChanged() = 0;
-  // Every record from the current one Delta rows on joins the selection,
-  // and the current record moves there.
-  virtual void SelectRecordsBy(int Delta) = 0;
-
- protected:
-  ~IDBGridSelectionHostEh() = default;
-};
-
 class TDBGridSelectionModelEh {
  public:
-  // AGrid: the grid whose records and columns are selected; AHost: the same
-  // grid's answers to the model.
-  TDBGridSelectionModelEh(TCustomDBGridEh* AGrid, IDBGridSelectionHostEh& AHost);
+  // AGrid: the grid whose records and columns are selected.
+  explicit TDBGridSelectionModelEh(TCustomDBGridEh& AGrid);
   ~TDBGridSelectionModelEh();
   TDBGridSelectionModelEh(const TDBGridSelectionModelEh&) = delete;
   TDBGridSelectionModelEh& operator=(const TDBGridSelectionModelEh&) = delete;
@@ -105,7 +91,7 @@ class TDBGridSelectionModelEh {
   void PressIndicatorTitle();
 
  private:
-  IDBGridSelectionHostEh& FHost;
+  TCustomDBGridEh& FGrid;
   TOwnedPtr<TDBGridEhSelection> FSelection;
   TOwnedPtr<TBookmarkListEh> FBookmarks;
   TDBGridEhAllowedSelections FAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};

@@ -74,7 +74,7 @@ void TDBGridToolTipsEh::FillDataHintShowInfo(TPoint CursorPos, TGridCoord Cell, 
   TRect textRect(aRect.Left, aRect.Top, aRect.Left + std::max(column->Width(), aRect.Width()), aRect.Bottom);
   column->SetTextArea(textRect);
   // Buttons drawn in this cell only (not always shown) take their room too.
-  if (!column->AlwaysShowEditButton() && FHost.EditButtonsInCell(column, Cell.Y))
+  if (!column->AlwaysShowEditButton() && FHost.IsDrawEditButtonInCell(column, Cell.Y))
     textRect.Right -= column->EditButtonsWidth();
   const int dataRight = std::max(textRect.Left, textRect.Right);
   textRect.Right = std::min(aRect.Right, dataRight);
@@ -147,7 +147,7 @@ bool TDBGridToolTipsEh::CellHintInfo(TPoint CursorPos, TDBGridEhDataHintParams& 
   TRect r = FGrid.CellRect(cell.X, cell.Y);
   // In a row panel the column placed under the mouse and its own cell.
   if (FGrid.RowPanelActive() && (area.VertType == vctTitleEh || area.VertType == vctDataEh) &&
-      !FHost.PanelHintCell(CursorPos, area.VertType == vctTitleEh, column, r))
+      !FHost.RowPanelHintCell(CursorPos, area.VertType == vctTitleEh, column, r))
     return false;
   InitApplicationObjects();
   Info.HintStr.clear();
@@ -263,13 +263,13 @@ bool TDBGridToolTipsEh::CellHintInfo(TPoint CursorPos, TDBGridEhDataHintParams& 
 void TDBGridToolTipsEh::HintShow(TMessage& Message) {
   // The grid shows its cells' hints itself (MouseMove); over a column cell
   // the application's hint stays away.
-  const TPoint p = FHost.LastHitPoint();
+  const TPoint p = FHost.HitTest();
   const TGridCoord cell = FGrid.MouseCoord(p.X, p.Y);
   if (cell.X >= FGrid.IndicatorOffset() && cell.Y >= 0) {
     Message.Result = 1;
     return;
   }
-  FHost.InheritedHintShow(Message);
+  FHost.InheritedCMHintShow(Message);
 }
 
 // ---- the hint cycle --------------------------------------------------------------------------
@@ -313,7 +313,7 @@ void TDBGridToolTipsEh::MouseMove(int X, int Y) {
 
 void TDBGridToolTipsEh::ShowCellHint() {
   if (!FGrid.HandleAllocated()) return;
-  const TPoint p = FHost.LastHitPoint();
+  const TPoint p = FHost.HitTest();
   const TGridCoord cell = FGrid.MouseCoord(p.X, p.Y);
   if (cell.X != FHintCell.X || cell.Y != FHintCell.Y) return;
   TDBGridEhDataHintParams info;
@@ -329,7 +329,7 @@ void TDBGridToolTipsEh::ShowCellHint() {
 }
 
 void TDBGridToolTipsEh::MouseLeave(TMessage& Message) {
-  FHost.InheritedMouseLeave(Message);
+  FHost.InheritedCMMouseLeave(Message);
   // A leave while the pointer is still over the grid (a window that came
   // over it) keeps the tip.
   if (FGrid.HandleAllocated() && FGrid.Handle()->rect().contains(FGrid.Handle()->mapFromGlobal(QCursor::pos()))) return;

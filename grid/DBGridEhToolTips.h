@@ -31,17 +31,17 @@ struct TMessage;
 class IDBGridToolTipsHostEh {
  public:
   // The handling of a hint request and of the mouse leaving that the grid
-  // inherits, for where the part leaves them to it.
-  virtual void InheritedHintShow(TMessage& Message) = 0;
-  virtual void InheritedMouseLeave(TMessage& Message) = 0;
+  // inherits from the axis grid, for where the part leaves them to it.
+  virtual void InheritedCMHintShow(TMessage& Message) = 0;
+  virtual void InheritedCMMouseLeave(TMessage& Message) = 0;
   // The client point of the last hit test.
-  virtual TPoint LastHitPoint() const = 0;
+  virtual TPoint HitTest() const = 0;
   // The in-cell edit buttons show in Column's cell of row ARow.
-  virtual bool EditButtonsInCell(TColumnEh* Column, int ARow) = 0;
+  virtual bool IsDrawEditButtonInCell(TColumnEh* Column, int ARow) = 0;
   // With the row panel: ARect (the master cell) becomes the title or data
   // cell of the column under CursorPos, which AColumn gets; false when
   // there is none.
-  virtual bool PanelHintCell(TPoint CursorPos, bool IsTitle, TColumnEh*& AColumn, TRect& ARect) = 0;
+  virtual bool RowPanelHintCell(TPoint CursorPos, bool IsTitle, TColumnEh*& AColumn, TRect& ARect) = 0;
 
  protected:
   ~IDBGridToolTipsHostEh() = default;

@@ -5,7 +5,7 @@
 #include "grid/GridRowPanel.h"
 #include "grid/DBGridEhRowPanelView.h"
 
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 #include "platform/rtl/ScopeGuard.h"
 
 RTL_CLASS_IMPL(TGridRowPanelEh)
@@ -47,55 +47,57 @@ void TColumnEh::SetInRowLineHeight(int Value) {
 void TCustomDBGridEh::SetRowPanel(TGridRowPanelEh* Value) {
   if (!Value) {
     // A stored form that names the row panel without settings switches it on.
-    if (ComponentState().Contains(csLoading)) FRowPanelView->Settings()->SetActive(true);
+    if (ComponentState().Contains(csLoading)) FPrivate->FRowPanelView->Settings()->SetActive(true);
     return;
   }
-  FRowPanelView->Settings()->Assign(Value);
+  FPrivate->FRowPanelView->Settings()->Assign(Value);
 }
 
-bool TCustomDBGridEh::RowPanelActive() const { return FRowPanelView->Active(); }
+bool TCustomDBGridEh::RowPanelActive() const { return FPrivate->FRowPanelView->Active(); }
 
 int TCustomDBGridEh::InRowPanelLineHeight() { return TitleParams()->Font()->Metrics().height() + 4 + (Flat() ? 0 : 1); }
 
-void TCustomDBGridEh::RelayoutCellsInRowPanel() { FRowPanelView->PlaceCells(); }
-void TCustomDBGridEh::ScaleWidths(int Divisor, int Denominator) { FRowPanelView->ScaleWidths(Divisor, Denominator); }
-void TCustomDBGridEh::FixupAutoFitColWidths(int GridWidth) { FRowPanelView->FitWidths(GridWidth); }
-void TCustomDBGridEh::ResetTabIndexedColumns() { FRowPanelView->OrderColumnsByPlace(); }
-void TCustomDBGridEh::ClampInViewRowPanelCell(TColumnEh* Column) { FRowPanelView->ScrollToCell(Column); }
-void TCustomDBGridEh::SetColInRowPanel(TColumnEh* Column) { FRowPanelView->SetCurrentColumn(Column); }
-TColumnEh* TCustomDBGridEh::InRowPanelColumn() { return FRowPanelView->CurrentColumn(); }
+void TCustomDBGridEh::RelayoutCellsInRowPanel() { FPrivate->FRowPanelView->PlaceCells(); }
+void TCustomDBGridEh::ScaleWidths(int Divisor, int Denominator) {
+  FPrivate->FRowPanelView->ScaleWidths(Divisor, Denominator);
+}
+void TCustomDBGridEh::FixupAutoFitColWidths(int GridWidth) { FPrivate->FRowPanelView->FitWidths(GridWidth); }
+void TCustomDBGridEh::ResetTabIndexedColumns() { FPrivate->FRowPanelView->OrderColumnsByPlace(); }
+void TCustomDBGridEh::ClampInViewRowPanelCell(TColumnEh* Column) { FPrivate->FRowPanelView->ScrollToCell(Column); }
+void TCustomDBGridEh::SetColInRowPanel(TColumnEh* Column) { FPrivate->FRowPanelView->SetCurrentColumn(Column); }
+TColumnEh* TCustomDBGridEh::InRowPanelColumn() { return FPrivate->FRowPanelView->CurrentColumn(); }
 TColumnEh* TCustomDBGridEh::GetColumnInRowPanelAtPos(TPoint P, bool IsTitle) {
-  return FRowPanelView->ColumnAt(P, IsTitle);
+  return FPrivate->FRowPanelView->ColumnAt(P, IsTitle);
 }
 TColumnEh* TCustomDBGridEh::GetCellRectInRowPanelAtPos(TPoint P, TRect& R, bool IncludeLines) {
-  return FRowPanelView->CellAt(P, R, IncludeLines);
+  return FPrivate->FRowPanelView->CellAt(P, R, IncludeLines);
 }
-void TCustomDBGridEh::LayoutRowPanel() { FRowPanelView->Layout(); }
+void TCustomDBGridEh::LayoutRowPanel() { FPrivate->FRowPanelView->Layout(); }
 
 void TCustomDBGridEh::SizeForRowPanel(int MasterWidth, int MasterHeight) {
   const int line = GridLineWidth();
   const int rowLine = Options().Contains(dgRowLines) ? line : 0;
-  const TValueRestorer syncing(FSyncing, true);
+  const TValueRestorer syncing(FPrivate->FSyncing, true);
   {
     BeginUpdateBoundaries();
     const auto bounds = ScopeExit([&] { EndUpdateBoundaries(); });
     TCustomGridEh::SetContraColCount(0);
     SetFrozenColCount(0);
-    SetFixedColCount(FIndicatorOffset);
-    SetColCount(FIndicatorOffset + 1);
-    SetColWidths(FIndicatorOffset, MasterWidth + (Options().Contains(dgColLines) ? line : 0));
+    SetFixedColCount(FPrivate->FIndicatorOffset);
+    SetColCount(FPrivate->FIndicatorOffset + 1);
+    SetColWidths(FPrivate->FIndicatorOffset, MasterWidth + (Options().Contains(dgColLines) ? line : 0));
   }
-  FStdDefaultRowHeight = MasterHeight;
-  if (Options().Contains(dgTitles)) FTitleRowHeight = MasterHeight + rowLine;
+  FPrivate->FStdDefaultRowHeight = MasterHeight;
+  if (Options().Contains(dgTitles)) FPrivate->FTitleRowHeight = MasterHeight + rowLine;
   UpdateRowCount();
   for (int i = 0; i < GetFullFooterRowCount(); ++i) SetRowHeights(RowCount() + i, MasterHeight + rowLine);
 }
 
-int TCustomDBGridEh::InRowPanelCol() const { return FRowPanelView->CurrentCol(); }
-int TCustomDBGridEh::GridMasterCellWidth() const { return FRowPanelView->MasterCellWidth(); }
-int TCustomDBGridEh::GridMasterCellHeight() const { return FRowPanelView->MasterCellHeight(); }
-const TDBGridRowPanelMouseEh& TCustomDBGridEh::RowPanelMouse() const { return FRowPanelView->Mouse(); }
-TGridRowPanelEh* TCustomDBGridEh::RowPanel() const { return FRowPanelView->Settings(); }
+int TCustomDBGridEh::InRowPanelCol() const { return FPrivate->FRowPanelView->CurrentCol(); }
+int TCustomDBGridEh::GridMasterCellWidth() const { return FPrivate->FRowPanelView->MasterCellWidth(); }
+int TCustomDBGridEh::GridMasterCellHeight() const { return FPrivate->FRowPanelView->MasterCellHeight(); }
+const TDBGridRowPanelMouseEh& TCustomDBGridEh::RowPanelMouse() const { return FPrivate->FRowPanelView->Mouse(); }
+TGridRowPanelEh* TCustomDBGridEh::RowPanel() const { return FPrivate->FRowPanelView->Settings(); }
 bool TCustomDBGridEh::RowPanelTitleDragging() const {
-  return FRowPanelView->Mouse().Mode == TRowPanelMouseEh::TitleDragging;
+  return FPrivate->FRowPanelView->Mouse().Mode == TRowPanelMouseEh::TitleDragging;
 }

@@ -3,7 +3,7 @@
 // place and the hint cell over to the row panel part
 // (grid/DBGridEhRowPanelView.h).
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEh.h"
+#include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/GridRowPanel.h"
 #include "platform/data/DataSet.h"
@@ -84,14 +84,16 @@ TColumnEh* TDBGridColumnsEh::GetNextVertColumn(TColumnEh* ForColumn, bool GoForw
 
 // ---- the grid's steps --------------------------------------------------------------------------
 
-bool TCustomDBGridEh::RowPanelCellToCellKeys() { return FRowPanelView->CellToCellKeys(); }
-void TCustomDBGridEh::RowPanelHorzStep(int Direction) { FRowPanelView->HorzStep(Direction); }
+bool TCustomDBGridEh::RowPanelCellToCellKeys() { return FPrivate->FRowPanelView->CellToCellKeys(); }
+void TCustomDBGridEh::RowPanelHorzStep(int Direction) { FPrivate->FRowPanelView->HorzStep(Direction); }
 bool TCustomDBGridEh::RowPanelVertStep(int Direction, TShiftState Shift) {
-  return FRowPanelView->VertStep(Direction, Shift);
+  return FPrivate->FRowPanelView->VertStep(Direction, Shift);
 }
-TRect TCustomDBGridEh::RowPanelCellEditRect(int ACol, int ARow) { return FRowPanelView->CellEditRect(ACol, ARow); }
-bool TCustomDBGridEh::RowPanelEditorMoved() { return FRowPanelView->EditorMoved(); }
-void TCustomDBGridEh::RowPanelEditorPlaced() { FRowPanelView->EditorPlaced(InplaceEditorVisible()); }
+TRect TCustomDBGridEh::RowPanelCellEditRect(int ACol, int ARow) {
+  return FPrivate->FRowPanelView->CellEditRect(ACol, ARow);
+}
+bool TCustomDBGridEh::RowPanelEditorMoved() { return FPrivate->FRowPanelView->EditorMoved(); }
+void TCustomDBGridEh::RowPanelEditorPlaced() { FPrivate->FRowPanelView->EditorPlaced(InplaceEditorVisible()); }
 bool TCustomDBGridEh::RowPanelHintCell(TPoint CursorPos, bool IsTitle, TColumnEh*& AColumn, TRect& ARect) {
-  return FRowPanelView->HintCell(CursorPos, IsTitle, AColumn, ARect);
+  return FPrivate->FRowPanelView->HintCell(CursorPos, IsTitle, AColumn, ARect);
 }
