@@ -8,6 +8,7 @@
 #include "app/DataModule.h"
 #include "app/FormParts.h"
 #include "app/ListDialogDelete.h"
+#include "app/ListGrid.h"
 #include "app/ListKeys.h"
 #include "app/Main.h"
 #include "dbcontrols/DBEditEh.h"
@@ -29,7 +30,7 @@
 // ---- grids and tool bars ----------------------------------------------------------
 
 TDBGridEh* MakeListGrid(TComponent* Owner, TWinControl* Parent, TDataSource* Source, const char* Name) {
-  auto* g = new TDBGridEh(Owner);
+  auto* g = new TListGrid(Owner);
   g->SetName(QString::fromLatin1(Name));
   g->SetParent(Parent);
   g->SetAlign(alClient);
@@ -43,6 +44,10 @@ TDBGridEh* MakeListGrid(TComponent* Owner, TWinControl* Parent, TDataSource* Sou
   TDBGridEhAllowedOperations ops = g->AllowedOperations();
   ops.Exclude(alopDeleteEh);
   g->SetAllowedOperations(ops);
+  // Ctrl+C and Ctrl+Insert copy what the list shows of the selected rows
+  // (else the current one), as every grid does by default; paste and cut
+  // stay out, since the lists are edited through their dialogs.
+  g->SetEditActions(TDBGridEhEditActions{geaCopyEh});
   SetDefaultGridDeleteCommand(g);
   return g;
 }

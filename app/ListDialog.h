@@ -68,7 +68,8 @@ struct TListColumn {
 // selection always shown, Tab leaving the grid, confirmation before a
 // delete, a new record cancelled when the grid is left, 3-D fixed cells,
 // focus highlight, column sizing and moving by mouse, vertical lines to the
-// bottom. No in-place editing.
+// bottom. No in-place editing. Enter stays in the list (ListGrid.h) and
+// Ctrl+C or Ctrl+Insert copies its selected rows.
 TDBGridEh* MakeListGrid(TComponent* Owner, TWinControl* Parent, TDataSource* Source, const char* Name);
 TColumnEh* AddGridColumn(TDBGridEh* Grid, const TListColumn& Column);
 // A tool button of the shared image list, with its hint (followed by the

@@ -21,13 +21,17 @@
 #include "app/FixPriceEdit.h"
 #include "app/Main.h"
 #include "app/MainEdit.h"
+#include "app/MainWorkEdit.h"
+#include "app/PhotoEdit.h"
 #include "app/Report.h"
 #include "app/StockEdit.h"
+#include "app/StockMoveEdit.h"
 #include "app/Users.h"
 #include "app/UsersEdit.h"
 #include "app/Value.h"
 #include "app/ValueEdit.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhSelection.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/Field.h"
 #include "platform/dbstd/DBEdit.h"
@@ -37,8 +41,10 @@
 #include "platform/ui/std/TreeView.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/walk_fixture.h"
+#include "tests/support/db/TestDatabase.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 
 namespace {
@@ -215,6 +221,131 @@ TEST_F(ListKeys, OrdersAndStockDocumentsByKeys) {
   UiTest::Key(fMain->gStock, Qt::Key_PageUp, QString(), Qt::ControlModifier);
   EXPECT_EQ(fMain->tsFix, fMain->pcMain->ActivePage());
   EXPECT_TRUE(Walk::HasFocus(orders));
+}
+
+// Enter in a line list beside an "Ok" opens the line, as F2 and a double
+// click do, and never presses "Ok": the order editor's works, materials and
+// photos (a model typed meanwhile is not stored), a stock document's lines
+// (its basis typed meanwhile is not stored). In the stock line dialog's
+// history and in an empty line list Enter does nothing at all.
+TEST_F(ListKeys, EnterInALineListOpensTheLineAndNeverPressesOk) {
+  SignIn();
+  const String model = QStringLiteral("SELECT model FROM main WHERE id=1");
+  const std::string modelBefore = TestDatabase::Sql(model).trimmed().toStdString();
+  Run(
+      fMainEdit,
+      [&] {
+        EXPECT_TRUE(Walk::TypeOver(fMainEdit->DBEditEh4, QString::fromStdString(modelBefore) + QStringLiteral(" X")));
+        const struct {
+          int Tab;
+          TDBGridEh* Grid;
+          TForm* Dialog;
+        } lines[] = {{0, fMainEdit->gWorks, fMainWorkEdit},
+                     {1, fMainEdit->gStockMove, fMainStockMoveEdit},
+                     {2, fMainEdit->gPhoto, fPhotoEdit}};
+        for (const auto& l : lines) {
+          SCOPED_TRACE(l.Dialog->Caption().toStdString());
+          Walk::ClickTab(fMainEdit->pcLines, l.Tab);
+          EXPECT_TRUE(KeyOpens(l.Grid, Qt::Key_Return, l.Dialog)) << "Enter opens the line";
+          EXPECT_EQ(0, fMainEdit->ModalResult()) << "Enter does not press \"Ok\"";
+          EXPECT_TRUE(fMainEdit->Visible());
+          EXPECT_EQ(modelBefore, TestDatabase::Sql(model).trimmed().toStdString());
+        }
+        return Walk::Cancel(fMainEdit);
+      },
+      [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 1)); });
+  EXPECT_EQ(modelBefore, TestDatabase::Sql(model).trimmed().toStdString()) << "the typed model went with \"Отмена\"";
+
+  // An empty line list: Enter shows nothing and leaves the new order open.
+  const int orders = ServerInt(QStringLiteral("SELECT COUNT(*) FROM main"));
+  Run(
+      fMainEdit,
+      [&] {
+        EXPECT_TRUE(Walk::TypeOver(fMainEdit->DBEditEh4, QStringLiteral("Pixel 8")));
+        auto shown = WhenModal(fMainWorkEdit, [] { return int(mrCancel); });
+        Walk::ClickTab(fMainEdit->pcLines, 0);
+        EXPECT_TRUE(UiTest::FocusAndWait(fMainEdit->gWorks));
+        // (The key is handled before Key returns: a dialog it opened would
+        // have run its loop by then.)
+        UiTest::Key(fMainEdit->gWorks, Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_FALSE(shown->Ran);
+        shown->Cancel();
+        EXPECT_EQ(0, fMainEdit->ModalResult());
+        EXPECT_TRUE(Dialogs->History().empty()) << "no question to save the order first";
+        return Walk::Cancel(fMainEdit);
+      },
+      [] { Walk::Click(fMain->tbAdd); });
+  EXPECT_EQ(orders, ServerInt(QStringLiteral("SELECT COUNT(*) FROM main")));
+
+  // A stock document's lines, and the history of its line dialog.
+  const String base = QStringLiteral("SELECT base FROM stock WHERE id=1");
+  const std::string baseBefore = TestDatabase::Sql(base).trimmed().toStdString();
+  ASSERT_TRUE(UiTest::WindowReady(fMain));
+  Walk::ClickTab(fMain->pcMain, 1);
+  ASSERT_TRUE(UiTest::WaitFor([] { return fMain->pcMain->ActivePage() == fMain->tsStock; }));
+  Run(
+      fStockEdit,
+      [&] {
+        EXPECT_TRUE(Walk::TypeOver(fStockEdit->DBEditEh3, QStringLiteral("Накладная изменена")));
+        Run(
+            fStockMoveEdit,
+            [&] {
+              EXPECT_TRUE(UiTest::FocusAndWait(fStockMoveEdit->DBGridEh1));
+              UiTest::Key(fStockMoveEdit->DBGridEh1, Qt::Key_Return, QStringLiteral("\r"));
+              EXPECT_EQ(0, fStockMoveEdit->ModalResult()) << "Enter in the history does not press \"Ok\"";
+              EXPECT_TRUE(fStockMoveEdit->Visible());
+              return Walk::Cancel(fStockMoveEdit);
+            },
+            [] {
+              EXPECT_TRUE(UiTest::FocusAndWait(fStockEdit->DBGridEh1));
+              UiTest::Key(fStockEdit->DBGridEh1, Qt::Key_Return, QStringLiteral("\r"));
+            });
+        EXPECT_EQ(0, fStockEdit->ModalResult()) << "Enter in the lines does not press \"Ok\"";
+        EXPECT_EQ(baseBefore, TestDatabase::Sql(base).trimmed().toStdString());
+        return Walk::Cancel(fStockEdit);
+      },
+      [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gStock, "id", 1)); });
+  EXPECT_EQ(baseBefore, TestDatabase::Sql(base).trimmed().toStdString());
+}
+
+// Ctrl+C and Ctrl+Insert copy what a list shows: the highlighted row (with
+// the titles) when no rows are selected, every selected row after Ctrl+A;
+// the clipboard's text is the list's text, a tab between the cells.
+TEST_F(ListKeys, CtrlCAndCtrlInsertCopyTheListsRows) {
+  SignIn();
+  QClipboard* clipboard = QApplication::clipboard();
+  const auto copied = [&](TDBGridEh* Grid, int Key) {
+    clipboard->clear();
+    EXPECT_TRUE(UiTest::FocusAndWait(Grid));
+    UiTest::Key(Grid, Key, Key == Qt::Key_C ? QStringLiteral("c") : QString(), Qt::ControlModifier);
+    return clipboard->text().toStdString();
+  };
+  // The orders list, on order 3.
+  ASSERT_TRUE(Walk::ClickRecord(fMain->gFix, "id", 3));
+  for (int key : {Qt::Key_C, Qt::Key_Insert}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(
+        "ID\tДата\tТип устройства\tБренд\tМодель\tКлиент\tТелефон\tДата выдачи\tПользователь\r\n"
+        "3\t16.11.2026 09:45:00\tНоутбуки\tASUS\tTUF Gaming FX505\tДмитрий Попов\t+7(920)345-67-89\t\tПетров "
+        "Пётр",
+        copied(fMain->gFix, key));
+    EXPECT_EQ(gstNon, fMain->gFix->Selection()->SelectionType()) << "the copy leaves nothing selected";
+  }
+  // A reference book: one brand, then all of them.
+  Run(
+      fBrand,
+      [&] {
+        TDBGridEh* grid = fBrand->DBGridEh1;
+        EXPECT_TRUE(Walk::ClickRecord(grid, "id", 5));
+        for (int key : {Qt::Key_C, Qt::Key_Insert}) EXPECT_EQ("ID\tНаименование\r\n5\tASUS", copied(grid, key));
+        UiTest::Key(grid, Qt::Key_A, QStringLiteral("a"), Qt::ControlModifier);
+        EXPECT_EQ(
+            "ID\tНаименование\r\n1\tApple\r\n2\tSamsung\r\n3\tXiaomi\r\n4\tLenovo\r\n5\tASUS\r\n6\tHuawei\r\n"
+            "7\tDeLonghi\r\n8\tNokia",
+            copied(grid, Qt::Key_C));
+        return EscCloses(grid, fBrand);
+      },
+      [] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuBrands)); });
 }
 
 // Tab goes round the list, the tool bar and the tab bar of each tab; the
