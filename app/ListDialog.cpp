@@ -194,6 +194,33 @@ bool TfRecordDialog::ShowUntilSaved(TDataSet* Record, const std::function<void()
   return false;
 }
 
+bool PostTyped(TDataSet* Record) {
+  Record->UpdateRecord();
+  if (!Record->Modified()) return false;
+  Record->Post();
+  return true;
+}
+
+Variant TfRecordDialog::EditRecord(TDataSet* Record, bool Adding, const std::function<void()>& Init,
+                                   const std::function<bool()>& Save) {
+  BindTo(Record);
+  Variant id = CurrentId(Record);
+  if (Adding)
+    Record->Append();
+  else
+    Record->Edit();
+  // Whatever happens below, nothing stays half edited; a refused save
+  // keeps the dialog open on what was typed.
+  const auto cancel = ScopeExit([Record] {
+    if (Editing(Record)) Record->Cancel();
+  });
+  if (Init) Init();
+  ShowUntilSaved(Record, [&] {
+    if (Save ? Save() : PostTyped(Record)) id = CurrentId(Record);
+  });
+  return id;
+}
+
 void TfRecordDialog::SetupDialog(const char* Caption, int ClientWidth) {
   SetCaption(RtlMsg(Caption));
   SetClientWidth(ClientWidth);
@@ -286,52 +313,30 @@ void TfListDialog::SetupList(const char* Caption, int Width, int Height, TADOTab
   for (const TListColumn& c : Columns) AddGridColumn(DBGridEh1, c);
 }
 
-TfRecordDialog* TfListDialog::BoundRecordDialog() const {
+void TfListDialog::EditRecord(bool Adding, const std::function<void()>& Init) {
   TfRecordDialog* dialog = RecordDialog();
-  if (dialog) dialog->BindTo(FTable);
-  return dialog;
-}
-
-void TfListDialog::EditRecord(TfRecordDialog* Dialog, bool Adding, const Variant& Fallback) {
-  BeforeRecordDialog(Adding);
-  Variant id = Fallback;
-  {
-    // Whatever happens below, nothing stays half edited; a refused save
-    // keeps the dialog open on what was typed.
-    auto cancel = ScopeExit([this] {
-      if (FTable->State() == dsEdit || FTable->State() == dsInsert) FTable->Cancel();
-    });
-    Dialog->ShowUntilSaved(FTable, [&] {
-      AfterRecordDialogOk();
-      FTable->UpdateRecord();
-      if (FTable->Modified()) {
-        FTable->Post();
-        id = CurrentId(FTable);
-      }
-    });
-  }
+  if (!dialog) return;
+  const Variant id = dialog->EditRecord(
+      FTable, Adding,
+      [&] {
+        if (Init) Init();
+        BeforeRecordDialog(Adding);
+      },
+      [this] {
+        AfterRecordDialogOk();
+        return PostTyped(FTable);
+      });
   RequeryAndLocate(FTable, id);
 }
 
-void TfListDialog::AddRecord(const std::function<void()>& Init) {
-  TfRecordDialog* dialog = BoundRecordDialog();
-  if (!dialog) return;
-  const Variant previous = CurrentId(FTable);
-  FTable->Append();
-  if (Init) Init();
-  EditRecord(dialog, true, previous);
-}
+void TfListDialog::AddRecord(const std::function<void()>& Init) { EditRecord(true, Init); }
 
 void TfListDialog::tbAddClick(TObject*) { AddRecord(nullptr); }
 
 void TfListDialog::tbEditClick(TObject*) {
   // An empty list has no record to edit (an edit there would make one).
   if (!FTable->Active() || FTable->IsEmpty()) return;
-  TfRecordDialog* dialog = BoundRecordDialog();
-  if (!dialog) return;
-  const Variant id = CurrentId(FTable);
-  FTable->Edit();
-  EditRecord(dialog, false, id);
+  EditRecord(false, nullptr);
 }
 
 void TfListDialog::tbDeleteClick(TObject*) {

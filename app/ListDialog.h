@@ -100,6 +100,10 @@ TImage* AddEmblem(TForm* Form);
 // A button of the dialog that closes it with Result.
 TButton* AddDialogButton(TForm* Form, const char* Name, const char* Caption, int Result, int Left, int Top);
 
+// Writes what the edits of Record's dialog hold into it and posts it when
+// that changed it; true when a row was posted.
+bool PostTyped(TDataSet* Record);
+
 class TfRecordDialog : public TForm {
   RTL_CLASS(TfRecordDialog, TForm)
  public:
@@ -125,6 +129,20 @@ class TfRecordDialog : public TForm {
   // the typed values while the record is still being edited. True once
   // saved, false on "Отмена" (the caller cancels the record).
   bool ShowUntilSaved(TDataSet* Record, const std::function<void()>& Save);
+
+  // The road of every record and line dialog (the lists' "Добавить" and
+  // "Редактировать", the order editor's and the stock document's lines,
+  // the client box's "+"): the dialog bound to Record, the record appended
+  // (Adding) or put into edit state, Init filling it (when given), the
+  // dialog shown until "Ok" saves it (ShowUntilSaved; Save writes the
+  // record and says whether it posted a row, PostTyped when not given),
+  // and what is left unposted cancelled whatever happens. Returns the id
+  // the list is to stand on: the posted record's, else the one current
+  // before.
+  //
+  //   RequeryAndLocate(qWorks, fMainWorkEdit->EditRecord(qWorks, false));
+  Variant EditRecord(TDataSet* Record, bool Adding, const std::function<void()>& Init = {},
+                     const std::function<bool()>& Save = {});
 
  protected:
   // The dialog's caption and client width; the fields follow.
@@ -182,13 +200,9 @@ class TfListDialog : public TForm {
   virtual void AfterRecordDialogOk() {}
 
  private:
-  // Shows Dialog (bound to the table) over the record in insert or edit
-  // state; posts on OK when modified; cancels what is left; re-runs the
-  // table and stands on the record (Fallback's id when the record was not
-  // posted).
-  void EditRecord(TfRecordDialog* Dialog, bool Adding, const Variant& Fallback);
-  // The record dialog bound to the table (nullptr: the list has none).
-  TfRecordDialog* BoundRecordDialog() const;
+  // The record dialog's road over the table (TfRecordDialog::EditRecord),
+  // then the table re-run, standing on the record.
+  void EditRecord(bool Adding, const std::function<void()>& Init);
 
   TADOTable* FTable = nullptr;
 };

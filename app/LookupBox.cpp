@@ -24,3 +24,7 @@ Variant LookupBoxKey(TCustomDBEditEh* Box) {
   if (v.IsEmpty() || (v.IsText() && v.AsString().isEmpty())) return Variant::Null();
   return v;
 }
+
+void ChooseInLookupBox(TCustomDBEditEh* Box, const Variant& Key) {
+  if (auto* lookup = dynamic_cast<TCustomDBLookupComboboxEh*>(Box)) lookup->SelectKeyValue(Key);
+}

@@ -25,3 +25,6 @@ TCustomDBEditEh* CreateLookupBox(TComponent* Owner, TWinControl* Parent, TDataSo
 // The key of the record chosen in the box (its field's value when bound);
 // Null when none is chosen.
 Variant LookupBoxKey(TCustomDBEditEh* Box);
+// Chooses the record whose key is Key in the box, as the user's choice
+// does: a bound box writes it into its field.
+void ChooseInLookupBox(TCustomDBEditEh* Box, const Variant& Key);

@@ -25,7 +25,6 @@
 #include "platform/data/NumericFields.h"
 #include "platform/dbstd/DBText.h"
 #include "platform/rtl/DateUtils.h"
-#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Dialogs.h"
@@ -201,7 +200,7 @@ void TfMainEdit::BuildTop(TPanel* Top) {
   DBLookupComboboxEh3->SetBounds(kLeft - 40, 20, 398, 23);
   TEditButtonEh* plus = DBLookupComboboxEh3->EditButtons()->Add();
   plus->SetStyle(ebsPlusEh);
-  plus->SetHint(RtlMsg(SHintAddClient));
+  plus->SetHint(HintWithKey(SHintAddClient, SKeyAdd));
   // Its key, Insert (which adds in every list), while the box has the
   // keyboard.
   plus->SetShortCut(TShortCut(VK_INSERT));
@@ -469,25 +468,16 @@ bool TfMainEdit::EnsureSaved() {
 
 void TfMainEdit::AddLine(TADOQuery* List, TfRecordDialog* Dialog, const std::function<void(TDataSet*)>& Init) {
   if (!EnsureSaved()) return;
-  Dialog->BindTo(List);
   const int order = OrderId();
-  const Variant previous = CurrentId(List);
-  List->Append();
-  Variant id = previous;
-  {
-    // Whatever happens below, nothing stays half edited; a refused save
-    // keeps the dialog open on what was typed.
-    auto cancel = ScopeExit([List] {
-      if (Editing(List)) List->Cancel();
-    });
-    if (Init)
-      Init(List);
-    else
-      List->FieldByName(QStringLiteral("main_id"))->SetAsInteger(order);
-    Dialog->ShowUntilSaved(List, [&] {
-      if (PostLine(List)) id = CurrentId(List);
-    });
-  }
+  const Variant id = Dialog->EditRecord(
+      List, true,
+      [&] {
+        if (Init)
+          Init(List);
+        else
+          List->FieldByName(QStringLiteral("main_id"))->SetAsInteger(order);
+      },
+      [this, List] { return PostLine(List); });
   // The list shows the order's lines from now on (its id may be new).
   SetParam(List, "mid", order);
   RequeryAndLocate(List, id);
@@ -497,16 +487,7 @@ void TfMainEdit::EditLine(TADOQuery* List, TfRecordDialog* Dialog) {
   // An empty list has no line to edit (an edit there would make one without
   // an order).
   if (!List->Active() || List->IsEmpty()) return;
-  Dialog->BindTo(List);
-  const Variant id = CurrentId(List);
-  List->Edit();
-  {
-    auto cancel = ScopeExit([List] {
-      if (Editing(List)) List->Cancel();
-    });
-    Dialog->ShowUntilSaved(List, [this, List] { PostLine(List); });
-  }
-  RequeryAndLocate(List, id);
+  RequeryAndLocate(List, Dialog->EditRecord(List, false, {}, [this, List] { return PostLine(List); }));
 }
 
 bool TfMainEdit::PostLine(TADOQuery* List) {
@@ -560,26 +541,12 @@ void TfMainEdit::DBComboBoxEh1Change(TObject*) {
 void TfMainEdit::DBLookupComboboxEh3EditButtons0Click(TObject*, bool& Handled) {
   Handled = true;
   TADOTable* clients = DM->tClient;
-  fClientEdit->BindTo(clients);
-  const Variant previous = CurrentId(clients);
-  clients->Append();
-  const bool ok = fClientEdit->ShowModal() == mrOk;
-  Variant id = previous;
-  {
-    auto cancel = ScopeExit([clients] {
-      if (Editing(clients)) clients->Cancel();
-    });
-    if (ok) {
-      clients->UpdateRecord();
-      if (clients->Modified()) {
-        clients->Post();
-        id = CurrentId(clients);
-      }
-    }
-  }
-  // The new client is the clients table's current record: its address and
-  // phone show; the order's client stays until one is picked in the list.
+  bool made = false;
+  const Variant id = fClientEdit->EditRecord(clients, true, {}, [&] { return made = PostTyped(clients); });
   RequeryAndLocate(clients, id);
+  // The client made here is the order's: chosen in the box as a click on
+  // it chooses, so its address and phone show and "Ok" stores it.
+  if (made && qMainEdit->Active() && Editing(qMainEdit)) ChooseInLookupBox(DBLookupComboboxEh3, id);
 }
 
 RTL_CLASS_IMPL(TfMainEdit)

@@ -18,7 +18,6 @@
 #include "platform/data/DataLink.h"
 #include "platform/data/Field.h"
 #include "platform/data/NumericFields.h"
-#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/std/Button.h"
@@ -169,22 +168,8 @@ void TfStockEdit::tbAddClick(TObject*) {
   }
   const int document = DocumentId();
   if (document <= 0) return;
-  fStockMoveEdit->BindTo(qStockMove);
-  Variant id = CurrentId(qStockMove);
-  qStockMove->Append();
-  {
-    auto cancel = ScopeExit([this] {
-      if (Editing(qStockMove)) qStockMove->Cancel();
-    });
-    qStockMove->FieldByName(QStringLiteral("stock_id"))->SetAsInteger(document);
-    fStockMoveEdit->ShowUntilSaved(qStockMove, [&] {
-      qStockMove->UpdateRecord();
-      if (qStockMove->Modified()) {
-        qStockMove->Post();
-        id = CurrentId(qStockMove);
-      }
-    });
-  }
+  const Variant id = fStockMoveEdit->EditRecord(
+      qStockMove, true, [&] { qStockMove->FieldByName(QStringLiteral("stock_id"))->SetAsInteger(document); });
   // The list shows the document's lines from now on (its number may be new).
   SetParam(qStockMove, "sid", document);
   RequeryAndLocate(qStockMove, id);
@@ -194,19 +179,7 @@ void TfStockEdit::tbEditClick(TObject*) {
   // An empty list has no line to edit (an edit there would store a line
   // without a document).
   if (!qStockMove->Active() || qStockMove->IsEmpty()) return;
-  fStockMoveEdit->BindTo(qStockMove);
-  const Variant id = CurrentId(qStockMove);
-  qStockMove->Edit();
-  {
-    auto cancel = ScopeExit([this] {
-      if (Editing(qStockMove)) qStockMove->Cancel();
-    });
-    fStockMoveEdit->ShowUntilSaved(qStockMove, [&] {
-      qStockMove->UpdateRecord();
-      if (qStockMove->Modified()) qStockMove->Post();
-    });
-  }
-  RequeryAndLocate(qStockMove, id);
+  RequeryAndLocate(qStockMove, fStockMoveEdit->EditRecord(qStockMove, false));
 }
 
 void TfStockEdit::tbDeleteClick(TObject*) {

@@ -201,41 +201,15 @@ void TfValue::N1Click(TObject*) {
 }
 
 void TfValue::tbAddClick(TObject*) {
-  fValueEdit->BindTo(qValue);
-  Variant id = CurrentId(qValue);
-  qValue->Append();
-  {
-    auto cancel = ScopeExit([this] {
-      if (Editing(qValue)) qValue->Cancel();
-    });
+  RequeryAndLocate(qValue, fValueEdit->EditRecord(qValue, true, [this] {
     if (GroupID > 0) qValue->FieldByName(QStringLiteral("deviceType_id"))->SetAsInteger(GroupID);
-    if (fValueEdit->ShowModal() == mrOk && Editing(qValue)) {
-      qValue->UpdateRecord();
-      if (qValue->Modified()) qValue->Post();
-    }
-    // Posted now or by the article code's save-first question.
-    const Variant posted = qValue->FieldByName(QStringLiteral("id"))->Value();
-    if (!posted.IsNull() && !posted.IsEmpty()) id = posted;
-  }
-  RequeryAndLocate(qValue, id);
+  }));
 }
 
 void TfValue::tbEditClick(TObject*) {
   // An empty list has no item to edit (an edit there would add one).
   if (!qValue->Active() || qValue->IsEmpty()) return;
-  fValueEdit->BindTo(qValue);
-  const Variant id = CurrentId(qValue);
-  qValue->Edit();
-  {
-    auto cancel = ScopeExit([this] {
-      if (Editing(qValue)) qValue->Cancel();
-    });
-    if (fValueEdit->ShowModal() == mrOk && Editing(qValue)) {
-      qValue->UpdateRecord();
-      if (qValue->Modified()) qValue->Post();
-    }
-  }
-  RequeryAndLocate(qValue, id);
+  RequeryAndLocate(qValue, fValueEdit->EditRecord(qValue, false));
 }
 
 void TfValue::tbDeleteClick(TObject*) {

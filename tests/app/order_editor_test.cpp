@@ -462,40 +462,64 @@ TEST_F(OrderEditor, EditAndDeleteOnEmptyWorksPhotosAndMaterialsListsDoNothing) {
   EXPECT_EQ(documents, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stock")));
 }
 
-TEST_F(OrderEditor, ANewClientFromThePlusButtonBecomesTheShownClient) {
+// A client made through the client box's "+" is the order's client from
+// then on: chosen in "ФИО", its address and phone shown, stored with the
+// order by "Ok"; by the mouse (the "+" clicked, "Ok" clicked) and by the
+// keys (Insert in the box, Enter in the client dialog).
+TEST_F(OrderEditor, AClientMadeByThePlusButtonIsTheOrdersClient) {
   SignIn();
-  Run(
-      fMainEdit,
-      [] {
-        EXPECT_EQ("+7(915)234-56-78", fMainEdit->DBEditEh3->Text().toStdString());
-        Run(
-            fClientEdit,
-            [] {
-              EXPECT_TRUE(Walk::HasFocus(fClientEdit->DBEdit1));
-              Walk::Type(fClientEdit->DBEdit1, QStringLiteral("Олег Новый"));
-              Walk::Tab(fClientEdit->DBEdit1);
-              Walk::Type(fClientEdit->DBEdit2, QStringLiteral("г. Тверь, ул. Новая, д. 1"));
-              Walk::Click(fClientEdit->DBEdit3);
-              UiTest::Key(fClientEdit->DBEdit3, Qt::Key_Home);
-              Walk::Type(fClientEdit->DBEdit3, QStringLiteral("79991112233"));
-              return Walk::Ok(fClientEdit);
-            },
-            [] {
-              auto* client = fMainEdit->DBLookupComboboxEh3;
-              EXPECT_TRUE(Walk::ClickEditButton(client, client->EditButtons()->Items(0)));
-            });
-        EXPECT_EQ("Олег Новый", DM->tClient->FieldByName(QStringLiteral("name"))->AsString().toStdString());
-        EXPECT_EQ("г. Тверь, ул. Новая, д. 1", fMainEdit->DBEditEh2->Text().toStdString());
-        EXPECT_EQ("+7(999)111-22-33", fMainEdit->DBEditEh3->Text().toStdString());
-        EXPECT_EQ(2, fMainEdit->qMainEdit->FieldByName(QStringLiteral("client_id"))->AsInteger());
-        return Walk::Ok(fMainEdit);
-      },
-      [] { OpenOrder(2); });  // client 2
-  EXPECT_EQ(2, ServerInt(QStringLiteral("SELECT client_id FROM main WHERE id=2")));
-  EXPECT_EQ(
-      "+7(999)111-22-33",
-      TestDatabase::Sql(QStringLiteral("SELECT phone FROM client WHERE name='Олег Новый'")).trimmed().toStdString());
-  EXPECT_EQ("Добавить нового клиента", fMainEdit->DBLookupComboboxEh3->EditButtons()->Items(0)->Hint().toStdString());
+  const struct {
+    const char* Road;
+    const char* Name;
+    bool ByKeys;
+  } roads[] = {{"mouse", "Олег Новый", false}, {"keys", "Ирина Новая", true}};
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.Road);
+    const String name = QString::fromUtf8(r.Name);
+    Run(
+        fMainEdit,
+        [&] {
+          EXPECT_EQ("+7(915)234-56-78", fMainEdit->DBEditEh3->Text().toStdString());
+          Run(
+              fClientEdit,
+              [&] {
+                EXPECT_TRUE(Walk::HasFocus(fClientEdit->DBEdit1));
+                Walk::Type(fClientEdit->DBEdit1, name);
+                Walk::Tab(fClientEdit->DBEdit1);
+                Walk::Type(fClientEdit->DBEdit2, QStringLiteral("г. Тверь, ул. Новая, д. 1"));
+                Walk::Click(fClientEdit->DBEdit3);
+                UiTest::Key(fClientEdit->DBEdit3, Qt::Key_Home);
+                Walk::Type(fClientEdit->DBEdit3, QStringLiteral("79991112233"));
+                if (!r.ByKeys) return Walk::Ok(fClientEdit);
+                Walk::Enter(fClientEdit->DBEdit3);
+                EXPECT_TRUE(UiTest::WaitFor([] { return fClientEdit->ModalResult() == mrOk; })) << "Enter is \"Ok\"";
+                return fClientEdit->ModalResult();
+              },
+              [&] {
+                auto* client = fMainEdit->DBLookupComboboxEh3;
+                if (!r.ByKeys) {
+                  EXPECT_TRUE(Walk::ClickEditButton(client, client->EditButtons()->Items(0)));
+                  return;
+                }
+                EXPECT_TRUE(UiTest::FocusAndWait(client));
+                UiTest::Key(client, Qt::Key_Insert);
+              });
+          const int made = ServerInt(QStringLiteral("SELECT id FROM client WHERE name='%1'").arg(name));
+          EXPECT_GT(made, 6) << "the client is stored as its dialog closes";
+          EXPECT_EQ(made, fMainEdit->qMainEdit->FieldByName(QStringLiteral("client_id"))->AsInteger());
+          EXPECT_EQ(name, fMainEdit->DBLookupComboboxEh3->Text()) << "chosen in \"ФИО\"";
+          EXPECT_EQ("г. Тверь, ул. Новая, д. 1", fMainEdit->DBEditEh2->Text().toStdString());
+          EXPECT_EQ("+7(999)111-22-33", fMainEdit->DBEditEh3->Text().toStdString());
+          return Walk::Ok(fMainEdit);
+        },
+        [] { OpenOrder(2); });  // client 2
+    EXPECT_EQ(
+        name.toStdString(),
+        Text(QStringLiteral("SELECT c.name FROM main m JOIN client c ON c.id=m.client_id WHERE m.id=2")).toStdString());
+    TestDatabase::Sql(QStringLiteral("UPDATE main SET client_id=2 WHERE id=2"));
+  }
+  EXPECT_EQ("Добавить нового клиента (Insert)",
+            fMainEdit->DBLookupComboboxEh3->EditButtons()->Items(0)->Hint().toStdString());
   EXPECT_EQ(ebsPlusEh, fMainEdit->DBLookupComboboxEh3->EditButtons()->Items(0)->Style());
 }
 

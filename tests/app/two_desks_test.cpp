@@ -8,13 +8,17 @@
 #include "app/AppConsts.h"
 #include "app/Brand.h"
 #include "app/BrandEdit.h"
+#include "app/ClientEdit.h"
 #include "app/DataModule.h"
 #include "app/Main.h"
 #include "app/MainEdit.h"
 #include "app/MainWorkEdit.h"
 #include "app/StockMoveEdit.h"
+#include "app/Value.h"
+#include "app/ValueEdit.h"
 #include "dbcontrols/DBEditEh.h"
 #include "grid/DBGridEh.h"
+#include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/DBConsts.h"
 #include "platform/data/Field.h"
@@ -454,6 +458,75 @@ TEST(DriverFailureTexts, SayWhetherTheDataIsSafeAndWhetherToTryAgain) {
     EXPECT_TRUE(said.endsWith(QStringLiteral("\n\nДля службы поддержки: ") + QString::fromUtf8(c.Driver)))
         << said.toStdString();
   }
+}
+
+// The connection is cut as the save of a new item ("ТМЦ" → "Добавить") and
+// of a client made by the order editor's "+" is about to commit: the
+// message says nothing was written and that what was typed is still in the
+// window, and it is: the dialog stays open on it, nothing is stored; the
+// next "Ok" stores it once (and the client is the order's).
+TEST_F(TwoDesks, TheItemAndThePlusClientDialogsKeepWhatWasTypedWhenTheCommitIsCut) {
+  SignIn();
+  const auto cutBeforeCommit = [](bool& Cut) {
+    const String session = OdbcQuery(DM->Conn->Odbc(), QStringLiteral("SELECT CONNECTION_ID()")).Rows[0][0];
+    DM->Conn->OnWillExecute = [&Cut, session](TADOConnection*, const String& Sql) {
+      if (Cut || Sql != QLatin1String("COMMIT")) return;
+      Cut = true;
+      TestDatabase::Sql(QStringLiteral("KILL ") + session);  // the line goes before the COMMIT reaches the server
+    };
+  };
+  const auto refusedThenSaved = [&](TForm* Dialog, TWinControl* Edit, const String& Typed, const String& Stored) {
+    bool cut = false;
+    cutBeforeCommit(cut);
+    Dialogs->Answer(IDOK);
+    EXPECT_EQ(0, Walk::Ok(Dialog)) << "the dialog stays open";
+    DM->Conn->OnWillExecute = nullptr;
+    EXPECT_TRUE(cut);
+    EXPECT_TRUE(LastMessage().contains(QStringLiteral("Несохранённое не записано, но и не потеряно")))
+        << LastMessage().toStdString();
+    EXPECT_TRUE(Dialog->Visible());
+    EXPECT_EQ(Typed, Edit->Caption()) << "on what was typed";
+    EXPECT_EQ(0, Count(Stored)) << "nothing stored";
+    return Walk::Ok(Dialog);
+  };
+
+  const String item = QStringLiteral("SELECT COUNT(*) FROM `value` WHERE name = 'Шлейф после обрыва'");
+  Run(
+      fValue,
+      [&] {
+        Run(
+            fValueEdit,
+            [&] {
+              EXPECT_TRUE(Walk::TypeOver(fValueEdit->DBEdit2, QStringLiteral("Шлейф после обрыва")));
+              return refusedThenSaved(fValueEdit, fValueEdit->DBEdit2, QStringLiteral("Шлейф после обрыва"), item);
+            },
+            [] { Walk::Click(fValue->tbAdd); });
+        return int(mrCancel);
+      },
+      [] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuValues)); });
+  EXPECT_EQ(1, Count(item));
+
+  const String client = QStringLiteral("SELECT COUNT(*) FROM client WHERE name = 'Клиент после обрыва'");
+  Run(
+      fMainEdit,
+      [&] {
+        Run(
+            fClientEdit,
+            [&] {
+              Walk::Type(fClientEdit->DBEdit1, QStringLiteral("Клиент после обрыва"));
+              return refusedThenSaved(fClientEdit, fClientEdit->DBEdit1, QStringLiteral("Клиент после обрыва"), client);
+            },
+            [] {
+              auto* box = fMainEdit->DBLookupComboboxEh3;
+              EXPECT_TRUE(Walk::ClickEditButton(box, box->EditButtons()->Items(0)));
+            });
+        EXPECT_EQ(QStringLiteral("Клиент после обрыва"), fMainEdit->DBLookupComboboxEh3->Text());
+        return Walk::Ok(fMainEdit);
+      },
+      [] { OpenOrder(5); });
+  EXPECT_EQ(1, Count(client));
+  EXPECT_EQ(1, Count(QStringLiteral("SELECT COUNT(*) FROM main m JOIN client c ON c.id = m.client_id "
+                                    "WHERE m.id = 5 AND c.name = 'Клиент после обрыва'")));
 }
 
 }  // namespace
