@@ -384,10 +384,13 @@ void TfMainEdit::OpenNew() {
   qMainEdit->Append();
   qMainEdit->FieldByName(QStringLiteral("date"))->SetAsDateTime(NowToTheSecond());
   qMainEdit->FieldByName(QStringLiteral("user_id"))->SetAsInteger(DM->Session.UserId());
+  FOpenedNew.clear();
+  for (int i = 0; i < qMainEdit->FieldCount(); ++i) FOpenedNew.push_back(qMainEdit->Fields()[i]->Value());
   OpenLists(0);
 }
 
 void TfMainEdit::OpenOrder(int Id) {
+  FOpenedNew.clear();
   OpenFor(qMainEdit, Id);
   ShowOrdersClient();
   OpenLists(Id);
@@ -428,6 +431,11 @@ bool TfMainEdit::SaveOrder() {
     // it), whether it is new or edited.
     TField* dateEnd = qMainEdit->FieldByName(QStringLiteral("date_end"));
     if (DBComboBoxEh1->Text() != RtlMsg(SStatusIssued) && !dateEnd->IsNull()) dateEnd->Clear();
+    // Nothing the user gave: nothing to store, as after "Отмена".
+    if (qMainEdit->State() == dsInsert && NewOrderUntouched()) {
+      qMainEdit->Cancel();
+      return true;
+    }
     if (qMainEdit->Modified() || qMainEdit->State() == dsInsert) qMainEdit->Post();
     return true;
   } catch (const Exception& e) {
@@ -440,6 +448,21 @@ bool TfMainEdit::SaveOrder() {
     }
     return false;
   }
+}
+
+bool TfMainEdit::NewOrderUntouched() const {
+  if (int(FOpenedNew.size()) != qMainEdit->FieldCount()) return false;
+  // An edit that shows no value writes an empty text or nothing at all.
+  const auto blank = [](const Variant& V) {
+    return V.IsNull() || V.IsEmpty() || (V.IsText() && V.AsString().isEmpty());
+  };
+  for (int i = 0; i < qMainEdit->FieldCount(); ++i) {
+    const Variant now = qMainEdit->Fields()[i]->Value();
+    const Variant& opened = FOpenedNew[size_t(i)];
+    if (blank(now) && blank(opened)) continue;
+    if (blank(now) != blank(opened) || !VarSameValue(now, opened)) return false;
+  }
+  return true;
 }
 
 Variant TfMainEdit::Execute() {

@@ -16,8 +16,13 @@
 //
 // Execute shows the window modally; on OK a status other than "Выдан" clears
 // the issue date (new and edited orders alike) and the order is posted when
-// it was modified; a post the server refuses shows its error and the window
-// stays open. Cancel drops the unposted changes; lines the tabs posted stay.
+// the user changed it; a post the server refuses shows its error and the
+// window stays open. A new order in which the user changed nothing (only
+// the date and user OpenNew sets) closes on OK as on Cancel, storing
+// nothing. Cancel drops the unposted changes; lines the tabs posted stay.
+//
+// The client box's "+" makes a client (the client dialog, saved before it
+// closes) and chooses it in the box: the order's client from then on.
 //
 // The line commands of the tabs share one pattern (AddLine, EditLine,
 // DeleteLine): adding a line to an order that has no id yet asks to save it
@@ -36,6 +41,7 @@
 #include "platform/ui/Forms.h"
 
 #include <functional>
+#include <vector>
 
 class TADOQuery;
 class TButton;
@@ -196,6 +202,12 @@ class TfMainEdit : public TForm {
   void OpenLists(int Id);
   // The issue-date rule of OK and the post; false when the post failed.
   bool SaveOrder();
+  // Whether the new order holds what OpenNew put there and nothing else.
+  bool NewOrderUntouched() const;
+
+  // The new order's values as OpenNew made them, field by field (empty
+  // for an order opened for an edit).
+  std::vector<Variant> FOpenedNew;
 };
 
 extern TfMainEdit* fMainEdit;

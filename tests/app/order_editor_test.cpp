@@ -133,6 +133,56 @@ TEST_F(OrderEditor, ANewOrderStartsEmptyAndIsPostedWithTheUserAndTheClock) {
   EXPECT_EQ(1, Id(DM->qMain));
 }
 
+// "Ok" in a new order the user changed nothing in closes the editor as
+// "Отмена" does: nothing stored, the list where it was; by a click and by
+// Enter, also after a model typed and rubbed out again. An order given only
+// its brand is stored.
+TEST_F(OrderEditor, ANewOrderNobodyFilledInIsNotStored) {
+  SignIn();
+  const int orders = ServerInt(QStringLiteral("SELECT COUNT(*) FROM main"));
+  ASSERT_TRUE(Walk::ClickRecord(fMain->gFix, "id", 4));
+  const struct {
+    const char* Road;
+    std::function<int()> Act;
+  } roads[] = {
+      {"Ok clicked", [] { return Walk::Ok(fMainEdit); }},
+      {"Enter",
+       [] {
+         EXPECT_TRUE(UiTest::FocusAndWait(fMainEdit->DBEditEh4));
+         Walk::Enter(fMainEdit->DBEditEh4);
+         EXPECT_TRUE(UiTest::WaitFor([] { return fMainEdit->ModalResult() == mrOk; })) << "Enter is \"Ok\"";
+         return int(mrOk);
+       }},
+      {"a model typed and rubbed out",
+       [] {
+         EXPECT_TRUE(Walk::TypeOver(fMainEdit->DBEditEh4, QStringLiteral("Pixel")));
+         UiTest::Key(fMainEdit->DBEditEh4, Qt::Key_A, QStringLiteral("a"), Qt::ControlModifier);
+         UiTest::Key(fMainEdit->DBEditEh4, Qt::Key_Delete);
+         return Walk::Ok(fMainEdit);
+       }},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.Road);
+    Run(fMainEdit, r.Act, NewOrder);
+    EXPECT_FALSE(fMainEdit->Visible());
+    EXPECT_EQ(orders, ServerInt(QStringLiteral("SELECT COUNT(*) FROM main"))) << "nothing stored";
+    EXPECT_EQ(4, Id(DM->qMain)) << "the list stays where it was";
+  }
+  EXPECT_TRUE(Dialogs->History().empty());
+
+  Run(
+      fMainEdit,
+      [] {
+        EXPECT_TRUE(Walk::ChooseByMouse(fMainEdit->DBLookupComboboxEh2, 8));
+        return Walk::Ok(fMainEdit);
+      },
+      NewOrder);
+  EXPECT_EQ(orders + 1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM main")));
+  EXPECT_EQ(
+      "8\t2\tNULL",
+      Text(QStringLiteral("SELECT brand_id, user_id, client_id FROM main ORDER BY id DESC LIMIT 1")).toStdString());
+}
+
 TEST_F(OrderEditor, AWorkAddedToANewOrderSavesTheOrderFirst) {
   SignIn();
   const int before = ServerInt(QStringLiteral("SELECT MAX(id) FROM main"));
