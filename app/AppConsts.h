@@ -220,6 +220,7 @@ constexpr char STabPhotos[] = "Фотографии";
 constexpr char STabComment[] = "Примечание";
 constexpr char SHintSendSms[] = "Отправить SMS о статусе";
 constexpr char SHintAddClient[] = "Добавить нового клиента";
+constexpr char SHintArticleCode[] = "Сформировать артикул";
 // The statuses of an order, the first one empty.
 constexpr char SOrderStatuses[] = "\nПринят\nВ ремонте\nНа согласовании\nЖдем запчасти\nБез ремонта\nГотово\nВыдан";
 constexpr char SStatusReady[] = "Готово";

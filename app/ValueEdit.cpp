@@ -5,13 +5,19 @@
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
 #include "app/FormParts.h"
+#include "app/ListDialogDelete.h"
+#include "app/ListKeys.h"
 #include "app/LookupBox.h"
 #include "app/Value.h"
 #include "controls/EditButtons.h"
 #include "dbcontrols/DBEditEh.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+
+#include <utility>
 
 TfValueEdit* fValueEdit = nullptr;
 
@@ -33,12 +39,19 @@ TfValueEdit::TfValueEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   DBEditEh1->SetDataField(QStringLiteral("vendor"));
   TEditButtonEh* plus = DBEditEh1->EditButtons()->Add();
   plus->SetStyle(ebsPlusEh);
+  plus->SetHint(HintWithKey(SHintArticleCode, SKeyAdd));
+  // Its key, Insert (which adds in every list), while the field has the
+  // keyboard.
+  plus->SetShortCut(TShortCut(VK_INSERT));
   plus->SetVisible(true);
+  DBEditEh1->SetShowHint(true);
   plus->OnClick = [this](TObject* s, bool& handled) { DBEditEh1EditButtons0Click(s, handled); };
   AddControl(SLabelVendor, DBEditEh1);
   DBEdit2 = AddEdit(SLabelName, DataSource1, "name", "DBEdit2");
   FinishLayout();
   SetActiveControl(DBLookupComboboxEh1);
+  OnShow = [this](TObject*) { FSavedForCode = 0; };
+  OnClose = [this](TObject*, TCloseAction&) { DropItemSavedForCode(); };
   GuardRecordDialog(this, DataSource1);
 }
 
@@ -59,6 +72,7 @@ void TfValueEdit::DBEditEh1EditButtons0Click(TObject*, bool& Handled) {
     item->UpdateRecord();
     item->Post();
     if (id->IsNull() || id->AsInteger() <= 0) return;
+    FSavedForCode = id->AsInteger();
     item->Edit();
   }
   if (item->State() == dsEdit || item->State() == dsInsert) item->UpdateRecord();
@@ -67,6 +81,20 @@ void TfValueEdit::DBEditEh1EditButtons0Click(TObject*, bool& Handled) {
   if (vendor->AsString() == code) return;
   if (item->State() != dsEdit && item->State() != dsInsert) item->Edit();
   vendor->SetAsString(code);
+}
+
+void TfValueEdit::DropItemSavedForCode() {
+  const int saved = std::exchange(FSavedForCode, 0);
+  if (saved <= 0 || ModalResult() == mrOk) return;
+  TDataSet* item = DataSource1->DataSet();
+  if (item && Editing(item)) item->Cancel();
+  try {
+    DeleteRecords(QStringLiteral("value"), {saved});
+  } catch (const Exception& e) {
+    // (Used meanwhile on another workstation: it stays, and the message
+    // says where it is used.)
+    Application->ShowException(e);
+  }
 }
 
 RTL_CLASS_IMPL(TfValueEdit)

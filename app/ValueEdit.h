@@ -3,10 +3,13 @@
 // Редактирование"). It edits the current record of DataSource1 (the
 // catalogue's item list, which binds it as it opens it): "Тип устройства",
 // "Артикул" and "Наименование".
-// The "+" button of "Артикул" writes the item's article code (ArticleCode):
-// a new item is saved first, after the question "Для продолжения необходимо
-// сохранить текущую запись. Сохранить?", so that the code is made from the
-// id the server gives it; a code already written is left alone.
+// The "+" button of "Артикул" (or Insert in that field; its hint names the
+// key) writes the item's article code (ArticleCode): a new item is saved
+// first, after the question "Для продолжения необходимо сохранить текущую
+// запись. Сохранить?", so that the code is made from the id the server
+// gives it; a code already written is left alone. An item saved that way
+// only for its code is deleted again when the dialog closes by "Отмена":
+// nothing stays in the catalogue that the user did not keep.
 
 #include "app/ListDialog.h"
 
@@ -24,6 +27,13 @@ class TfValueEdit : public TfRecordDialog {
   TDBEdit* DBEdit2;                      // Наименование
 
   void DBEditEh1EditButtons0Click(TObject* Sender, bool& Handled);
+
+ private:
+  // Deletes the item the "+" saved while the dialog was shown, unless the
+  // dialog closes with its save done ("Ok").
+  void DropItemSavedForCode();
+
+  int FSavedForCode = 0;  // the item the "+" saved while shown; 0: none
 };
 
 extern TfValueEdit* fValueEdit;

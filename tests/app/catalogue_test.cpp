@@ -276,4 +276,56 @@ TEST_F(Catalogue, ThePlusButtonWritesTheArticleCodeOnceAndSavesANewItemFirst) {
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM `value`")));
 }
 
+// The "+" of "Артикул" by its key, Insert, which its hint names. "Отмена"
+// after "Сохранить?" → "Да" takes back the item saved only for its code,
+// named or not: the catalogue keeps nothing the user did not keep. An item
+// of ten digits is coded with all of them.
+TEST_F(Catalogue, ThePlusKeyIsNamedAndCancelTakesBackTheItemSavedForItsCode) {
+  SignIn();
+  const int items = ServerInt(QStringLiteral("SELECT COUNT(*) FROM `value`"));
+  TestDatabase::Sql(
+      QStringLiteral("INSERT INTO `value` (id, deviceType_id, vendor, name) VALUES (1234567890, 1, NULL, 'Стекло')"));
+  const auto plusKey = [] {
+    EXPECT_TRUE(UiTest::FocusAndWait(fValueEdit->DBEditEh1));
+    UiTest::Key(fValueEdit->DBEditEh1, Qt::Key_Insert);
+  };
+  InCatalogue([&] {
+    for (const char* typed : {"", "Шлейф кнопок"}) {
+      SCOPED_TRACE(typed);
+      int saved = 0;
+      Run(
+          fValueEdit,
+          [&] {
+            if (*typed) {
+              EXPECT_TRUE(Walk::TypeOver(fValueEdit->DBEdit2, QString::fromUtf8(typed)));
+            }
+            Dialogs->Answer(IDYES);
+            plusKey();
+            saved = fValue->qValue->FieldByName(QStringLiteral("id"))->AsInteger();
+            EXPECT_EQ(items + 2, ServerInt(QStringLiteral("SELECT COUNT(*) FROM `value`"))) << "saved for its code";
+            EXPECT_EQ(ArticleCode(saved), fValueEdit->DBEditEh1->Text());
+            return Walk::Cancel(fValueEdit);
+          },
+          [] { Walk::Click(fValue->tbAdd); });
+      EXPECT_GT(saved, 11);
+      EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM `value` WHERE id=%1").arg(saved)));
+      EXPECT_EQ(items + 1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM `value`")));
+      EXPECT_FALSE(fValue->qValue->Locate(QStringLiteral("id"), saved, TLocateOptions())) << "the list lets it go";
+    }
+    Run(
+        fValueEdit,
+        [&] {
+          plusKey();
+          EXPECT_EQ("V1234567890", fValueEdit->DBEditEh1->Text().toStdString());
+          return Walk::Ok(fValueEdit);
+        },
+        [] { EXPECT_TRUE(Walk::DoubleClickRecord(fValue->DBGridEh1, "id", 1234567890)); });
+  });
+  EXPECT_EQ(
+      "V1234567890",
+      TestDatabase::Sql(QStringLiteral("SELECT vendor FROM `value` WHERE id=1234567890")).trimmed().toStdString());
+  EXPECT_EQ("Сформировать артикул (Insert)", fValueEdit->DBEditEh1->EditButtons()->Items(0)->Hint().toStdString());
+  EXPECT_EQ(2u, Dialogs->History().size()) << "the save-first question twice, nothing more";
+}
+
 }  // namespace
