@@ -75,8 +75,12 @@ Variant TIntegerField::ConvertToStorage(const Variant& v) const {
     lo = std::max(lo, MinValue());
     if (!lowerOnly) hi = std::min(hi, MaxValue());
   }
+  // Below a least value of the field's own, that bound is what the user
+  // needs; past the type's greatest, the whole range (never "at least 1"
+  // for a number far above it).
   if (value < lo || value > hi)
-    RaiseFieldRangeError<Int64>(this, IntToStr(value), lo, hi, hi == FMaxRange && lo > FMinRange, FieldInt64Text);
+    RaiseFieldRangeError<Int64>(this, IntToStr(value), lo, hi, value < lo && hi == FMaxRange && lo > FMinRange,
+                                FieldInt64Text);
   if (DataType() == ftLargeint || DataType() == ftLongWord) return Variant(value);
   return Variant(Integer(value));
 }

@@ -107,7 +107,8 @@ TEST_F(TypedValues, APriceTakesAPointOrACommaAndRefusesLettersAsTheyAreTyped) {
 
 // The works dialog of an order: a quantity of 0 or below is refused with
 // one Russian message naming "Количество" (left with Enter, with Tab, with
-// a click on "Ok"), the dialog stays open with the value to correct, and
+// a click on "Ok"), one far above the column's range with the range, the
+// dialog stays open with the value to correct, and
 // the corrected line is stored; a negative price is a discount.
 TEST_F(TypedValues, AWorkQuantityOfZeroOrBelowIsRefusedAndTheLineKept) {
   SignIn();
@@ -139,6 +140,13 @@ TEST_F(TypedValues, AWorkQuantityOfZeroOrBelowIsRefusedAndTheLineKept) {
       UiTest::ProcessEvents();
       messages.push_back(Shown());
       EXPECT_TRUE(Walk::HasFocus(fMainWorkEdit->DBEdit1));
+      // Far above what the column holds: the message names the range.
+      EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit1, QStringLiteral("99999999")));
+      Dialogs->Answer(IDOK);
+      Walk::Tab(fMainWorkEdit->DBEdit1);
+      UiTest::ProcessEvents();
+      messages.push_back(Shown());
+      EXPECT_TRUE(Walk::HasFocus(fMainWorkEdit->DBEdit1));
       // Corrected: 2 at a discount of 100.
       EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit1, QStringLiteral("2")));
       EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit2, QStringLiteral("-100")));
@@ -150,12 +158,14 @@ TEST_F(TypedValues, AWorkQuantityOfZeroOrBelowIsRefusedAndTheLineKept) {
   });
   ASSERT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 8));
   ASSERT_TRUE(UiTest::WaitFor([] { return !fMainEdit->Modal() && !fMainEdit->qMainEdit->Active(); }, 20000));
-  ASSERT_EQ(3u, messages.size());
+  ASSERT_EQ(4u, messages.size());
   for (const auto& m : messages) {
     ASSERT_EQ(1u, m.size());
     EXPECT_NE(std::string::npos, m[0].find("«Количество»")) << m[0];
     EXPECT_EQ(std::string::npos, m[0].find("qWorks")) << m[0];
   }
+  EXPECT_NE(std::string::npos, messages[0][0].find("не меньше 1")) << messages[0][0];
+  EXPECT_EQ("Поле «Количество»: значение 99999999 недопустимо. Допустимы значения от 1 до 32767.", messages[3][0]);
   EXPECT_EQ(std::to_string(works + 1), Sql(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id=8")));
   EXPECT_EQ(
       "3\t2\t-100",

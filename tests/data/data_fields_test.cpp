@@ -161,6 +161,23 @@ TEST_F(DataFields, RangesAndValidation) {
   } catch (const EDatabaseError& e) {
     EXPECT_EQ("40000 is not a valid value for field 's'. The allowed range is -32768 to 32767", Str(e.Message()));
   }
+  // A least value of the field's own and the type's greatest: below the
+  // least the message names it alone, past the greatest the whole range.
+  static_cast<TIntegerField*>(s)->SetMinValue(1);
+  const struct {
+    int Value;
+    const char* Message;
+  } limits[] = {{0, "0 is not a valid value for field 's'. The value must be at least 1"},
+                {99999999, "99999999 is not a valid value for field 's'. The allowed range is 1 to 32767"}};
+  for (const auto& l : limits) {
+    try {
+      s->SetAsInteger(l.Value);
+      ADD_FAILURE() << l.Value;
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(l.Message, Str(e.Message()));
+    }
+  }
+  static_cast<TIntegerField*>(s)->SetMinValue(0);
   auto* i = static_cast<TIntegerField*>(ds->FieldByName("i"));
   i->SetMinValue(1);
   i->SetMaxValue(100);
