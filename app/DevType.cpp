@@ -5,6 +5,8 @@
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
 #include "app/DevTypeEdit.h"
+#include "app/ListKeys.h"
+#include "grid/DBGridEh.h"
 #include "platform/data/Field.h"
 #include "platform/ui/std/ToolBar.h"
 
@@ -17,6 +19,7 @@ TfDevType::TfDevType(TComponent* AOwner) : TfListDialog(AOwner) {
             {{"id", SColId, 60}, {"name", SColName, 530}, {"parent_id", SColParentId, 80}});
   AddToolSeparator(ToolBar1);
   tbAddChild = AddToolButton(ToolBar1, "tbAddChild", 12, SHintAddChild, [this] { tbAddChildClick(tbAddChild); });
+  AddListMenuItems(DBGridEh1->PopupMenu(), {{nullptr, nullptr}, {SHintAddChild, [this] { tbAddChild->Click(); }}});
 }
 
 void TfDevType::tbAddChildClick(TObject*) {

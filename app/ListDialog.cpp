@@ -301,6 +301,7 @@ TfListDialog::TfListDialog(TComponent* AOwner) : TForm(AOwner) {
     keys.Edit = [this] { tbEditClick(DBGridEh1); };
     SetListKeys(DBGridEh1, std::move(keys));
   }
+  SetRecordListMenu(DBGridEh1, "pmList", tbAdd, tbEdit, tbDelete);
   SetActiveControl(DBGridEh1);
 }
 

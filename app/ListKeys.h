@@ -5,7 +5,7 @@
 // and Ctrl+P (the print menu). Esc closes a list window as it closes every
 // modal window (TCustomForm). Each command is
 // also a tool button whose hint names its key, and the list's context menu
-// (Shift+F10, the menu key) carries them too.
+// (a right click, Shift+F10, the menu key) carries them too.
 //
 //   TListKeyCommands keys;
 //   keys.Add = [this] { tbAddClick(tbAdd); };
@@ -22,6 +22,7 @@
 class TDBGridEh;
 class TMenuItem;
 class TPopupMenu;
+class TToolButton;
 
 struct TListKeyCommands {
   std::function<void()> Add;       // Insert
@@ -43,3 +44,10 @@ struct TListMenuItem {
   std::function<void()> Click;
 };
 TPopupMenu* SetListMenu(TDBGridEh* Grid, const char* Name, std::initializer_list<TListMenuItem> Items);
+// More items at the end of a list's context menu.
+void AddListMenuItems(TPopupMenu* Menu, std::initializer_list<TListMenuItem> Items);
+// The context menu of a list whose commands are the record buttons of its
+// tool bar: "Добавить", "Редактировать", a line and "Удалить", each
+// clicking its button.
+TPopupMenu* SetRecordListMenu(TDBGridEh* Grid, const char* Name, TToolButton* Add, TToolButton* Edit,
+                              TToolButton* Delete);

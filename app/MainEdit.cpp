@@ -304,16 +304,22 @@ void TfMainEdit::BuildLines(TGroupBox* Box) {
   gPhoto->OnDblClick = [this](TObject* s) { tbEditPhotoClick(s); };
   AddGridColumn(gPhoto, {"name", SColFileName, 400});
   // The lines' tool buttons by keys too: Insert adds, Enter and F2 edit.
+  // (and from the lists' context menus).
   const struct {
     TDBGridEh* Grid;
     TToolButton* Add;
     TToolButton* Edit;
-  } lines[] = {{gWorks, tbAddWork, tbEditWork}, {gStockMove, tbAddValue, tbEditValue}, {gPhoto, tbAddPhoto, tbEditPhoto}};
+    TToolButton* Delete;
+    const char* Menu;
+  } lines[] = {{gWorks, tbAddWork, tbEditWork, tbDelWork, "pmWorks"},
+               {gStockMove, tbAddValue, tbEditValue, tbDelValue, "pmValues"},
+               {gPhoto, tbAddPhoto, tbEditPhoto, tbDelPhoto, "pmPhotos"}};
   for (const auto& l : lines) {
     TListKeyCommands keys;
     keys.Add = [b = l.Add] { b->Click(); };
     keys.Edit = [b = l.Edit] { b->Click(); };
     SetListKeys(l.Grid, std::move(keys));
+    SetRecordListMenu(l.Grid, l.Menu, l.Add, l.Edit, l.Delete);
   }
 
   tsComment = NewTab(this, pcLines, "tsComment", STabComment);

@@ -112,6 +112,7 @@ TfStockEdit::TfStockEdit(TComponent* AOwner) : TForm(AOwner) {
     keys.Edit = [this] { tbEditClick(DBGridEh1); };
     SetListKeys(DBGridEh1, std::move(keys));
   }
+  SetRecordListMenu(DBGridEh1, "pmLines", tbAdd, tbEdit, tbDelete);
   for (const TListColumn& c : {TListColumn{"vendor", SColVendor, 150}, TListColumn{"name", SColName, 268},
                                TListColumn{"quantity", SColQuantity}, TListColumn{"buyPrice", SColBuyPrice, 90},
                                TListColumn{"price", SColRetailPrice, 90}})

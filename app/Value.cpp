@@ -114,6 +114,7 @@ TfValue::TfValue(TComponent* AOwner) : TForm(AOwner) {
     keys.Edit = [this] { tbEditClick(DBGridEh1); };
     SetListKeys(DBGridEh1, std::move(keys));
   }
+  SetRecordListMenu(DBGridEh1, "pmItems", tbAdd, tbEdit, tbDelete);
   // Enter on a branch of the tree filters the items as a double click does.
   TV->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) {
     if (Key != VK_RETURN || !(Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty()) return;

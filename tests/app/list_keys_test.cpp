@@ -90,6 +90,27 @@ class ListKeys : public AppTest {
     EXPECT_TRUE(UiTest::WaitFor([&] { return Window->ModalResult() == mrCancel; })) << "Esc closes the window";
     return Window->ModalResult();
   }
+  // The menu a right click on the grid's current row shows, its commands'
+  // texts; the command Choose clicked in it (else the menu closed by Esc).
+  static QStringList RightClickMenu(TDBGridEh* Grid, const char* Choose = nullptr) {
+    EXPECT_TRUE(UiTest::WindowReady(Grid));
+    const TRect r = Grid->CellRect(Grid->Col(), Grid->Row());
+    UiTest::Click(Grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, Qt::RightButton);
+    QMenu* menu = OpenMenu();
+    if (!menu) {
+      ADD_FAILURE() << "no menu for a right click on " << Grid->Name().toStdString();
+      return {};
+    }
+    const QStringList texts = MenuTexts(menu);
+    for (QAction* a : menu->actions())
+      if (Choose && a->text().remove(QLatin1Char('&')) == QString::fromUtf8(Choose)) {
+        UiTest::ClickAt(menu, menu->actionGeometry(a).center());
+        return texts;
+      }
+    UiTest::KeyTo(menu, Qt::Key_Escape);
+    EXPECT_TRUE(UiTest::WaitFor([] { return !QApplication::activePopupWidget(); }));
+    return texts;
+  }
   static QStringList MenuTexts(QMenu* Menu) {
     QStringList texts;
     for (QAction* a : Menu->actions())
@@ -346,6 +367,77 @@ TEST_F(ListKeys, CtrlCAndCtrlInsertCopyTheListsRows) {
         return EscCloses(grid, fBrand);
       },
       [] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuBrands)); });
+}
+
+// A right click on a row of every list shows the list's commands, those of
+// the tool bar beside it, and a command chosen there runs: the orders and
+// the stock documents, each reference book and the items, a stock
+// document's lines and the order editor's works, materials and photos.
+TEST_F(ListKeys, ARightClickInEveryListShowsItsCommands) {
+  SignIn();
+  const QStringList record{QStringLiteral("Добавить"), QStringLiteral("Редактировать"), QStringLiteral("Удалить")};
+  EXPECT_EQ(QStringList({QStringLiteral("Новый ремонт..."), QStringLiteral("Изменить..."), QStringLiteral("Удалить..."),
+                         QStringLiteral("Печать")}),
+            RightClickMenu(fMain->gFix));
+  ASSERT_TRUE(UiTest::WindowReady(fMain));
+  Walk::ClickTab(fMain->pcMain, 1);
+  ASSERT_TRUE(UiTest::WaitFor([] { return fMain->pcMain->ActivePage() == fMain->tsStock; }));
+  EXPECT_EQ(QStringList({QStringLiteral("Новый документ - оприходование.."),
+                         QStringLiteral("Новый документ - списание..."), QStringLiteral("Изменить...")}),
+            RightClickMenu(fMain->gStock));
+  Run(
+      fStockEdit,
+      [&] {
+        EXPECT_EQ(record, RightClickMenu(fStockEdit->DBGridEh1)) << "a document's lines";
+        return Walk::Cancel(fStockEdit);
+      },
+      [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gStock, "id", 1)); });
+
+  struct Book {
+    const char* Item;
+    TDBGridEh* Grid;
+    TForm* List;
+    TForm* Dialog;
+    QStringList More;
+  } const books[] = {
+      {SMenuClients, fClient->DBGridEh1, fClient, fClientEdit, {}},
+      {SMenuDevTypes, fDevType->DBGridEh1, fDevType, fDevTypeEdit, {QStringLiteral("Добавить дочернюю запись")}},
+      {SMenuBrands, fBrand->DBGridEh1, fBrand, fBrandEdit, {}},
+      {SMenuValues, fValue->DBGridEh1, fValue, fValueEdit, {}},
+      {SMenuFixPrice, fFixPrice->DBGridEh1, fFixPrice, fFixPriceEdit, {}},
+      {SMenuUsers, fUsers->DBGridEh1, fUsers, fUsersEdit, {}},
+  };
+  ASSERT_TRUE(UiTest::WindowReady(fMain));
+  for (const Book& b : books) {
+    SCOPED_TRACE(b.Item);
+    Run(
+        b.List,
+        [&] {
+          Walk::ClickCurrentRow(b.Grid);
+          EXPECT_EQ(record + b.More, RightClickMenu(b.Grid));
+          // "Редактировать" chosen in the menu opens the record.
+          auto shown = WhenModal(b.Dialog, [] { return int(mrCancel); });
+          RightClickMenu(b.Grid, "Редактировать");
+          EXPECT_TRUE(UiTest::WaitFor([&] { return shown->Ran; }, 20000)) << "the command ran";
+          if (!shown->Ran) shown->Cancel();
+          return EscCloses(b.Grid, b.List);
+        },
+        [&] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, b.Item)); });
+  }
+
+  Walk::ClickTab(fMain->pcMain, 0);
+  ASSERT_TRUE(UiTest::WaitFor([] { return fMain->pcMain->ActivePage() == fMain->tsFix; }));
+  Run(
+      fMainEdit,
+      [&] {
+        for (const auto& [tab, grid] :
+             {std::pair{0, fMainEdit->gWorks}, std::pair{1, fMainEdit->gStockMove}, std::pair{2, fMainEdit->gPhoto}}) {
+          Walk::ClickTab(fMainEdit->pcLines, tab);
+          EXPECT_EQ(record, RightClickMenu(grid)) << grid->Name().toStdString();
+        }
+        return Walk::Cancel(fMainEdit);
+      },
+      [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 1)); });
 }
 
 // Tab goes round the list, the tool bar and the tab bar of each tab; the
