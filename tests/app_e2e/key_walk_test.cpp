@@ -227,8 +227,8 @@ TEST_F(KeyWalk, AnOrdersDayByKeys) {
   ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fMainEdit.DBLookupComboboxEh3"); }))
       << "the editor opens in " << app.Focused().toStdString();
 
-  // The client box's "+" by its key: a new client typed, Enter saves it;
-  // then the client chosen in the box by its first letters.
+  // The client box's "+" by its key: a new client typed, Enter saves it
+  // and the box shows it, the order's client.
   In.Key(QStringLiteral("Insert"));
   ASSERT_FALSE(app.WaitFor(QStringLiteral("fClientEdit")).isEmpty()) << "Insert in the client box made no client";
   ASSERT_FALSE(KeyWalkNewWindow(In, QStringLiteral("Ремонт: Редактирование")).isEmpty());
@@ -246,8 +246,12 @@ TEST_F(KeyWalk, AnOrdersDayByKeys) {
   EXPECT_EQ(E2ESql(QStringLiteral("SELECT address, phone FROM client WHERE id=%1").arg(client)).toStdString(),
             "ул. Ленина, 5\t+8(916)123-45-67");
   ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Ремонт: Редактирование")));
-  ASSERT_TRUE(KeyWalkLookup(In, app, QStringLiteral("fMainEdit.DBLookupComboboxEh3"), QStringLiteral("Сергей О"),
-                            QStringLiteral("Сергей Орлов")));
+  // The client made is the order's at once: "ФИО" shows it.
+  EXPECT_TRUE(E2EWaitUntil([&] {
+    return app.Focused() == QStringLiteral("fMainEdit.DBLookupComboboxEh3") &&
+           app.FocusedText().startsWith(QStringLiteral("Сергей Орлов"));
+  })) << "the client box holds \""
+      << app.FocusedText().toStdString() << "\"";
 
   // Status, device type and brand; model, serial number, fault, warranty.
   ASSERT_TRUE(KeyWalkType(In, app, QStringLiteral("fMainEdit.DBComboBoxEh1"), QStringLiteral("Принят")));
@@ -687,4 +691,75 @@ TEST_F(KeyWalk, TypedAtOnceIntoANewRecordIsKept) {
     ASSERT_TRUE(E2EWaitTitle(In, title));
     ASSERT_TRUE(KeyWalkCloseWindow(In, app, list, KMain));
   }
+}
+
+// Enter in every line list beside an "Ok", by the keys alone: in order 1's
+// works, materials and photos (reached by Tab and Ctrl+Tab) and in a stock
+// document's lines, Enter opens the current line and Esc closes it; the
+// window around the list stays open, and a model typed meanwhile is not
+// stored (the editor left by Esc).
+TEST_F(KeyWalk, EnterInEachLineListOpensItsLine) {
+  Start();
+  E2EProgram& app = *App;
+  const QString editor = QStringLiteral("Ремонт: Редактирование");
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fMain.gFix"); }))
+      << "the main window opens in " << app.Focused().toStdString();
+  // Order 1, the oldest: the list's last row.
+  In.Key(QStringLiteral("ctrl+End"));
+  ASSERT_FALSE(app.WaitItem(QStringLiteral("fMain.gFix"), QStringLiteral("1 |")).isEmpty());
+  In.Key(QStringLiteral("Return"));
+  ASSERT_FALSE(app.WaitFor(QStringLiteral("fMainEdit")).isEmpty());
+  ASSERT_TRUE(E2EWaitTitle(In, editor));
+  ASSERT_TRUE(KeyWalkType(In, app, QStringLiteral("fMainEdit.DBEditEh4"), QStringLiteral("iPhone 11 X")));
+  const struct {
+    const char* List;
+    const char* Dialog;
+  } lines[] = {{"fMainEdit.gWorks", "fMainWorkEdit"},
+               {"fMainEdit.gStockMove", "fMainStockMoveEdit"},
+               {"fMainEdit.gPhoto", "fPhotoEdit"}};
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.List);
+    const QString list = QString::fromLatin1(l.List);
+    if (list != QStringLiteral("fMainEdit.gWorks")) In.Key(QStringLiteral("ctrl+Tab"));
+    ASSERT_TRUE(KeyWalkFocus(In, app, list));
+    In.Key(QStringLiteral("Return"));
+    ASSERT_FALSE(app.WaitFor(QString::fromLatin1(l.Dialog)).isEmpty()) << "Enter opened no line";
+    ASSERT_FALSE(KeyWalkNewWindow(In, editor).isEmpty());
+    EXPECT_TRUE(app.Shows(QStringLiteral("fMainEdit"), 0)) << "Enter closed the order editor";
+    KeyWalkShot(QString::fromLatin1(l.Dialog) + QStringLiteral("-by-enter"));
+    In.Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(app.WaitGone(QString::fromLatin1(l.Dialog)));
+    ASSERT_TRUE(E2EWaitTitle(In, editor));
+  }
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT model FROM main WHERE id=1")).toStdString(), "iPhone 11")
+      << "Enter in a line list saved the order";
+  In.Key(QStringLiteral("Escape"));
+  ASSERT_TRUE(app.WaitGone(QStringLiteral("fMainEdit")));
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT model FROM main WHERE id=1")).toStdString(), "iPhone 11");
+
+  // A stock document's lines: Ctrl+Tab to "Склад", Enter on document 1,
+  // its basis typed, Enter in its lines.
+  ASSERT_TRUE(E2EWaitTitle(In, KMain));
+  In.Key(QStringLiteral("ctrl+Tab"));
+  ASSERT_TRUE(KeyWalkFocus(In, app, QStringLiteral("fMain.gStock")));
+  In.Key(QStringLiteral("ctrl+Home"));
+  ASSERT_FALSE(app.WaitItem(QStringLiteral("fMain.gStock"), QStringLiteral("1 |")).isEmpty());
+  In.Key(QStringLiteral("Return"));
+  ASSERT_FALSE(app.WaitFor(QStringLiteral("fStockEdit")).isEmpty());
+  ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Документ")));
+  ASSERT_TRUE(KeyWalkType(In, app, QStringLiteral("fStockEdit.DBEditEh3"), QStringLiteral("Накладная изменена")));
+  ASSERT_TRUE(KeyWalkFocus(In, app, QStringLiteral("fStockEdit.DBGridEh1")));
+  In.Key(QStringLiteral("Return"));
+  ASSERT_FALSE(app.WaitFor(QStringLiteral("fStockMoveEdit")).isEmpty()) << "Enter opened no line";
+  ASSERT_FALSE(KeyWalkNewWindow(In, QStringLiteral("Документ")).isEmpty());
+  EXPECT_TRUE(app.Shows(QStringLiteral("fStockEdit"), 0)) << "Enter closed the document";
+  In.Key(QStringLiteral("Escape"));
+  ASSERT_TRUE(app.WaitGone(QStringLiteral("fStockMoveEdit")));
+  ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Документ")));
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT base FROM stock WHERE id=1")).toStdString(), "Накладная № 1184 от 27.10.2026")
+      << "Enter in the lines saved the document";
+  In.Key(QStringLiteral("Escape"));
+  ASSERT_TRUE(app.WaitGone(QStringLiteral("fStockEdit")));
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT base FROM stock WHERE id=1")).toStdString(),
+            "Накладная № 1184 от 27.10.2026");
 }

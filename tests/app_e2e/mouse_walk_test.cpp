@@ -492,3 +492,77 @@ TEST(MouseWalk, TheSmsQuestionByTheMouse) {
   ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
   EXPECT_EQ(E2ESql(ready).toInt(), readyBefore + 1) << "the status chosen was not stored";
 }
+
+// Where the last trial found the order editor wanting, by the mouse: a
+// client made through the client box's "+" is the order's client (stored
+// with it by "Ok"), and Enter on a row clicked in each line list (works,
+// materials, photos) opens that line, whose "Отмена" leaves the editor open
+// and stores nothing. The database is read after each step.
+TEST(MouseWalk, AClientMadeByThePlusAndEachLineOpenedByEnter) {
+  QUORVEL_REQUIRE_DB();
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
+  XTestInput in;
+  ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
+  TestDatabase::Reset();
+  QTemporaryDir folder;
+  E2EProgram app(folder);
+  ASSERT_TRUE(MouseWalkSignIn(in, app));
+  const QString lines = QStringLiteral(
+      "SELECT (SELECT COUNT(*) FROM works), (SELECT COUNT(*) FROM stockmove), (SELECT COUNT(*) FROM photo)");
+  const QString before = E2ESql(lines);
+
+  // Order 1 (a work, a material and photos) by a double click on its row.
+  const QRect row = app.WaitItem(QStringLiteral("fMain.gFix"), QStringLiteral("1 |"));
+  ASSERT_FALSE(row.isEmpty());
+  for (int i = 0; i < 3 && !app.Shows(QStringLiteral("fMainEdit"), i ? 2500 : 0); ++i)
+    in.DoubleClick(QPoint(row.left() + 120, row.center().y()));
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
+  ASSERT_TRUE(E2EWaitPlaced(in, app, QStringLiteral("fMainEdit")));
+
+  // The client box's "+" (right of its list's button): the new client typed, "Ok".
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.DBLookupComboboxEh3.button2"),
+                          QStringLiteral("fClientEdit.btnOk")));
+  ASSERT_TRUE(E2EWaitPlaced(in, app, QStringLiteral("fClientEdit")));
+  E2ETypeInto(in, app, QStringLiteral("fClientEdit.DBEdit1"), QStringLiteral("Сергей Орлов"));
+  E2ETypeInto(in, app, QStringLiteral("fClientEdit.DBEdit2"), QStringLiteral("ул. Ленина, 5"));
+  MouseWalkShot(QStringLiteral("plus-client"));
+  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fClientEdit"), QStringLiteral("btnOk")));
+  const QString client = E2ESql(QStringLiteral("SELECT id FROM client WHERE name='Сергей Орлов'"));
+  ASSERT_FALSE(client.isEmpty()) << "the client was not stored";
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
+  MouseWalkShot(QStringLiteral("plus-client-chosen"));
+
+  // Each line list: a row clicked, Enter opens its line, "Отмена" closes it.
+  const struct {
+    const char* Tab;
+    const char* List;
+    const char* Dialog;
+  } tabs[] = {{"tsWorks", "gWorks", "fMainWorkEdit"},
+              {"tsValues", "gStockMove", "fMainStockMoveEdit"},
+              {"tsPhotos", "gPhoto", "fPhotoEdit"}};
+  for (const auto& t : tabs) {
+    SCOPED_TRACE(t.List);
+    const QString list = QStringLiteral("fMainEdit.") + QString::fromLatin1(t.List);
+    const QString dialog = QString::fromLatin1(t.Dialog);
+    ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.%1.tab").arg(QString::fromLatin1(t.Tab)), list));
+    const QRect first = app.WaitItem(list, QString());
+    ASSERT_FALSE(first.isEmpty());
+    for (int i = 0; i < 3 && app.Focused() != list; ++i) {
+      in.Click(first.center());
+      E2EWaitUntil([&] { return app.Focused() == list; }, 3000);
+    }
+    ASSERT_EQ(app.Focused().toStdString(), list.toStdString());
+    in.Key(QStringLiteral("Return"));
+    ASSERT_FALSE(app.WaitFor(dialog + QStringLiteral(".btnCancel")).isEmpty()) << "Enter opened no line";
+    EXPECT_TRUE(app.Shows(QStringLiteral("fMainEdit"), 0)) << "Enter closed the order editor";
+    ASSERT_TRUE(E2EWaitPlaced(in, app, dialog));
+    MouseWalkShot(dialog);
+    ASSERT_TRUE(MouseWalkClose(in, app, dialog, QStringLiteral("btnCancel")));
+    ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
+  }
+  EXPECT_EQ(before.toStdString(), E2ESql(lines).toStdString()) << "an opened line was stored";
+
+  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
+  EXPECT_EQ(client.toStdString(), E2ESql(QStringLiteral("SELECT client_id FROM main WHERE id=1")).toStdString())
+      << "the client made by the \"+\" is the order's";
+}
