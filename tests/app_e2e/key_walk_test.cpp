@@ -166,6 +166,26 @@ bool KeyWalkCloseWindow(XTestInput& In, const E2EProgram& App, const QString& Fo
   return App.WaitGone(Form) && E2EWaitTitle(In, Back);
 }
 
+// Enter in the line list List (reached by Tab) opens its line in Dialog
+// while the window titled Window (around the list) stays; Esc closes the
+// line and the keyboard is back in Window.
+bool KeyWalkEnterOpensLine(XTestInput& In, const E2EProgram& App, const QString& List, const QString& Dialog,
+                           const QString& Window) {
+  if (!KeyWalkFocus(In, App, List)) return false;
+  In.Key(QStringLiteral("Return"));
+  if (App.WaitFor(Dialog).isEmpty()) {
+    ADD_FAILURE() << "Enter in " << List.toStdString() << " opened no line; the keyboard is in "
+                  << App.Focused().toStdString() << " of \"" << In.FocusedTitle().toStdString() << "\"";
+    return false;
+  }
+  if (KeyWalkNewWindow(In, Window).isEmpty()) return false;
+  EXPECT_TRUE(App.Shows(List.section(QLatin1Char('.'), 0, 0), 0))
+      << "Enter closed the window around " << List.toStdString();
+  KeyWalkShot(Dialog + QStringLiteral("-by-enter"));
+  In.Key(QStringLiteral("Escape"));
+  return App.WaitGone(Dialog) && E2EWaitTitle(In, Window);
+}
+
 const QString KMain = QStringLiteral("Quorvel - [Иванов Иван]");
 
 class KeyWalk : public ::testing::Test {
@@ -720,16 +740,13 @@ TEST_F(KeyWalk, EnterInEachLineListOpensItsLine) {
   for (const auto& l : lines) {
     SCOPED_TRACE(l.List);
     const QString list = QString::fromLatin1(l.List);
-    if (list != QStringLiteral("fMainEdit.gWorks")) In.Key(QStringLiteral("ctrl+Tab"));
-    ASSERT_TRUE(KeyWalkFocus(In, app, list));
-    In.Key(QStringLiteral("Return"));
-    ASSERT_FALSE(app.WaitFor(QString::fromLatin1(l.Dialog)).isEmpty()) << "Enter opened no line";
-    ASSERT_FALSE(KeyWalkNewWindow(In, editor).isEmpty());
-    EXPECT_TRUE(app.Shows(QStringLiteral("fMainEdit"), 0)) << "Enter closed the order editor";
-    KeyWalkShot(QString::fromLatin1(l.Dialog) + QStringLiteral("-by-enter"));
-    In.Key(QStringLiteral("Escape"));
-    ASSERT_TRUE(app.WaitGone(QString::fromLatin1(l.Dialog)));
-    ASSERT_TRUE(E2EWaitTitle(In, editor));
+    // (Ctrl+Tab takes the keyboard into the next page's list: no Tab is
+    // pressed while that is on its way, which would take it on further.)
+    if (list != QStringLiteral("fMainEdit.gWorks")) {
+      In.Key(QStringLiteral("ctrl+Tab"));
+      EXPECT_TRUE(E2EWaitUntil([&] { return app.Focused() == list; })) << app.Focused().toStdString();
+    }
+    ASSERT_TRUE(KeyWalkEnterOpensLine(In, app, list, QString::fromLatin1(l.Dialog), editor));
   }
   EXPECT_EQ(E2ESql(QStringLiteral("SELECT model FROM main WHERE id=1")).toStdString(), "iPhone 11")
       << "Enter in a line list saved the order";
@@ -741,21 +758,16 @@ TEST_F(KeyWalk, EnterInEachLineListOpensItsLine) {
   // its basis typed, Enter in its lines.
   ASSERT_TRUE(E2EWaitTitle(In, KMain));
   In.Key(QStringLiteral("ctrl+Tab"));
-  ASSERT_TRUE(KeyWalkFocus(In, app, QStringLiteral("fMain.gStock")));
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fMain.gStock"); }))
+      << "Ctrl+Tab left the keyboard in " << app.Focused().toStdString();
   In.Key(QStringLiteral("ctrl+Home"));
   ASSERT_FALSE(app.WaitItem(QStringLiteral("fMain.gStock"), QStringLiteral("1 |")).isEmpty());
   In.Key(QStringLiteral("Return"));
   ASSERT_FALSE(app.WaitFor(QStringLiteral("fStockEdit")).isEmpty());
   ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Документ")));
   ASSERT_TRUE(KeyWalkType(In, app, QStringLiteral("fStockEdit.DBEditEh3"), QStringLiteral("Накладная изменена")));
-  ASSERT_TRUE(KeyWalkFocus(In, app, QStringLiteral("fStockEdit.DBGridEh1")));
-  In.Key(QStringLiteral("Return"));
-  ASSERT_FALSE(app.WaitFor(QStringLiteral("fStockMoveEdit")).isEmpty()) << "Enter opened no line";
-  ASSERT_FALSE(KeyWalkNewWindow(In, QStringLiteral("Документ")).isEmpty());
-  EXPECT_TRUE(app.Shows(QStringLiteral("fStockEdit"), 0)) << "Enter closed the document";
-  In.Key(QStringLiteral("Escape"));
-  ASSERT_TRUE(app.WaitGone(QStringLiteral("fStockMoveEdit")));
-  ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Документ")));
+  ASSERT_TRUE(KeyWalkEnterOpensLine(In, app, QStringLiteral("fStockEdit.DBGridEh1"), QStringLiteral("fStockMoveEdit"),
+                                    QStringLiteral("Документ")));
   EXPECT_EQ(E2ESql(QStringLiteral("SELECT base FROM stock WHERE id=1")).toStdString(), "Накладная № 1184 от 27.10.2026")
       << "Enter in the lines saved the document";
   In.Key(QStringLiteral("Escape"));

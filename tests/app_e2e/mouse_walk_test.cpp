@@ -310,6 +310,17 @@ bool MouseWalkSignIn(XTestInput& In, const E2EProgram& App) {
          E2EWaitTitle(In, QStringLiteral("Quorvel - [Иванов Иван]"));
 }
 
+// Opens the order Id in the editor by a double click on its row (given
+// again while the window manager may still be placing the main window) and
+// waits until the editor has the keyboard.
+bool MouseWalkOpenOrder(XTestInput& In, const E2EProgram& App, int Id) {
+  const QRect row = App.WaitItem(QStringLiteral("fMain.gFix"), QStringLiteral("%1 |").arg(Id));
+  if (row.isEmpty()) return false;
+  for (int i = 0; i < 3 && !App.Shows(QStringLiteral("fMainEdit"), i ? 2500 : 0); ++i)
+    In.DoubleClick(QPoint(row.left() + 120, row.center().y()));
+  return E2EWaitTitle(In, QStringLiteral("Ремонт: Редактирование"));
+}
+
 // Opens a command of the menu bar's "Справочники" by two clicks and waits
 // for its window to be placed and take the keyboard.
 bool MouseWalkOpenBook(XTestInput& In, const E2EProgram& App, const QString& Command, const QString& Form) {
@@ -420,11 +431,7 @@ TEST(MouseWalk, AnOrdersPhotoByTheMouse) {
   E2EProgram app(folder);
   ASSERT_TRUE(MouseWalkSignIn(in, app));
 
-  const QRect row = app.WaitItem(QStringLiteral("fMain.gFix"), QStringLiteral("8 |"));
-  ASSERT_FALSE(row.isEmpty());
-  for (int i = 0; i < 3 && !app.Shows(QStringLiteral("fMainEdit"), i ? 2500 : 0); ++i)
-    in.DoubleClick(QPoint(row.left() + 120, row.center().y()));
-  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
+  ASSERT_TRUE(MouseWalkOpenOrder(in, app, 8));
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tsPhotos.tab"), QStringLiteral("fMainEdit.tbAddPhoto")));
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tbAddPhoto"), QStringLiteral("fPhotoEdit.bOpen")));
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fPhotoEdit.bOpen"), QStringLiteral("dialog")));
@@ -470,12 +477,9 @@ TEST(MouseWalk, TheSmsQuestionByTheMouse) {
   const QString ready = QStringLiteral("SELECT COUNT(*) FROM main WHERE status='Готово'");
   const int readyBefore = E2ESql(ready).toInt();
   ASSERT_TRUE(MouseWalkSignIn(in, app));
-  const QRect row = app.WaitItem(QStringLiteral("fMain.gFix"), QStringLiteral("8 |"));
-  ASSERT_FALSE(row.isEmpty());
-  for (int i = 0; i < 3 && !app.Shows(QStringLiteral("fMainEdit"), i ? 2500 : 0); ++i)
-    in.DoubleClick(QPoint(row.left() + 120, row.center().y()));
-  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
-  ASSERT_FALSE(app.Shows(QStringLiteral("fMainEdit.DBComboBoxEh1.button2"), 0)) << "an SMS button for an order taken in";
+  ASSERT_TRUE(MouseWalkOpenOrder(in, app, 8));
+  ASSERT_FALSE(app.Shows(QStringLiteral("fMainEdit.DBComboBoxEh1.button2"), 0))
+      << "an SMS button for an order taken in";
   ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainEdit.DBComboBoxEh1"), QStringLiteral("Готово")));
   ASSERT_TRUE(app.Shows(QStringLiteral("fMainEdit.DBComboBoxEh1.button2"), 5000)) << "no SMS button for a ready order";
   // The SMS button stands right of the list's button.
@@ -512,11 +516,7 @@ TEST(MouseWalk, AClientMadeByThePlusAndEachLineOpenedByEnter) {
   const QString before = E2ESql(lines);
 
   // Order 1 (a work, a material and photos) by a double click on its row.
-  const QRect row = app.WaitItem(QStringLiteral("fMain.gFix"), QStringLiteral("1 |"));
-  ASSERT_FALSE(row.isEmpty());
-  for (int i = 0; i < 3 && !app.Shows(QStringLiteral("fMainEdit"), i ? 2500 : 0); ++i)
-    in.DoubleClick(QPoint(row.left() + 120, row.center().y()));
-  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
+  ASSERT_TRUE(MouseWalkOpenOrder(in, app, 1));
   ASSERT_TRUE(E2EWaitPlaced(in, app, QStringLiteral("fMainEdit")));
 
   // The client box's "+" (right of its list's button): the new client typed, "Ok".
