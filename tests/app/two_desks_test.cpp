@@ -460,28 +460,25 @@ TEST(DriverFailureTexts, SayWhetherTheDataIsSafeAndWhetherToTryAgain) {
   }
 }
 
-// The connection is cut as the save of a new item ("ТМЦ" → "Добавить") and
-// of a client made by the order editor's "+" is about to commit: the
-// message says nothing was written and that what was typed is still in the
-// window, and it is: the dialog stays open on it, nothing is stored; the
-// next "Ok" stores it once (and the client is the order's).
+// The link is cut (the fault proxy ends the connection as the COMMIT
+// passes, so the server never gets it and rolls back) while a new item
+// ("ТМЦ" → "Добавить") and a client made by the order editor's "+" are
+// saved: the message says nothing was written and that what was typed is
+// still in the window, and it is: the dialog stays open on it, nothing is
+// stored; the next "Ok" stores it once (and the client is the order's).
 TEST_F(TwoDesks, TheItemAndThePlusClientDialogsKeepWhatWasTypedWhenTheCommitIsCut) {
+  TestFaultProxy proxy(TestDatabase::Settings().Port);
+  ASSERT_TRUE(proxy.Ok()) << proxy.Error().toStdString();
+  TMySQLSettings settings = TestDatabase::Settings();
+  settings.Port = proxy.Port();
+  WriteServerSettings(settings);
   SignIn();
-  const auto cutBeforeCommit = [](bool& Cut) {
-    const String session = OdbcQuery(DM->Conn->Odbc(), QStringLiteral("SELECT CONNECTION_ID()")).Rows[0][0];
-    DM->Conn->OnWillExecute = [&Cut, session](TADOConnection*, const String& Sql) {
-      if (Cut || Sql != QLatin1String("COMMIT")) return;
-      Cut = true;
-      TestDatabase::Sql(QStringLiteral("KILL ") + session);  // the line goes before the COMMIT reaches the server
-    };
-  };
   const auto refusedThenSaved = [&](TForm* Dialog, TWinControl* Edit, const String& Typed, const String& Stored) {
-    bool cut = false;
-    cutBeforeCommit(cut);
+    const int cuts = proxy.Cuts();
+    proxy.CutBefore(QStringLiteral("COMMIT"));
     Dialogs->Answer(IDOK);
     EXPECT_EQ(0, Walk::Ok(Dialog)) << "the dialog stays open";
-    DM->Conn->OnWillExecute = nullptr;
-    EXPECT_TRUE(cut);
+    EXPECT_EQ(cuts + 1, proxy.Cuts()) << "the COMMIT was cut";
     EXPECT_TRUE(LastMessage().contains(QStringLiteral("Несохранённое не записано, но и не потеряно")))
         << LastMessage().toStdString();
     EXPECT_TRUE(Dialog->Visible());

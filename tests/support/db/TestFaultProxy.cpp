@@ -14,6 +14,7 @@
 #include <deque>
 #include <list>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -38,6 +39,11 @@ struct TProxyWay {
   bool Counts = false;
   long long Skip = 0;  // bytes of the packet under way still to pass
   std::vector<unsigned char> Header;
+  // The start of the command under way, while a cut waits for its
+  // statement (its length: what of the packet is to be compared).
+  std::vector<unsigned char> Command;
+  size_t CommandLength = 0;
+  bool Cut = false;  // the command a cut waited for is in what was read
 };
 
 struct TProxyPair {
@@ -79,6 +85,10 @@ class TestFaultProxy::TState {
   // client.
   std::atomic<bool> Waiting{false};
   std::atomic<bool> Stop{false};
+  // The statement a cut waits for (empty: none), and the cuts made.
+  std::mutex CutLock;
+  std::string CutStatement;
+  std::atomic<int> Cuts{0};
   std::thread Thread;
 
   void Run() {
@@ -117,6 +127,12 @@ class TestFaultProxy::TState {
         }
         bytes.resize(size_t(n));
         if (w.Counts) Count(w, bytes);
+        if (w.Cut) {
+          // The statement goes no further: the connection ends on both
+          // sides, what was held for it with it.
+          CutPair(pairs, w);
+          break;
+        }
         w.Held.push_back({now + std::chrono::milliseconds(LatencyMs.load()), std::move(bytes)});
       }
       // What is due goes on; a way whose source ended and that has sent
@@ -174,11 +190,21 @@ class TestFaultProxy::TState {
 
   // Walks the client's bytes packet by packet: a 4-byte header (3 bytes of
   // length, the sequence number), then the payload.
+  // A command (COM_QUERY, 0x03) whose text is the statement a cut waits
+  // for marks the way Cut.
   void Count(TProxyWay& W, const std::vector<char>& Bytes) {
     size_t at = 0;
     while (at < Bytes.size()) {
       if (W.Skip > 0) {
         const size_t n = size_t(std::min<long long>(W.Skip, (long long)(Bytes.size() - at)));
+        if (W.CommandLength > 0) {
+          const size_t take = std::min(n, W.CommandLength - W.Command.size());
+          W.Command.insert(W.Command.end(), Bytes.begin() + long(at), Bytes.begin() + long(at + take));
+          if (W.Command.size() == W.CommandLength) {
+            Compare(W);
+            W.CommandLength = 0;
+          }
+        }
         W.Skip -= (long long)n;
         at += n;
         continue;
@@ -189,10 +215,37 @@ class TestFaultProxy::TState {
       if (W.Header[3] == 0) {
         ++Commands;
         Waiting = true;
+        const std::lock_guard<std::mutex> hold(CutLock);
+        // Only a packet as long as the statement's can be it.
+        if (!CutStatement.empty() && size_t(length) == CutStatement.size() + 1) {
+          W.Command.clear();
+          W.CommandLength = size_t(length);
+        }
       }
       W.Skip = length;
       W.Header.clear();
     }
+  }
+
+  void Compare(TProxyWay& W) {
+    const std::lock_guard<std::mutex> hold(CutLock);
+    if (CutStatement.empty() || W.Command.empty() || W.Command[0] != 0x03) return;
+    const std::string text(W.Command.begin() + 1, W.Command.end());
+    if (QString::fromStdString(text).compare(QString::fromStdString(CutStatement), Qt::CaseInsensitive) != 0) return;
+    CutStatement.clear();
+    W.Cut = true;
+  }
+
+  void CutPair(std::list<TProxyPair>& Pairs, const TProxyWay& W) {
+    for (auto it = Pairs.begin(); it != Pairs.end(); ++it)
+      if (&it->Up == &W) {
+        ::close(it->Up.From);
+        ::close(it->Up.To);
+        Pairs.erase(it);
+        Waiting = false;
+        ++Cuts;
+        return;
+      }
   }
 };
 
@@ -237,3 +290,10 @@ void TestFaultProxy::SetLatency(int Ms) { FState->LatencyMs = Ms; }
 int TestFaultProxy::Commands() const { return FState->Commands; }
 
 bool TestFaultProxy::Waiting() const { return FState->Waiting; }
+
+void TestFaultProxy::CutBefore(const QString& Statement) {
+  const std::lock_guard<std::mutex> hold(FState->CutLock);
+  FState->CutStatement = Statement.toStdString();
+}
+
+int TestFaultProxy::Cuts() const { return FState->Cuts; }
