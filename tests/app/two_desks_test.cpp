@@ -39,6 +39,13 @@ class TwoDesks : public AppTest {
   static int Count(const String& Sql) { return ServerInt(Sql); }
   static void NewOrder() { Walk::Click(fMain->tbAdd); }
   static void OpenOrder(int Id) { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", Id)); }
+  // Signs in with the program's Config.ini naming Proxy's port.
+  void SignInThrough(const TestFaultProxy& Proxy) {
+    TMySQLSettings settings = TestDatabase::Settings();
+    settings.Port = Proxy.Port();
+    WriteServerSettings(settings);
+    SignIn();
+  }
   // What the last message box said.
   String LastMessage() const { return Dialogs->History().empty() ? String() : Dialogs->History().back().Text; }
 };
@@ -306,10 +313,7 @@ TEST_F(TwoDesks, AnOrderTheServerForgotIsSavedAgainBesideTheOrderThatTookItsId) 
 TEST_F(TwoDesks, OverASlowLinkAnOrderOpensInNoMoreRoundTripsAndShowsTheBusyCursor) {
   TestFaultProxy proxy(TestDatabase::Settings().Port);
   ASSERT_TRUE(proxy.Ok()) << proxy.Error().toStdString();
-  TMySQLSettings settings = TestDatabase::Settings();
-  settings.Port = proxy.Port();
-  WriteServerSettings(settings);
-  SignIn();
+  SignInThrough(proxy);
   QStringList asked;
   DM->Conn->OnWillExecute = [&](TADOConnection*, const String& Sql) { asked << Sql; };
   const auto openAndClose = [&] {
@@ -469,10 +473,7 @@ TEST(DriverFailureTexts, SayWhetherTheDataIsSafeAndWhetherToTryAgain) {
 TEST_F(TwoDesks, TheItemAndThePlusClientDialogsKeepWhatWasTypedWhenTheCommitIsCut) {
   TestFaultProxy proxy(TestDatabase::Settings().Port);
   ASSERT_TRUE(proxy.Ok()) << proxy.Error().toStdString();
-  TMySQLSettings settings = TestDatabase::Settings();
-  settings.Port = proxy.Port();
-  WriteServerSettings(settings);
-  SignIn();
+  SignInThrough(proxy);
   const auto refusedThenSaved = [&](TForm* Dialog, TWinControl* Edit, const String& Typed, const String& Stored) {
     const int cuts = proxy.Cuts();
     proxy.CutBefore(QStringLiteral("COMMIT"));
