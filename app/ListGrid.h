@@ -6,10 +6,8 @@
 // in the list would otherwise press "Ok" and close the window; here it goes
 // to the list, whose keys (ListKeys.h) open the current record as F2 and a
 // double click do, and do nothing on an empty list or a list without that
-// command. Ctrl+C and Ctrl+Insert copy the highlighted row, titles first,
-// when no rows are selected (the grid alone would copy its current cell,
-// which a list that highlights whole rows does not show), and the selected
-// rows otherwise.
+// command. Copying is the grid's own: Ctrl+C and Ctrl+Insert copy the
+// selected rows, or the current cell when no rows are selected.
 
 #include "grid/DBGridEh.h"
 
@@ -20,5 +18,4 @@ class TListGrid : public TDBGridEh {
 
  protected:
   void CMWantSpecialKey(TMessage& Message) override;
-  void KeyDown(Word& Key, TShiftState Shift) override;
 };

@@ -329,9 +329,9 @@ TEST_F(ListKeys, EnterInALineListOpensTheLineAndNeverPressesOk) {
   EXPECT_EQ(baseBefore, TestDatabase::Sql(base).trimmed().toStdString());
 }
 
-// Ctrl+C and Ctrl+Insert copy what a list shows: the highlighted row (with
-// the titles) when no rows are selected, every selected row after Ctrl+A;
-// the clipboard's text is the list's text, a tab between the cells.
+// Ctrl+C and Ctrl+Insert copy as the grid does: the current cell when no
+// rows are selected, every row after Ctrl+A; the clipboard's text is the
+// list's text, a tab between the cells.
 TEST_F(ListKeys, CtrlCAndCtrlInsertCopyTheListsRows) {
   SignIn();
   QClipboard* clipboard = QApplication::clipboard();
@@ -341,16 +341,12 @@ TEST_F(ListKeys, CtrlCAndCtrlInsertCopyTheListsRows) {
     UiTest::Key(Grid, Key, Key == Qt::Key_C ? QStringLiteral("c") : QString(), Qt::ControlModifier);
     return clipboard->text().toStdString();
   };
-  // The orders list, on order 3.
+  // The orders list, on order 3: its current cell is the first column's.
   ASSERT_TRUE(Walk::ClickRecord(fMain->gFix, "id", 3));
   for (int key : {Qt::Key_C, Qt::Key_Insert}) {
     SCOPED_TRACE(key);
-    EXPECT_EQ(
-        "ID\tДата\tТип устройства\tБренд\tМодель\tКлиент\tТелефон\tДата выдачи\tПользователь\r\n"
-        "3\t16.11.2026 09:45:00\tНоутбуки\tASUS\tTUF Gaming FX505\tДмитрий Попов\t+7(920)345-67-89\t\tПетров "
-        "Пётр",
-        copied(fMain->gFix, key));
-    EXPECT_EQ(gstNon, fMain->gFix->Selection()->SelectionType()) << "the copy leaves nothing selected";
+    EXPECT_EQ("3", copied(fMain->gFix, key));
+    EXPECT_EQ(gstNon, fMain->gFix->Selection()->SelectionType()) << "the copy selects nothing";
   }
   // A reference book: one brand, then all of them.
   Run(
@@ -358,7 +354,7 @@ TEST_F(ListKeys, CtrlCAndCtrlInsertCopyTheListsRows) {
       [&] {
         TDBGridEh* grid = fBrand->DBGridEh1;
         EXPECT_TRUE(Walk::ClickRecord(grid, "id", 5));
-        for (int key : {Qt::Key_C, Qt::Key_Insert}) EXPECT_EQ("ID\tНаименование\r\n5\tASUS", copied(grid, key));
+        for (int key : {Qt::Key_C, Qt::Key_Insert}) EXPECT_EQ("5", copied(grid, key));
         UiTest::Key(grid, Qt::Key_A, QStringLiteral("a"), Qt::ControlModifier);
         EXPECT_EQ(
             "ID\tНаименование\r\n1\tApple\r\n2\tSamsung\r\n3\tXiaomi\r\n4\tLenovo\r\n5\tASUS\r\n6\tHuawei\r\n"
