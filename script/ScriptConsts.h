@@ -48,6 +48,8 @@ struct TfsCompilerMessages {
   String SStringError = QStringLiteral("Strings doesn't have properties or methods");
   String SClassError = QStringLiteral("Class %1 does not have a default property");
   String SArrayRequired = QStringLiteral("Array type required");
+  // %1: the type's name ("array[1]" names the type, not an array).
+  String STypeNotAValue = QStringLiteral("Type %1 cannot be used as a value");
   String SVarRequired = QStringLiteral("Variable required");
   String SNotEnoughParams = String::fromUtf8(SfsNotEnoughParams);
   String STooManyParams = String::fromUtf8(SfsTooManyParams);
