@@ -4,6 +4,7 @@
 #include "script/Designators.h"
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
+#include "script/StackBound.h"
 #include "script/Syntax.h"
 
 #include <typeinfo>
@@ -597,7 +598,12 @@ String TfsExpression::Finalize() {
   return errorPos;
 }
 
-Variant TfsExpression::GetValue() { return FNode->GetValue(); }
+// An argument's, index's or set element's expression: entered from inside
+// another expression, so the stack is checked here.
+Variant TfsExpression::GetValue() {
+  fsCheckStack();
+  return FNode->GetValue();
+}
 
 const Variant* TfsExpression::ConstantValue() {
   const TfsExpressionNode* node = FNode.get();

@@ -4,6 +4,7 @@
 #include "script/SavedLocals.h"
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
+#include "script/StackBound.h"
 #include "script/Statements.h"
 
 #include "platform/rtl/ScopeGuard.h"
@@ -39,20 +40,6 @@ TfsParamItem* TfsProcVariable::AddParam(std::unique_ptr<TfsParamItem> Param) {
 namespace {
 
 const Variant kZero(0), kZero64(0LL), kZeroFloat(0.0), kFalse(false), kEmpty;
-
-// The nesting of routine calls on this thread.
-thread_local int gCallDepth = 0;
-
-class TCallDepth {
- public:
-  TCallDepth() {
-    if (gCallDepth >= fsMaxCallDepth) RaiseMsg<EfsError>(SfsStackOverflow);
-    ++gCallDepth;
-  }
-  ~TCallDepth() { --gCallDepth; }
-  TCallDepth(const TCallDepth&) = delete;
-  TCallDepth& operator=(const TCallDepth&) = delete;
-};
 
 // Marks the routine's local program as the running one on the main program
 // for the time of a call.
@@ -117,8 +104,7 @@ template <bool Reentered, bool ResultPlain>
         new (RefItem()->PValue()) Variant();
       else
         fsStoreValue(*RefItem()->PValue(), kEmpty);
-    }
-    else
+    } else
       ClearResult();
   }
   {
@@ -134,7 +120,7 @@ template <bool Reentered, bool ResultPlain>
 }
 
 Variant TfsProcVariable::GetValue() {
-  const TCallDepth depth;
+  fsCheckStack();
   return FExecuting ? Run<true, false>() : Run<false, false>();
 }
 
@@ -190,13 +176,13 @@ template <int N>
   return Run<true, true>();
 }
 
-// The argument is read before the depth is counted and a running call's
+// The argument is read before the stack is checked and a running call's
 // locals are saved (it may itself call the routine); Run is in line here.
 // A routine not running yet saves nothing; a re-entered one of a small
 // frame keeps it as bytes, any other through TfsSavedLocals.
 [[gnu::always_inline]] inline Variant TfsProcVariable::CallOne(TfsCustomVariable* Arg, Variant* Param) {
   const Variant a = Arg->GetValue();
-  const TCallDepth depth;
+  fsCheckStack();
   if (!FExecuting) {
     fsStoreValue(*Param, a);
     return Run<false, false>();

@@ -3,6 +3,7 @@
 
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
+#include "script/StackBound.h"
 #include "script/Statements.h"
 #include "script/XMLDocument.h"
 
@@ -10,6 +11,8 @@
 #include "platform/rtl/Streams.h"
 
 bool TfsScript::RunFrontEnd(TStream* ILOut, TStream* ILIn) {
+  // a host may compile from a script's call (Evaluate), deep in its stack
+  fsCheckStack();
   FErrorMsg.clear();
   const TfsFrontEndFactory factory = fsGetFrontEnd();
   if (!factory) RaiseMsg<EfsLanguageError>(SfsLangNotFound, FSyntaxType);
@@ -57,6 +60,7 @@ void TfsScript::RunStatements() {
 }
 
 void TfsScript::Execute() {
+  fsCheckStack();  // a host may run a program from a script's call
   FMainProg = true;
   RunStatements();
 }
