@@ -3,6 +3,7 @@
 #include "script/Designators.h"
 #include "script/Expressions.h"
 #include "script/Jumps.h"
+#include "script/ValueBounds.h"
 
 #include <typeinfo>
 
@@ -177,7 +178,7 @@ template <Variant (*Op)(const Variant&, const Variant&)>
 
 namespace {
 
-Variant AssignPlus(const Variant& l, const Variant& r) { return l + r; }
+Variant AssignPlus(const Variant& l, const Variant& r) { return fsAdd(l, r); }
 Variant AssignMinus(const Variant& l, const Variant& r) { return l - r; }
 Variant AssignTimes(const Variant& l, const Variant& r) { return l * r; }
 

@@ -2,10 +2,13 @@
 
 #include "script/ClassBindings.h"
 #include "script/ScriptConsts.h"
+#include "script/ValueBounds.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -235,7 +238,10 @@ Variant TfsClassesFunctions::CallMethod(TObject* Instance, TClass ClassType, con
   } else if (auto* st = dynamic_cast<TStream*>(Instance)) {
     auto* mem = dynamic_cast<TMemoryStream*>(Instance);
     if (is("READ")) {
-      const Int64 count = std::max<Int64>(arg(1).AsInt64(), 0);
+      // No more is taken than the stream holds from here (a count may be
+      // any number), nor than a text of a script may hold.
+      const Int64 count = std::clamp<Int64>(arg(1).AsInt64(), 0, std::max<Int64>(st->Size() - st->Position(), 0));
+      fsCheckTextLength(count);
       QByteArray bytes(int(count), '\0');
       const Int64 n = count > 0 ? st->Read(bytes.data(), count) : 0;
       bytes.truncate(int(n));

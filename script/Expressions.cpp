@@ -6,6 +6,7 @@
 #include "script/ScriptConsts.h"
 #include "script/StackBound.h"
 #include "script/Syntax.h"
+#include "script/ValueBounds.h"
 
 #include <typeinfo>
 
@@ -256,7 +257,7 @@ class TUnaryNode : public TfsOperatorNode {
 Variant Same(const Variant& v) { return v; }
 Variant Nothing(const Variant&) { return Variant::Null(); }
 
-Variant Plus(const Variant& l, const Variant& r) { return l + r; }
+Variant Plus(const Variant& l, const Variant& r) { return fsAdd(l, r); }
 Variant Minus(const Variant& l, const Variant& r) { return l - r; }
 Variant Times(const Variant& l, const Variant& r) { return l * r; }
 Variant Great(const Variant& l, const Variant& r) { return Variant(l > r); }
@@ -266,7 +267,10 @@ Variant GreatEq(const Variant& l, const Variant& r) { return Variant(l >= r); }
 Variant NonEq(const Variant& l, const Variant& r) { return Variant(!(l == r)); }
 Variant Eq(const Variant& l, const Variant& r) { return Variant(l == r); }
 // "&": joins texts when the left value is a text, else adds.
-Variant StrCat(const Variant& l, const Variant& r) { return l.IsText() ? Variant(VarToStr(l) + VarToStr(r)) : l + r; }
+Variant StrCat(const Variant& l, const Variant& r) {
+  if (!l.IsText()) return fsAdd(l, r);
+  return Variant(fsJoinTexts(VarToStr(l), VarToStr(r)));
+}
 
 using TNoneNode = TUnaryNode<opNone, Same>;
 using TLeftBracketNode = TUnaryNode<opLeftBracket, Same>;

@@ -11,6 +11,7 @@
 #include "script/ILCode.h"
 #include "script/Statements.h"
 #include "script/Syntax.h"
+#include "script/ValueBounds.h"
 #include "script/XMLDocument.h"
 
 #include "platform/rtl/ScopeGuard.h"
@@ -363,6 +364,7 @@ void TfsILParser::DeclareVar(int xi, const TfsVarItems& Items, TfsScript* Prog, 
       bounds.push_back(int(high));
     }
     if (bounds.empty()) bounds = {0, 0};
+    fsCheckArrayBounds(bounds);
     value = VarArrayCreate(bounds, varVariant);
     accessor = Prog->Add(String(), std::make_unique<TfsArrayHelper>(String(), int(bounds.size() / 2), typ, typeName));
     var->SetTyp(fvtArray);

@@ -6,11 +6,13 @@
 #include "script/ScriptConsts.h"
 #include "script/StackBound.h"
 #include "script/Statements.h"
+#include "script/ValueBounds.h"
 
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 // ------------------------------------------------------------ TfsProcVariable
@@ -119,9 +121,15 @@ template <bool Reentered, bool ResultPlain>
   return r->GetValue();
 }
 
+// A host's call (an event, a report's expression): memory the system
+// refuses in it reaches the host as the script error "Out of memory".
 Variant TfsProcVariable::GetValue() {
   fsCheckStack();
-  return FExecuting ? Run<true, false>() : Run<false, false>();
+  try {
+    return FExecuting ? Run<true, false>() : Run<false, false>();
+  } catch (const std::bad_alloc&) {
+    fsOutOfMemory();
+  }
 }
 
 namespace {
@@ -268,8 +276,9 @@ void TfsProcVariable::FindFrame() {
 
 // ------------------------------------------------------------ calling routines
 
-Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
-  if (!Func) return Variant::Null();
+namespace {
+
+Variant CallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
   TfsSavedLocals saved(Func);
   int given = 0;
   int low = 0;
@@ -290,6 +299,19 @@ Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
   if (WriteBack)
     for (int i = 0; i < given; ++i) VarArrayPut(Params, Func->Params(i)->GetValue(), {low + i});
   return result;
+}
+
+}  // namespace
+
+// Memory the system refuses in the call reaches the host as the script
+// error "Out of memory".
+Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
+  if (!Func) return Variant::Null();
+  try {
+    return CallRoutine(Func, Params, WriteBack);
+  } catch (const std::bad_alloc&) {
+    fsOutOfMemory();
+  }
 }
 
 // ------------------------------------------------------------ saved locals

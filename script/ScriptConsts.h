@@ -30,6 +30,10 @@ constexpr char SfsNotAFloat[] = "'%1' is not a valid floating point value";
 constexpr char SfsCannotOpenFile[] = "Cannot open file \"%1\". %2";
 constexpr char SfsInvalidClassString[] = "Invalid class string";
 constexpr char SfsStackOverflow[] = "Stack overflow";
+// The bounds of a script's values (ValueBounds.h).
+constexpr char SfsTextTooLong[] = "Text too long: %1 characters, more than the %2 a script may make";
+constexpr char SfsArrayTooLarge[] = "Array too large: %1 elements take %2 bytes, more than the %3 a script may make";
+constexpr char SfsOutOfMemory[] = "Out of memory";
 
 // ERangeError "Range check error".
 [[noreturn]] inline void fsRangeError() { RaiseMsg<ERangeError>(SfsRangeError); }

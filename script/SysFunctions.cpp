@@ -7,6 +7,7 @@
 #include "script/OLEHelper.h"
 #include "script/ScriptConsts.h"
 #include "script/Syntax.h"
+#include "script/ValueBounds.h"
 #include "script/Variables.h"
 
 #include "platform/rtl/DateUtils.h"
@@ -373,7 +374,10 @@ Variant CallString(F fn, Variant& P) {
     }
     case F::Insert: {
       String s2 = ArgStr(P, 1);
-      Insert(ArgStr(P, 0), s2, ArgInt(P, 2));
+      const String s = ArgStr(P, 0);
+      fsCheckTextLength(Int64(s.size()) + s2.size());
+      s2.reserve(s2.size() + s.size());  // grown once, in place
+      Insert(s, s2, ArgInt(P, 2));
       Put(P, 1, Variant(std::move(s2)));
       return Variant::Null();
     }
@@ -407,6 +411,7 @@ Variant CallString(F fn, Variant& P) {
       if (v.IsText()) {
         // A longer text keeps its characters and is filled with blanks.
         String s = v.AsString();
+        fsCheckTextLength(len);
         if (len <= s.size())
           s.truncate(len);
         else
@@ -415,6 +420,7 @@ Variant CallString(F fn, Variant& P) {
       } else {
         // Anything else is taken as an array ("Variant is not an array"
         // when it is none).
+        fsCheckArrayRedim(v, Int64(len) - 1);
         VarArrayRedim(v, len - 1);
       }
       Put(P, 0, v);
@@ -454,7 +460,7 @@ Variant CallMath(F fn, Variant& P) {
 Variant CallOther(F fn, Variant& P) {
   switch (fn) {
     case F::VarToStr: return Variant(VarToStr(Arg(P, 0)));
-    case F::Inc: Put(P, 0, Arg(P, 0) + Arg(P, 1)); return Variant::Null();
+    case F::Inc: Put(P, 0, fsAdd(Arg(P, 0), Arg(P, 1))); return Variant::Null();
     case F::Dec: Put(P, 0, Arg(P, 0) - Arg(P, 1)); return Variant::Null();
     case F::RaiseException: throw Exception(ArgStr(P, 0));
     case F::ShowMessage: {
@@ -505,6 +511,7 @@ Variant CallOther(F fn, Variant& P) {
       if (bounds.empty() || bounds.size() % 2 != 0) VariantErrors::ArrayCreateError();
       const Integer typ = ArgInt(P, 1);
       if (typ < 0 || typ > varTypeMask) VariantErrors::ArrayCreateError();
+      fsCheckArrayBounds(bounds);
       return VarArrayCreate(bounds, TVarType(typ));
     }
     case F::VarType: return Variant(int(VarType(Arg(P, 0))));

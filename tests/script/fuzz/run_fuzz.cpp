@@ -38,7 +38,7 @@ std::unique_ptr<TfsScript> Load(const char* Lang, const String& Text) {
 void CompileAndRun(TfsScript& S) {
   if (!S.Compile()) {
     if (S.ErrorMsg().isEmpty()) throw std::runtime_error("a compile error without a message");
-    return;
+    throw Exception(S.ErrorMsg());
   }
   S.Execute();
 }
@@ -95,6 +95,34 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 12; ++i) e = "Length(IntToStr(" + e + Times("+1", 3900) + "))";
     const auto s = Load("RovaduDadudo", "var x: Integer; begin x := " + e + "; Print(x) end.");
     f.Run("RovaduDadudo: host calls nested in deep arguments", [&] { CompileAndRun(*s); });
+  }
+  // Allocations past a script's bounds, in each language: declared,
+  // resized, created and grown by doubling.
+  const struct {
+    const char* Lang;
+    const char* What;
+    const char* Text;
+  } kAllocations[] = {
+      {"RovaduDadudo", "an array of 100,000,000 declared", "var a: array[0..99999999] of Integer; begin end."},
+      {"V++Irovov", "an array of 100,000,000 declared", "{ int a[100000000]; }"},
+      {"JScript", "an array of 100,000,000 declared", "var a[10000, 10000];"},
+      {"RovaduDadudo", "SetLength of an array to 100,000,000",
+       "var a: Variant; begin a := VarArrayCreate([0, 1], 12); SetLength(a, 100000000) end."},
+      {"DozuvUzizuv", "an array of 2147483647 by 2147483647 created",
+       "a = VarArrayCreate([0, 2147483647, 0, 2147483647], 12)\r\n"},
+      {"RovaduDadudo", "SetLength of a text to 2147483647", "var s: String; begin SetLength(s, 2147483647) end."},
+      {"RovaduDadudo", "a text doubled 40 times",
+       "var s: String; i: Integer; begin s := 'ab'; for i := 1 to 40 do s := s + s end."},
+      {"V++Irovov", "a text doubled 40 times", "{ string s = \"ab\"; int i; for (i = 1; i <= 40; i++) s += s; }"},
+      {"JScript", "a text doubled 40 times", "var s = \"ab\"; for (var i = 1; i <= 40; i++) s = s + s;"},
+      {"DozuvUzizuv", "a text doubled 40 times",
+       "Dim s, i\r\ns = \"ab\"\r\nFor i = 1 To 40\r\n  s = s & s\r\nNext\r\n"},
+      {"RovaduDadudo", "a text inserted into itself 40 times",
+       "var s: String; i: Integer; begin s := 'ab'; for i := 1 to 40 do Insert(s, s, 1) end."},
+  };
+  for (const auto& a : kAllocations) {
+    const auto s = Load(a.Lang, QString::fromLatin1(a.Text));
+    f.Run(std::string(a.Lang) + ": " + a.What, [&] { CompileAndRun(*s); });
   }
   return f.Finish();
 }
