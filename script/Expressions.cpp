@@ -266,18 +266,14 @@ Variant LessEq(const Variant& l, const Variant& r) { return Variant(l <= r); }
 Variant GreatEq(const Variant& l, const Variant& r) { return Variant(l >= r); }
 Variant NonEq(const Variant& l, const Variant& r) { return Variant(!(l == r)); }
 Variant Eq(const Variant& l, const Variant& r) { return Variant(l == r); }
-// "&": joins texts when the left value is a text, else adds.
-Variant StrCat(const Variant& l, const Variant& r) {
-  if (!l.IsText()) return fsAdd(l, r);
-  return Variant(fsJoinTexts(VarToStr(l), VarToStr(r)));
-}
 
 using TNoneNode = TUnaryNode<opNone, Same>;
 using TLeftBracketNode = TUnaryNode<opLeftBracket, Same>;
 using TRightBracketNode = TUnaryNode<opRightBracket, Nothing>;
 using TNotNode = TUnaryNode<opNot, VarNot>;
 using TUnMinusNode = TUnaryNode<opUnMinus, VarNeg>;
-using TStrCatNode = TBinaryNode<opPlus, StrCat>;
+// "&": joins texts when the left value is a text, else adds.
+using TStrCatNode = TBinaryNode<opPlus, fsConcat>;
 
 // "and" and "or" on two Booleans skip the right operand when the left one
 // decides.
@@ -643,8 +639,15 @@ String TfsExpression::Optimize(TfsDesignator* ADesignator) {
 String TfsExpression::OptimizeFor(TfsCustomVariable* var) {
   String result = QStringLiteral(" ");
   auto* root = FNode->IsOperator() ? static_cast<TfsOperatorNode*>(FNode.get()) : nullptr;
-  // Concatenation ("&") is never turned into an addition.
-  if (!var || !root || dynamic_cast<TStrCatNode*>(root)) return result;
+  if (!var || !root) return result;
+  // Concatenation ("&") is never turned into an addition: "x := x & e" is
+  // its own compound form.
+  if (dynamic_cast<TStrCatNode*>(root)) {
+    if (VariableOf(root->Left()) != var) return result;
+    FNode = root->RemoveNode(root->Right());
+    FCurNode = FNode.get();
+    return QStringLiteral("&");
+  }
   const TfsOperatorType o = root->Op();
   if (o != opPlus && o != opMinus && o != opMul && o != opDivFloat) return result;
   TfsExpressionNode* keep = nullptr;

@@ -319,7 +319,8 @@ class TfsExpression : public TfsCustomExpression {
   void SetValue(const Variant& Value) override;
   const Variant* ConstantValue() override;
   // The self-reference optimisation of "x := x op y": returns the
-  // modificator ("+", "-", "*", "/", or " " when nothing was done).
+  // modificator ("+", "-", "*", "/", "&" for a concatenation, or " " when
+  // nothing was done).
   String Optimize(TfsDesignator* ADesignator);
   // The same for a target that is the variable Var (nullptr: none).
   String OptimizeFor(TfsCustomVariable* Var);

@@ -60,6 +60,11 @@ String fsJoinTexts(const String& Left, const String& Right) {
   return joined;
 }
 
+Variant fsConcat(const Variant& Left, const Variant& Right) {
+  if (!Left.IsText()) return fsAdd(Left, Right);
+  return Variant(fsJoinTexts(VarToStr(Left), VarToStr(Right)));
+}
+
 Variant fsAddTexts(const Variant& Left, const Variant& Right) {
   if (Left.IsText() && Right.IsText()) return Variant(fsJoinTexts(VarToStr(Left), VarToStr(Right)));
   return Left + Right;

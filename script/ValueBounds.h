@@ -45,3 +45,6 @@ inline Variant fsAdd(const Variant& Left, const Variant& Right) {
   if (Left.IsPlain() || Right.IsPlain()) return Left + Right;
   return fsAddTexts(Left, Right);
 }
+// "&" of two values: the two values' texts joined when the left one is a
+// text (within the bound), else "+".
+Variant fsConcat(const Variant& Left, const Variant& Right);
