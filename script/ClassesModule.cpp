@@ -8,7 +8,10 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -17,7 +20,9 @@ namespace {
 template <typename T>
 T* Self(TObject* Instance) {
   if (!Instance) VariantErrors::CastError(varNull, varInteger);
-  return As<T>(Instance);
+  // the class's lineage answers in one look (a dynamic_cast compares names)
+  if (!Instance->InheritsFrom(T::StaticClass())) RaiseMsg<EInvalidCast>(SInvalidCast);
+  return static_cast<T*>(Instance);
 }
 
 // The class a constructor builds: the class in front of the member when it
@@ -131,14 +136,124 @@ TfsClassesFunctions::TfsClassesFunctions(TfsScript* AScript) : TfsRTTIModule(ASc
   }
 }
 
+namespace {
+
+// The members the handlers know, by their upper-case names (an indexed
+// property's read and write as "NAME.GET" and "NAME.SET"): a name is looked
+// up once per call, and the branch then chosen by the class the member was
+// registered on, without a walk over every name.
+enum TMember {
+  mNone,
+  mCreate,
+  mFree,
+  mClassName,
+  mAssign,
+  mClear,
+  mAdd,
+  mAddObject,
+  mDelete,
+  mIndexOf,
+  mIndexOfName,
+  mIndexOfObject,
+  mInsert,
+  mInsertObject,
+  mRemove,
+  mLoadFromFile,
+  mLoadFromStream,
+  mSaveToFile,
+  mSaveToStream,
+  mMove,
+  mFind,
+  mSort,
+  mRead,
+  mWrite,
+  mSeek,
+  mCopyFrom,
+  mItemsGet,
+  mItemsSet,
+  mNamesGet,
+  mObjectsGet,
+  mObjectsSet,
+  mValuesGet,
+  mValuesSet,
+  mStringsGet,
+  mStringsSet,
+  mCount,
+  mCommaText,
+  mText,
+  mDuplicates,
+  mSorted,
+  mPosition,
+  mSize,
+  mOwner
+};
+
+TMember MemberOf(const String& Name) {
+  static const QHash<String, TMember> members = [] {
+    const std::pair<const char*, TMember> names[] = {{"CREATE", mCreate},
+                                                     {"FREE", mFree},
+                                                     {"CLASSNAME", mClassName},
+                                                     {"ASSIGN", mAssign},
+                                                     {"CLEAR", mClear},
+                                                     {"ADD", mAdd},
+                                                     {"ADDOBJECT", mAddObject},
+                                                     {"DELETE", mDelete},
+                                                     {"INDEXOF", mIndexOf},
+                                                     {"INDEXOFNAME", mIndexOfName},
+                                                     {"INDEXOFOBJECT", mIndexOfObject},
+                                                     {"INSERT", mInsert},
+                                                     {"INSERTOBJECT", mInsertObject},
+                                                     {"REMOVE", mRemove},
+                                                     {"LOADFROMFILE", mLoadFromFile},
+                                                     {"LOADFROMSTREAM", mLoadFromStream},
+                                                     {"SAVETOFILE", mSaveToFile},
+                                                     {"SAVETOSTREAM", mSaveToStream},
+                                                     {"MOVE", mMove},
+                                                     {"FIND", mFind},
+                                                     {"SORT", mSort},
+                                                     {"READ", mRead},
+                                                     {"WRITE", mWrite},
+                                                     {"SEEK", mSeek},
+                                                     {"COPYFROM", mCopyFrom},
+                                                     {"ITEMS.GET", mItemsGet},
+                                                     {"ITEMS.SET", mItemsSet},
+                                                     {"NAMES.GET", mNamesGet},
+                                                     {"OBJECTS.GET", mObjectsGet},
+                                                     {"OBJECTS.SET", mObjectsSet},
+                                                     {"VALUES.GET", mValuesGet},
+                                                     {"VALUES.SET", mValuesSet},
+                                                     {"STRINGS.GET", mStringsGet},
+                                                     {"STRINGS.SET", mStringsSet},
+                                                     {"COUNT", mCount},
+                                                     {"COMMATEXT", mCommaText},
+                                                     {"TEXT", mText},
+                                                     {"DUPLICATES", mDuplicates},
+                                                     {"SORTED", mSorted},
+                                                     {"POSITION", mPosition},
+                                                     {"SIZE", mSize},
+                                                     {"OWNER", mOwner}};
+    QHash<String, TMember> m;
+    for (const auto& [name, member] : names) m.insert(QString::fromLatin1(name), member);
+    return m;
+  }();
+  return members.value(Name, mNone);
+}
+
+// Is the member's class Class (the class it was registered on)?
+template <typename T>
+bool On(TClass ClassType) {
+  return ClassType == T::StaticClass();
+}
+
+}  // namespace
+
 Variant TfsClassesFunctions::CallMethod(TObject* Instance, TClass ClassType, const String& MethodName,
                                         TfsMethodHelper* Caller) {
-  Variant result(0);
-  auto arg = [Caller](int i) { return Caller->GetVParam(i); };
-  const String& m = MethodName;
-  auto is = [&m](const char* name) { return m == QLatin1String(name); };
+  const Variant result(0);
+  auto arg = [Caller](int i) -> const Variant& { return Caller->VParamRef(i); };
+  const TMember m = MemberOf(MethodName);
 
-  if (is("CREATE")) {
+  if (m == mCreate) {
     // Constructors: the class in front of the member is built by its own
     // virtual constructor; a file stream takes its file and mode.
     TClass cls = ClassType;
@@ -148,172 +263,151 @@ Variant TfsClassesFunctions::CallMethod(TObject* Instance, TClass ClassType, con
     return Obj(ClassToBuild(cls, TObject::StaticClass())->Create(nullptr));
   }
 
-  // Free on nil does nothing, as the original's Free; any other member needs
-  // an object.
-  if (!Instance && is("FREE")) return result;
-  Self<TObject>(Instance);
-
-  if (auto* list = dynamic_cast<TStringList*>(Instance); list && (is("FIND") || is("SORT"))) {
-    if (is("SORT")) {
-      list->Sort();
-    } else {
-      int index = 0;
-      result = Variant(list->Find(arg(0).AsString(), index));
-      Caller->SetVParam(1, Variant(index));
+  if (On<TObject>(ClassType)) {
+    // Free on nil does nothing, as the original's Free; any other member
+    // needs an object.
+    if (m == mFree) {
+      delete Instance;
+      return result;
     }
-    return result;
-  }
-
-  if (is("FREE")) {
-    delete Instance;
-  } else if (is("CLASSNAME")) {
-    result = Variant(Instance->ClassName());
-  } else if (is("ASSIGN")) {
-    Self<TPersistent>(Instance)->Assign(fsNeedObjectArg<TPersistent>(arg(0)));
-  } else if (auto* col = dynamic_cast<TCollection*>(Instance)) {
-    if (is("CLEAR"))
-      col->Clear();
-    else if (is("ITEMS.GET"))
-      result = Obj(col->Items(arg(0).AsInteger()));
-  } else if (auto* list = dynamic_cast<TList*>(Instance)) {
-    if (is("ADD"))
-      result = Variant(list->Add(fsValueToObject(arg(0))));
-    else if (is("CLEAR"))
-      list->Clear();
-    else if (is("DELETE"))
-      list->Delete(arg(0).AsInteger());
-    else if (is("INDEXOF"))
-      result = Variant(list->IndexOf(fsValueToObject(arg(0))));
-    else if (is("INSERT"))
-      list->Insert(arg(0).AsInteger(), fsValueToObject(arg(1)));
-    else if (is("REMOVE"))
-      result = Variant(list->Remove(fsValueToObject(arg(0))));
-    else if (is("ITEMS.GET"))
-      result = Obj(static_cast<TObject*>(list->Items(arg(0).AsInteger())));
-    else if (is("ITEMS.SET"))
-      list->SetItems(arg(0).AsInteger(), fsValueToObject(arg(1)));
-  } else if (auto* sl = dynamic_cast<TStrings*>(Instance)) {
-    if (is("ADD"))
-      result = Variant(sl->Add(arg(0).AsString()));
-    else if (is("ADDOBJECT"))
-      result = Variant(sl->AddObject(arg(0).AsString(), fsValueToObject(arg(1))));
-    else if (is("CLEAR"))
-      sl->Clear();
-    else if (is("DELETE"))
-      sl->Delete(arg(0).AsInteger());
-    else if (is("INDEXOF"))
-      result = Variant(sl->IndexOf(arg(0).AsString()));
-    else if (is("INDEXOFNAME"))
-      result = Variant(sl->IndexOfName(arg(0).AsString()));
-    else if (is("INDEXOFOBJECT"))
-      result = Variant(sl->IndexOfObject(fsValueToObject(arg(0))));
-    else if (is("INSERT"))
-      sl->Insert(arg(0).AsInteger(), arg(1).AsString());
-    else if (is("INSERTOBJECT"))
-      sl->InsertObject(arg(0).AsInteger(), arg(1).AsString(), fsValueToObject(arg(2)));
-    else if (is("LOADFROMFILE"))
-      sl->LoadFromFile(arg(0).AsString());
-    else if (is("LOADFROMSTREAM"))
-      sl->LoadFromStream(fsNeedObjectArg<TStream>(arg(0)));
-    else if (is("SAVETOFILE"))
-      sl->SaveToFile(arg(0).AsString());
-    else if (is("SAVETOSTREAM"))
-      sl->SaveToStream(fsNeedObjectArg<TStream>(arg(0)));
-    else if (is("MOVE"))
-      sl->Move(arg(0).AsInteger(), arg(1).AsInteger());
-    else if (is("NAMES.GET"))
-      result = Variant(sl->Names(arg(0).AsInteger()));
-    else if (is("OBJECTS.GET"))
-      result = Obj(sl->Objects(arg(0).AsInteger()));
-    else if (is("OBJECTS.SET"))
-      sl->SetObjects(arg(0).AsInteger(), fsValueToObject(arg(1)));
-    else if (is("VALUES.GET"))
-      result = Variant(sl->Values(arg(0).AsString()));
-    else if (is("VALUES.SET"))
-      sl->SetValues(arg(0).AsString(), arg(1).AsString());
-    else if (is("STRINGS.GET"))
-      result = Variant(sl->Strings(arg(0).AsInteger()));
-    else if (is("STRINGS.SET"))
-      sl->SetStrings(arg(0).AsInteger(), arg(1).AsString());
-  } else if (auto* st = dynamic_cast<TStream*>(Instance)) {
-    auto* mem = dynamic_cast<TMemoryStream*>(Instance);
-    if (is("READ")) {
-      // No more is taken than the stream holds from here (a count may be
-      // any number), nor than a text of a script may hold.
-      const Int64 count = std::clamp<Int64>(arg(1).AsInt64(), 0, std::max<Int64>(st->Size() - st->Position(), 0));
-      fsCheckTextLength(count);
-      QByteArray bytes(int(count), '\0');
-      const Int64 n = count > 0 ? st->Read(bytes.data(), count) : 0;
-      bytes.truncate(int(n));
-      Caller->SetVParam(0, Variant(String::fromLatin1(bytes)));
-      result = Variant(Integer(n));
-    } else if (is("WRITE")) {
-      const QByteArray bytes = Latin1Bytes(arg(0).AsString(), arg(1).AsInt64());
-      result = Variant(Integer(st->Write(bytes.constData(), bytes.size())));
-    } else if (is("SEEK")) {
-      const int origin = arg(1).AsInteger();
-      if (origin < soBeginning || origin > soEnd) fsRangeError();
-      result = Int64Value(st->Seek(arg(0).AsInt64(), TSeekOrigin(origin)));
-    } else if (is("COPYFROM")) {
-      result = Int64Value(st->CopyFrom(fsNeedObjectArg<TStream>(arg(0)), arg(1).AsInt64()));
-    } else if (mem && is("CLEAR")) {
-      mem->Clear();
-    } else if (mem && is("LOADFROMSTREAM")) {
-      mem->LoadFromStream(fsNeedObjectArg<TStream>(arg(0)));
-    } else if (mem && is("LOADFROMFILE")) {
-      mem->LoadFromFile(arg(0).AsString());
-    } else if (mem && is("SAVETOSTREAM")) {
-      mem->SaveToStream(fsNeedObjectArg<TStream>(arg(0)));
-    } else if (mem && is("SAVETOFILE")) {
-      mem->SaveToFile(arg(0).AsString());
+    if (m == mClassName) return Variant(Self<TObject>(Instance)->ClassName());
+  } else if (On<TPersistent>(ClassType)) {
+    if (m == mAssign) Self<TPersistent>(Instance)->Assign(fsNeedObjectArg<TPersistent>(arg(0)));
+  } else if (On<TCollection>(ClassType)) {
+    auto* col = Self<TCollection>(Instance);
+    if (m == mClear) col->Clear();
+    if (m == mItemsGet) return Obj(col->Items(arg(0).AsInteger()));
+  } else if (On<TList>(ClassType)) {
+    auto* list = Self<TList>(Instance);
+    switch (m) {
+      case mAdd: return Variant(list->Add(fsValueToObject(arg(0))));
+      case mClear: list->Clear(); break;
+      case mDelete: list->Delete(arg(0).AsInteger()); break;
+      case mIndexOf: return Variant(list->IndexOf(fsValueToObject(arg(0))));
+      case mInsert: list->Insert(arg(0).AsInteger(), fsValueToObject(arg(1))); break;
+      case mRemove: return Variant(list->Remove(fsValueToObject(arg(0))));
+      case mItemsGet: return Obj(static_cast<TObject*>(list->Items(arg(0).AsInteger())));
+      case mItemsSet: list->SetItems(arg(0).AsInteger(), fsValueToObject(arg(1))); break;
+      default: break;
+    }
+  } else if (On<TStrings>(ClassType)) {
+    auto* sl = Self<TStrings>(Instance);
+    switch (m) {
+      case mStringsGet: return Variant(sl->Strings(arg(0).AsInteger()));
+      case mStringsSet: sl->SetStrings(arg(0).AsInteger(), arg(1).AsString()); break;
+      case mAdd: return Variant(sl->Add(arg(0).AsString()));
+      case mAddObject: return Variant(sl->AddObject(arg(0).AsString(), fsValueToObject(arg(1))));
+      case mClear: sl->Clear(); break;
+      case mDelete: sl->Delete(arg(0).AsInteger()); break;
+      case mIndexOf: return Variant(sl->IndexOf(arg(0).AsString()));
+      case mIndexOfName: return Variant(sl->IndexOfName(arg(0).AsString()));
+      case mIndexOfObject: return Variant(sl->IndexOfObject(fsValueToObject(arg(0))));
+      case mInsert: sl->Insert(arg(0).AsInteger(), arg(1).AsString()); break;
+      case mInsertObject: sl->InsertObject(arg(0).AsInteger(), arg(1).AsString(), fsValueToObject(arg(2))); break;
+      case mLoadFromFile: sl->LoadFromFile(arg(0).AsString()); break;
+      case mLoadFromStream: sl->LoadFromStream(fsNeedObjectArg<TStream>(arg(0))); break;
+      case mSaveToFile: sl->SaveToFile(arg(0).AsString()); break;
+      case mSaveToStream: sl->SaveToStream(fsNeedObjectArg<TStream>(arg(0))); break;
+      case mMove: sl->Move(arg(0).AsInteger(), arg(1).AsInteger()); break;
+      case mNamesGet: return Variant(sl->Names(arg(0).AsInteger()));
+      case mObjectsGet: return Obj(sl->Objects(arg(0).AsInteger()));
+      case mObjectsSet: sl->SetObjects(arg(0).AsInteger(), fsValueToObject(arg(1))); break;
+      case mValuesGet: return Variant(sl->Values(arg(0).AsString()));
+      case mValuesSet: sl->SetValues(arg(0).AsString(), arg(1).AsString()); break;
+      default: break;
+    }
+  } else if (On<TStringList>(ClassType)) {
+    auto* list = Self<TStringList>(Instance);
+    if (m == mSort) {
+      list->Sort();
+    } else if (m == mFind) {
+      int index = 0;
+      const bool found = list->Find(arg(0).AsString(), index);
+      Caller->SetVParam(1, Variant(index));
+      return Variant(found);
+    }
+  } else if (On<TStream>(ClassType)) {
+    auto* st = Self<TStream>(Instance);
+    switch (m) {
+      case mRead: {
+        // No more is taken than the stream holds from here (a count may be
+        // any number), nor than a text of a script may hold.
+        const Int64 count = std::clamp<Int64>(arg(1).AsInt64(), 0, std::max<Int64>(st->Size() - st->Position(), 0));
+        fsCheckTextLength(count);
+        QByteArray bytes(int(count), '\0');
+        const Int64 n = count > 0 ? st->Read(bytes.data(), count) : 0;
+        bytes.truncate(int(n));
+        Caller->SetVParam(0, Variant(String::fromLatin1(bytes)));
+        return Variant(Integer(n));
+      }
+      case mWrite: {
+        const QByteArray bytes = Latin1Bytes(arg(0).AsString(), arg(1).AsInt64());
+        return Variant(Integer(st->Write(bytes.constData(), bytes.size())));
+      }
+      case mSeek: {
+        const int origin = arg(1).AsInteger();
+        if (origin < soBeginning || origin > soEnd) fsRangeError();
+        return Int64Value(st->Seek(arg(0).AsInt64(), TSeekOrigin(origin)));
+      }
+      case mCopyFrom: return Int64Value(st->CopyFrom(fsNeedObjectArg<TStream>(arg(0)), arg(1).AsInt64()));
+      default: break;
+    }
+  } else if (On<TMemoryStream>(ClassType)) {
+    auto* mem = Self<TMemoryStream>(Instance);
+    switch (m) {
+      case mClear: mem->Clear(); break;
+      case mLoadFromStream: mem->LoadFromStream(fsNeedObjectArg<TStream>(arg(0))); break;
+      case mLoadFromFile: mem->LoadFromFile(arg(0).AsString()); break;
+      case mSaveToStream: mem->SaveToStream(fsNeedObjectArg<TStream>(arg(0))); break;
+      case mSaveToFile: mem->SaveToFile(arg(0).AsString()); break;
+      default: break;
     }
   }
   return result;
 }
 
 Variant TfsClassesFunctions::GetProp(TObject* Instance, TClass ClassType, const String& PropName) {
-  const String& p = PropName;
-  auto is = [&p](const char* name) { return p == QLatin1String(name); };
-  TObject* o = Self<TObject>(Instance);
-  if (auto* col = dynamic_cast<TCollection*>(o)) {
-    if (is("COUNT")) return Variant(col->Count());
-  } else if (auto* list = dynamic_cast<TList*>(o)) {
-    if (is("COUNT")) return Variant(list->Count());
-  } else if (auto* sl = dynamic_cast<TStrings*>(o)) {
-    auto* sorted = dynamic_cast<TStringList*>(o);
-    if (is("COMMATEXT")) return Variant(sl->CommaText());
-    if (is("COUNT")) return Variant(sl->Count());
-    if (is("TEXT")) return Variant(sl->Text());
-    if (sorted && is("DUPLICATES")) return Variant(int(sorted->Duplicates()));
-    if (sorted && is("SORTED")) return Variant(sorted->Sorted());
-  } else if (auto* st = dynamic_cast<TStream*>(o)) {
-    if (is("POSITION")) return Int64Value(st->Position());
-    if (is("SIZE")) return Int64Value(st->Size());
-  } else if (auto* c = dynamic_cast<TComponent*>(o)) {
-    if (is("OWNER")) return Obj(c->Owner());
+  const TMember p = MemberOf(PropName);
+  if (On<TStrings>(ClassType)) {
+    auto* sl = Self<TStrings>(Instance);
+    if (p == mCount) return Variant(sl->Count());
+    if (p == mCommaText) return Variant(sl->CommaText());
+    if (p == mText) return Variant(sl->Text());
+  } else if (On<TStringList>(ClassType)) {
+    auto* sorted = Self<TStringList>(Instance);
+    if (p == mDuplicates) return Variant(int(sorted->Duplicates()));
+    if (p == mSorted) return Variant(sorted->Sorted());
+  } else if (On<TCollection>(ClassType)) {
+    if (p == mCount) return Variant(Self<TCollection>(Instance)->Count());
+  } else if (On<TList>(ClassType)) {
+    if (p == mCount) return Variant(Self<TList>(Instance)->Count());
+  } else if (On<TStream>(ClassType)) {
+    auto* st = Self<TStream>(Instance);
+    if (p == mPosition) return Int64Value(st->Position());
+    if (p == mSize) return Int64Value(st->Size());
+  } else if (On<TComponent>(ClassType)) {
+    if (p == mOwner) return Obj(Self<TComponent>(Instance)->Owner());
   }
   return Variant(0);
 }
 
 void TfsClassesFunctions::SetProp(TObject* Instance, TClass ClassType, const String& PropName, const Variant& Value) {
-  const String& p = PropName;
-  auto is = [&p](const char* name) { return p == QLatin1String(name); };
-  TObject* o = Self<TObject>(Instance);
-  if (auto* sl = dynamic_cast<TStrings*>(o)) {
-    auto* sorted = dynamic_cast<TStringList*>(o);
-    if (is("COMMATEXT")) {
-      sl->SetCommaText(Value.AsString());
-    } else if (is("TEXT")) {
-      sl->SetText(Value.AsString());
-    } else if (sorted && is("DUPLICATES")) {
+  const TMember p = MemberOf(PropName);
+  if (On<TStrings>(ClassType)) {
+    auto* sl = Self<TStrings>(Instance);
+    if (p == mCommaText) sl->SetCommaText(Value.AsString());
+    if (p == mText) sl->SetText(Value.AsString());
+  } else if (On<TStringList>(ClassType)) {
+    auto* sorted = Self<TStringList>(Instance);
+    if (p == mDuplicates) {
       const int d = Value.AsInteger();
       if (d < dupIgnore || d > dupError) fsRangeError();
       sorted->SetDuplicates(TDuplicates(d));
-    } else if (sorted && is("SORTED")) {
+    } else if (p == mSorted) {
       sorted->SetSorted(Value.AsBoolean());
     }
-  } else if (auto* st = dynamic_cast<TStream*>(o)) {
-    if (is("POSITION")) st->SetPosition(Value.AsInt64());
+  } else if (On<TStream>(ClassType)) {
+    if (p == mPosition) Self<TStream>(Instance)->SetPosition(Value.AsInt64());
   }
 }
 
