@@ -122,10 +122,13 @@ class TfsArrayDesignator : public TfsDesignator {
   void PrepareAccessor();
 };
 
+class TfsWholeOperand;
+
 // A call of a script routine: one step, its arguments in parameter order.
 class TfsCallDesignator : public TfsDesignator {
  public:
   using TfsDesignator::TfsDesignator;
+  ~TfsCallDesignator() override;
   Variant GetValue() override;
 
  private:
@@ -143,6 +146,9 @@ class TfsCallDesignator : public TfsDesignator {
   bool FOneByValue = false;            // one argument, taken by value (the common case)
   Variant* FParam0 = nullptr;          // the first parameter's value
   TfsCustomVariable* FArg0 = nullptr;  // and what its argument is read from
+  // The one argument read as a whole number without its tree ("n - 1"),
+  // where its shape allows; nullptr otherwise.
+  TOwnedPtr<TfsWholeOperand> FWholeArg;
 };
 
 // The designator of the direct kind D's kind allows (variable, character

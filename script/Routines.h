@@ -29,12 +29,12 @@ class TfsProcVariable : public TfsCustomVariable {
   Variant GetValue() override;
   void SetValue(const Variant&) override {}
   // The call of the common shape in one step: one argument taken by value,
-  // read from Arg in the caller's frame and stored unconverted into the
-  // first parameter's value Param; a running call's locals kept around it.
-  // The argument, the saved locals and the routine's entry share one frame
-  // (no call between them, no value passed through a second one). In line
-  // in Routines.cpp, where the call designator's common case uses it.
-  inline Variant CallOne(TfsCustomVariable* Arg, Variant* Param);
+  // A (read in the caller's frame), stored unconverted into the first
+  // parameter's value Param; a running call's locals kept around it. The
+  // argument, the saved locals and the routine's entry share one frame (no
+  // call between them, no value passed through a second one). In line in
+  // Routines.cpp, where the call designator's common case uses it.
+  inline Variant CallOne(const Variant& A, Variant* Param);
 
   // Adds a parameter to the routine (its owner) and names it in the local
   // program. Returns it.

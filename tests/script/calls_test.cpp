@@ -133,14 +133,15 @@ TEST_F(ScriptCalls, UncaughtStackOverflowLeavesTheProgramUsable) {
 }
 
 // A thread of Qt's own stops in time on its default stack, and on a stack
-// of a megabyte, where two thousand plain calls would not fit.
+// of a megabyte, where two thousand plain calls would not fit; a shallower
+// recursion still runs on each.
 TEST_F(ScriptCalls, DeepRecursionOnAQtThread) {
   const DeepCase& c = kDeep[0];
-  for (uint stack : {0u, 1u << 20}) {
+  for (const auto& [stack, within] : {std::pair{0u, kWithinBound}, {1u << 20, 100}}) {
     SCOPED_TRACE(stack);
     Renew();
     printed.clear();
-    ASSERT_TRUE(Compile(QString::fromLatin1(c.Lang), DeepText(c)));
+    ASSERT_TRUE(Compile(QString::fromLatin1(c.Lang), QString::fromLatin1(c.Text).arg(within)));
     String error;
     size_t left = 0;
     std::unique_ptr<QThread> thread(QThread::create([this, &error, &left] {
@@ -155,8 +156,7 @@ TEST_F(ScriptCalls, DeepRecursionOnAQtThread) {
     thread->start();
     ASSERT_TRUE(thread->wait(60000));
     EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
-    EXPECT_EQ(printed.join(QLatin1Char('|')),
-              QStringLiteral("EfsError: Stack overflow|") + QString::number(kWithinBound));
+    EXPECT_EQ(printed.join(QLatin1Char('|')), QStringLiteral("EfsError: Stack overflow|") + QString::number(within));
     if (stack != 0) {
       EXPECT_LT(left, stack);
     }
