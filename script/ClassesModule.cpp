@@ -3,6 +3,7 @@
 #include "script/ClassBindings.h"
 #include "script/ScriptConsts.h"
 #include "script/ValueBounds.h"
+#include "script/XMLDocument.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
@@ -134,6 +135,30 @@ TfsClassesFunctions::TfsClassesFunctions(TfsScript* AScript) : TfsRTTIModule(ASc
     c->AddConstructor(QStringLiteral("constructor Create(AOwner: TComponent)"), onCall);
     c->AddProperty(QStringLiteral("Owner"), QStringLiteral("TComponent"), onGet);
   }
+  if (TfsClassVariable* c = s->AddClass(TfsXMLItem::StaticClass(), QStringLiteral("TObject"))) {
+    const String item = QStringLiteral("TfsXMLItem");
+    c->AddConstructor(QStringLiteral("constructor Create"), onCall);
+    for (const char* m : {"procedure AddItem(Item: TfsXMLItem)", "procedure Clear",
+                          "procedure InsertItem(Index: Integer; Item: TfsXMLItem)", "function Add: TfsXMLItem",
+                          "function Find(const Name: String): Integer",
+                          "function FindItem(const Name: String): TfsXMLItem", "function Root: TfsXMLItem"})
+      c->AddMethod(QString::fromLatin1(m), onCall);
+    c->AddProperty(QStringLiteral("Data"), integer, onGet, onSet);
+    c->AddProperty(QStringLiteral("Count"), integer, onGet);
+    c->AddProperty(QStringLiteral("Name"), QStringLiteral("String"), onGet, onSet);
+    c->AddProperty(QStringLiteral("Parent"), item, onGet);
+    c->AddProperty(QStringLiteral("Text"), QStringLiteral("String"), onGet, onSet);
+    c->AddDefaultProperty(QStringLiteral("Items"), integer, item, onCall, true);
+    c->AddIndexProperty(QStringLiteral("Prop"), QStringLiteral("String"), QStringLiteral("String"), onCall);
+  }
+  if (TfsClassVariable* c = s->AddClass(TfsXMLDocument::StaticClass(), QStringLiteral("TObject"))) {
+    c->AddConstructor(QStringLiteral("constructor Create"), onCall);
+    for (const char* m :
+         {"procedure SaveToStream(Stream: TStream)", "procedure LoadFromStream(Stream: TStream)",
+          "procedure SaveToFile(const FileName: String)", "procedure LoadFromFile(const FileName: String)"})
+      c->AddMethod(QString::fromLatin1(m), onCall);
+    c->AddProperty(QStringLiteral("Root"), QStringLiteral("TfsXMLItem"), onGet);
+  }
 }
 
 namespace {
@@ -185,58 +210,95 @@ enum TMember {
   mSorted,
   mPosition,
   mSize,
-  mOwner
+  mOwner,
+  mAddItem,
+  mInsertItem,
+  mFindItem,
+  mRoot,
+  mPropGet,
+  mPropSet,
+  mData,
+  mName,
+  mParent
+};
+
+// The upper-case names of the members.
+const struct {
+  const char* Name;
+  TMember Member;
+} kMembers[] = {
+    {"CREATE", mCreate},
+    {"FREE", mFree},
+    {"CLASSNAME", mClassName},
+    {"ASSIGN", mAssign},
+    {"CLEAR", mClear},
+    {"ADD", mAdd},
+    {"ADDOBJECT", mAddObject},
+    {"DELETE", mDelete},
+    {"INDEXOF", mIndexOf},
+    {"INDEXOFNAME", mIndexOfName},
+    {"INDEXOFOBJECT", mIndexOfObject},
+    {"INSERT", mInsert},
+    {"INSERTOBJECT", mInsertObject},
+    {"REMOVE", mRemove},
+    {"LOADFROMFILE", mLoadFromFile},
+    {"LOADFROMSTREAM", mLoadFromStream},
+    {"SAVETOFILE", mSaveToFile},
+    {"SAVETOSTREAM", mSaveToStream},
+    {"MOVE", mMove},
+    {"FIND", mFind},
+    {"SORT", mSort},
+    {"READ", mRead},
+    {"WRITE", mWrite},
+    {"SEEK", mSeek},
+    {"COPYFROM", mCopyFrom},
+    {"ITEMS.GET", mItemsGet},
+    {"ITEMS.SET", mItemsSet},
+    {"NAMES.GET", mNamesGet},
+    {"OBJECTS.GET", mObjectsGet},
+    {"OBJECTS.SET", mObjectsSet},
+    {"VALUES.GET", mValuesGet},
+    {"VALUES.SET", mValuesSet},
+    {"STRINGS.GET", mStringsGet},
+    {"STRINGS.SET", mStringsSet},
+    {"COUNT", mCount},
+    {"COMMATEXT", mCommaText},
+    {"TEXT", mText},
+    {"DUPLICATES", mDuplicates},
+    {"SORTED", mSorted},
+    {"POSITION", mPosition},
+    {"SIZE", mSize},
+    {"OWNER", mOwner},
+    {"ADDITEM", mAddItem},
+    {"INSERTITEM", mInsertItem},
+    {"FINDITEM", mFindItem},
+    {"ROOT", mRoot},
+    {"PROP.GET", mPropGet},
+    {"PROP.SET", mPropSet},
+    {"DATA", mData},
+    {"NAME", mName},
+    {"PARENT", mParent},
 };
 
 TMember MemberOf(const String& Name) {
   static const QHash<String, TMember> members = [] {
-    const std::pair<const char*, TMember> names[] = {{"CREATE", mCreate},
-                                                     {"FREE", mFree},
-                                                     {"CLASSNAME", mClassName},
-                                                     {"ASSIGN", mAssign},
-                                                     {"CLEAR", mClear},
-                                                     {"ADD", mAdd},
-                                                     {"ADDOBJECT", mAddObject},
-                                                     {"DELETE", mDelete},
-                                                     {"INDEXOF", mIndexOf},
-                                                     {"INDEXOFNAME", mIndexOfName},
-                                                     {"INDEXOFOBJECT", mIndexOfObject},
-                                                     {"INSERT", mInsert},
-                                                     {"INSERTOBJECT", mInsertObject},
-                                                     {"REMOVE", mRemove},
-                                                     {"LOADFROMFILE", mLoadFromFile},
-                                                     {"LOADFROMSTREAM", mLoadFromStream},
-                                                     {"SAVETOFILE", mSaveToFile},
-                                                     {"SAVETOSTREAM", mSaveToStream},
-                                                     {"MOVE", mMove},
-                                                     {"FIND", mFind},
-                                                     {"SORT", mSort},
-                                                     {"READ", mRead},
-                                                     {"WRITE", mWrite},
-                                                     {"SEEK", mSeek},
-                                                     {"COPYFROM", mCopyFrom},
-                                                     {"ITEMS.GET", mItemsGet},
-                                                     {"ITEMS.SET", mItemsSet},
-                                                     {"NAMES.GET", mNamesGet},
-                                                     {"OBJECTS.GET", mObjectsGet},
-                                                     {"OBJECTS.SET", mObjectsSet},
-                                                     {"VALUES.GET", mValuesGet},
-                                                     {"VALUES.SET", mValuesSet},
-                                                     {"STRINGS.GET", mStringsGet},
-                                                     {"STRINGS.SET", mStringsSet},
-                                                     {"COUNT", mCount},
-                                                     {"COMMATEXT", mCommaText},
-                                                     {"TEXT", mText},
-                                                     {"DUPLICATES", mDuplicates},
-                                                     {"SORTED", mSorted},
-                                                     {"POSITION", mPosition},
-                                                     {"SIZE", mSize},
-                                                     {"OWNER", mOwner}};
     QHash<String, TMember> m;
-    for (const auto& [name, member] : names) m.insert(QString::fromLatin1(name), member);
+    for (const auto& e : kMembers) m.insert(QString::fromLatin1(e.Name), e.Member);
     return m;
   }();
   return members.value(Name, mNone);
+}
+
+// An element given to AddItem or InsertItem, handed over to Target: taken
+// out of its parent, or, made by the script and of no parent, owned by
+// Target from now on. A document's root, and an element that holds Target,
+// are refused.
+std::unique_ptr<TfsXMLItem> AdoptXMLItem(TfsXMLItem* Target, const Variant& Value) {
+  TfsXMLItem* item = fsNeedObjectArg<TfsXMLItem>(Value);
+  if (item->Document()) RaiseMsg<EfsError>(SfsXMLRootOwned);
+  if (Target->IsWithin(item)) RaiseMsg<EfsError>(SfsXMLItemInItself);
+  if (TfsXMLItem* parent = item->Parent()) return parent->Extract(item);
+  return std::unique_ptr<TfsXMLItem>(item);
 }
 
 // Is the member's class Class (the class it was registered on)?
@@ -267,6 +329,9 @@ Variant TfsClassesFunctions::CallMethod(TObject* Instance, TClass ClassType, con
     // Free on nil does nothing, as the original's Free; any other member
     // needs an object.
     if (m == mFree) {
+      auto* element =
+          Instance && Instance->InheritsFrom(TfsXMLItem::StaticClass()) ? static_cast<TfsXMLItem*>(Instance) : nullptr;
+      if (element && element->Document()) RaiseMsg<EfsError>(SfsXMLRootOwned);
       delete Instance;
       return result;
     }
@@ -352,6 +417,38 @@ Variant TfsClassesFunctions::CallMethod(TObject* Instance, TClass ClassType, con
       case mCopyFrom: return Int64Value(st->CopyFrom(fsNeedObjectArg<TStream>(arg(0)), arg(1).AsInt64()));
       default: break;
     }
+  } else if (On<TfsXMLItem>(ClassType)) {
+    auto* item = Self<TfsXMLItem>(Instance);
+    switch (m) {
+      case mAddItem: item->AddItem(AdoptXMLItem(item, arg(0))); break;
+      case mInsertItem: {
+        const Integer index = arg(0).AsInteger();
+        item->InsertItem(index, AdoptXMLItem(item, arg(1)));
+        break;
+      }
+      case mClear: item->Clear(); break;
+      case mAdd: return Obj(item->Add());
+      case mFind: return Variant(item->Find(arg(0).AsString()));
+      case mFindItem: return Obj(item->FindItem(arg(0).AsString()));
+      case mRoot: return Obj(item->Root());
+      case mItemsGet: {
+        const Integer index = arg(0).AsInteger();
+        if (index < 0 || index >= item->Count()) ListIndexError(index);
+        return Obj(item->Items(index));
+      }
+      case mPropGet: return Variant(item->GetProp(arg(0).AsString()));
+      case mPropSet: item->SetProp(arg(0).AsString(), arg(1).AsString()); break;
+      default: break;
+    }
+  } else if (On<TfsXMLDocument>(ClassType)) {
+    auto* doc = Self<TfsXMLDocument>(Instance);
+    switch (m) {
+      case mSaveToStream: doc->SaveToStream(*fsNeedObjectArg<TStream>(arg(0))); break;
+      case mLoadFromStream: doc->LoadFromStream(*fsNeedObjectArg<TStream>(arg(0))); break;
+      case mSaveToFile: doc->SaveToFile(arg(0).AsString()); break;
+      case mLoadFromFile: doc->LoadFromFile(arg(0).AsString()); break;
+      default: break;
+    }
   } else if (On<TMemoryStream>(ClassType)) {
     auto* mem = Self<TMemoryStream>(Instance);
     switch (m) {
@@ -387,6 +484,18 @@ Variant TfsClassesFunctions::GetProp(TObject* Instance, TClass ClassType, const 
     if (p == mSize) return Int64Value(st->Size());
   } else if (On<TComponent>(ClassType)) {
     if (p == mOwner) return Obj(Self<TComponent>(Instance)->Owner());
+  } else if (On<TfsXMLItem>(ClassType)) {
+    auto* item = Self<TfsXMLItem>(Instance);
+    switch (p) {
+      case mData: return Int64Value(Int64(reinterpret_cast<quintptr>(item->Data())));
+      case mCount: return Variant(item->Count());
+      case mName: return Variant(item->Name());
+      case mParent: return Obj(item->Parent());
+      case mText: return Variant(item->Text());
+      default: break;
+    }
+  } else if (On<TfsXMLDocument>(ClassType)) {
+    if (p == mRoot) return Obj(Self<TfsXMLDocument>(Instance)->Root());
   }
   return Variant(0);
 }
@@ -408,6 +517,12 @@ void TfsClassesFunctions::SetProp(TObject* Instance, TClass ClassType, const Str
     }
   } else if (On<TStream>(ClassType)) {
     if (p == mPosition) Self<TStream>(Instance)->SetPosition(Value.AsInt64());
+  } else if (On<TfsXMLItem>(ClassType)) {
+    auto* item = Self<TfsXMLItem>(Instance);
+    // Data is the user's: a number kept where the element keeps a pointer
+    if (p == mData) item->SetData(reinterpret_cast<void*>(quintptr(Value.AsInt64())));
+    if (p == mName) item->SetName(Value.AsString());
+    if (p == mText) item->SetText(Value.AsString());
   }
 }
 

@@ -2,7 +2,8 @@
 // The classes module: the binding of the runtime library's base classes
 // that every script program receives after the system library (objects,
 // persistent objects, collections, lists, string lists, streams,
-// components), with the file-mode and seek-origin constants and the
+// components) and the engine's own XML elements and documents (TfsXMLItem,
+// TfsXMLDocument), with the file-mode and seek-origin constants and the
 // TDuplicates and TPrinterOrientation enumerations.
 //
 // Objects a script creates with a constructor are its own to free (Free);

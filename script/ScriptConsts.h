@@ -34,6 +34,9 @@ constexpr char SfsStackOverflow[] = "Stack overflow";
 constexpr char SfsTextTooLong[] = "Text too long: %1 characters, more than the %2 a script may make";
 constexpr char SfsArrayTooLarge[] = "Array too large: %1 elements take %2 bytes, more than the %3 a script may make";
 constexpr char SfsOutOfMemory[] = "Out of memory";
+// The script XML classes (the classes module).
+constexpr char SfsXMLRootOwned[] = "The root of an XML document goes with its document: it cannot be freed or moved";
+constexpr char SfsXMLItemInItself[] = "An XML element cannot be added to itself or to one of its own elements";
 
 // ERangeError "Range check error".
 [[noreturn]] inline void fsRangeError() { RaiseMsg<ERangeError>(SfsRangeError); }
