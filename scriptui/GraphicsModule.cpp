@@ -4,6 +4,7 @@
 #include "script/ClassesModule.h"
 
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Metafile.h"
 
 namespace {
 
@@ -133,6 +134,9 @@ TfsGraphicsFunctions::TfsGraphicsFunctions(TfsScript* AScript) : TfsRTTIModule(A
     c->AddProperty(QStringLiteral("Height"), integer, onGet);
     c->AddProperty(QStringLiteral("Width"), integer, onGet);
   }
+  s->AddClass(TMetafile::StaticClass(), QStringLiteral("TGraphic"));
+  if (TfsClassVariable* c = s->AddClass(TMetafileCanvas::StaticClass(), QStringLiteral("TCanvas")))
+    c->AddConstructor(QStringLiteral("constructor Create(AMetafile: TMetafile; ReferenceDevice: Integer)"), onCall);
   s->AddClass(TRasterGraphic::StaticClass(), QStringLiteral("TGraphic"));
   if (TfsClassVariable* c = s->AddClass(TBitmap::StaticClass(), QStringLiteral("TRasterGraphic")))
     c->AddProperty(QStringLiteral("Canvas"), QStringLiteral("TCanvas"), onGet);
@@ -150,6 +154,9 @@ Variant TfsGraphicsFunctions::CallMethod(TObject* Instance, TClass ClassType, co
     // Each class is built by its own constructor (a graphic by the class in
     // front of the member).
     if (!ClassType) return VarFromObject(nullptr);
+    // a metafile's canvas records into the metafile it is given
+    if (ClassType->InheritsFrom(TMetafileCanvas::StaticClass()))
+      return VarFromObject(new TMetafileCanvas(fsObjectArg<TMetafile>(arg(0)), num(1)));
     return VarFromObject(ClassType->Create(nullptr));
   }
   if (auto* canvas = dynamic_cast<TCanvas*>(GraphicsSelf<TObject>(Instance))) {

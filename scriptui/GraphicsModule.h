@@ -1,6 +1,7 @@
 #pragma once
-// The graphics module: fonts, pens, brushes, canvases, graphics, pictures
-// and bitmaps for scripts, the 52 colour names as Integer constants (the
+// The graphics module: fonts, pens, brushes, canvases, graphics, pictures,
+// metafiles (drawn on a metafile canvas, replayed where they are put) and
+// bitmaps for scripts, the 52 colour names as Integer constants (the
 // platform's colour values: clRed is 255, the system colours carry the
 // platform's system-colour flag), and the font, pen and brush enumerations.
 
