@@ -43,7 +43,7 @@ QByteArray Latin1Bytes(const String& S, Int64 Count) {
 
 }  // namespace
 
-TfsClassesFunctions::TfsClassesFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
+ClassesModule::TFunctions::TFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
   TfsScript* s = AScript;
   auto call = [this](TObject* i, TClass c, const String& m, TfsMethodHelper* h) { return CallMethod(i, c, m, h); };
   auto get = [this](TObject* i, TClass c, const String& p) { return GetProp(i, c, p); };
@@ -309,8 +309,8 @@ bool On(TClass ClassType) {
 
 }  // namespace
 
-Variant TfsClassesFunctions::CallMethod(TObject* Instance, TClass ClassType, const String& MethodName,
-                                        TfsMethodHelper* Caller) {
+Variant ClassesModule::TFunctions::CallMethod(TObject* Instance, TClass ClassType, const String& MethodName,
+                                              TfsMethodHelper* Caller) {
   const Variant result(0);
   auto arg = [Caller](int i) -> const Variant& { return Caller->VParamRef(i); };
   const TMember m = MemberOf(MethodName);
@@ -463,7 +463,7 @@ Variant TfsClassesFunctions::CallMethod(TObject* Instance, TClass ClassType, con
   return result;
 }
 
-Variant TfsClassesFunctions::GetProp(TObject* Instance, TClass ClassType, const String& PropName) {
+Variant ClassesModule::TFunctions::GetProp(TObject* Instance, TClass ClassType, const String& PropName) {
   const TMember p = MemberOf(PropName);
   if (On<TStrings>(ClassType)) {
     auto* sl = Self<TStrings>(Instance);
@@ -500,7 +500,8 @@ Variant TfsClassesFunctions::GetProp(TObject* Instance, TClass ClassType, const 
   return Variant(0);
 }
 
-void TfsClassesFunctions::SetProp(TObject* Instance, TClass ClassType, const String& PropName, const Variant& Value) {
+void ClassesModule::TFunctions::SetProp(TObject* Instance, TClass ClassType, const String& PropName,
+                                        const Variant& Value) {
   const TMember p = MemberOf(PropName);
   if (On<TStrings>(ClassType)) {
     auto* sl = Self<TStrings>(Instance);
@@ -527,5 +528,5 @@ void TfsClassesFunctions::SetProp(TObject* Instance, TClass ClassType, const Str
 }
 
 std::unique_ptr<TfsRTTIModule> fsCreateClassesFunctions(TfsScript* AScript) {
-  return std::make_unique<TfsClassesFunctions>(AScript);
+  return std::make_unique<ClassesModule::TFunctions>(AScript);
 }

@@ -18,15 +18,21 @@
 
 class TfsMethodHelper;
 
-class TfsClassesFunctions : public TfsRTTIModule {
+// The module's class: every binding module is a class named TFunctions in
+// a namespace of its own (the program keeps each under the empty name).
+namespace ClassesModule {
+
+class TFunctions : public TfsRTTIModule {
  public:
-  explicit TfsClassesFunctions(TfsScript* AScript);
+  explicit TFunctions(TfsScript* AScript);
 
  private:
   Variant CallMethod(TObject* Instance, TClass ClassType, const String& MethodName, TfsMethodHelper* Caller);
   Variant GetProp(TObject* Instance, TClass ClassType, const String& PropName);
   void SetProp(TObject* Instance, TClass ClassType, const String& PropName, const Variant& Value);
 };
+
+}  // namespace ClassesModule
 
 std::unique_ptr<TfsRTTIModule> fsCreateClassesFunctions(TfsScript* AScript);
 

@@ -16,11 +16,11 @@ T* GraphicsSelf(TObject* Instance) {
 
 }  // namespace
 
-void TfsGraphicsFunctions::GetColorProc(const String& Name, int Value) {
+void GraphicsModule::TFunctions::GetColorProc(const String& Name, int Value) {
   Script()->AddConst(Name, QStringLiteral("Integer"), Variant(Integer(Value)));
 }
 
-TfsGraphicsFunctions::TfsGraphicsFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
+GraphicsModule::TFunctions::TFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
   TfsScript* s = AScript;
   const TfsCallMethodNewEvent onCall = [this](TObject* i, TClass c, const String& m, TfsMethodHelper* h) {
     return CallMethod(i, c, m, h);
@@ -142,8 +142,8 @@ TfsGraphicsFunctions::TfsGraphicsFunctions(TfsScript* AScript) : TfsRTTIModule(A
     c->AddProperty(QStringLiteral("Canvas"), QStringLiteral("TCanvas"), onGet);
 }
 
-Variant TfsGraphicsFunctions::CallMethod(TObject* Instance, TClass ClassType, const String& MethodName,
-                                         TfsMethodHelper* Caller) {
+Variant GraphicsModule::TFunctions::CallMethod(TObject* Instance, TClass ClassType, const String& MethodName,
+                                               TfsMethodHelper* Caller) {
   Variant result(0);
   auto arg = [Caller](int i) { return Caller->GetVParam(i); };
   auto num = [&arg](int i) { return arg(i).AsInteger(); };
@@ -198,7 +198,7 @@ Variant TfsGraphicsFunctions::CallMethod(TObject* Instance, TClass ClassType, co
   return result;
 }
 
-Variant TfsGraphicsFunctions::GetProp(TObject* Instance, TClass ClassType, const String& PropName) {
+Variant GraphicsModule::TFunctions::GetProp(TObject* Instance, TClass ClassType, const String& PropName) {
   TObject* o = GraphicsSelf<TObject>(Instance);
   if (auto* b = dynamic_cast<TBitmap*>(o); b && PropName == QLatin1String("CANVAS")) return VarFromObject(b->Canvas());
   if (auto* g = dynamic_cast<TGraphic*>(o)) {
@@ -212,7 +212,8 @@ Variant TfsGraphicsFunctions::GetProp(TObject* Instance, TClass ClassType, const
   return Variant(0);
 }
 
-void TfsGraphicsFunctions::SetProp(TObject* Instance, TClass ClassType, const String& PropName, const Variant& Value) {
+void GraphicsModule::TFunctions::SetProp(TObject* Instance, TClass ClassType, const String& PropName,
+                                         const Variant& Value) {
   if (auto* g = dynamic_cast<TGraphic*>(GraphicsSelf<TObject>(Instance))) {
     if (PropName == QLatin1String("HEIGHT")) g->SetHeight(Value.AsInteger());
     if (PropName == QLatin1String("WIDTH")) g->SetWidth(Value.AsInteger());
@@ -220,5 +221,5 @@ void TfsGraphicsFunctions::SetProp(TObject* Instance, TClass ClassType, const St
 }
 
 std::unique_ptr<TfsRTTIModule> fsCreateGraphicsFunctions(TfsScript* AScript) {
-  return std::make_unique<TfsGraphicsFunctions>(AScript);
+  return std::make_unique<GraphicsModule::TFunctions>(AScript);
 }

@@ -9,9 +9,13 @@
 
 class TfsMethodHelper;
 
-class TfsGraphicsFunctions : public TfsRTTIModule {
+// The module's class: every binding module is a class named TFunctions in
+// a namespace of its own (the program keeps each under the empty name).
+namespace GraphicsModule {
+
+class TFunctions : public TfsRTTIModule {
  public:
-  explicit TfsGraphicsFunctions(TfsScript* AScript);
+  explicit TFunctions(TfsScript* AScript);
 
  private:
   Variant CallMethod(TObject* Instance, TClass ClassType, const String& MethodName, TfsMethodHelper* Caller);
@@ -20,5 +24,7 @@ class TfsGraphicsFunctions : public TfsRTTIModule {
   // Registers one colour constant.
   void GetColorProc(const String& Name, int Value);
 };
+
+}  // namespace GraphicsModule
 
 std::unique_ptr<TfsRTTIModule> fsCreateGraphicsFunctions(TfsScript* AScript);
