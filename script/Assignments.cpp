@@ -119,6 +119,7 @@ inline bool TfsAssignmentStmt::PutWhole(Int64 Value) const {
 }
 
 inline void TfsAssignmentStmt::Return() {
+  if (FTailReturn && !TfsRunLineHook::AnySet()) return;
   TfsScript* p = Program();
   if (!p->JumpPending() && !p->Terminated()) FReturnExit->Leave();
 }

@@ -37,6 +37,11 @@ class TfsAssignmentStmt : public TfsStatement {
   // the list would next, and the raised exit then ends the list.
   TfsExitStmt* ReturnExit() const { return FReturnExit; }
   void SetReturnExit(TfsExitStmt* v) { FReturnExit = v; }
+  // The return is the last statement its routine runs (its body's last, or
+  // the last of a branch of the body's last if): its exit stops nothing, so
+  // it is raised only while a line hook would see it.
+  bool TailReturn() const { return FTailReturn; }
+  void SetTailReturn(bool v) { FTailReturn = v; }
 
  protected:
   // The assignment itself, without the exit of a return (in line in
@@ -91,6 +96,7 @@ class TfsAssignmentStmt : public TfsStatement {
   // string, or a Variant (a String or Variant variable's, a parameter's).
   enum : unsigned char { akNone, akString, akValue } FAppend = akNone;
   bool FOptimized = false;
+  bool FTailReturn = false;
 };
 
 // The compound assignments: "x += e" (and "x := x + e" turned into it),
