@@ -1,6 +1,7 @@
 #include "bench/lang/LuaPeer.h"
 
 #include "bench/support/BenchSupport.h"
+#include "script/Script.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -89,6 +90,33 @@ TRounds RunRounds(const std::function<double()>& Ours, const std::vector<std::st
   const double loadAfter = LoadAverage();
   if (loadBefore >= 0 && loadAfter >= 0) out.Load = (loadBefore + loadAfter) / 2;
   return out;
+}
+
+void ScriptVersusLua(benchmark::State& state, TfsScript& S, const char* ChunkName, const std::string& LuaChunk,
+                     const std::function<void(TfsScript&)>& Reset, const std::function<bool(TfsScript&)>& Check,
+                     int Rounds) {
+  const std::string chunk = WriteChunk(ChunkName, LuaChunk);
+  bool right = true;
+  TRounds rounds;
+  for (auto _ : state) {
+    rounds = RunRounds(
+        [&] {
+          Reset(S);
+          const double t0 = ProcessSeconds();
+          S.Execute();
+          const double t = ProcessSeconds() - t0;
+          right = right && Check(S);
+          return t;
+        },
+        {chunk}, Rounds);
+  }
+  if (!right) state.SkipWithError("wrong result");
+  state.counters["script_s"] = rounds.Ours;
+  state.counters["load"] = rounds.Load;
+  if (rounds.Peers[0] > 0) {
+    state.counters["lua_s"] = rounds.Peers[0];
+    state.counters["ratio"] = rounds.Ratios[0];
+  }
 }
 
 void RatioUnderLoad(const std::string& Case, double Ours, double Peer, double Ratio, double Goal, double Load) {

@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+class TfsScript;
+namespace benchmark {
+class State;
+}
+
 namespace LuaPeer {
 
 // Whether lua5.4 is there to run.
@@ -45,6 +50,15 @@ struct TRounds {
   double Load = -1;
 };
 TRounds RunRounds(const std::function<double()>& Ours, const std::vector<std::string>& LuaChunks, int Rounds);
+
+// Runs the compiled program S in rounds alternating with the Lua chunk
+// LuaChunk (written as ChunkName): Reset before each of our runs (untimed),
+// Check after it; the medians go to the counters script_s and lua_s, the
+// median of the rounds' ratios to ratio, the load to load; a wrong result
+// is the case's error.
+void ScriptVersusLua(benchmark::State& state, TfsScript& S, const char* ChunkName, const std::string& LuaChunk,
+                     const std::function<void(TfsScript&)>& Reset, const std::function<bool(TfsScript&)>& Check,
+                     int Rounds);
 
 // A RATIO line as Bench::Ratio prints it (Ours and Peer the medians of the
 // two sides, Ratio the median of the rounds' ratios), with the load during

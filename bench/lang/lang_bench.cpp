@@ -156,28 +156,7 @@ void RunVersusLua(benchmark::State& state, const TLangText& Text, int Count, con
     state.SkipWithError(qPrintable(s.ErrorPos() + QStringLiteral(": ") + s.ErrorMsg()));
     return;
   }
-  const std::string chunk = LuaPeer::WriteChunk("chunk.lua", LuaChunk);
-  bool right = true;
-  LuaPeer::TRounds rounds;
-  for (auto _ : state) {
-    rounds = LuaPeer::RunRounds(
-        [&] {
-          Reset(s);
-          const double t0 = LuaPeer::ProcessSeconds();
-          s.Execute();
-          const double t = LuaPeer::ProcessSeconds() - t0;
-          right = right && Check(s);
-          return t;
-        },
-        {chunk}, Rounds);
-  }
-  if (!right) state.SkipWithError("wrong result");
-  state.counters["script_s"] = rounds.Ours;
-  state.counters["load"] = rounds.Load;
-  if (rounds.Peers[0] > 0) {
-    state.counters["lua_s"] = rounds.Peers[0];
-    state.counters["ratio"] = rounds.Ratios[0];
-  }
+  LuaPeer::ScriptVersusLua(state, s, "chunk.lua", LuaChunk, Reset, Check, Rounds);
   state.SetLabel(std::string(What) + " in " + Text.Lang);
 }
 

@@ -154,9 +154,8 @@ std::string LuaParseChunk() {
 }
 
 // Compiles Text (its %1 the Count, when not 0; over the library bindings
-// and the host's Lines) and runs
-// it in rounds alternating with Lua's chunk; the medians go to the
-// counters script_s and lua_s, the ratio to ratio, the load to load.
+// and the host's Lines) and runs it in rounds alternating with Lua's chunk
+// (LuaPeer::ScriptVersusLua).
 void RunVersusLua(benchmark::State& state, const TLangText& Text, int Count, TStringList* Lines,
                   const std::string& LuaChunk, const char* What, const std::function<bool(TfsScript&)>& Check) {
   TfsScript s(nullptr);
@@ -169,27 +168,8 @@ void RunVersusLua(benchmark::State& state, const TLangText& Text, int Count, TSt
     state.SkipWithError(qPrintable(s.ErrorPos() + QStringLiteral(": ") + s.ErrorMsg()));
     return;
   }
-  const std::string chunk = LuaPeer::WriteChunk("strings.lua", LuaChunk);
-  bool right = true;
-  LuaPeer::TRounds rounds;
-  for (auto _ : state) {
-    rounds = LuaPeer::RunRounds(
-        [&] {
-          const double t0 = LuaPeer::ProcessSeconds();
-          s.Execute();
-          const double t = LuaPeer::ProcessSeconds() - t0;
-          right = right && Check(s);
-          return t;
-        },
-        {chunk}, kRounds);
-  }
-  if (!right) state.SkipWithError("wrong result");
-  state.counters["script_s"] = rounds.Ours;
-  state.counters["load"] = rounds.Load;
-  if (rounds.Peers[0] > 0) {
-    state.counters["lua_s"] = rounds.Peers[0];
-    state.counters["ratio"] = rounds.Ratios[0];
-  }
+  LuaPeer::ScriptVersusLua(
+      state, s, "strings.lua", LuaChunk, [](TfsScript&) {}, Check, kRounds);
   state.SetLabel(std::string(What) + " in " + Text.Lang);
 }
 
