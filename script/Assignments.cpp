@@ -3,6 +3,9 @@
 #include "script/Designators.h"
 #include "script/Expressions.h"
 #include "script/Jumps.h"
+#include "script/ValueBounds.h"
+
+#include "platform/rtl/VariantInternal.h"
 
 #include <typeinfo>
 
@@ -81,6 +84,14 @@ void TfsAssignmentStmt::Optimize() {
   } else if (plain && FVar->Typ() == fvtInt) {
     FTarget = tkInteger;
   }
+  FAppend = akNone;
+  if (FVar != FDesignator.get()) {
+    if (typeid(*FVar) == typeid(TfsStringVariable))
+      FAppend = akString;
+    else if ((plain && (FVar->Typ() == fvtString || FVar->Typ() == fvtVariant)) ||
+             typeid(*FVar) == typeid(TfsParamItem))
+      FAppend = akValue;
+  }
   // A direct variable designator has done its part: the variable is the target.
   if (FDesignator && FVar != FDesignator.get()) FDesignator.reset();
 }
@@ -108,6 +119,7 @@ inline bool TfsAssignmentStmt::PutWhole(Int64 Value) const {
 }
 
 inline void TfsAssignmentStmt::Return() {
+  if (FTailReturn && !TfsRunLineHook::AnySet()) return;
   TfsScript* p = Program();
   if (!p->JumpPending() && !p->Terminated()) FReturnExit->Leave();
 }
@@ -142,7 +154,8 @@ void TfsAssignmentStmt::Execute() {
   if (FReturnExit) Return();
 }
 
-template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, Int64, Int64&)>
+template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, Int64, Int64&),
+          TfsAssignmentStmt::TAppendOp Append>
 void TfsAssignmentStmt::ExecuteCompound() {
   if (!Enter()) return;
   Int64 cur, v, r;
@@ -158,13 +171,15 @@ void TfsAssignmentStmt::ExecuteCompound() {
         return;
       }
     }
-  CompoundOther<Op>();
+  CompoundOther<Op, Append>();
 }
 
 // The rest of ExecuteCompound (apart, so that the short way stays small).
-template <Variant (*Op)(const Variant&, const Variant&)>
+template <Variant (*Op)(const Variant&, const Variant&), TfsAssignmentStmt::TAppendOp Append>
 [[gnu::noinline]] void TfsAssignmentStmt::CompoundOther() {
   if (!FOptimized) Optimize();  // the first run takes the Variant way, which the short one agrees with
+  if constexpr (Append != apNone)
+    if (AppendText(Append == apConcat)) return;
   if (FTarget == tkVariant && FRoot && !FVar->HasGetVarValue() && !FVar->IsReadOnly())
     if (const Variant* operand = FRoot->LeafValue()) {
       Variant& stored = *FVar->PValue();
@@ -177,7 +192,44 @@ template <Variant (*Op)(const Variant&, const Variant&)>
 
 namespace {
 
-Variant AssignPlus(const Variant& l, const Variant& r) { return l + r; }
+// The text the target keeps (its own string, or the string of its Unicode
+// text Variant, whose kind an append keeps as the addition's result has
+// it); nullptr when it keeps none.
+String* AppendTarget(TfsCustomVariable* Var, bool OwnString) {
+  if (OwnString) return &static_cast<TfsStringVariable*>(Var)->Str();
+  Variant& v = *Var->PValue();
+  return v.Kind() == varUString ? VariantAccess::MutableStr(v) : nullptr;
+}
+
+}  // namespace
+
+bool TfsAssignmentStmt::AppendText(bool Concat) {
+  if (FAppend == akNone || FVar->HasGetVarValue() || FVar->IsReadOnly()) return false;
+  const bool own = FAppend == akString;
+  String* text = AppendTarget(FVar, own);
+  if (!text) return false;
+  // The target's value is read first, as the compound assignment reads it:
+  // kept (one more reference to its characters) while the operand is read,
+  // since the operand may change the variable.
+  String before = *text;
+  const Variant operand = FExpr->GetValue();
+  String scratch;
+  const String* add = operand.TextRef();
+  if (!add && Concat) add = &(scratch = VarToStr(operand));
+  text = AppendTarget(FVar, own);
+  if (!add || !text || text->constData() != before.constData() || text->size() != before.size()) {
+    // not a text, or the variable changed meanwhile: the general way
+    FVar->SetValue(Concat ? fsConcat(Variant(before), operand) : fsAdd(Variant(before), operand));
+    return true;
+  }
+  fsCheckTextLength(Int64(before.size()) + add->size());
+  before = String();  // the variable holds the only reference again
+  text->append(*add);
+  return true;
+}
+
+namespace {
+
 Variant AssignMinus(const Variant& l, const Variant& r) { return l - r; }
 Variant AssignTimes(const Variant& l, const Variant& r) { return l * r; }
 
@@ -186,13 +238,16 @@ Variant AssignTimes(const Variant& l, const Variant& r) { return l * r; }
 template <TfsCompoundOp OpKind>
 void TfsCompoundAssignStmt<OpKind>::Execute() {
   if constexpr (OpKind == coPlus)
-    ExecuteCompound<AssignPlus, VarWholeAdd>();
+    ExecuteCompound<fsAdd, VarWholeAdd, apPlus>();
   else if constexpr (OpKind == coMinus)
     ExecuteCompound<AssignMinus, VarWholeSub>();
   else if constexpr (OpKind == coMul)
     ExecuteCompound<AssignTimes, VarWholeMul>();
-  else if (Enter())
+  else if constexpr (OpKind == coConcat) {
+    if (Enter()) CompoundOther<fsConcat, apConcat>();
+  } else if (Enter()) {
     CompoundOther<VarDiv>();  // "/=" has no whole-number way
+  }
   if (ReturnExit()) Return();
 }
 
@@ -200,6 +255,7 @@ template class TfsCompoundAssignStmt<coPlus>;
 template class TfsCompoundAssignStmt<coMinus>;
 template class TfsCompoundAssignStmt<coMul>;
 template class TfsCompoundAssignStmt<coDiv>;
+template class TfsCompoundAssignStmt<coConcat>;
 
 std::unique_ptr<TfsAssignmentStmt> fsNewAssignment(const String& Modificator, TfsScript* AProgram,
                                                    const String& UnitName, TfsSourcePos SourcePos) {
@@ -208,6 +264,7 @@ std::unique_ptr<TfsAssignmentStmt> fsNewAssignment(const String& Modificator, Tf
   if (m == QLatin1Char('-')) return std::make_unique<TfsAssignMinusStmt>(AProgram, UnitName, SourcePos);
   if (m == QLatin1Char('*')) return std::make_unique<TfsAssignMulStmt>(AProgram, UnitName, SourcePos);
   if (m == QLatin1Char('/')) return std::make_unique<TfsAssignDivStmt>(AProgram, UnitName, SourcePos);
+  if (m == QLatin1Char('&')) return std::make_unique<TfsAssignConcatStmt>(AProgram, UnitName, SourcePos);
   return std::make_unique<TfsAssignmentStmt>(AProgram, UnitName, SourcePos);
 }
 

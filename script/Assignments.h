@@ -37,6 +37,11 @@ class TfsAssignmentStmt : public TfsStatement {
   // the list would next, and the raised exit then ends the list.
   TfsExitStmt* ReturnExit() const { return FReturnExit; }
   void SetReturnExit(TfsExitStmt* v) { FReturnExit = v; }
+  // The return is the last statement its routine runs (its body's last, or
+  // the last of a branch of the body's last if): its exit stops nothing, so
+  // it is raised only while a line hook would see it.
+  bool TailReturn() const { return FTailReturn; }
+  void SetTailReturn(bool v) { FTailReturn = v; }
 
  protected:
   // The assignment itself, without the exit of a return (in line in
@@ -46,10 +51,19 @@ class TfsAssignmentStmt : public TfsStatement {
   void Return();
   // "x op= e": the whole-number short way through WholeOp when it applies,
   // else Op on the values.
-  template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, Int64, Int64&)>
+  // Appends: "x += e" (apPlus) and "x = x & e" (apConcat) append a text in
+  // place (AppendText).
+  enum TAppendOp { apNone, apPlus, apConcat };
+  template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, Int64, Int64&),
+            TAppendOp Append = apNone>
   void ExecuteCompound();
-  template <Variant (*Op)(const Variant&, const Variant&)>
+  template <Variant (*Op)(const Variant&, const Variant&), TAppendOp Append = apNone>
   void CompoundOther();
+  // "x += e" on a variable that holds a text, e a text (Concat: "x = x & e",
+  // e any value, as text): e appended to the variable's own text in place
+  // (linear over a loop of appends while the variable holds the only
+  // reference). False where it does not apply.
+  bool AppendText(bool Concat);
 
  private:
   // The target's current whole value; false when the short way can't read it.
@@ -78,12 +92,16 @@ class TfsAssignmentStmt : public TfsStatement {
   // tkInteger: a plain Integer variable whose value is not whole-number
   // arithmetic (a call's result), stored in place when it is an Integer.
   enum : unsigned char { tkOther, tkWhole, tkVariant, tkInteger } FTarget = tkOther;
+  // Where the target keeps a text for AppendText: a string variable's own
+  // string, or a Variant (a String or Variant variable's, a parameter's).
+  enum : unsigned char { akNone, akString, akValue } FAppend = akNone;
   bool FOptimized = false;
+  bool FTailReturn = false;
 };
 
 // The compound assignments: "x += e" (and "x := x + e" turned into it),
-// "x -= e", "x *= e", "x /= e".
-enum TfsCompoundOp { coPlus, coMinus, coMul, coDiv };
+// "x -= e", "x *= e", "x /= e", and "x = x & e" (the concatenation's own).
+enum TfsCompoundOp { coPlus, coMinus, coMul, coDiv, coConcat };
 
 template <TfsCompoundOp OpKind>
 class TfsCompoundAssignStmt : public TfsAssignmentStmt {
@@ -95,13 +113,15 @@ extern template class TfsCompoundAssignStmt<coPlus>;
 extern template class TfsCompoundAssignStmt<coMinus>;
 extern template class TfsCompoundAssignStmt<coMul>;
 extern template class TfsCompoundAssignStmt<coDiv>;
+extern template class TfsCompoundAssignStmt<coConcat>;
 using TfsAssignPlusStmt = TfsCompoundAssignStmt<coPlus>;
 using TfsAssignMinusStmt = TfsCompoundAssignStmt<coMinus>;
 using TfsAssignMulStmt = TfsCompoundAssignStmt<coMul>;
 using TfsAssignDivStmt = TfsCompoundAssignStmt<coDiv>;
+using TfsAssignConcatStmt = TfsCompoundAssignStmt<coConcat>;
 
-// The assignment for a modificator: "+", "-", "*" and "/" give the compound
-// forms above, anything else a plain assignment.
+// The assignment for a modificator: "+", "-", "*", "/" and "&" give the
+// compound forms above, anything else a plain assignment.
 std::unique_ptr<TfsAssignmentStmt> fsNewAssignment(const String& Modificator, TfsScript* AProgram,
                                                    const String& UnitName, TfsSourcePos SourcePos);
 

@@ -12,6 +12,7 @@ class TfsIfStmt : public TfsConditionalStmt {
   void Execute() override;
   // The else part (made when first asked for: most ifs have none).
   TfsStatement* ElseStmt() const;
+  bool HasElse() const { return bool(FElseStmt); }
 
  private:
   mutable TOwnedPtr<TfsStatement> FElseStmt;

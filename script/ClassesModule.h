@@ -2,7 +2,8 @@
 // The classes module: the binding of the runtime library's base classes
 // that every script program receives after the system library (objects,
 // persistent objects, collections, lists, string lists, streams,
-// components), with the file-mode and seek-origin constants and the
+// components) and the engine's own XML elements and documents (TfsXMLItem,
+// TfsXMLDocument), with the file-mode and seek-origin constants and the
 // TDuplicates and TPrinterOrientation enumerations.
 //
 // Objects a script creates with a constructor are its own to free (Free);
@@ -17,15 +18,21 @@
 
 class TfsMethodHelper;
 
-class TfsClassesFunctions : public TfsRTTIModule {
+// The module's class: every binding module is a class named TFunctions in
+// a namespace of its own (the program keeps each under the empty name).
+namespace ClassesModule {
+
+class TFunctions : public TfsRTTIModule {
  public:
-  explicit TfsClassesFunctions(TfsScript* AScript);
+  explicit TFunctions(TfsScript* AScript);
 
  private:
   Variant CallMethod(TObject* Instance, TClass ClassType, const String& MethodName, TfsMethodHelper* Caller);
   Variant GetProp(TObject* Instance, TClass ClassType, const String& PropName);
   void SetProp(TObject* Instance, TClass ClassType, const String& PropName, const Variant& Value);
 };
+
+}  // namespace ClassesModule
 
 std::unique_ptr<TfsRTTIModule> fsCreateClassesFunctions(TfsScript* AScript);
 

@@ -26,13 +26,10 @@ TfsCustomVariable::TExtra& TfsCustomVariable::Extra() {
 }
 
 TfsParamItem* TfsCustomVariable::AddParam(std::unique_ptr<TfsParamItem> Param) {
-  return Extra().Params.Add(std::move(Param));
+  return Entries().Add(std::move(Param));
 }
 
-void TfsCustomVariable::TakeParams(TfsCustomVariable& Other) {
-  if (Other.Count() == 0) return;
-  Extra().Params.TakeAll(Other.FExtra->Params);
-}
+void TfsCustomVariable::TakeParams(TfsCustomVariable& Other) { Entries().TakeAll(Other.Entries()); }
 
 void TfsCustomVariable::SetName(const String& v) {
   if (v.isEmpty() && !FExtra) return;

@@ -9,7 +9,7 @@
 // elsewhere (a designator's steps refer to variables of the program) are
 // plain pointers.
 
-#include "script/OwnedList.h"
+#include "script/ItemList.h"
 #include "script/SourcePos.h"
 
 #include "platform/rtl/Exception.h"
@@ -59,15 +59,16 @@ inline TfsOwnerTag const fsBindingsTag = reinterpret_cast<TfsOwnerTag>(quintptr(
 
 class TfsParamItem;
 
-// The base of every item. It owns the item's parameters.
+// The base of every item. Its list (TfsItemList) holds the item's
+// parameters, in declaration order.
 //
 // A program holds an item for every node of its expressions, so an item is
 // kept small: its value, reference item, position, type and flags are
 // fields; what most items (the nodes, the statements' operands) leave
-// empty — name, type name, unit, owner tag, host hook, parameters — lives
-// in a block made when the first of them is set.
-class TfsCustomVariable : public TObject {
-  RTL_CLASS(TfsCustomVariable, TObject)
+// empty — name, type name, unit, owner tag, host hook — lives in a block
+// made when the first of them is set.
+class TfsCustomVariable : public TfsItemList {
+  RTL_CLASS(TfsCustomVariable, TfsItemList)
  public:
   TfsCustomVariable(const String& AName, TfsVarType ATyp, const String& ATypeName);
   ~TfsCustomVariable() override;
@@ -76,9 +77,8 @@ class TfsCustomVariable : public TObject {
   virtual Variant GetValue();
   Variant Value() { return GetValue(); }
 
-  // ---- parameters
-  int Count() const { return FExtra ? FExtra->Params.Count() : 0; }
-  TfsParamItem* Params(int Index) const { return FExtra->Params.Get(Index); }
+  // ---- parameters (the entries of the list)
+  TfsParamItem* Params(int Index) const;
   TfsParamItem* GetParam(int Index) const { return Params(Index); }
   TfsParamItem* AddParam(std::unique_ptr<TfsParamItem> Param);
   // Moves the parameters of Other to the end of this item's list.
@@ -129,7 +129,6 @@ class TfsCustomVariable : public TObject {
     String SourceUnit;
     TfsOwnerTag AddedBy = nullptr;
     TfsGetVariableValueEvent OnGetVarValue;
-    TfsOwnedList<TfsParamItem> Params;
     ~TExtra();
   };
   static const String& EmptyText();
@@ -183,6 +182,8 @@ class TfsParamItem : public TfsCustomVariable {
   bool FIsOptional;
   bool FIsVarParam;
 };
+
+inline TfsParamItem* TfsCustomVariable::Params(int Index) const { return static_cast<TfsParamItem*>(Entry(Index)); }
 
 // Base of compiled expressions (see Expressions.h). Source is the
 // expression's source text, handed to macro routines instead of its value.

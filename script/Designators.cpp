@@ -34,11 +34,11 @@ TfsDesignator::~TfsDesignator() = default;
 void TfsDesignator::SetLateBindingXmlSource(std::unique_ptr<TfsXMLItem> v) { FLateBindingXmlSource = std::move(v); }
 
 TfsDesignatorItem* TfsDesignator::AddStep(TfsCustomVariable* Ref, TfsSourcePos Pos) {
-  return FSteps.Add(std::make_unique<TfsDesignatorItem>(Ref, Pos));
+  return Entries().Add(std::make_unique<TfsDesignatorItem>(Ref, Pos));
 }
 
 void TfsDesignator::KeepFirstStep() {
-  while (FSteps.Count() > 1) FSteps.Extract(FSteps.Count() - 1);
+  while (Count() > 1) Entries().Extract(Count() - 1);
 }
 
 void TfsDesignator::Finalize() {
@@ -75,7 +75,7 @@ void TfsDesignator::Finalize() {
 }
 
 void TfsDesignator::Borrow(TfsDesignator* ADesignator) {
-  FSteps.Swap(ADesignator->FSteps);
+  Entries().Swap(ADesignator->Entries());
   FKind = ADesignator->FKind;
   FRef1 = ADesignator->FRef1;
   FRef2 = ADesignator->FRef2;

@@ -12,16 +12,15 @@ class TfsXMLItem;
 
 enum TfsDesignatorKind { dkOther, dkVariable, dkStringArray, dkArray, dkCall, dkMethod };
 
-// One step of a path: the item it refers to (owned elsewhere) and its
-// argument expressions (owned), one per parameter of the item, in parameter
-// order.
-class TfsDesignatorItem : public TObject {
+// One step of a path: the item it refers to (owned elsewhere) and, in its
+// list, its argument expressions (owned), one per parameter of the item, in
+// parameter order.
+class TfsDesignatorItem : public TfsItemList {
  public:
   TfsDesignatorItem(TfsCustomVariable* ARef, TfsSourcePos APos) : FRef(ARef), FPos(APos) {}
 
-  int Count() const { return FArgs.Count(); }
-  TfsCustomExpression* GetItem(int Index) const { return FArgs.Get(Index); }
-  TfsCustomExpression* Add(std::unique_ptr<TfsCustomExpression> Arg) { return FArgs.Add(std::move(Arg)); }
+  TfsCustomExpression* GetItem(int Index) const { return static_cast<TfsCustomExpression*>(Entry(Index)); }
+  TfsCustomExpression* Add(std::unique_ptr<TfsCustomExpression> Arg) { return Entries().Add(std::move(Arg)); }
 
   TfsCustomVariable* Ref() const { return FRef; }
   String SourcePos() const { return FPos.Text(); }
@@ -41,14 +40,14 @@ class TfsDesignatorItem : public TObject {
  private:
   unsigned char FindKinds() const;
 
-  TfsOwnedList<TfsCustomExpression> FArgs;
   TfsCustomVariable* FRef;
   TfsSourcePos FPos;
   bool FFlag = false;
   unsigned char FKinds = 0;
 };
 
-// A whole path: its steps, in order.
+// A whole path: its list holds its steps, in order (a path has no
+// parameters).
 class TfsDesignator : public TfsCustomVariable {
  public:
   explicit TfsDesignator(TfsScript* AProgram);
@@ -63,9 +62,9 @@ class TfsDesignator : public TfsCustomVariable {
   void SetValue(const Variant& Value) override;
 
   // ---- steps
-  int StepCount() const { return FSteps.Count(); }
-  TfsDesignatorItem* Step(int Index) const { return FSteps.Get(Index); }
-  TfsDesignatorItem* LastStep() const { return FSteps.Get(FSteps.Count() - 1); }
+  int StepCount() const { return Count(); }
+  TfsDesignatorItem* Step(int Index) const { return static_cast<TfsDesignatorItem*>(Entry(Index)); }
+  TfsDesignatorItem* LastStep() const { return Step(Count() - 1); }
   // Appends a step referring to Ref.
   TfsDesignatorItem* AddStep(TfsCustomVariable* Ref, TfsSourcePos Pos = TfsSourcePos());
   // Drops the steps after the first.
@@ -84,7 +83,6 @@ class TfsDesignator : public TfsCustomVariable {
   Variant DoCalc(const Variant* AValue, bool Writing);
   void CheckLateBinding();
 
-  TfsOwnedList<TfsDesignatorItem> FSteps;
   TfsDesignatorKind FKind = dkOther;
   TfsScript* FProgram;
   TfsCustomVariable* FRef1 = nullptr;
@@ -122,10 +120,13 @@ class TfsArrayDesignator : public TfsDesignator {
   void PrepareAccessor();
 };
 
+class TfsWholeOperand;
+
 // A call of a script routine: one step, its arguments in parameter order.
 class TfsCallDesignator : public TfsDesignator {
  public:
   using TfsDesignator::TfsDesignator;
+  ~TfsCallDesignator() override;
   Variant GetValue() override;
 
  private:
@@ -143,6 +144,9 @@ class TfsCallDesignator : public TfsDesignator {
   bool FOneByValue = false;            // one argument, taken by value (the common case)
   Variant* FParam0 = nullptr;          // the first parameter's value
   TfsCustomVariable* FArg0 = nullptr;  // and what its argument is read from
+  // The one argument read as a whole number without its tree ("n - 1"),
+  // where its shape allows; nullptr otherwise.
+  TOwnedPtr<TfsWholeOperand> FWholeArg;
 };
 
 // The designator of the direct kind D's kind allows (variable, character

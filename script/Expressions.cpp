@@ -4,7 +4,9 @@
 #include "script/Designators.h"
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
+#include "script/StackBound.h"
 #include "script/Syntax.h"
+#include "script/ValueBounds.h"
 
 #include <typeinfo>
 
@@ -255,7 +257,7 @@ class TUnaryNode : public TfsOperatorNode {
 Variant Same(const Variant& v) { return v; }
 Variant Nothing(const Variant&) { return Variant::Null(); }
 
-Variant Plus(const Variant& l, const Variant& r) { return l + r; }
+Variant Plus(const Variant& l, const Variant& r) { return fsAdd(l, r); }
 Variant Minus(const Variant& l, const Variant& r) { return l - r; }
 Variant Times(const Variant& l, const Variant& r) { return l * r; }
 Variant Great(const Variant& l, const Variant& r) { return Variant(l > r); }
@@ -264,15 +266,14 @@ Variant LessEq(const Variant& l, const Variant& r) { return Variant(l <= r); }
 Variant GreatEq(const Variant& l, const Variant& r) { return Variant(l >= r); }
 Variant NonEq(const Variant& l, const Variant& r) { return Variant(!(l == r)); }
 Variant Eq(const Variant& l, const Variant& r) { return Variant(l == r); }
-// "&": joins texts when the left value is a text, else adds.
-Variant StrCat(const Variant& l, const Variant& r) { return l.IsText() ? Variant(VarToStr(l) + VarToStr(r)) : l + r; }
 
 using TNoneNode = TUnaryNode<opNone, Same>;
 using TLeftBracketNode = TUnaryNode<opLeftBracket, Same>;
 using TRightBracketNode = TUnaryNode<opRightBracket, Nothing>;
 using TNotNode = TUnaryNode<opNot, VarNot>;
 using TUnMinusNode = TUnaryNode<opUnMinus, VarNeg>;
-using TStrCatNode = TBinaryNode<opPlus, StrCat>;
+// "&": joins texts when the left value is a text, else adds.
+using TStrCatNode = TBinaryNode<opPlus, fsConcat>;
 
 // "and" and "or" on two Booleans skip the right operand when the left one
 // decides.
@@ -597,7 +598,12 @@ String TfsExpression::Finalize() {
   return errorPos;
 }
 
-Variant TfsExpression::GetValue() { return FNode->GetValue(); }
+// An argument's, index's or set element's expression: entered from inside
+// another expression, so the stack is checked here.
+Variant TfsExpression::GetValue() {
+  fsCheckStack();
+  return FNode->GetValue();
+}
 
 const Variant* TfsExpression::ConstantValue() {
   const TfsExpressionNode* node = FNode.get();
@@ -633,8 +639,15 @@ String TfsExpression::Optimize(TfsDesignator* ADesignator) {
 String TfsExpression::OptimizeFor(TfsCustomVariable* var) {
   String result = QStringLiteral(" ");
   auto* root = FNode->IsOperator() ? static_cast<TfsOperatorNode*>(FNode.get()) : nullptr;
-  // Concatenation ("&") is never turned into an addition.
-  if (!var || !root || dynamic_cast<TStrCatNode*>(root)) return result;
+  if (!var || !root) return result;
+  // Concatenation ("&") is never turned into an addition: "x := x & e" is
+  // its own compound form.
+  if (dynamic_cast<TStrCatNode*>(root)) {
+    if (VariableOf(root->Left()) != var) return result;
+    FNode = root->RemoveNode(root->Right());
+    FCurNode = FNode.get();
+    return QStringLiteral("&");
+  }
   const TfsOperatorType o = root->Op();
   if (o != opPlus && o != opMinus && o != opMul && o != opDivFloat) return result;
   TfsExpressionNode* keep = nullptr;

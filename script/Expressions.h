@@ -195,6 +195,31 @@ class TfsWholeOperand {
     if (!ReadLeaf(FA, FAVar, Value)) return false;
     return FOp == TfsExpressionNode::wkNone || ReadOperation(Value);
   }
+  // The value where every operand holds an Integer and the result fits one,
+  // which is then also what the Variant operator gives (an Integer); false
+  // otherwise (an Int64 operand, a host hook, an overflow...).
+  bool ReadInteger(Integer& Value) const {
+    Int64 a, b, r;
+    if (!ReadIntegerLeaf(FA, FAVar, a)) return false;
+    if (FOp == TfsExpressionNode::wkNone) {
+      Value = Integer(a);
+      return true;
+    }
+    if (!ReadIntegerLeaf(FB, FBVar, b)) return false;
+    switch (FOp) {
+      case TfsExpressionNode::wkAdd: r = a + b; break;  // 32-bit operands: no overflow in 64
+      case TfsExpressionNode::wkSub: r = a - b; break;
+      case TfsExpressionNode::wkMul: r = a * b; break;
+      case TfsExpressionNode::wkDivInt:
+        if (!VarWholeDiv(a, b, r)) return false;
+        break;
+      default:
+        if (!VarWholeMod(a, b, r)) return false;
+    }
+    if (!VarWholeFitsInteger(r)) return false;
+    Value = Integer(r);
+    return true;
+  }
   // A constant alone whose value is a whole number: Value is what every
   // read gives (a literal never changes).
   bool Constant(Int64& Value) const {
@@ -212,6 +237,12 @@ class TfsWholeOperand {
       case TfsExpressionNode::wkDivInt: return VarWholeDiv(Value, b, Value);
       default: return VarWholeMod(Value, b, Value);
     }
+  }
+  static bool ReadIntegerLeaf(const Variant* V, const TfsCustomVariable* Var, Int64& Value) {
+    if (Var && Var->HasGetVarValue()) return false;
+    if (V->Kind() != varInteger) return false;
+    Value = V->RawInt();
+    return true;
   }
   static bool ReadLeaf(const Variant* V, const TfsCustomVariable* Var, Int64& Value) {
     if (Var && Var->HasGetVarValue()) return false;  // a host hook may replace the value
@@ -319,7 +350,8 @@ class TfsExpression : public TfsCustomExpression {
   void SetValue(const Variant& Value) override;
   const Variant* ConstantValue() override;
   // The self-reference optimisation of "x := x op y": returns the
-  // modificator ("+", "-", "*", "/", or " " when nothing was done).
+  // modificator ("+", "-", "*", "/", "&" for a concatenation, or " " when
+  // nothing was done).
   String Optimize(TfsDesignator* ADesignator);
   // The same for a target that is the variable Var (nullptr: none).
   String OptimizeFor(TfsCustomVariable* Var);

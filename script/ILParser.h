@@ -158,6 +158,9 @@ class TfsILParser : public TfsFrontEnd {
   bool ResolveWith(TfsDesignator* D, int xi, int NameNode, TfsScript* Prog, bool& LateBound);
   void MakeLateBound(TfsDesignator* D, int xi, const String& WithVar);
   void CheckParams(TfsDesignator* D);
+  // The library's accessor item Name ("__ArrayHelper", "__StringHelper");
+  // "Undeclared identifier" when the library is not registered.
+  TfsCustomVariable* AccessorItem(TfsScript* Prog, const char* Name);
 
   // ---- names, types, positions
   void CheckIdent(TfsScript* Prog, const String& Name);

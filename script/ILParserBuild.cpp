@@ -11,6 +11,7 @@
 #include "script/ILCode.h"
 #include "script/Statements.h"
 #include "script/Syntax.h"
+#include "script/ValueBounds.h"
 #include "script/XMLDocument.h"
 
 #include "platform/rtl/ScopeGuard.h"
@@ -192,6 +193,21 @@ TfsStatement* ElseOfGuard(TfsStatement* Added) {
   return s->ElseStmt();
 }
 
+// Marks the returns List ends with (the last statement, or the last of the
+// branches of a last if) as the last statements their routine runs.
+void MarkTailReturns(TfsStatement* List) {
+  const int n = List->Count();
+  if (n == 0) return;
+  TfsStatement* last = List->GetItem(n - 1);
+  if (auto* exit = dynamic_cast<TfsExitStmt*>(last); exit && n >= 2) {
+    if (auto* a = dynamic_cast<TfsAssignmentStmt*>(List->GetItem(n - 2)); a && a->ReturnExit() == exit)
+      a->SetTailReturn(true);
+  } else if (auto* s = dynamic_cast<TfsIfStmt*>(last)) {
+    MarkTailReturns(s);
+    if (s->HasElse()) MarkTailReturns(s->ElseStmt());
+  }
+}
+
 }  // namespace
 
 // The children of xi built into Stmt, one by one. What the build has
@@ -363,6 +379,7 @@ void TfsILParser::DeclareVar(int xi, const TfsVarItems& Items, TfsScript* Prog, 
       bounds.push_back(int(high));
     }
     if (bounds.empty()) bounds = {0, 0};
+    fsCheckArrayBounds(bounds);
     value = VarArrayCreate(bounds, varVariant);
     accessor = Prog->Add(String(), std::make_unique<TfsArrayHelper>(String(), int(bounds.size() / 2), typ, typeName));
     var->SetTyp(fvtArray);
@@ -543,7 +560,9 @@ void TfsILParser::DoRoutineBody(int xi, TfsScript* Prog, TfsStatement*) {
   if (nameItem < 0 && FCode->HasChildren(xi)) nameItem = FCode->First(xi);
   if (nameItem < 0) return;
   auto* proc = dynamic_cast<TfsProcVariable*>(FindVar(Prog, TextOf(nameItem)));
-  if (proc) DoProgram(xi, proc->Prog());
+  if (!proc) return;
+  DoProgram(xi, proc->Prog());
+  MarkTailReturns(proc->Prog()->Statement());
 }
 
 void TfsILParser::DoAssign(int xi, TfsScript* Prog, TfsStatement* Stmt) {

@@ -222,6 +222,9 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(int xi, TfsScript* Prog
           }
         }
         TfsCustomVariable* item = FindVar(Prog, text);
+        // A type name is known only in declarations ("array[1]" names no
+        // array).
+        if (dynamic_cast<TfsTypeVariable*>(item)) Error(fsMessages().STypeNotAValue.arg(item->Name()));
         d->AddStep(item, pos);
         if (EmitOp == emCreate) {
           auto* cls = dynamic_cast<TfsClassVariable*>(item);
@@ -258,9 +261,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(int xi, TfsScript* Prog
           priorType = fvtString;
         } else if (priorValue.IsArray()) {
           if (text != QLatin1String("[")) Error(fsMessages().SIndexRequired);
-          TfsCustomVariable* helper = Prog->Find(QStringLiteral("__ArrayHelper"));
-          if (!helper) Error(fsMessages().SIdUndeclared + QuotedMember(QStringLiteral("__ArrayHelper")));
-          d->AddStep(helper, pos);
+          d->AddStep(AccessorItem(Prog, "__ArrayHelper"), pos);
           continue;
         } else if (fsIsAutomationValue(priorValue)) {
           // An automation object: this step and the rest are called by name;
@@ -289,9 +290,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(int xi, TfsScript* Prog
 
       if (priorType == fvtString) {
         if (text != QLatin1String("[")) Error(fsMessages().SStringError);
-        TfsCustomVariable* helper = Prog->Find(QStringLiteral("__StringHelper"));
-        if (!helper) Error(fsMessages().SIdUndeclared + QuotedMember(QStringLiteral("__StringHelper")));
-        d->AddStep(helper, pos);
+        d->AddStep(AccessorItem(Prog, "__StringHelper"), pos);
       } else if (priorType == fvtClass) {
         TfsClassVariable* cls = FindClass(className);
         if (text == QLatin1String("[")) {
@@ -317,7 +316,14 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(int xi, TfsScript* Prog
           d->AddStep(v, pos);
         }
       } else if (priorType == fvtArray) {
-        d->AddStep(priorRef->RefItem(), pos);
+        if (TfsCustomVariable* accessor = priorRef->RefItem()) {
+          d->AddStep(accessor, pos);
+        } else {
+          // A parameter or result of type Array holds a Variant array: its
+          // elements are reached as a Variant's are.
+          if (text != QLatin1String("[")) Error(fsMessages().SIndexRequired);
+          d->AddStep(AccessorItem(Prog, "__ArrayHelper"), pos);
+        }
       } else {
         Error(fsMessages().SArrayRequired);
       }
@@ -336,6 +342,13 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(int xi, TfsScript* Prog
   d->Finalize();
   CheckParams(d.get());
   return fsSpecialiseDesignator(std::move(d));
+}
+
+TfsCustomVariable* TfsILParser::AccessorItem(TfsScript* Prog, const char* Name) {
+  const String name = QString::fromLatin1(Name);
+  TfsCustomVariable* item = Prog->Find(name);
+  if (!item) Error(fsMessages().SIdUndeclared + QuotedMember(name));
+  return item;
 }
 
 void TfsILParser::CheckParams(TfsDesignator* D) {

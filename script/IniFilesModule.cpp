@@ -45,7 +45,7 @@ void fsLoadIniFileFromStream(TCustomIniFile* Ini, TStream* Stream) {
   }
 }
 
-TfsIniFilesFunctions::TfsIniFilesFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
+IniFilesModule::TFunctions::TFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
   TfsScript* s = AScript;
   const TfsCallMethodNewEvent onCall = [this](TObject* i, TClass c, const String& m, TfsMethodHelper* h) {
     return CallMethod(i, c, m, h);
@@ -108,8 +108,8 @@ TfsIniFilesFunctions::TfsIniFilesFunctions(TfsScript* AScript) : TfsRTTIModule(A
   }
 }
 
-Variant TfsIniFilesFunctions::CallMethod(TObject* Instance, TClass ClassType, const String& MethodName,
-                                         TfsMethodHelper* Caller) {
+Variant IniFilesModule::TFunctions::CallMethod(TObject* Instance, TClass ClassType, const String& MethodName,
+                                               TfsMethodHelper* Caller) {
   Variant result(0);
   auto arg = [Caller](int i) { return Caller->GetVParam(i); };
   auto str = [&arg](int i) { return arg(i).AsString(); };
@@ -197,12 +197,12 @@ Variant TfsIniFilesFunctions::CallMethod(TObject* Instance, TClass ClassType, co
   return result;
 }
 
-Variant TfsIniFilesFunctions::GetProp(TObject* Instance, TClass ClassType, const String& PropName) {
+Variant IniFilesModule::TFunctions::GetProp(TObject* Instance, TClass ClassType, const String& PropName) {
   auto* ini = fsObjectArg<TCustomIniFile>(VarFromObject(Instance));
   if (ini && PropName == QLatin1String("FILENAME")) return Variant(ini->FileName());
   return Variant(0);
 }
 
 std::unique_ptr<TfsRTTIModule> fsCreateIniFilesFunctions(TfsScript* AScript) {
-  return std::make_unique<TfsIniFilesFunctions>(AScript);
+  return std::make_unique<IniFilesModule::TFunctions>(AScript);
 }

@@ -19,14 +19,20 @@
 
 class TfsMethodHelper;
 
-class TfsIniFilesFunctions : public TfsRTTIModule {
+// The module's class: every binding module is a class named TFunctions in
+// a namespace of its own (the program keeps each under the empty name).
+namespace IniFilesModule {
+
+class TFunctions : public TfsRTTIModule {
  public:
-  explicit TfsIniFilesFunctions(TfsScript* AScript);
+  explicit TFunctions(TfsScript* AScript);
 
  private:
   Variant CallMethod(TObject* Instance, TClass ClassType, const String& MethodName, TfsMethodHelper* Caller);
   Variant GetProp(TObject* Instance, TClass ClassType, const String& PropName);
 };
+
+}  // namespace IniFilesModule
 
 std::unique_ptr<TfsRTTIModule> fsCreateIniFilesFunctions(TfsScript* AScript);
 

@@ -4,12 +4,15 @@
 #include "script/SavedLocals.h"
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
+#include "script/StackBound.h"
 #include "script/Statements.h"
+#include "script/ValueBounds.h"
 
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 // ------------------------------------------------------------ TfsProcVariable
@@ -39,20 +42,6 @@ TfsParamItem* TfsProcVariable::AddParam(std::unique_ptr<TfsParamItem> Param) {
 namespace {
 
 const Variant kZero(0), kZero64(0LL), kZeroFloat(0.0), kFalse(false), kEmpty;
-
-// The nesting of routine calls on this thread.
-thread_local int gCallDepth = 0;
-
-class TCallDepth {
- public:
-  TCallDepth() {
-    if (gCallDepth >= fsMaxCallDepth) RaiseMsg<EfsError>(SfsStackOverflow);
-    ++gCallDepth;
-  }
-  ~TCallDepth() { --gCallDepth; }
-  TCallDepth(const TCallDepth&) = delete;
-  TCallDepth& operator=(const TCallDepth&) = delete;
-};
 
 // Marks the routine's local program as the running one on the main program
 // for the time of a call.
@@ -117,8 +106,7 @@ template <bool Reentered, bool ResultPlain>
         new (RefItem()->PValue()) Variant();
       else
         fsStoreValue(*RefItem()->PValue(), kEmpty);
-    }
-    else
+    } else
       ClearResult();
   }
   {
@@ -133,9 +121,15 @@ template <bool Reentered, bool ResultPlain>
   return r->GetValue();
 }
 
+// A host's call (an event, a report's expression): memory the system
+// refuses in it reaches the host as the script error "Out of memory".
 Variant TfsProcVariable::GetValue() {
-  const TCallDepth depth;
-  return FExecuting ? Run<true, false>() : Run<false, false>();
+  fsCheckStack();
+  try {
+    return FExecuting ? Run<true, false>() : Run<false, false>();
+  } catch (const std::bad_alloc&) {
+    fsOutOfMemory();
+  }
 }
 
 namespace {
@@ -143,21 +137,22 @@ namespace {
 // The first N values of a re-entered routine's small frame (Values: the
 // routine's frame list), kept as their bytes for the time of the call and
 // put back however it ends. Only for values that hold nothing to release or
-// share (no text, no array): their bytes are the whole value. The list is
-// read again at the end, as items added to the local program meanwhile may
-// have moved it.
+// share (no text, no array): their bytes are the whole value, and of those
+// only the first kPlainBytes (the type, then the eight bytes of the payload
+// after it) say anything. The list is read again at the end, as items added
+// to the local program meanwhile may have moved it.
 template <int N>
 class TSmallFrameSave {
  public:
   explicit TSmallFrameSave(const std::vector<Variant*>& Values) : FValues(Values) {
     Variant* const* values = Values.data();
-    for (int k = 0; k < N; ++k) std::memcpy(static_cast<void*>(&FBytes[k]), values[k], sizeof(Variant));
+    for (int k = 0; k < N; ++k) std::memcpy(&FBytes[k], values[k], kPlainBytes);
   }
   [[gnu::always_inline]] ~TSmallFrameSave() {
     Variant* const* values = FValues.data();
     for (int k = 0; k < N; ++k) {
       values[k]->~Variant();
-      std::memcpy(static_cast<void*>(values[k]), &FBytes[k], sizeof(Variant));
+      std::memcpy(static_cast<void*>(values[k]), &FBytes[k], kPlainBytes);
     }
   }
   TSmallFrameSave(const TSmallFrameSave&) = delete;
@@ -170,8 +165,11 @@ class TSmallFrameSave {
   }
 
  private:
+  // A plain value's type and store, then its payload at offset 8.
+  static constexpr size_t kPlainBytes = 16;
+  static_assert(sizeof(Variant) == 32 && alignof(Variant) == 8, "a plain Variant's bytes are its first sixteen");
   struct alignas(Variant) TBytes {
-    unsigned char B[sizeof(Variant)];
+    unsigned char B[kPlainBytes];
   };
   const std::vector<Variant*>& FValues;
   TBytes FBytes[N];
@@ -190,13 +188,12 @@ template <int N>
   return Run<true, true>();
 }
 
-// The argument is read before the depth is counted and a running call's
+// The argument is read before the stack is checked and a running call's
 // locals are saved (it may itself call the routine); Run is in line here.
 // A routine not running yet saves nothing; a re-entered one of a small
 // frame keeps it as bytes, any other through TfsSavedLocals.
-[[gnu::always_inline]] inline Variant TfsProcVariable::CallOne(TfsCustomVariable* Arg, Variant* Param) {
-  const Variant a = Arg->GetValue();
-  const TCallDepth depth;
+[[gnu::always_inline]] inline Variant TfsProcVariable::CallOne(const Variant& a, Variant* Param) {
+  fsCheckStack();
   if (!FExecuting) {
     fsStoreValue(*Param, a);
     return Run<false, false>();
@@ -225,15 +222,26 @@ template <int N>
 // line. The arguments are read in the caller's frame, before a re-entered
 // routine's locals are saved; by-reference arguments get the parameters'
 // final values after the caller's locals are back.
+TfsCallDesignator::~TfsCallDesignator() = default;
+
 Variant TfsCallDesignator::GetValue() {
   if (!FOneByValue) [[unlikely]] {
     if (!FArgsKnown) {
       Prepare();
       FOneByValue = FArgCount == 1 && !FByRef;
+      // an argument such as "n - 1" read as a whole number, without its tree
+      if (auto* node = FOneByValue ? dynamic_cast<TfsExpressionNode*>(FArg0) : nullptr) {
+        auto whole = std::make_unique<TfsWholeOperand>();
+        if (node->Whole() >= TfsExpressionNode::wkAdd && node->Whole() <= TfsExpressionNode::wkMod && whole->Take(node))
+          FWholeArg = std::move(whole);
+      }
     }
     if (!FOneByValue) return CallWithBuffer();
   }
-  return FProc->CallOne(FArg0, FParam0);  // the common case, without a buffer
+  // the common case, without a buffer
+  Integer whole;
+  if (FWholeArg && FWholeArg->ReadInteger(whole)) return FProc->CallOne(Variant(whole), FParam0);
+  return FProc->CallOne(FArg0->GetValue(), FParam0);
 }
 
 // Result starts as an empty value converted to its type (0, '', False...);
@@ -282,8 +290,9 @@ void TfsProcVariable::FindFrame() {
 
 // ------------------------------------------------------------ calling routines
 
-Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
-  if (!Func) return Variant::Null();
+namespace {
+
+Variant CallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
   TfsSavedLocals saved(Func);
   int given = 0;
   int low = 0;
@@ -304,6 +313,19 @@ Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
   if (WriteBack)
     for (int i = 0; i < given; ++i) VarArrayPut(Params, Func->Params(i)->GetValue(), {low + i});
   return result;
+}
+
+}  // namespace
+
+// Memory the system refuses in the call reaches the host as the script
+// error "Out of memory".
+Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
+  if (!Func) return Variant::Null();
+  try {
+    return CallRoutine(Func, Params, WriteBack);
+  } catch (const std::bad_alloc&) {
+    fsOutOfMemory();
+  }
 }
 
 // ------------------------------------------------------------ saved locals

@@ -3,10 +3,10 @@
 // and calling a routine with an argument array. The locals of a running
 // routine kept across a call that re-enters it are in SavedLocals.h.
 //
-// Calls nest on the machine stack, so their depth is bounded: a call deeper
-// than fsMaxCallDepth raises EfsError "Stack overflow", which the script's
-// try statements catch like any other error. The bound is counted per thread
-// and leaves room on the smallest stack a script may run on (a thread's).
+// Calls nest on the machine stack, so their depth is bounded by what is left
+// of it (StackBound.h): a call that would go below the reserve raises
+// EfsError "Stack overflow", which the script's try statements catch like
+// any other error.
 
 #include "platform/rtl/OwnedPtr.h"
 #include "script/CustomVariable.h"
@@ -15,9 +15,6 @@
 #include <vector>
 
 class TfsStringVariable;
-
-// The deepest nesting of script routine calls.
-constexpr int fsMaxCallDepth = 2000;
 
 // A script routine: its parameters, its local program and, for a function,
 // the Result variable.
@@ -32,12 +29,12 @@ class TfsProcVariable : public TfsCustomVariable {
   Variant GetValue() override;
   void SetValue(const Variant&) override {}
   // The call of the common shape in one step: one argument taken by value,
-  // read from Arg in the caller's frame and stored unconverted into the
-  // first parameter's value Param; a running call's locals kept around it.
-  // The argument, the saved locals and the routine's entry share one frame
-  // (no call between them, no value passed through a second one). In line
-  // in Routines.cpp, where the call designator's common case uses it.
-  inline Variant CallOne(TfsCustomVariable* Arg, Variant* Param);
+  // A (read in the caller's frame), stored unconverted into the first
+  // parameter's value Param; a running call's locals kept around it. The
+  // argument, the saved locals and the routine's entry share one frame (no
+  // call between them, no value passed through a second one). In line in
+  // Routines.cpp, where the call designator's common case uses it.
+  inline Variant CallOne(const Variant& A, Variant* Param);
 
   // Adds a parameter to the routine (its owner) and names it in the local
   // program. Returns it.
@@ -50,7 +47,7 @@ class TfsProcVariable : public TfsCustomVariable {
  private:
   void FindFrame();
   void ClearResult();
-  // GetValue after the depth of calls is counted; Reentered: the routine
+  // GetValue after the stack is checked; Reentered: the routine
   // was running already; ResultPlain: Result holds a plain value.
   template <bool Reentered, bool ResultPlain>
   inline Variant Run();

@@ -30,6 +30,13 @@ constexpr char SfsNotAFloat[] = "'%1' is not a valid floating point value";
 constexpr char SfsCannotOpenFile[] = "Cannot open file \"%1\". %2";
 constexpr char SfsInvalidClassString[] = "Invalid class string";
 constexpr char SfsStackOverflow[] = "Stack overflow";
+// The bounds of a script's values (ValueBounds.h).
+constexpr char SfsTextTooLong[] = "Text too long: %1 characters, more than the %2 a script may make";
+constexpr char SfsArrayTooLarge[] = "Array too large: %1 elements take %2 bytes, more than the %3 a script may make";
+constexpr char SfsOutOfMemory[] = "Out of memory";
+// The script XML classes (the classes module).
+constexpr char SfsXMLRootOwned[] = "The root of an XML document goes with its document: it cannot be freed or moved";
+constexpr char SfsXMLItemInItself[] = "An XML element cannot be added to itself or to one of its own elements";
 
 // ERangeError "Range check error".
 [[noreturn]] inline void fsRangeError() { RaiseMsg<ERangeError>(SfsRangeError); }
@@ -48,6 +55,8 @@ struct TfsCompilerMessages {
   String SStringError = QStringLiteral("Strings doesn't have properties or methods");
   String SClassError = QStringLiteral("Class %1 does not have a default property");
   String SArrayRequired = QStringLiteral("Array type required");
+  // %1: the type's name ("array[1]" names the type, not an array).
+  String STypeNotAValue = QStringLiteral("Type %1 cannot be used as a value");
   String SVarRequired = QStringLiteral("Variable required");
   String SNotEnoughParams = String::fromUtf8(SfsNotEnoughParams);
   String STooManyParams = String::fromUtf8(SfsTooManyParams);

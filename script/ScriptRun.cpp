@@ -3,13 +3,19 @@
 
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
+#include "script/StackBound.h"
 #include "script/Statements.h"
+#include "script/ValueBounds.h"
 #include "script/XMLDocument.h"
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 
+#include <new>
+
 bool TfsScript::RunFrontEnd(TStream* ILOut, TStream* ILIn) {
+  // a host may compile from a script's call (Evaluate), deep in its stack
+  fsCheckStack();
   FErrorMsg.clear();
   const TfsFrontEndFactory factory = fsGetFrontEnd();
   if (!factory) RaiseMsg<EfsLanguageError>(SfsLangNotFound, FSyntaxType);
@@ -45,11 +51,31 @@ qint64 TfsScript::LinesLength() const {
   return length;
 }
 
-bool TfsScript::Compile() { return RunFrontEnd(nullptr, nullptr); }
+// Memory the system refuses while compiling is the script error "Out of
+// memory", as while running.
+bool TfsScript::Compile() {
+  try {
+    return RunFrontEnd(nullptr, nullptr);
+  } catch (const std::bad_alloc&) {
+    fsOutOfMemory();
+  }
+}
 
-bool TfsScript::GetILCode(TStream& Stream) { return RunFrontEnd(&Stream, nullptr); }
+bool TfsScript::GetILCode(TStream& Stream) {
+  try {
+    return RunFrontEnd(&Stream, nullptr);
+  } catch (const std::bad_alloc&) {
+    fsOutOfMemory();
+  }
+}
 
-bool TfsScript::SetILCode(TStream& Stream) { return RunFrontEnd(nullptr, &Stream); }
+bool TfsScript::SetILCode(TStream& Stream) {
+  try {
+    return RunFrontEnd(nullptr, &Stream);
+  } catch (const std::bad_alloc&) {
+    fsOutOfMemory();
+  }
+}
 
 void TfsScript::RunStatements() {
   const TfsRunState state(this);
@@ -57,8 +83,13 @@ void TfsScript::RunStatements() {
 }
 
 void TfsScript::Execute() {
+  fsCheckStack();  // a host may run a program from a script's call
   FMainProg = true;
-  RunStatements();
+  try {
+    RunStatements();
+  } catch (const std::bad_alloc&) {
+    fsOutOfMemory();
+  }
 }
 
 bool TfsScript::Run() {

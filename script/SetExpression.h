@@ -4,8 +4,8 @@
 
 #include "script/Items.h"
 
-// A list of expressions; a nullptr entry between two expressions marks a
-// range: lo, nullptr, hi stands for lo..hi.
+// A list of expressions (the item list's entries); a nullptr entry between
+// two expressions marks a range: lo, nullptr, hi stands for lo..hi.
 class TfsSetExpression : public TfsCustomVariable {
  public:
   TfsSetExpression() : TfsCustomVariable(String(), fvtVariant, String()) {}
@@ -14,12 +14,9 @@ class TfsSetExpression : public TfsCustomVariable {
   bool Check(const Variant& Value);
   // The set as a 0-based Variant array, Null for each range marker.
   Variant GetValue() override;
-  int ValueCount() const { return FValues.Count(); }
+  int ValueCount() const { return Count(); }
   // The expression at Index; nullptr for a range marker.
-  TfsCustomVariable* ValueAt(int Index) const { return FValues.Get(Index); }
-  void AddValue(std::unique_ptr<TfsCustomVariable> Expr) { FValues.Add(std::move(Expr)); }
-  void AddRangeMarker() { FValues.Add(std::unique_ptr<TfsCustomVariable>()); }
-
- private:
-  TfsOwnedList<TfsCustomVariable> FValues;
+  TfsCustomVariable* ValueAt(int Index) const { return static_cast<TfsCustomVariable*>(Entry(Index)); }
+  void AddValue(std::unique_ptr<TfsCustomVariable> Expr) { Entries().Add(std::move(Expr)); }
+  void AddRangeMarker() { Entries().Add(std::unique_ptr<TObject>()); }
 };

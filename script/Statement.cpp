@@ -36,13 +36,13 @@ TfsStatement::~TfsStatement() = default;
 void TfsStatement::Execute() {
   TfsScript* p = FProgram;
   if (p->Terminated()) return;
-  TfsStatement* const* it = FItems.begin();
-  TfsStatement* const* const end = FItems.end();
+  TObject* const* it = Entries().begin();
+  TObject* const* const end = Entries().end();
   if (it == end) return;
   // A branch or body of one statement: nothing to check after it.
-  if (end - it == 1) return (*it)->Execute();
+  if (end - it == 1) return static_cast<TfsStatement*>(*it)->Execute();
   for (;;) {
-    (*it)->Execute();
+    static_cast<TfsStatement*>(*it)->Execute();
     if (++it == end || p->Interrupted()) return;
   }
 }

@@ -60,13 +60,13 @@ class TfsCondition {
   TfsWholeOperand FRight;
 };
 
-// A statement list, and the base of every statement. Its entries are the
-// child statements, in execution order.
+// A statement list, and the base of every statement. Its entries (the
+// item list's) are the child statements, in execution order.
 //
 // A statement keeps its position as a position and its unit's name as a
 // reference to one copy kept for all statements of that name: a program
 // holds a statement for every line it runs.
-class TfsStatement : public TObject {
+class TfsStatement : public TfsItemList {
  public:
   TfsStatement(TfsScript* AProgram, const String& UnitName, TfsSourcePos SourcePos);
   ~TfsStatement() override;
@@ -76,31 +76,30 @@ class TfsStatement : public TObject {
   // Calls the program's line hook with this statement's unit and position.
   void RunLine();
 
-  int Count() const { return FItems.Count(); }
-  TfsStatement* GetItem(int Index) const { return FItems.Get(Index); }
+  TfsStatement* GetItem(int Index) const { return static_cast<TfsStatement*>(Entry(Index)); }
   // Appends a child statement and returns it.
   template <typename T>
   T* Add(std::unique_ptr<T> Stmt) {
-    T* added = FItems.Add(std::move(Stmt));
-    FSingle = FItems.Count() == 1 ? FItems.Get(0) : nullptr;
+    T* added = Entries().Add(std::move(Stmt));
+    FSingle = Count() == 1 ? GetItem(0) : nullptr;
     return added;
   }
-  void Clear() {
+  void Clear() override {
     FSingle = nullptr;
-    FItems.Clear();
+    TfsItemList::Clear();
   }
   // The exit of a return (see TfsAssignmentStmt::ReturnExit) was just added
   // after its assignment: the list never reaches it, so a list of the two
   // runs as a list of the assignment alone.
   void ReturnExitAdded() {
-    if (FItems.Count() == 2) FSingle = FItems.Get(0);
+    if (Count() == 2) FSingle = GetItem(0);
   }
   // Runs the statements of the list as Execute does, without the virtual
   // call; a list of one statement runs it directly.
   void RunList() {
     if (FSingle) {
       if (!FProgram->Terminated()) FSingle->Execute();
-    } else if (FItems.Count() != 0) {
+    } else if (Count() != 0) {
       TfsStatement::Execute();
     }
   }
@@ -125,7 +124,6 @@ class TfsStatement : public TObject {
   std::unique_ptr<TfsStatement> NewList() const { return std::make_unique<TfsStatement>(FProgram, *FUnitName, FPos); }
 
  private:
-  TfsOwnedList<TfsStatement> FItems;
   TfsScript* FProgram;
   TfsSourcePos FPos;
   const String* FUnitName;  // one copy per name (fsUnitNameCopy)

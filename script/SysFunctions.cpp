@@ -7,6 +7,7 @@
 #include "script/OLEHelper.h"
 #include "script/ScriptConsts.h"
 #include "script/Syntax.h"
+#include "script/ValueBounds.h"
 #include "script/Variables.h"
 
 #include "platform/rtl/DateUtils.h"
@@ -195,19 +196,22 @@ const Entry kFunctions[] = {
 
 [[noreturn]] void InvalidFloatOp() { RaiseMsg<EInvalidOp>(SInvalidOp); }
 
-Variant Arg(const Variant& P, int i) { return VarArrayGet(P, {i}); }
-String ArgStr(const Variant& P, int i) { return Arg(P, i).AsString(); }
-Integer ArgInt(const Variant& P, int i) { return Arg(P, i).AsInteger(); }
-double ArgFloat(const Variant& P, int i) { return Arg(P, i).AsDouble(); }
-TDateTime ArgDate(const Variant& P, int i) { return Arg(P, i).AsDateTime(); }
+// The arguments are read where the call left them, in the function's
+// parameters: no array of them is made.
+using TArgs = TfsMethodHelper*;
+const Variant& Arg(TArgs P, int i) { return P->VParamRef(i); }
+String ArgStr(TArgs P, int i) { return Arg(P, i).AsString(); }
+Integer ArgInt(TArgs P, int i) { return Arg(P, i).AsInteger(); }
+double ArgFloat(TArgs P, int i) { return Arg(P, i).AsDouble(); }
+TDateTime ArgDate(TArgs P, int i) { return Arg(P, i).AsDateTime(); }
 // A Word parameter: a value outside 0..65535 is a range error, never
 // wrapped into another (valid-looking) month or year.
-Word ArgWord(const Variant& P, int i) {
+Word ArgWord(TArgs P, int i) {
   const Integer v = ArgInt(P, i);
   if (v < 0 || v > 65535) fsRangeError();
   return Word(v);
 }
-void Put(Variant& P, int i, const Variant& v) { VarArrayPut(P, v, {i}); }
+void Put(TArgs P, int i, const Variant& v) { P->SetVParam(i, v); }
 
 // A whole number from Round or Trunc: an Integer when it fits 32 bits,
 // otherwise an Int64; beyond 64 bits the integer overflow error.
@@ -298,7 +302,7 @@ Variant CallFromText(F fn, const Variant& A) {
   return Variant::Null();
 }
 
-Variant CallFormat(F fn, Variant& P) {
+Variant CallFormat(F fn, TArgs P) {
   switch (fn) {
     case F::Format: {
       // Texts go in whole; Null and array elements raise the conversion
@@ -316,7 +320,7 @@ Variant CallFormat(F fn, Variant& P) {
   return Variant::Null();
 }
 
-Variant CallDate(F fn, Variant& P) {
+Variant CallDate(F fn, TArgs P) {
   switch (fn) {
     case F::EncodeDate: return Variant::FromDateTime(EncodeDate(ArgWord(P, 0), ArgWord(P, 1), ArgWord(P, 2)));
     case F::DecodeDate: {
@@ -355,7 +359,7 @@ Variant CallDate(F fn, Variant& P) {
   return Variant::Null();
 }
 
-Variant CallString(F fn, Variant& P) {
+Variant CallString(F fn, TArgs P) {
   switch (fn) {
     case F::Length: {
       const Variant v = Arg(P, 0);
@@ -373,7 +377,10 @@ Variant CallString(F fn, Variant& P) {
     }
     case F::Insert: {
       String s2 = ArgStr(P, 1);
-      Insert(ArgStr(P, 0), s2, ArgInt(P, 2));
+      const String s = ArgStr(P, 0);
+      fsCheckTextLength(Int64(s.size()) + s2.size());
+      s2.reserve(s2.size() + s.size());  // grown once, in place
+      Insert(s, s2, ArgInt(P, 2));
       Put(P, 1, Variant(std::move(s2)));
       return Variant::Null();
     }
@@ -407,6 +414,7 @@ Variant CallString(F fn, Variant& P) {
       if (v.IsText()) {
         // A longer text keeps its characters and is filled with blanks.
         String s = v.AsString();
+        fsCheckTextLength(len);
         if (len <= s.size())
           s.truncate(len);
         else
@@ -415,6 +423,7 @@ Variant CallString(F fn, Variant& P) {
       } else {
         // Anything else is taken as an array ("Variant is not an array"
         // when it is none).
+        fsCheckArrayRedim(v, Int64(len) - 1);
         VarArrayRedim(v, len - 1);
       }
       Put(P, 0, v);
@@ -425,7 +434,7 @@ Variant CallString(F fn, Variant& P) {
   return Variant::Null();
 }
 
-Variant CallMath(F fn, Variant& P) {
+Variant CallMath(F fn, TArgs P) {
   if (fn == F::Pi) return Variant(3.1415926535897932385);
   const double x = ArgFloat(P, 0);
   switch (fn) {
@@ -451,10 +460,10 @@ Variant CallMath(F fn, Variant& P) {
   return Variant::Null();
 }
 
-Variant CallOther(F fn, Variant& P) {
+Variant CallOther(F fn, TArgs P) {
   switch (fn) {
     case F::VarToStr: return Variant(VarToStr(Arg(P, 0)));
-    case F::Inc: Put(P, 0, Arg(P, 0) + Arg(P, 1)); return Variant::Null();
+    case F::Inc: Put(P, 0, fsAdd(Arg(P, 0), Arg(P, 1))); return Variant::Null();
     case F::Dec: Put(P, 0, Arg(P, 0) - Arg(P, 1)); return Variant::Null();
     case F::RaiseException: throw Exception(ArgStr(P, 0));
     case F::ShowMessage: {
@@ -505,6 +514,7 @@ Variant CallOther(F fn, Variant& P) {
       if (bounds.empty() || bounds.size() % 2 != 0) VariantErrors::ArrayCreateError();
       const Integer typ = ArgInt(P, 1);
       if (typ < 0 || typ > varTypeMask) VariantErrors::ArrayCreateError();
+      fsCheckArrayBounds(bounds);
       return VarArrayCreate(bounds, TVarType(typ));
     }
     case F::VarType: return Variant(int(VarType(Arg(P, 0))));
@@ -513,7 +523,7 @@ Variant CallOther(F fn, Variant& P) {
   return Variant::Null();
 }
 
-Variant Dispatch(Group g, F fn, Variant& P) {
+Variant Dispatch(Group g, F fn, TArgs P) {
   switch (g) {
     case gToText: return CallToText(fn, Arg(P, 0));
     case gFromText: return CallFromText(fn, Arg(P, 0));
@@ -602,10 +612,12 @@ TfsSysFunctions::TfsSysFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
                          convert, QString::fromLatin1(categories[e.Cat]));
       continue;
     }
-    s->AddMethod(QString::fromLatin1(e.Syntax),
-                 TfsCallMethodEvent(
-                     [g, fn](TObject*, TClass, const String&, Variant& Params) { return Dispatch(g, fn, Params); }),
-                 QString::fromLatin1(categories[e.Cat]));
+    s->AddMethod(
+        QString::fromLatin1(e.Syntax),
+        TfsCallMethodNewEvent([g, fn](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
+          return Dispatch(g, fn, Caller);
+        }),
+        QString::fromLatin1(categories[e.Cat]));
   }
 }
 

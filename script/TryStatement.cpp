@@ -1,6 +1,9 @@
 #include "script/TryStatement.h"
 
+#include "script/ScriptConsts.h"
+
 #include <exception>
+#include <new>
 
 // ---------------------------------------------------------------- try
 
@@ -21,6 +24,11 @@ void TfsTryStmt::ExecuteExcept() {
     TfsStatement::Execute();
     return;
   } catch (const Exception& e) {
+    className = e.ClassName();
+    message = e.Message();
+  } catch (const std::bad_alloc&) {
+    // memory the system refused is a script error the script handles
+    const EfsError e(String::fromUtf8(SfsOutOfMemory));
     className = e.ClassName();
     message = e.Message();
   }

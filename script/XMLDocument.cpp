@@ -7,6 +7,7 @@
 #include "platform/rtl/XmlScanner.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -16,7 +17,16 @@ namespace {
 
 // ---------------------------------------------------------------- TfsXMLItem
 
-TfsXMLItem::~TfsXMLItem() = default;
+TfsXMLItem::~TfsXMLItem() {
+  Clear();
+  if (FParent) FParent->Extract(this).release();  // being freed already
+}
+
+std::unique_ptr<TfsXMLItem> TfsXMLItem::NewRoot(TfsXMLDocument* Owner) {
+  auto root = std::make_unique<TfsXMLItem>();
+  root->FDocument = Owner;
+  return root;
+}
 
 TfsXMLItem* TfsXMLItem::Add() { return AddItem(std::make_unique<TfsXMLItem>()); }
 
@@ -37,15 +47,35 @@ std::unique_ptr<TfsXMLItem> TfsXMLItem::Extract(TfsXMLItem* Item) {
   return taken;
 }
 
-void TfsXMLItem::Clear() { FItems.clear(); }
+void TfsXMLItem::Clear() {
+  // Every descendant is taken out of its parent before any is freed: a child
+  // being freed would look for itself in its parent's list, and freeing a
+  // chain of elements (a script may build one a million deep) must not nest
+  // a call per level.
+  std::vector<std::unique_ptr<TfsXMLItem>> pending;
+  pending.swap(FItems);
+  for (size_t i = 0; i < pending.size(); ++i) {
+    TfsXMLItem* item = pending[i].get();
+    item->FParent = nullptr;
+    for (std::unique_ptr<TfsXMLItem>& child : item->FItems) pending.push_back(std::move(child));
+    item->FItems.clear();
+  }
+}
 
 void TfsXMLItem::Assign(const TfsXMLItem* Item) {
   Clear();
-  if (!Item) return;
-  FName = Item->FName;
-  FText = Item->FText;
-  FData = Item->FData;
-  for (const auto& child : Item->FItems) Add()->Assign(child.get());
+  if (!Item || Item == this) return;
+  // copied level by level from a list of (source, copy) pairs: no call per
+  // level of the tree
+  std::vector<std::pair<const TfsXMLItem*, TfsXMLItem*>> pending{{Item, this}};
+  while (!pending.empty()) {
+    const auto [from, to] = pending.back();
+    pending.pop_back();
+    to->FName = from->FName;
+    to->FText = from->FText;
+    to->FData = from->FData;
+    for (const auto& child : from->FItems) pending.emplace_back(child.get(), to->Add());
+  }
 }
 
 int TfsXMLItem::Find(const String& Name) const {
@@ -72,6 +102,12 @@ TfsXMLItem* TfsXMLItem::Root() {
   TfsXMLItem* r = this;
   while (r->FParent) r = r->FParent;
   return r;
+}
+
+bool TfsXMLItem::IsWithin(const TfsXMLItem* Item) const {
+  for (const TfsXMLItem* r = this; r; r = r->FParent)
+    if (r == Item) return true;
+  return false;
 }
 
 int TfsXMLItem::FindAttr(const String& Name) const {
@@ -130,18 +166,21 @@ String XMLToStr(const String& Text) { return XmlUnescape(Text); }
 
 // ------------------------------------------------------------ reader
 
-namespace {
+TfsXMLReader::TfsXMLReader(TStream* AStream) : FScanner(AStream) {}
 
-// Reads the element whose tag comes next into Root, with its subtree, from
-// an explicit stack of open elements (no call per level). Raises
-// EfsXMLError for a malformed document or one nested deeper than
-// fsMaxXMLDepth.
-void ReadRoot(TXmlScanner& Scanner, TfsXMLItem* Root) {
+TfsXMLReader::~TfsXMLReader() = default;
+
+void TfsXMLReader::ReadHeader() {
+  QByteArray tag;
+  if (FScanner.ReadTag(tag) != TXmlScanner::xsTag || !tag.startsWith("?xml")) InvalidFormat();
+}
+
+void TfsXMLReader::ReadRootItem(TfsXMLItem* Item) {
   QByteArray tag;
   std::vector<TfsXMLItem*> open;
-  TfsXMLItem* target = Root;
+  TfsXMLItem* target = Item;
   for (;;) {
-    const TXmlScanner::TResult result = Scanner.ReadTag(tag);
+    const TXmlScanner::TResult result = FScanner.ReadTag(tag);
     // A document that ends inside an element is truncated.
     if (result != TXmlScanner::xsTag) InvalidFormat();
     TXmlTagParts parts = SplitXmlTag(std::move(tag));
@@ -167,49 +206,66 @@ void ReadRoot(TXmlScanner& Scanner, TfsXMLItem* Root) {
   }
 }
 
-class TfsXMLWriter {
- public:
-  TfsXMLWriter(TStream& s, bool autoIndent) : FStream(s), FAutoIndent(autoIndent) {}
+// ------------------------------------------------------------ writer
 
-  void WriteLine(const QByteArray& line, int level) {
-    if (FAutoIndent) FBuffer.append(QByteArray(level * 2, ' '));
-    FBuffer.append(line);
-    if (FAutoIndent) FBuffer.append("\r\n");
-    if (FBuffer.size() > 4096) Flush();
-  }
+TfsXMLWriter::TfsXMLWriter(TStream* AStream) : FStream(AStream) {}
 
-  void WriteItem(const TfsXMLItem* item, int level) {
-    QByteArray s = "<" + item->Name().toUtf8();
-    if (!item->Text().isEmpty()) {
-      if (!item->Text().startsWith(QLatin1Char(' '))) s.append(' ');
-      s.append(item->Text().toUtf8());
+void TfsXMLWriter::WriteHeader() { WriteLine("<?xml version=\"1.0\"?>", 0); }
+
+void TfsXMLWriter::WriteRootItem(const TfsXMLItem* RootItem) {
+  WriteItem(RootItem, 0);
+  Flush();
+}
+
+void TfsXMLWriter::WriteLine(const QByteArray& Line, int Level) {
+  if (FAutoIndent) FBuffer.append(QByteArray(Level * 2, ' '));
+  FBuffer.append(Line);
+  if (FAutoIndent) FBuffer.append("\r\n");
+  if (FBuffer.size() > 4096) Flush();
+}
+
+void TfsXMLWriter::WriteItem(const TfsXMLItem* Item, int Level) {
+  // From a stack of the open elements and the next child of each: no call
+  // per level of the tree.
+  std::vector<std::pair<const TfsXMLItem*, int>> open;
+  const TfsXMLItem* item = Item;
+  for (;;) {
+    if (item) {
+      QByteArray s = "<" + item->Name().toUtf8();
+      if (!item->Text().isEmpty()) {
+        if (!item->Text().startsWith(QLatin1Char(' '))) s.append(' ');
+        s.append(item->Text().toUtf8());
+      }
+      const int level = Level + int(open.size());
+      if (item->Count() == 0) {
+        WriteLine(s + "/>", level);
+      } else {
+        WriteLine(s + ">", level);
+        open.emplace_back(item, 0);
+      }
     }
-    if (item->Count() == 0) {
-      WriteLine(s + "/>", level);
-      return;
+    if (open.empty()) return;
+    auto& [parent, next] = open.back();
+    if (next < parent->Count()) {
+      item = parent->Items(next++);
+      continue;
     }
-    WriteLine(s + ">", level);
-    for (int i = 0; i < item->Count(); ++i) WriteItem(item->Items(i), level + 1);
-    WriteLine("</" + item->Name().toUtf8() + ">", level);
+    const QByteArray close = "</" + parent->Name().toUtf8() + ">";
+    open.pop_back();
+    WriteLine(close, Level + int(open.size()));
+    item = nullptr;
   }
+}
 
-  void Flush() {
-    if (FBuffer.isEmpty()) return;
-    FStream.WriteBuffer(FBuffer);
-    FBuffer.clear();
-  }
-
- private:
-  TStream& FStream;
-  bool FAutoIndent;
-  QByteArray FBuffer;
-};
-
-}  // namespace
+void TfsXMLWriter::Flush() {
+  if (FBuffer.isEmpty()) return;
+  FStream->WriteBuffer(FBuffer);
+  FBuffer.clear();
+}
 
 // ------------------------------------------------------------ document
 
-TfsXMLDocument::TfsXMLDocument() : FRoot(std::make_unique<TfsXMLItem>()) {}
+TfsXMLDocument::TfsXMLDocument() : FRoot(TfsXMLItem::NewRoot(this)) {}
 
 TfsXMLDocument::~TfsXMLDocument() = default;
 
@@ -219,20 +275,19 @@ void TfsXMLDocument::LoadFromStream(TStream& Stream) {
   FRoot->Clear();
   FRoot->SetName(String());
   FRoot->SetText(String());
-  TXmlScanner scanner(&Stream);
-  QByteArray tag;
-  if (scanner.ReadTag(tag) != TXmlScanner::xsTag || !tag.startsWith("?xml")) InvalidFormat();
+  TfsXMLReader reader(&Stream);
+  reader.ReadHeader();
   // A malformed document is refused whole.
   auto refuse = ScopeExit([this] { FRoot->Clear(); });
-  ReadRoot(scanner, FRoot.get());
+  reader.ReadRootItem(FRoot.get());
   refuse.Release();
 }
 
 void TfsXMLDocument::SaveToStream(TStream& Stream) const {
-  TfsXMLWriter w(Stream, FAutoIndent);
-  w.WriteLine("<?xml version=\"1.0\"?>", 0);
-  w.WriteItem(FRoot.get(), 0);
-  w.Flush();
+  TfsXMLWriter w(&Stream);
+  w.SetAutoIndent(FAutoIndent);
+  w.WriteHeader();
+  w.WriteRootItem(FRoot.get());
 }
 
 void TfsXMLDocument::LoadFromFile(const String& FileName) {
@@ -244,3 +299,6 @@ void TfsXMLDocument::SaveToFile(const String& FileName) const {
   TFileStream f(FileName, fmCreate);
   SaveToStream(f);
 }
+
+RTL_CLASS_IMPL(TfsXMLItem)
+RTL_CLASS_IMPL(TfsXMLDocument)

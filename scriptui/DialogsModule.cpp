@@ -6,7 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/std/StdDialogs.h"
 
-TfsDialogsFunctions::TfsDialogsFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
+DialogsModule::TFunctions::TFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
   TfsScript* s = AScript;
   const TfsCallMethodNewEvent onCall = [this](TObject* i, TClass c, const String& m, TfsMethodHelper* h) {
     return CallMethod(i, c, m, h);
@@ -62,8 +62,8 @@ TfsDialogsFunctions::TfsDialogsFunctions(TfsScript* AScript) : TfsRTTIModule(ASc
                other);
 }
 
-Variant TfsDialogsFunctions::CallMethod(TObject* Instance, TClass ClassType, const String& MethodName,
-                                        TfsMethodHelper* Caller) {
+Variant DialogsModule::TFunctions::CallMethod(TObject* Instance, TClass ClassType, const String& MethodName,
+                                              TfsMethodHelper* Caller) {
   auto arg = [Caller](int i) { return Caller->GetVParam(i); };
   const String& m = MethodName;
   if (m == QLatin1String("EXECUTE")) {
@@ -89,5 +89,5 @@ Variant TfsDialogsFunctions::CallMethod(TObject* Instance, TClass ClassType, con
 }
 
 std::unique_ptr<TfsRTTIModule> fsCreateDialogsFunctions(TfsScript* AScript) {
-  return std::make_unique<TfsDialogsFunctions>(AScript);
+  return std::make_unique<DialogsModule::TFunctions>(AScript);
 }

@@ -8,12 +8,18 @@
 
 class TfsMethodHelper;
 
-class TfsDialogsFunctions : public TfsRTTIModule {
+// The module's class: every binding module is a class named TFunctions in
+// a namespace of its own (the program keeps each under the empty name).
+namespace DialogsModule {
+
+class TFunctions : public TfsRTTIModule {
  public:
-  explicit TfsDialogsFunctions(TfsScript* AScript);
+  explicit TFunctions(TfsScript* AScript);
 
  private:
   Variant CallMethod(TObject* Instance, TClass ClassType, const String& MethodName, TfsMethodHelper* Caller);
 };
+
+}  // namespace DialogsModule
 
 std::unique_ptr<TfsRTTIModule> fsCreateDialogsFunctions(TfsScript* AScript);

@@ -19,7 +19,7 @@ T* Self(TObject* Instance) {
 
 }  // namespace
 
-TfsFormsFunctions::TfsFormsFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
+FormsModule::TFunctions::TFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
   TfsScript* s = AScript;
   // The adapters first: the classes' published events become members when
   // the classes are added.
@@ -226,8 +226,8 @@ TfsFormsFunctions::TfsFormsFunctions(TfsScript* AScript) : TfsRTTIModule(AScript
   s->AddObject(QStringLiteral("Application"), Application);
 }
 
-Variant TfsFormsFunctions::CallMethod(TObject* Instance, TClass ClassType, const String& MethodName,
-                                      TfsMethodHelper* Caller) {
+Variant FormsModule::TFunctions::CallMethod(TObject* Instance, TClass ClassType, const String& MethodName,
+                                            TfsMethodHelper* Caller) {
   Variant result(0);
   auto arg = [Caller](int i) { return Caller->GetVParam(i); };
   const String& m = MethodName;
@@ -260,7 +260,7 @@ Variant TfsFormsFunctions::CallMethod(TObject* Instance, TClass ClassType, const
   return result;
 }
 
-Variant TfsFormsFunctions::GetProp(TObject* Instance, TClass ClassType, const String& PropName) {
+Variant FormsModule::TFunctions::GetProp(TObject* Instance, TClass ClassType, const String& PropName) {
   const String& p = PropName;
   auto is = [&p](const char* name) { return p == QLatin1String(name); };
   TObject* o = Self<TObject>(Instance);
@@ -281,7 +281,8 @@ Variant TfsFormsFunctions::GetProp(TObject* Instance, TClass ClassType, const St
   return Variant(0);
 }
 
-void TfsFormsFunctions::SetProp(TObject* Instance, TClass ClassType, const String& PropName, const Variant& Value) {
+void FormsModule::TFunctions::SetProp(TObject* Instance, TClass ClassType, const String& PropName,
+                                      const Variant& Value) {
   const String& p = PropName;
   auto is = [&p](const char* name) { return p == QLatin1String(name); };
   TObject* o = Self<TObject>(Instance);
@@ -296,5 +297,5 @@ void TfsFormsFunctions::SetProp(TObject* Instance, TClass ClassType, const Strin
 }
 
 std::unique_ptr<TfsRTTIModule> fsCreateFormsFunctions(TfsScript* AScript) {
-  return std::make_unique<TfsFormsFunctions>(AScript);
+  return std::make_unique<FormsModule::TFunctions>(AScript);
 }

@@ -10,14 +10,20 @@
 
 class TfsMethodHelper;
 
-class TfsFormsFunctions : public TfsRTTIModule {
+// The module's class: every binding module is a class named TFunctions in
+// a namespace of its own (the program keeps each under the empty name).
+namespace FormsModule {
+
+class TFunctions : public TfsRTTIModule {
  public:
-  explicit TfsFormsFunctions(TfsScript* AScript);
+  explicit TFunctions(TfsScript* AScript);
 
  private:
   Variant CallMethod(TObject* Instance, TClass ClassType, const String& MethodName, TfsMethodHelper* Caller);
   Variant GetProp(TObject* Instance, TClass ClassType, const String& PropName);
   void SetProp(TObject* Instance, TClass ClassType, const String& PropName, const Variant& Value);
 };
+
+}  // namespace FormsModule
 
 std::unique_ptr<TfsRTTIModule> fsCreateFormsFunctions(TfsScript* AScript);

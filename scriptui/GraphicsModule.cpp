@@ -4,6 +4,7 @@
 #include "script/ClassesModule.h"
 
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Metafile.h"
 
 namespace {
 
@@ -15,11 +16,11 @@ T* GraphicsSelf(TObject* Instance) {
 
 }  // namespace
 
-void TfsGraphicsFunctions::GetColorProc(const String& Name, int Value) {
+void GraphicsModule::TFunctions::GetColorProc(const String& Name, int Value) {
   Script()->AddConst(Name, QStringLiteral("Integer"), Variant(Integer(Value)));
 }
 
-TfsGraphicsFunctions::TfsGraphicsFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
+GraphicsModule::TFunctions::TFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
   TfsScript* s = AScript;
   const TfsCallMethodNewEvent onCall = [this](TObject* i, TClass c, const String& m, TfsMethodHelper* h) {
     return CallMethod(i, c, m, h);
@@ -133,13 +134,16 @@ TfsGraphicsFunctions::TfsGraphicsFunctions(TfsScript* AScript) : TfsRTTIModule(A
     c->AddProperty(QStringLiteral("Height"), integer, onGet);
     c->AddProperty(QStringLiteral("Width"), integer, onGet);
   }
+  s->AddClass(TMetafile::StaticClass(), QStringLiteral("TGraphic"));
+  if (TfsClassVariable* c = s->AddClass(TMetafileCanvas::StaticClass(), QStringLiteral("TCanvas")))
+    c->AddConstructor(QStringLiteral("constructor Create(AMetafile: TMetafile; ReferenceDevice: Integer)"), onCall);
   s->AddClass(TRasterGraphic::StaticClass(), QStringLiteral("TGraphic"));
   if (TfsClassVariable* c = s->AddClass(TBitmap::StaticClass(), QStringLiteral("TRasterGraphic")))
     c->AddProperty(QStringLiteral("Canvas"), QStringLiteral("TCanvas"), onGet);
 }
 
-Variant TfsGraphicsFunctions::CallMethod(TObject* Instance, TClass ClassType, const String& MethodName,
-                                         TfsMethodHelper* Caller) {
+Variant GraphicsModule::TFunctions::CallMethod(TObject* Instance, TClass ClassType, const String& MethodName,
+                                               TfsMethodHelper* Caller) {
   Variant result(0);
   auto arg = [Caller](int i) { return Caller->GetVParam(i); };
   auto num = [&arg](int i) { return arg(i).AsInteger(); };
@@ -150,6 +154,9 @@ Variant TfsGraphicsFunctions::CallMethod(TObject* Instance, TClass ClassType, co
     // Each class is built by its own constructor (a graphic by the class in
     // front of the member).
     if (!ClassType) return VarFromObject(nullptr);
+    // a metafile's canvas records into the metafile it is given
+    if (ClassType->InheritsFrom(TMetafileCanvas::StaticClass()))
+      return VarFromObject(new TMetafileCanvas(fsObjectArg<TMetafile>(arg(0)), num(1)));
     return VarFromObject(ClassType->Create(nullptr));
   }
   if (auto* canvas = dynamic_cast<TCanvas*>(GraphicsSelf<TObject>(Instance))) {
@@ -191,7 +198,7 @@ Variant TfsGraphicsFunctions::CallMethod(TObject* Instance, TClass ClassType, co
   return result;
 }
 
-Variant TfsGraphicsFunctions::GetProp(TObject* Instance, TClass ClassType, const String& PropName) {
+Variant GraphicsModule::TFunctions::GetProp(TObject* Instance, TClass ClassType, const String& PropName) {
   TObject* o = GraphicsSelf<TObject>(Instance);
   if (auto* b = dynamic_cast<TBitmap*>(o); b && PropName == QLatin1String("CANVAS")) return VarFromObject(b->Canvas());
   if (auto* g = dynamic_cast<TGraphic*>(o)) {
@@ -205,7 +212,8 @@ Variant TfsGraphicsFunctions::GetProp(TObject* Instance, TClass ClassType, const
   return Variant(0);
 }
 
-void TfsGraphicsFunctions::SetProp(TObject* Instance, TClass ClassType, const String& PropName, const Variant& Value) {
+void GraphicsModule::TFunctions::SetProp(TObject* Instance, TClass ClassType, const String& PropName,
+                                         const Variant& Value) {
   if (auto* g = dynamic_cast<TGraphic*>(GraphicsSelf<TObject>(Instance))) {
     if (PropName == QLatin1String("HEIGHT")) g->SetHeight(Value.AsInteger());
     if (PropName == QLatin1String("WIDTH")) g->SetWidth(Value.AsInteger());
@@ -213,5 +221,5 @@ void TfsGraphicsFunctions::SetProp(TObject* Instance, TClass ClassType, const St
 }
 
 std::unique_ptr<TfsRTTIModule> fsCreateGraphicsFunctions(TfsScript* AScript) {
-  return std::make_unique<TfsGraphicsFunctions>(AScript);
+  return std::make_unique<GraphicsModule::TFunctions>(AScript);
 }

@@ -5,9 +5,9 @@
 //    run 10,000,000 times, against the same loop in Lua 5.4 (target: within
 //    2 times Lua's time with its sums in locals; also printed against Lua
 //    keeping them in globals, as the script does);
-//  - the same loop written in each of the four languages, and recursive
-//    fib(30) in each (calls: arguments, locals, results), against Lua 5.4
-//    (target: within 2 times Lua's time, locals in Lua).
+//  - the same loop written in each of the four languages (target: within 2
+//    times Lua's time, locals in Lua), and recursive fib(30) in each (calls:
+//    arguments, locals, results; target: within 1.5 times Lua's).
 // Lua runs as the lua5.4 program and times itself (os.clock around the
 // loop). Both sides are timed in processor time, which a busy machine
 // disturbs least, in alternating rounds (ours, then Lua's, seven times; fib
@@ -24,13 +24,12 @@
 // (the 1-minute average over the cores) during its rounds. Without lua5.4
 // the program says so and its RATIO lines have no peer.
 
+#include "bench/lang/LuaPeer.h"
 #include "bench/support/BenchSupport.h"
 #include "script/ILParser.h"
 #include "script/Script.h"
 
-#include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -52,8 +51,9 @@ const int kProgramLines = int(Bench::Size(5000, 500));
 // the medians are taken over more rounds, fib's most.
 const int kRounds = int(Bench::Size(7, 1));
 const int kFibRounds = int(Bench::Size(11, 1));
-// Our time against Lua's.
+// Our time against Lua's: the loops within 2 times, fib within 1.5.
 constexpr double kGoal = 2.0;
+constexpr double kFibGoal = 1.5;
 
 Int64 Fib(int N) { return N < 2 ? N : Fib(N - 1) + Fib(N - 2); }
 
@@ -92,112 +92,6 @@ const char* const kLoopSource =
     "  for i := 1 to %1 do\r\n"
     "    if i mod 2 = 0 then even := even + i else odd := odd + i\r\n"
     "end.";
-
-// A folder of this run's own for the chunks given to lua5.4 (another run
-// of the program may be going on at the same time).
-std::unique_ptr<QTemporaryDir> GChunks;
-
-// Writes Chunk to a file of the folder named Name; its path, empty when the
-// file cannot be written.
-std::string WriteChunk(const char* Name, const std::string& Chunk) {
-  if (!GChunks) GChunks = std::make_unique<QTemporaryDir>();
-  const std::string path = (GChunks->path() + QLatin1Char('/') + QLatin1String(Name)).toStdString();
-  FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return std::string();
-  std::fputs(Chunk.c_str(), f);
-  std::fclose(f);
-  return path;
-}
-
-// One run of lua5.4 on the chunk at Path, which writes its own os.clock
-// time first; -1 when lua5.4 cannot be run.
-double LuaSeconds(const std::string& Path) {
-  if (Path.empty()) return -1;
-  FILE* p = popen(("lua5.4 '" + Path + "' 2>/dev/null").c_str(), "r");
-  if (!p) return -1;
-  char buf[128] = {};
-  double seconds = -1;
-  if (std::fgets(buf, sizeof buf, p)) seconds = std::atof(buf);
-  pclose(p);
-  return seconds > 0 ? seconds : -1;
-}
-
-// The machine's 1-minute load average; -1 when it cannot be read.
-double LoadAverage() {
-  double load = -1;
-  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
-    std::fclose(f);
-  }
-  return load;
-}
-
-// The median of Values (-1 for none; a value of -1 is a round that failed).
-double Median(std::vector<double> Values) {
-  Values.erase(std::remove_if(Values.begin(), Values.end(), [](double v) { return v < 0; }), Values.end());
-  if (Values.empty()) return -1;
-  std::sort(Values.begin(), Values.end());
-  const size_t n = Values.size();
-  return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
-}
-
-// The rounds of one comparison: each round runs our side, then each peer
-// (Lua chunks), one after the other; the figures are the medians, and per
-// peer the median of the rounds' ratios ours / peer (-1 when no round has
-// both). The load is the mean of the 1-minute averages read before and
-// after the rounds.
-struct TRounds {
-  double Ours = -1;
-  std::vector<double> Peers;
-  std::vector<double> Ratios;
-  double Load = -1;
-};
-
-TRounds RunRounds(const std::function<double()>& Ours, const std::vector<std::string>& LuaChunks,
-                  int Rounds = kRounds) {
-  std::vector<double> ours;
-  std::vector<std::vector<double>> peers(LuaChunks.size());
-  const double loadBefore = LoadAverage();
-  Bench::OnOneProcessor([&] {
-    for (int r = 0; r < Rounds; ++r) {
-      ours.push_back(Ours());
-      for (size_t k = 0; k < LuaChunks.size(); ++k) peers[k].push_back(LuaSeconds(LuaChunks[k]));
-    }
-  });
-  TRounds out;
-  out.Ours = Median(ours);
-  for (const std::vector<double>& p : peers) {
-    out.Peers.push_back(Median(p));
-    std::vector<double> ratios;
-    for (size_t r = 0; r < p.size(); ++r)
-      if (ours[r] >= 0 && p[r] > 0) ratios.push_back(ours[r] / p[r]);
-    out.Ratios.push_back(Median(ratios));
-  }
-  const double loadAfter = LoadAverage();
-  if (loadBefore >= 0 && loadAfter >= 0) out.Load = (loadBefore + loadAfter) / 2;
-  return out;
-}
-
-// Processor time of this process, in seconds (what Lua's os.clock measures).
-double ProcessSeconds() { return Bench::ProcessCpuMs() / 1e3; }
-
-int Cores() { return std::max(1, QThread::idealThreadCount()); }
-
-// A RATIO line as Bench::Ratio prints it (Ours and Peer the medians of the
-// two sides, Ratio the median of the rounds' ratios), with the load during
-// the rounds (1-minute average / cores) before the verdict.
-void RatioUnderLoad(const std::string& Case, double Ours, double Peer, double Ratio, double Goal, double Load) {
-  const char* smoke = Bench::Smoke() ? " (smoke)" : "";
-  if (Peer <= 0 || Ours < 0 || Ratio < 0) {
-    std::printf("RATIO %s ours=%.4g peer=%.4g ratio=n/a goal<=%.4g load=%.1f/%d FAIL%s\n", Case.c_str(), Ours, Peer,
-                Goal, Load, Cores(), smoke);
-  } else {
-    const double ratio = Ratio;
-    std::printf("RATIO %s ours=%.4g peer=%.4g ratio=%.3f goal<=%.4g load=%.1f/%d %s%s\n", Case.c_str(), Ours, Peer,
-                ratio, Goal, Load, Cores(), ratio <= Goal ? "PASS" : "FAIL", smoke);
-  }
-  std::fflush(stdout);
-}
 
 struct TLangText {
   const char* Lang;
@@ -262,28 +156,7 @@ void RunVersusLua(benchmark::State& state, const TLangText& Text, int Count, con
     state.SkipWithError(qPrintable(s.ErrorPos() + QStringLiteral(": ") + s.ErrorMsg()));
     return;
   }
-  const std::string chunk = WriteChunk("chunk.lua", LuaChunk);
-  bool right = true;
-  TRounds rounds;
-  for (auto _ : state) {
-    rounds = RunRounds(
-        [&] {
-          Reset(s);
-          const double t0 = ProcessSeconds();
-          s.Execute();
-          const double t = ProcessSeconds() - t0;
-          right = right && Check(s);
-          return t;
-        },
-        {chunk}, Rounds);
-  }
-  if (!right) state.SkipWithError("wrong result");
-  state.counters["script_s"] = rounds.Ours;
-  state.counters["load"] = rounds.Load;
-  if (rounds.Peers[0] > 0) {
-    state.counters["lua_s"] = rounds.Peers[0];
-    state.counters["ratio"] = rounds.Ratios[0];
-  }
+  LuaPeer::ScriptVersusLua(state, s, "chunk.lua", LuaChunk, Reset, Check, Rounds);
   state.SetLabel(std::string(What) + " in " + Text.Lang);
 }
 
@@ -332,24 +205,24 @@ static void BM_SourceLoopVersusLua(benchmark::State& state) {
     state.SkipWithError(qPrintable(s.ErrorMsg()));
     return;
   }
-  const std::string locals = WriteChunk("locals.lua", LuaLoopChunk(true));
-  const std::string globals = WriteChunk("globals.lua", LuaLoopChunk(false));
+  const std::string locals = LuaPeer::WriteChunk("locals.lua", LuaLoopChunk(true));
+  const std::string globals = LuaPeer::WriteChunk("globals.lua", LuaLoopChunk(false));
   bool right = true;
-  TRounds rounds;
+  LuaPeer::TRounds rounds;
   for (auto _ : state) {
-    rounds = RunRounds(
+    rounds = LuaPeer::RunRounds(
         [&] {
           s.SetVariables(QStringLiteral("even"), Variant(0LL));
           s.SetVariables(QStringLiteral("odd"), Variant(0LL));
-          const double t0 = ProcessSeconds();
+          const double t0 = LuaPeer::ProcessSeconds();
           s.Execute();
-          const double t = ProcessSeconds() - t0;
+          const double t = LuaPeer::ProcessSeconds() - t0;
           const Int64 sum =
               s.Variables(QStringLiteral("even")).AsInt64() + s.Variables(QStringLiteral("odd")).AsInt64();
           right = right && sum == Int64(kLoopCount) * (kLoopCount + 1) / 2;
           return t;
         },
-        {locals, globals});
+        {locals, globals}, kRounds);
   }
   if (!right) state.SkipWithError("wrong sum");
   state.counters["script_s"] = rounds.Ours;
@@ -365,8 +238,8 @@ static void BM_SourceLoopVersusLua(benchmark::State& state) {
 bool GHaveLua = false;
 
 void Register() {
-  GHaveLua = !QStandardPaths::findExecutable(QStringLiteral("lua5.4")).isEmpty();
-  std::printf("load %.1f (1-minute average) on %d cores at the start\n", LoadAverage(), Cores());
+  GHaveLua = LuaPeer::Installed();
+  std::printf("load %.1f (1-minute average) on %d cores at the start\n", LuaPeer::LoadAverage(), LuaPeer::Cores());
   benchmark::RegisterBenchmark("BM_LoopVersusLua", BM_LoopVersusLua)
       ->DenseRange(0, 3)
       ->Unit(benchmark::kMillisecond)
@@ -391,18 +264,18 @@ const bool Added = Bench::AddSuite(
       Bench::Goal("lang-compile-" + std::to_string(kProgramLines) + "-lines", R.Ms("BM_Compile5000Lines"), 200.0);
       const char* const source = "BM_SourceLoopVersusLua";
       const double sourceLoad = R.Counter(source, "load");
-      RatioUnderLoad("lang-source-loop-vs-lua-locals", R.Counter(source, "script_s"), R.Counter(source, "lua_local_s"),
-                     R.Counter(source, "ratio"), kGoal, sourceLoad);
-      RatioUnderLoad("lang-source-loop-vs-lua-globals", R.Counter(source, "script_s"),
-                     R.Counter(source, "lua_global_s"), R.Counter(source, "ratio_global"), kGoal, sourceLoad);
+      LuaPeer::RatioUnderLoad("lang-source-loop-vs-lua-locals", R.Counter(source, "script_s"),
+                              R.Counter(source, "lua_local_s"), R.Counter(source, "ratio"), kGoal, sourceLoad);
+      LuaPeer::RatioUnderLoad("lang-source-loop-vs-lua-globals", R.Counter(source, "script_s"),
+                              R.Counter(source, "lua_global_s"), R.Counter(source, "ratio_global"), kGoal, sourceLoad);
       for (int i = 0; i < 4; ++i) {
         const std::string loop = "BM_LoopVersusLua/" + std::to_string(i), fib = "BM_FibVersusLua/" + std::to_string(i);
-        RatioUnderLoad(std::string("lang-loop-") + kLoops[i].Lang + "-vs-lua", R.Counter(loop, "script_s"),
-                       R.Counter(loop, "lua_s"), R.Counter(loop, "ratio"), kGoal, R.Counter(loop, "load"));
-        RatioUnderLoad(std::string("lang-fib-") + kFibs[i].Lang + "-vs-lua", R.Counter(fib, "script_s"),
-                       R.Counter(fib, "lua_s"), R.Counter(fib, "ratio"), kGoal, R.Counter(fib, "load"));
+        LuaPeer::RatioUnderLoad(std::string("lang-loop-") + kLoops[i].Lang + "-vs-lua", R.Counter(loop, "script_s"),
+                                R.Counter(loop, "lua_s"), R.Counter(loop, "ratio"), kGoal, R.Counter(loop, "load"));
+        LuaPeer::RatioUnderLoad(std::string("lang-fib-") + kFibs[i].Lang + "-vs-lua", R.Counter(fib, "script_s"),
+                                R.Counter(fib, "lua_s"), R.Counter(fib, "ratio"), kFibGoal, R.Counter(fib, "load"));
       }
     },
-    [] { GChunks.reset(); });
+    [] { LuaPeer::DropChunks(); });
 
 }  // namespace lang_bench

@@ -30,6 +30,9 @@ struct VariantAccess {
   static TObject* Obj(const Variant& v) { return v.FData.Obj; }
   // The string of a value kept as a string (not as bytes: see Text).
   static const String& Str(const Variant& v) { return *v.Str(); }
+  // The same, to change in place (an append grows it there while the value
+  // holds the only reference); nullptr for any other value.
+  static String* MutableStr(Variant& v) { return v.FStore == Variant::sStr ? v.Str() : nullptr; }
   // The characters of any text value: its string, or its bytes read as
   // Latin-1 into Scratch.
   static const String& Text(const Variant& v, String& Scratch) {

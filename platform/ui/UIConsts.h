@@ -27,6 +27,9 @@ constexpr char SNoStreamToReadImage[] = "No stream to read the image from";
 constexpr char SNoStreamToWriteImage[] = "No stream to write the image to";
 constexpr char SNoStreamToReadPicture[] = "No stream to read the picture from";
 constexpr char SNoStreamToWritePicture[] = "No stream to write the picture to";
+// A metafile is made by drawing (Metafile.h).
+constexpr char SMetafileNotRead[] = "A metafile is made by drawing on its canvas: it is not read from a file here";
+constexpr char SMetafileNotWritten[] = "A metafile is drawn where it is put: it is not written to a file here";
 constexpr char SThemesNeedApplication[] = "Themed drawing needs the application object";
 
 // Image lists.

@@ -1,10 +1,13 @@
 // Calls of script routines: recursion keeps each call's locals and
 // by-reference arguments, and a runaway recursion ends in a script error
-// that the script can catch, on the main thread and on a Qt thread alike.
+// that the script can catch before the stack runs out, on the main thread
+// and on Qt threads of a large and of a small stack alike, however much
+// stack each call takes (calls inside deep expressions, host functions
+// nested in arguments).
 
 #include "lang_fixture.h"
 
-#include "script/Routines.h"
+#include "script/StackBound.h"
 
 #include <QThread>
 
@@ -46,7 +49,10 @@ const DeepCase kDeep[] = {
      "Print(Depth(%1))\r\n"},
 };
 
-String DeepText(const DeepCase& c) { return QString::fromLatin1(c.Text).arg(fsMaxCallDepth - 5); }
+// A recursion of a thousand calls runs on any stack of a megabyte or more.
+constexpr int kWithinBound = 1000;
+
+String DeepText(const DeepCase& c) { return QString::fromLatin1(c.Text).arg(kWithinBound); }
 
 // A program in a language and what it prints.
 struct ProgramCase {
@@ -55,15 +61,61 @@ struct ProgramCase {
   const char* Expected;
 };
 
+// A recursive call inside N nested brackets, each adding 1: every level of
+// the brackets nests the evaluation once more within each call.
+String BracketedRecursion(const char* Lang, int N) {
+  String e = QStringLiteral("f(n - 1)");
+  for (int i = 0; i < N; ++i) e = QStringLiteral("(1 + ") + e + QLatin1Char(')');
+  const String lang = QString::fromLatin1(Lang);
+  if (lang == QLatin1String("RovaduDadudo"))
+    return "function f(n: Integer): Integer; begin if n > 0 then Result := " + e +
+           " else Result := 0 end;\r\nbegin try Print(f(100000)) except Print(ExceptionMessage) end end.";
+  if (lang == QLatin1String("V++Irovov"))
+    return "int f(int n) { if (n > 0) return " + e +
+           "; return 0; }\r\n"
+           "{ try { Print(f(100000)); } except { Print(ExceptionMessage); } }";
+  if (lang == QLatin1String("JScript"))
+    return "function f(n) { if (n > 0) return " + e +
+           "; return 0; }\r\n"
+           "try { Print(f(100000)); } except { Print(ExceptionMessage); }";
+  return "Function f(n)\r\n  If n > 0 Then\r\n    Return " + e +
+         "\r\n  End If\r\n  Return 0\r\nEnd Function\r\n"
+         "Try\r\n  Print(f(100000))\r\nCatch\r\n  Print(ExceptionMessage)\r\nEnd Try\r\n";
+}
+
 }  // namespace
 
 TEST_F(ScriptCalls, DeepRecursionIsACatchableStackOverflow) {
-  const String within = QString::number(fsMaxCallDepth - 5);
+  const String within = QString::number(kWithinBound);
   for (const DeepCase& c : kDeep) {
     Renew();
     EXPECT_EQ(Run(QString::fromLatin1(c.Lang), DeepText(c)), QStringLiteral("EfsError: Stack overflow|") + within)
         << c.Lang;
   }
+}
+
+// A call nested in deep expressions takes many times a plain call's stack:
+// the bound is the stack left, not a count of calls (2,000 calls inside 35
+// brackets once took more than the 8 MB of the main thread).
+TEST_F(ScriptCalls, RecursionInsideDeepExpressionsStopsBeforeTheStackEnds) {
+  for (const char* lang : {"RovaduDadudo", "V++Irovov", "JScript", "DozuvUzizuv"})
+    for (int brackets : {35, 300}) {
+      Renew();
+      EXPECT_EQ(Run(QString::fromLatin1(lang), BracketedRecursion(lang, brackets)), QStringLiteral("Stack overflow"))
+          << lang << " " << brackets;
+    }
+}
+
+// No routine calls itself, and still each argument of a host function is an
+// expression thousands of levels deep whose innermost operand calls the
+// next (together some 14 MB of stack): the stack is checked where an
+// argument is entered, too.
+TEST_F(ScriptCalls, HostCallsNestedInDeepArgumentsStopBeforeTheStackEnds) {
+  String e = QStringLiteral("1");
+  for (int i = 0; i < 40; ++i) e = "Length(IntToStr(" + e + QStringLiteral("+1").repeated(3000) + "))";
+  EXPECT_EQ(Run(QStringLiteral("RovaduDadudo"),
+                "var x: Integer; begin try x := " + e + "; Print(x) except Print(ExceptionMessage) end end."),
+            QStringLiteral("Stack overflow"));
 }
 
 TEST_F(ScriptCalls, UncaughtStackOverflowLeavesTheProgramUsable) {
@@ -76,27 +128,39 @@ TEST_F(ScriptCalls, UncaughtStackOverflowLeavesTheProgramUsable) {
   } catch (const EfsError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("Stack overflow"));
   }
-  // the depth count is back at zero: a call by name runs again
+  // the stack is back: a call by name runs again
   EXPECT_EQ(prog->CallFunction(QStringLiteral("twice"), VarArrayOf({Variant(21)})).AsInteger(), 42);
 }
 
-// A thread of Qt's own (default stack) stops at the same depth without harm.
+// A thread of Qt's own stops in time on its default stack, and on a stack
+// of a megabyte, where two thousand plain calls would not fit; a shallower
+// recursion still runs on each.
 TEST_F(ScriptCalls, DeepRecursionOnAQtThread) {
   const DeepCase& c = kDeep[0];
-  ASSERT_TRUE(Compile(QString::fromLatin1(c.Lang), DeepText(c)));
-  String error;
-  std::unique_ptr<QThread> thread(QThread::create([this, &error] {
-    try {
-      prog->Execute();
-    } catch (const Exception& e) {
-      error = e.Message();
+  for (const auto& [stack, within] : {std::pair{0u, kWithinBound}, {1u << 20, 100}}) {
+    SCOPED_TRACE(stack);
+    Renew();
+    printed.clear();
+    ASSERT_TRUE(Compile(QString::fromLatin1(c.Lang), QString::fromLatin1(c.Text).arg(within)));
+    String error;
+    size_t left = 0;
+    std::unique_ptr<QThread> thread(QThread::create([this, &error, &left] {
+      left = fsStackLeft();
+      try {
+        prog->Execute();
+      } catch (const Exception& e) {
+        error = e.Message();
+      }
+    }));
+    thread->setStackSize(stack);
+    thread->start();
+    ASSERT_TRUE(thread->wait(60000));
+    EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+    EXPECT_EQ(printed.join(QLatin1Char('|')), QStringLiteral("EfsError: Stack overflow|") + QString::number(within));
+    if (stack != 0) {
+      EXPECT_LT(left, stack);
     }
-  }));
-  thread->start();
-  ASSERT_TRUE(thread->wait(60000));
-  EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
-  EXPECT_EQ(printed.join(QLatin1Char('|')),
-            QStringLiteral("EfsError: Stack overflow|") + QString::number(fsMaxCallDepth - 5));
+  }
 }
 
 // Each call keeps its own locals (a string among them) while it calls
@@ -164,9 +228,9 @@ TEST_F(ScriptCalls, RecursionRestoresLocalsOfEveryKind) {
       "end;\r\n"
       "begin Print(Walk(4, 7)) end.";
   struct Case {
-    const char* Extra;   // more locals
-    const char* Set;     // their values
-    const char* Read;    // read back after the call
+    const char* Extra;  // more locals
+    const char* Set;    // their values
+    const char* Read;   // read back after the call
     const char* Expected;
   } cases[] = {
       {"", "", "", ",10:0,x2:1,30:2,x4:3,7:4"},
@@ -175,9 +239,8 @@ TEST_F(ScriptCalls, RecursionRestoresLocalsOfEveryKind) {
   };
   for (const Case& c : cases) {
     Renew();
-    EXPECT_EQ(Run(QStringLiteral("RovaduDadudo"), QString::fromLatin1(kinds).arg(QLatin1String(c.Extra),
-                                                                                 QLatin1String(c.Set),
-                                                                                 QLatin1String(c.Read))),
+    EXPECT_EQ(Run(QStringLiteral("RovaduDadudo"),
+                  QString::fromLatin1(kinds).arg(QLatin1String(c.Extra), QLatin1String(c.Set), QLatin1String(c.Read))),
               QString::fromLatin1(c.Expected))
         << c.Extra;
   }
@@ -212,7 +275,8 @@ TEST_F(ScriptCalls, ReenteredRoutinesSeeTheirOwnLocalsInEveryLanguage) {
       {"DozuvUzizuv",
        "Function Odd1(n)\r\n  Dim k\r\n  k = n\r\n  If n = 0 Then\r\n    Return 0\r\n  End If\r\n"
        "  Return Even2(n - 1) + k\r\nEnd Function\r\n"
-       "Function Even2(n)\r\n  If n = 0 Then\r\n    Return 1\r\n  End If\r\n  Return Odd1(n - 1) * 2\r\nEnd Function\r\n"
+       "Function Even2(n)\r\n  If n = 0 Then\r\n    Return 1\r\n  End If\r\n  Return Odd1(n - 1) * 2\r\nEnd "
+       "Function\r\n"
        "Function Mix(n)\r\n  Dim v, r\r\n  If n Mod 2 = 0 Then\r\n    v = \"e\" & IntToStr(n)\r\n  Else\r\n"
        "    v = n * 10\r\n  End If\r\n  r = \"\"\r\n  If n > 0 Then\r\n    r = Mix(n - 1)\r\n  End If\r\n"
        "  Return r & \",\" & VarToStr(v)\r\nEnd Function\r\n"
@@ -231,7 +295,8 @@ TEST_F(ScriptCalls, ReenteredRoutinesSeeTheirOwnLocalsInEveryLanguage) {
   for (const ProgramCase& c : cases) {
     Renew();
     TfsScript* p = prog.get();
-    p->AddMethod(QStringLiteral("procedure Peek"), TfsCallMethodEvent([this, p](TObject*, TClass, const String&, Variant&) {
+    p->AddMethod(QStringLiteral("procedure Peek"),
+                 TfsCallMethodEvent([this, p](TObject*, TClass, const String&, Variant&) {
                    printed << VarToStr(p->Evaluate(QStringLiteral("n")));
                    return Variant();
                  }));
@@ -248,14 +313,14 @@ TEST_F(ScriptCalls, ARoutineReenteredByTheHostKeepsTheRunningCallsLocals) {
                TfsCallMethodEvent([p](TObject*, TClass, const String&, Variant& params) {
                  return p->CallFunction(QStringLiteral("F"), VarArrayOf({params[0]}));
                }));
-  EXPECT_EQ(Run(QStringLiteral("RovaduDadudo"),
-                QStringLiteral("function F(n: Integer): Integer;\r\nvar mine: Integer;\r\n"
-                               "begin mine := n * 100;\r\n"
-                               "  if n = 0 then Result := 0\r\n"
-                               "  else if n mod 2 = 0 then Result := Again(n - 1) + mine\r\n"
-                               "  else Result := F(n - 1) + mine end;\r\n"
-                               "begin Print(F(5)) end.")),
-            QStringLiteral("1500"));
+  EXPECT_EQ(
+      Run(QStringLiteral("RovaduDadudo"), QStringLiteral("function F(n: Integer): Integer;\r\nvar mine: Integer;\r\n"
+                                                         "begin mine := n * 100;\r\n"
+                                                         "  if n = 0 then Result := 0\r\n"
+                                                         "  else if n mod 2 = 0 then Result := Again(n - 1) + mine\r\n"
+                                                         "  else Result := F(n - 1) + mine end;\r\n"
+                                                         "begin Print(F(5)) end.")),
+      QStringLiteral("1500"));
 }
 
 // A bound function called on its own reads every argument before its

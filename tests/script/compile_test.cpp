@@ -108,6 +108,41 @@ TEST_F(ScriptCompile, TheCompilerMessages) {
   }
 }
 
+// A type name is no value in any language: indexed, followed by a member or
+// read whole, it is refused where it stands (the compiler once followed
+// the type Array to an element accessor it has not). A parameter or result
+// declared Array holds a Variant array and is indexed as one.
+TEST_F(ScriptCompile, TypeNamesAreNoValues) {
+  const struct {
+    const char* lang;
+    const char* source;
+    const char* pos;
+  } cases[] = {
+      {"JScript", "array[1]", "1:6"},
+      {"JScript", "var x = array;", "1:14"},
+      {"V++Irovov", "{ array.x; }", "1:8"},
+      {"DozuvUzizuv", "x = array.y", "1:10"},
+      {"RovaduDadudo", "begin Print(Integer[0]) end.", "1:20"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    Renew();
+    EXPECT_FALSE(Compile(QString::fromLatin1(c.lang), QString::fromUtf8(c.source)));
+    EXPECT_EQ(prog->ErrorMsg().section(QLatin1Char(' '), 0, 0), QStringLiteral("Type"));
+    EXPECT_TRUE(prog->ErrorMsg().endsWith(QLatin1String(" cannot be used as a value")))
+        << prog->ErrorMsg().toStdString();
+    EXPECT_EQ(prog->ErrorPos().toStdString(), std::string(c.pos));
+  }
+  Renew();
+  prog->AddRTTI();
+  EXPECT_EQ(Run(QStringLiteral("V++Irovov"),
+                QStringLiteral("Array Two() { Variant a = VarArrayCreate([0, 1], 12); a[0] = 5; a[1] = 6; return a; }\n"
+                               "void Second(Array a) { Print(a[1]); }\n"
+                               "{ Second(Two()); }"))
+                .toStdString(),
+            "6");
+}
+
 // The one message raised while running: an event handler must be a routine.
 TEST_F(ScriptCompile, EventHandlers) {
   const char* source =

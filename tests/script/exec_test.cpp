@@ -560,7 +560,8 @@ TEST_F(ScriptExec, SelfReferenceOptimisation) {
       {"n := 2 * n", n, {Variant(2), Op{"*"}, n}, "*"},
       {"n := n / 2", n, {n, Op{"/"}, Variant(2)}, "/"},
       {"s := 'a' + s", s, {Variant(QStringLiteral("a")), Op{"+"}, s}, " "},
-      {"v := v & i", v, {v, Op{"STRCAT"}, i}, " "},
+      {"v := v & i", v, {v, Op{"STRCAT"}, i}, "&"},  // a concatenation of its own
+      {"v := i & v", v, {i, Op{"STRCAT"}, v}, " "},
       {"v := v + i", v, {v, Op{"+"}, i}, "+"},
   };
   for (Case& c : cases) {

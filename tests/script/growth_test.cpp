@@ -146,3 +146,32 @@ TEST(ScriptGrowth, TenTimesTheTextTakesAtMostTwelveTimesTheWorkAndMemory) {
     }
   }
 }
+
+// A text built by appending to it in a loop ("s := s + x", and each
+// language's own way of writing it) grows in place while its variable holds
+// the only reference: ten times the appends take at most twelve times the
+// work, where copying the whole text on each append took a hundred.
+TEST(ScriptGrowth, AppendingToATextIsLinearInEveryLanguage) {
+  const struct {
+    const char* Lang;
+    const char* Text;  // %1: the count of appends
+  } loops[] = {
+      {"RovaduDadudo", "var s: String; i: Integer; begin s := ''; for i := 1 to %1 do s := s + 'abcdefghij' end."},
+      {"V++Irovov", "{ string s; int i; s = \"\"; for (i = 1; i <= %1; i++) s += \"abcdefghij\"; }"},
+      {"JScript", "var s = \"\"; for (var i = 1; i <= %1; i++) s = s + \"abcdefghij\";"},
+      {"DozuvUzizuv", "Dim s, i\r\ns = \"\"\r\nFor i = 1 To %1\r\n  s = s & \"abcdefghij\"\r\nNext\r\n"},
+  };
+  fsInstallDefaultFrontEnd();
+  for (const auto& l : loops) {
+    SCOPED_TRACE(l.Lang);
+    const auto program = [&l](int Count) {
+      auto s = std::make_shared<TfsScript>(nullptr);
+      s->UseSharedRTTI();
+      s->SetSyntaxType(QString::fromLatin1(l.Lang));
+      s->Lines()->SetText(QString::fromLatin1(l.Text).arg(Count));
+      EXPECT_TRUE(s->Compile()) << s->ErrorMsg().toStdString();
+      return [s] { s->Execute(); };
+    };
+    EXPECT_TRUE(growth::Linear(program(10000), program(100000)));
+  }
+}

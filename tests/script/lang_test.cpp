@@ -493,6 +493,40 @@ TEST_F(ScriptLang, TheLineHookFiresWhileAnyProgramHasOne) {
   EXPECT_TRUE(lines.isEmpty());
 }
 
+// An append to a text ("s := s + x", "s = s & x") grows the variable's own
+// text in place, and gives what the addition and the concatenation give:
+// a copy of the text elsewhere is not touched, an operand that changes the
+// variable meets the value read before it, a number still adds.
+TEST_F(ScriptLang, AppendsToATextKeepTheRulesOfTheirOperators) {
+  const struct {
+    const char* lang;
+    const char* text;
+    const char* result;
+  } cases[] = {
+      {"RovaduDadudo", "var s, t: String; begin s := 'a'; t := s; s := s + 'b'; s := s + t; Print(s); Print(t) end.",
+       "aba|a"},
+      {"RovaduDadudo",
+       "var s: String;\r\nfunction Other: String; begin s := 'changed'; Result := 'y' end;\r\n"
+       "begin s := 'x'; s := s + Other; Print(s) end.",
+       "xy"},
+      {"RovaduDadudo",
+       "procedure P(s: String); begin s := s + '!'; Print(s) end;\r\n"
+       "function F: String; begin Result := 'r'; Result := Result + 's' end;\r\nbegin P('p'); Print(F) end.",
+       "p!|rs"},
+      {"RovaduDadudo", "var v: Variant; begin v := '5'; v := v + 1; Print(v); v := 'a'; v := v + v; Print(v) end.",
+       "6|aa"},
+      {"JScript", "var s = \"a\", t; t = s; s += \"b\"; Print(s); Print(t);", "ab|a"},
+      {"V++Irovov", "{ string s = \"a\"; int i; for (i = 1; i <= 3; i++) s += \"b\"; Print(s); }", "abbb"},
+      {"DozuvUzizuv",
+       "Dim s, n\r\ns = \"1\"\r\ns = s & 5\r\ns = s & Null\r\nn = 1\r\nn = n & 5\r\nPrint(s)\r\nPrint(n)\r\n", "15|6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(R(c.lang, c.text), c.result);
+    Renew();
+  }
+}
+
 TEST_F(ScriptLang, StepsAndCompoundsFollowTheVariantRules) {
   // an Integer that leaves its range becomes an Int64 in a Variant, is kept
   // by an Int64 and is an overflow error in an Integer variable; a Variant

@@ -139,6 +139,36 @@ TEST_F(ScriptModules, IniListsRoundTrip) {
             "first,\"second line\",,x=y,4|4|True");
 }
 
+// The engine's XML classes in a script: a document built, searched,
+// rearranged, saved to a stream and read back into another; an element
+// freed leaves its parent, a moved one leaves its old parent; the root of
+// a document and an element put into itself are refused.
+TEST_F(ScriptModules, XMLDocumentsAndElements) {
+  EXPECT_EQ(Run("var d, e: TfsXMLDocument; r, a, b, c, x: TfsXMLItem; m: TMemoryStream;\n"
+                "begin\n"
+                "  d := TfsXMLDocument.Create; r := d.Root; r.Name := 'report';\n"
+                "  a := r.FindItem('page'); a.Prop['name'] := 'P<1>'; a.Data := 7;\n"
+                "  b := r.Add; b.Name := 'band'; c := b.Add; c.Name := 'memo'; c.Prop['text'] := 'say \"hi\"';\n"
+                "  Print(r.Count); Print(r.Find('BAND')); Print(r.FindItem('page') = a); Print(c.Root = r);\n"
+                "  Print(r[1][0].Prop['text']); Print(c.Parent.Name); Print(a.Data); Print(a.Text);\n"
+                "  a.AddItem(c); Print(b.Count); Print(a.Count); Print(c.Parent = a);\n"
+                "  b.InsertItem(0, TfsXMLItem.Create); b[0].Name := 'first'; Print(b[0].Name);\n"
+                "  m := TMemoryStream.Create; d.SaveToStream(m); m.Position := 0;\n"
+                "  e := TfsXMLDocument.Create; e.LoadFromStream(m);\n"
+                "  Print(e.Root.Name); Print(e.Root[0][0].Prop['text']); Print(e.Root[0].Prop['name']);\n"
+                "  c.Free; Print(a.Count);\n"
+                "  try a.AddItem(d.Root) except Print(ExceptionMessage) end;\n"
+                "  x := TfsXMLItem.Create; try x.Add.AddItem(x) except Print(ExceptionMessage) end; x.Free;\n"
+                "  try r.Free except Print(ExceptionMessage) end;\n"
+                "  try Print(r[5].Name) except Print(ExceptionClassName) end;\n"
+                "  m.Free; e.Free; d.Free\n"
+                "end."),
+            "2|1|True|True|say \"hi\"|band|7|name=\"P&#60;1&#62;\"|0|1|True|first|report|say \"hi\"|P<1>|0|"
+            "The root of an XML document goes with its document: it cannot be freed or moved|"
+            "An XML element cannot be added to itself or to one of its own elements|"
+            "The root of an XML document goes with its document: it cannot be freed or moved|EListError");
+}
+
 TEST_F(ScriptModules, FreedObjectsGiveAnErrorNotACrash) {
   auto* host = new TStringList;
   prog->AddObject(QStringLiteral("Host"), host);

@@ -4,6 +4,10 @@
 
 #include "script_fixture.h"
 #include "tree_builder_fixture.h"
+#include "script/ItemList.h"
+
+#include <memory>
+#include <vector>
 
 using namespace tb;
 
@@ -181,4 +185,37 @@ TEST_F(ScriptOwnership, RoutineParametersAreFreedOnce) {
     EXPECT_EQ(gAlive, 1);
   }
   EXPECT_EQ(gAlive, 0);
+}
+
+// The item list every item and statement is: Clear frees its entries first
+// to last and empties it (an entry freed may look for itself in the list
+// and finds nothing); Remove hands an entry back without freeing it.
+TEST(ScriptItemList, ClearFreesFirstToLastAndRemoveFreesNothing) {
+  struct TEntry : TObject {
+    TEntry(int AId, TfsItemList* AList, std::vector<int>* AFreed) : Id(AId), List(AList), Freed(AFreed) {}
+    ~TEntry() override {
+      Freed->push_back(Id);
+      List->Remove(this);  // as an entry that leaves its owner when freed
+    }
+    int Id;
+    TfsItemList* List;
+    std::vector<int>* Freed;
+  };
+  std::vector<int> freed;
+  TfsItemList list;
+  TEntry* entries[4];
+  for (int i = 0; i < 4; ++i) {
+    auto e = std::make_unique<TEntry>(i, &list, &freed);
+    entries[i] = e.get();
+    list.Add(std::move(e));
+  }
+  list.Remove(entries[2]);
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_TRUE(freed.empty());
+  std::unique_ptr<TEntry> kept(entries[2]);
+  list.Remove(entries[2]);  // no longer there: nothing
+  EXPECT_EQ(list.Count(), 3);
+  list.Clear();
+  EXPECT_EQ(freed, (std::vector<int>{0, 1, 3}));
+  EXPECT_EQ(list.Count(), 0);
 }

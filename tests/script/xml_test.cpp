@@ -205,3 +205,62 @@ TEST(ScriptXml, LargeDocumentCrossesBufferBlocks) {
   ASSERT_EQ(back.Root()->Count(), 2000);
   EXPECT_EQ(back.Root()->Items(1999)->GetProp(QStringLiteral("n")), QStringLiteral("1999"));
 }
+
+// A script may build a chain of elements far deeper than any document read
+// (fsMaxXMLDepth): it is written, copied and freed without a call per
+// level, and an element freed on its own leaves its parent.
+TEST(ScriptXml, ADeepChainIsWrittenCopiedAndFreed) {
+  constexpr int kDepth = 100000;
+  auto doc = std::make_unique<TfsXMLDocument>();
+  TfsXMLItem* leaf = doc->Root();
+  leaf->SetName(QStringLiteral("r"));
+  for (int i = 0; i < kDepth; ++i) {
+    leaf = leaf->Add();
+    leaf->SetName(QStringLiteral("e"));
+  }
+  const QByteArray saved = Save(*doc);
+  EXPECT_TRUE(saved.endsWith(QByteArray("<e/>") + QByteArray("</e>").repeated(kDepth - 1) + "</r>"));
+  TfsXMLItem copy;
+  copy.Assign(doc->Root());
+  int depth = 0;
+  for (const TfsXMLItem* i = &copy; i->Count() > 0; i = i->Items(0)) ++depth;
+  EXPECT_EQ(depth, kDepth);
+  TfsXMLItem* parent = leaf->Parent();
+  delete leaf;
+  EXPECT_EQ(parent->Count(), 0);
+  doc.reset();
+}
+
+// The reader and the writer on their own: elements written one after the
+// other after one header are read back one after the other by one reader,
+// which leaves the stream after the last byte it read.
+TEST(ScriptXml, TheReaderAndWriterOnTheirOwn) {
+  TfsXMLItem a, b;
+  a.SetName(QStringLiteral("a"));
+  a.Add()->SetName(QStringLiteral("x"));
+  b.SetName(QStringLiteral("b"));
+  b.SetProp(QStringLiteral("v"), QStringLiteral("1"));
+  TMemoryStream s;
+  {
+    TfsXMLWriter w(&s);
+    w.WriteHeader();
+    w.WriteRootItem(&a);
+    w.WriteRootItem(&b);
+  }
+  s.Write("tail", 4);
+  s.SetPosition(0);
+  TfsXMLItem ra, rb;
+  {
+    TfsXMLReader r(&s);
+    r.ReadHeader();
+    r.ReadRootItem(&ra);
+    r.ReadRootItem(&rb);
+    EXPECT_EQ(r.Position(), s.Size() - 4);
+  }
+  EXPECT_EQ(s.Position(), s.Size() - 4);
+  EXPECT_EQ(ra.Items(0)->Name(), QStringLiteral("x"));
+  EXPECT_EQ(rb.GetProp(QStringLiteral("v")), QStringLiteral("1"));
+  TMemoryStream bad(QByteArray("<xml?>"));
+  TfsXMLReader r(&bad);
+  EXPECT_THROW(r.ReadHeader(), EfsXMLError);
+}

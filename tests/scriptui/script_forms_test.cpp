@@ -202,6 +202,35 @@ TEST_F(ScriptForms, CanvasOfABitmap) {
             "255|16777215|20|10|True");
 }
 
+// A script draws on a metafile's canvas; the metafile then draws its
+// drawing, scaled, wherever it is put (on a bitmap here). A metafile freed
+// before its canvas leaves the canvas recording into nothing.
+TEST_F(ScriptForms, AMetafileDrawnByAScriptIsReplayedWhereItIsPut) {
+  TBitmap picture(60, 20);
+  prog->AddObject(QStringLiteral("Picture"), &picture);
+  EXPECT_EQ(Run("var m, lost: TMetafile; c, d: TMetafileCanvas; p: TCanvas;\n"
+                "begin\n"
+                "  p := Picture.Canvas;\n"
+                "  p.Brush.Color := clWhite; p.Pen.Color := clWhite; p.Rectangle(0, 0, 60, 20);\n"
+                "  m := TMetafile.Create; m.Width := 20; m.Height := 10;\n"
+                "  c := TMetafileCanvas.Create(m, 0);\n"
+                "  c.Brush.Color := clRed; c.Pen.Color := clRed; c.Rectangle(0, 0, 10, 10);\n"
+                "  Print(p.Pixels[2, 2]);\n"
+                "  c.Free;\n"
+                "  p.StretchDraw(0, 0, 40, 20, m);\n"
+                "  p.Draw(40, 0, m);\n"
+                "  Print(p.Pixels[2, 2]); Print(p.Pixels[18, 18]); Print(p.Pixels[22, 2]);\n"
+                "  Print(p.Pixels[45, 5]); Print(p.Pixels[45, 15]); Print(p.Pixels[55, 5]);\n"
+                "  Print(m.Width); Print(m.Height);\n"
+                "  try m.SaveToFile('m.emf') except Print(ExceptionMessage) end;\n"
+                "  lost := TMetafile.Create; d := TMetafileCanvas.Create(lost, 0); lost.Free;\n"
+                "  d.Rectangle(0, 0, 5, 5); d.Free;\n"
+                "  m.Free\n"
+                "end."),
+            "16777215|255|255|16777215|255|16777215|16777215|20|10|"
+            "A metafile is drawn where it is put: it is not written to a file here");
+}
+
 TEST_F(ScriptForms, HandlersAreNotReenteredAndDieWithTheirProgram) {
   ASSERT_EQ(Run("var f: TForm; resizes: Integer;\n"
                 "procedure FormResize(Sender: TObject);\n"

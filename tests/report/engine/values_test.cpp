@@ -554,3 +554,18 @@ TEST(ReportValues, TheOlderFormatsHooksComeFirstAndLast) {
   EXPECT_EQ(other.Errors()->Count(), 0);
   EXPECT_EQ(other.Objects()->Count(), 2) << "the page the hook made and the data page";
 }
+
+// A memo whose expression names a type as a value, in the languages whose
+// expressions may name it: an error of that memo in the build's list, and
+// the build ends (JScript's "array[1]" once crashed the compiler).
+TEST(ReportValues, ATypeNameAsAValueIsAnErrorOfItsMemo) {
+  for (const char* lang : {"JScript", "V++Irovov", "DozuvUzizuv"}) {
+    SCOPED_TRACE(lang);
+    TEngineReport r;
+    r.Report.SetScriptLanguage(QString::fromLatin1(lang));
+    r.Memo(r.Add<TfrxReportTitle>(QStringLiteral("Title"), 0, 20), QStringLiteral("[array[1]]"));
+    r.Build();
+    EXPECT_TRUE(r.Errors().contains(QStringLiteral("Type Array cannot be used as a value")))
+        << r.Errors().toStdString();
+  }
+}

@@ -206,6 +206,15 @@ int main(int argc, char** argv) {
       f.Run(std::string(lang) + ": " + text.toStdString(), [&] { Compile(*s); });
     }
   }
+  // A type name used as a value (indexed, with a member, read whole).
+  for (const auto& [lang, text] : {std::pair{"JScript", "array[1]"},
+                                   {"JScript", "var x = array;"},
+                                   {"V++Irovov", "{ array.x; }"},
+                                   {"DozuvUzizuv", "x = array.y"},
+                                   {"RovaduDadudo", "begin Print(Integer[0]) end."}}) {
+    const auto s = Load(lang, text, units);
+    f.Run(std::string(lang) + ": a type name as a value: " + text, [&] { Compile(*s); });
+  }
   for (long i = 0; i < f.Inputs(); ++i) {
     const TLanguage& l = kLanguages[size_t(i) % std::size(kLanguages)];
     const QByteArray input = fuzz::Mutate(seeds[size_t(i) % std::size(kLanguages)], f.Rng(), l.Special);
