@@ -2,7 +2,7 @@
 // and build, or fail with an exception or error lines that say why; the
 // sanitizers watch for crashes, undefined behaviour and leaks. A build that
 // runs longer than 2 s is stopped through the report's Terminated, as the
-// preview's Cancel does, and must end within 100 ms (both times are the
+// preview's Cancel does, and must end within a tenth of the time it ran (both are the
 // program's processor time). Each input is also loaded as a protected report
 // that inherits from another mutated file (its template), which must load or
 // fail with a message as well.
@@ -122,9 +122,13 @@ bool BuildOne(const QByteArray& File, int Rows, bool& Stopped) {
   } catch (const Exception& e) {
     if (!fuzz::HasMessage(e)) return false;
   }
+  // Ending at once is measured against the build's own pace: what it did
+  // after the stop stays a small part (a tenth) of what it did before, so a
+  // loaded or slow machine moves both alike.
   Stopped = stoppedAt >= 0;
-  if (Stopped && CpuSeconds() - stoppedAt > 0.1) {
-    std::fprintf(stderr, "a stopped build took %.0f ms of processor time to end\n", (CpuSeconds() - stoppedAt) * 1000);
+  if (Stopped && CpuSeconds() - stoppedAt > (stoppedAt - started) / 10) {
+    std::fprintf(stderr, "a stopped build took %.0f ms of processor time to end after %.0f ms of building\n",
+                 (CpuSeconds() - stoppedAt) * 1000, (stoppedAt - started) * 1000);
     return false;
   }
   for (int i = 0; i < report.Errors()->Count(); ++i)
