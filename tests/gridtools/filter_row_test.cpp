@@ -423,3 +423,57 @@ TEST_F(FilterRow, AValueAppliedAtOnceLeavesTheListOpen) {
   EXPECT_NE(std::string::npos, FilterLine().find("'Dell'"));
   EXPECT_TRUE(list->Showing());
 }
+
+// The list by keys alone, in a grid sorted by its id as the orders list is:
+// the list drops down with nothing highlighted, the first Down takes the
+// first item, the sort items put the cell's own column first (the id stays
+// marked behind it), and Ctrl+Space ticks values so that several are chosen
+// without the mouse.
+TEST_F(FilterRow, TheListByKeysSortsByItsColumnAndTicksValues) {
+  grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);
+  for (int i = 0; i < grid->Columns()->Count(); ++i) grid->Column(i)->Title()->SetTitleButton(true);
+  Column("id")->Title()->SetSortMarker(smDownEh);
+  ASSERT_EQ(1, Column("id")->Title()->SortIndex());
+  ClickFilterCell("brand");
+  TPopupListboxEh* list = Editor()->GetPopupListbox();
+  const auto dropByKeys = [&] {
+    UiTest::Key(grid, Qt::Key_Down, QString(), Qt::AltModifier);
+    ASSERT_TRUE(UiTest::WaitFor([&] { return list->Showing(); })) << "Alt+Down drops the list";
+  };
+  dropByKeys();
+  EXPECT_EQ(-1, list->ItemIndex()) << "a list just dropped highlights nothing";
+  UiTest::Key(grid, Qt::Key_Down);
+  ASSERT_EQ(0, list->ItemIndex()) << "the first Down takes the first item";
+  ASSERT_EQ(PopupListboxItemEhSortAsc, list->Items()->Objects(0));
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ(smUpEh, Column("brand")->Title()->SortMarker());
+  EXPECT_EQ(1, Column("brand")->Title()->SortIndex());
+  EXPECT_EQ(2, Column("id")->Title()->SortIndex());
+  EXPECT_EQ("ORDER BY 4, 1 DESC", orders->SQL()->Strings(4).toStdString());
+  // Descending by the same column keeps it first.
+  dropByKeys();
+  UiTest::Key(grid, Qt::Key_Down);
+  UiTest::Key(grid, Qt::Key_Down);
+  ASSERT_EQ(PopupListboxItemEhSortDes, list->Items()->Objects(list->ItemIndex()));
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ("ORDER BY 4 DESC, 1 DESC", orders->SQL()->Strings(4).toStdString());
+
+  // Ticking: Ctrl+Space on Apple and on Dell, Escape, Enter applies both.
+  dropByKeys();
+  const int first = FirstValue();
+  while (list->ItemIndex() < first + 1) UiTest::Key(grid, Qt::Key_Down);
+  UiTest::Key(grid, Qt::Key_Space, QStringLiteral(" "), Qt::ControlModifier);
+  EXPECT_TRUE(list->Showing()) << "a tick keeps the list open";
+  UiTest::Key(grid, Qt::Key_Down);
+  UiTest::Key(grid, Qt::Key_Down);
+  UiTest::Key(grid, Qt::Key_Space, QStringLiteral(" "), Qt::ControlModifier);
+  EXPECT_EQ(first + 3, list->ItemIndex()) << "the tick leaves the current item where it was";
+  EXPECT_EQ("in ('Apple','Dell')", Column("brand")->STFilter()->ExpressionStr().toStdString());
+  UiTest::Key(grid, Qt::Key_Escape);
+  EXPECT_FALSE(list->Showing());
+  EXPECT_EQ("in ('Apple','Dell')", Editor()->Text().toStdString());
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ("1=1 AND (brand IN ('Apple','Dell'))", FilterLine());
+  // The cell names the keys of its list.
+  EXPECT_NE(std::string::npos, Editor()->Hint().toStdString().find("Ctrl+Пробел"));
+}
