@@ -477,3 +477,27 @@ TEST_F(FilterRow, TheListByKeysSortsByItsColumnAndTicksValues) {
   // The cell names the keys of its list.
   EXPECT_NE(std::string::npos, Editor()->Hint().toStdString().find("Ctrl+Пробел"));
 }
+
+// With the caret in one filter cell, one click on another cell's arrow
+// moves there and opens that cell's list; a click on a cell's text only
+// moves there.
+TEST_F(FilterRow, AClickOnAnotherCellsArrowOpensItsList) {
+  ClickFilterCell("model");
+  Type(grid, QStringLiteral("iPh"));
+  TPopupListboxEh* list = Editor()->GetPopupListbox();
+  const TRect brand = grid->CellRect(grid->DataToRawColumn(Column("brand")->Index()), grid->TopDataOffset() - 1);
+  UiTest::Click(grid, brand.Right - 6, (brand.Top + brand.Bottom) / 2);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return list->Showing(); })) << "the first click opened no list";
+  UiTest::ProcessEvents();
+  EXPECT_TRUE(list->Showing()) << "the list stays open once the button is let go";
+  EXPECT_EQ(Column("brand"), Editor()->Column());
+  EXPECT_EQ(Brands.size(), list->Count() - FirstValue()) << "the brand's own values";
+  EXPECT_EQ("iPh", Column("model")->STFilter()->ExpressionStr().toStdString()) << "the cell left keeps its text";
+  UiTest::Key(grid, Qt::Key_Escape);
+  ASSERT_FALSE(list->Showing());
+  const TRect model = grid->CellRect(grid->DataToRawColumn(Column("model")->Index()), grid->TopDataOffset() - 1);
+  UiTest::Click(grid, model.Left + 10, (model.Top + model.Bottom) / 2);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return Editor()->Column() == Column("model"); }));
+  UiTest::ProcessEvents();
+  EXPECT_FALSE(list->Showing());
+}
