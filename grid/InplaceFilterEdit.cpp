@@ -122,6 +122,8 @@ void TInplaceFilterEditEh::SelectNextValue(bool IsPrior) {
 void TInplaceFilterEditEh::WMSetFocus(TMessage& Message) {
   FFocusLostToGrid = false;
   TDBComboBoxEh::WMSetFocus(Message);
+  // The grid's current record looks focused only while the caret is not here.
+  if (TCustomDBGridEh* grid = GetGrid()) grid->Invalidate();
 }
 
 void TInplaceFilterEditEh::WMKillFocus(TMessage& Message) {
@@ -129,6 +131,7 @@ void TInplaceFilterEditEh::WMKillFocus(TMessage& Message) {
   auto* next = reinterpret_cast<QWidget*>(Message.WParam);
   FFocusLostToGrid = grid && next && grid->HandleAllocated() && next == grid->Handle();
   TDBComboBoxEh::WMKillFocus(Message);
+  if (grid) grid->Invalidate();
 }
 
 bool TInplaceFilterEditEh::TakeFocusLostToGrid() { return std::exchange(FFocusLostToGrid, false); }

@@ -11,6 +11,7 @@
 #include "gridtools/SQLTextRewrite.h"
 #include "platform/data/DataLink.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/WinApi.h"
 #include "platform/ui/std/Edit.h"
 #include "tests/gridtools/sql_dataset_fixture.h"
@@ -500,4 +501,26 @@ TEST_F(FilterRow, AClickOnAnotherCellsArrowOpensItsList) {
   ASSERT_TRUE(UiTest::WaitFor([&] { return Editor()->Column() == Column("model"); }));
   UiTest::ProcessEvents();
   EXPECT_FALSE(list->Showing());
+}
+
+// The caret in a filter cell is the one focus mark: the current record,
+// highlighted while the records have the keys, is drawn as in a grid
+// without the focus, and highlighted again once the keys go back to them.
+TEST_F(FilterRow, TheCurrentRecordLooksUnfocusedWhileAFilterCellIsEdited) {
+  // Whole rows shown selected, as in the program's lists.
+  grid->SetOptions(grid->Options() + dgRowSelect + dgAlwaysShowSelection);
+  const auto cell = [&](int Record) {
+    return grid->CellRect(grid->DataToRawColumn(Column("model")->Index()), grid->TopDataOffset() + Record);
+  };
+  const QRgb highlight = ToQColor(clHighlight).rgb();
+  // A point of the cell's background, right of its text.
+  const auto shown = [&](int Record) { return UiTest::Grab(grid).pixel(cell(Record).Right - 3, cell(Record).Top + 2); };
+  UiTest::Click(grid, cell(0).Left + 5, cell(0).Top + 3);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == grid; }));
+  ASSERT_TRUE(UiTest::WaitFor([&] { return shown(0) == highlight; })) << "the focused grid's current cell";
+  ClickFilterCell("model");
+  EXPECT_TRUE(UiTest::WaitFor([&] { return shown(0) != highlight; }))
+      << "the record below still looks focused while the caret is in the filter cell";
+  UiTest::Click(grid, cell(1).Left + 5, cell(1).Top + 3);
+  EXPECT_TRUE(UiTest::WaitFor([&] { return !grid->FilterEditMode() && shown(1) == highlight; }));
 }
