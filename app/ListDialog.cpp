@@ -36,8 +36,9 @@ TDBGridEh* MakeListGrid(TComponent* Owner, TWinControl* Parent, TDataSource* Sou
   g->SetAlign(alClient);
   g->SetOptions(TDBGridOptions{dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect,
                                dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit});
-  g->SetOptionsEh(TDBGridEhOptions{dghFixed3D, dghHighlightFocus, dghClearSelection, dghDialogFind, dghColumnResize,
-                                   dghColumnMove, dghExtendVertLines});
+  // A double click on a title's column border fits the column to its texts.
+  g->SetOptionsEh(TDBGridEhOptions{dghFixed3D, dghHighlightFocus, dghClearSelection, dghDblClickOptimizeColWidth,
+                                   dghDialogFind, dghColumnResize, dghColumnMove, dghExtendVertLines});
   g->SetDataSource(Source);
   // The grid never deletes by itself: its Ctrl+Delete is the list's own
   // delete command, which keeps what depends on the records whole.

@@ -162,6 +162,19 @@ void TCustomListboxEh::DefaultDrawItem(int Index, const TRect& ARect, TGridDrawS
   }
 }
 
+void TCustomListboxEh::KeyDown(Word& Key, TShiftState Shift) {
+  // A list with nothing chosen yet (one just dropped down) takes the first
+  // Down or Up on the top item shown rather than on the one past the row
+  // that is current but not highlighted.
+  if (!FRowSeleced && Count() > 0 && (Key == VK_DOWN || Key == VK_UP) &&
+      (Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty()) {
+    Key = 0;
+    FocusCell(0, std::clamp(TopIndex(), 0, Count() - 1), true);
+    return;
+  }
+  TCustomGridEh::KeyDown(Key, Shift);
+}
+
 void TCustomListboxEh::KeyPress(QChar& Key) {
   if (TCustomListboxItemEh* item = ItemObject(ItemIndex())) {
     bool close = false;
@@ -318,7 +331,8 @@ void TPopupListboxEh::KeyPress(QChar& Key) {
     FSearchText.clear();
     return;
   }
-  if (code < 32) return;
+  // A Ctrl chord is a command, not a letter to look for.
+  if (code < 32 || KeyboardStateToShiftState().Contains(ssCtrl)) return;
   const LongWord now = GetTickCount();
   if (int32_t(now - FSearchTickCount) > 2000) FSearchText.clear();
   FSearchTickCount = now;

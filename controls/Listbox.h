@@ -115,6 +115,7 @@ class TCustomListboxEh : public TCustomGridEh {
  protected:
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State) override;
   void FocusCell(int ACol, int ARow, bool MoveAnchor) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(QChar& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;

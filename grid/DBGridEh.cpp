@@ -22,6 +22,7 @@
 #include "grid/DBGridInplaceEdit.h"
 #include "grid/GridHighlightSubstrs.h"
 #include "grid/GridRowPanel.h"
+#include "grid/InplaceFilterEdit.h"
 #include "grid/RowDetailPanel.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -415,7 +416,12 @@ void TCustomDBGridEh::GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Ba
   if (OnGetCellParams) OnGetCellParams(this, static_cast<TColumnEh*>(Column), AFont, Background, State);
 }
 
-bool TCustomDBGridEh::IsSelectionActive() { return Focused() || TCustomDBAxisGridEh::IsSelectionActive(); }
+bool TCustomDBGridEh::IsSelectionActive() {
+  // With the caret in a filter cell the keys go there, not to the records:
+  // the current row looks as in a grid without the focus.
+  if (TInplaceFilterEditEh* filter = FilterEdit(); filter && FilterEditMode() && filter->Focused()) return false;
+  return Focused() || TCustomDBAxisGridEh::IsSelectionActive();
+}
 
 bool TCustomDBGridEh::DataCellMultiSelected(int DataCol) {
   if (FPrivate->FSelectionModel->SelectionType() == gstNon || !DataLink()->Active()) return false;

@@ -18,6 +18,7 @@
 #include <memory>
 
 TExecuteDBGridEhFindDialogProc ExecuteDBGridEhFindDialogProc;
+TFindNextDBGridEhProc FindNextDBGridEhProc;
 
 namespace {
 TDBGridEhDatasetFeaturesProc& FeaturesProc() {

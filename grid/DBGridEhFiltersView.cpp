@@ -440,6 +440,12 @@ void TDBGridFiltersViewEh::UpdateEditProps(int DataCol) {
   FFilterEdit->DropDownBox()->SetRows(filter->DropDownListRows() > 0 ? filter->DropDownListRows() : 17);
 }
 
+void TDBGridFiltersViewEh::PressedAt(TPoint Pos) {
+  if (!FFilterEdit || !FFilterEditMode || !FGrid.FilterEditVisible()) return;
+  const TPoint p(Pos.X - FFilterEdit->Left(), Pos.Y - FFilterEdit->Top());
+  if (PtInRect(FFilterEdit->ButtonRect(), p) && !FFilterEdit->ListVisible()) FFilterEdit->DropDown();
+}
+
 void TDBGridFiltersViewEh::ShowEditorChar(QChar Ch) {
   if (!FGrid.FilterEditVisible()) return;
   FFilterEdit->SetFocus();

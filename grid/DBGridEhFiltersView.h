@@ -87,6 +87,9 @@ class TDBGridFiltersViewEh {
   bool CanEditShow() const;
   void SetEditMode(bool Value);
   void StartEdit(int DataCol);
+  // A press at Pos (the grid's client point) that started the edit of a
+  // cell: on the cell's arrow it opens the cell's list at once.
+  void PressedAt(TPoint Pos);
   void StopEdit();
   void HideEditor(bool StoreText);
   void UpdateEdit(bool UpdateData);

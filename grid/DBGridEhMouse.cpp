@@ -116,6 +116,8 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   if (valid && Button == mbLeft && !Shift.Contains(ssDouble) && cell.X >= FPrivate->FIndicatorOffset &&
       CheckCellFilter(cell.X, cell.Y, TPoint(X, Y)) && CanFilterCol(RawToDataColumn(cell.X))) {
     StartEditFilter(RawToDataColumn(cell.X));
+    // A press on the cell's arrow opens its list as well.
+    FPrivate->FFiltersView->PressedAt(TPoint(X, Y));
     return;
   }
 

@@ -62,6 +62,8 @@ constexpr char SDeleteMultipleRecordsQuestion[] = "Delete all selected records?"
 // ---- the filter row ---------------------------------------------------------------
 // The empty value in a filter row's value list.
 constexpr char SFilterEmpties[] = "(Пустые)";
+// The filter cell's hint: the keys of its list.
+constexpr char SFilterEditKeysHint[] = "Alt+Вниз — список; Ctrl+Пробел — отметить значение, Enter — выбрать";
 constexpr char SFrozenColCountTooLarge[] = "Frozen column count must be less than scrollable column count";
 
 // The indicator title menu.

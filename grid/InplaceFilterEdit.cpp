@@ -79,7 +79,9 @@ void DrawCommandItem(TCustomListboxEh* Sender, int ItemIndex, const TRect& ARect
 
 // ---- the editor ----------------------------------------------------------------------------
 
-TInplaceFilterEditEh::TInplaceFilterEditEh(TComponent* AOwner) : TDBComboBoxEh(AOwner) {}
+TInplaceFilterEditEh::TInplaceFilterEditEh(TComponent* AOwner) : TDBComboBoxEh(AOwner) {
+  SetHint(String::fromUtf8(SFilterEditKeysHint));
+}
 
 TCustomDBGridEh* TInplaceFilterEditEh::GetGrid() const { return dynamic_cast<TCustomDBGridEh*>(Owner()); }
 
@@ -120,6 +122,8 @@ void TInplaceFilterEditEh::SelectNextValue(bool IsPrior) {
 void TInplaceFilterEditEh::WMSetFocus(TMessage& Message) {
   FFocusLostToGrid = false;
   TDBComboBoxEh::WMSetFocus(Message);
+  // The grid's current record looks focused only while the caret is not here.
+  if (TCustomDBGridEh* grid = GetGrid()) grid->Invalidate();
 }
 
 void TInplaceFilterEditEh::WMKillFocus(TMessage& Message) {
@@ -127,6 +131,7 @@ void TInplaceFilterEditEh::WMKillFocus(TMessage& Message) {
   auto* next = reinterpret_cast<QWidget*>(Message.WParam);
   FFocusLostToGrid = grid && next && grid->HandleAllocated() && next == grid->Handle();
   TDBComboBoxEh::WMKillFocus(Message);
+  if (grid) grid->Invalidate();
 }
 
 bool TInplaceFilterEditEh::TakeFocusLostToGrid() { return std::exchange(FFocusLostToGrid, false); }
@@ -147,7 +152,18 @@ TFont* TInplaceFilterEditEh::SelfPopupListboxFont() const {
 }
 
 bool TInplaceFilterEditEh::ShowPopupListbox() {
-  GetPopupListbox()->SetUseItemObjects(true);
+  TPopupListboxEh* list = GetPopupListbox();
+  list->SetUseItemObjects(true);
+  list->SetHint(Hint());
+  // The open list holds the keyboard: Ctrl+Space there ticks the current
+  // value through the editor's own key handling, as with the list's owner
+  // focused.
+  list->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) {
+    if (Key != VK_SPACE || Shift * TShiftState{ssShift, ssCtrl, ssAlt} != TShiftState{ssCtrl}) return;
+    Key = 0;
+    QChar space(' ');
+    if (OnKeyPress) OnKeyPress(this, space);
+  };
   return TDBComboBoxEh::ShowPopupListbox();
 }
 
@@ -174,7 +190,11 @@ void TPopupListboxItemEhSort::Execute(TCustomListboxEh* Sender, int, TPoint, TSh
   TColumnEh* column = GetColumn(Sender);
   TCustomDBGridEh* grid = ColumnGrid(column);
   if (!column || !grid) return;
-  column->Title()->SetSortMarker(FSortState);
+  TColumnTitleEh* title = column->Title();
+  title->SetSortMarker(FSortState);
+  // The rows follow the column chosen: it leads the sort, and the columns
+  // marked before keep their markers, in their order, behind it.
+  for (int index = title->SortIndex(); index > 1; --index) title->SetSortIndex(index - 1);
   grid->DoSortMarkingChanged();
 }
 

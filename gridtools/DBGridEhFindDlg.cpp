@@ -7,7 +7,9 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/ShortCut.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/Label.h"
@@ -20,6 +22,8 @@ namespace {
 
 // The item that stands for every listed column.
 const char AllColumnsItem[] = "<Все>";
+// A search that found nothing.
+const char NotFoundText[] = "Текст «%s» не найден";
 
 TLabel* NewLabel(TForm* Form, int Left, int Top, const char* Caption) {
   auto* l = new TLabel(Form);
@@ -98,6 +102,8 @@ TDBGridEhFindDlg::TDBGridEhFindDlg(TComponent* AOwner) : TForm(AOwner) {
   bCancel = NewButton(this, 380, 35, "Закрыть");
   bCancel->SetCancel(true);
   bCancel->SetModalResult(mrCancel);
+  lNotFound = NewLabel(this, 240, 76, "");
+  lNotFound->SetVisible(false);
   Label4 = NewLabel(this, 8, 119, "Искать в дереве:");
   dbcTreeFindRange =
       NewBox(this, 112, 115, 140, {"Во всех ветвях", "В раскрытых ветвях", "В текущем уровне", "В текущей ветке"});
@@ -126,6 +132,7 @@ TDBGridEhFindDlg::~TDBGridEhFindDlg() {
 
 void TDBGridEhFindDlg::SetGrid(TCustomDBGridEh* Value) {
   if (FGrid == Value) return;
+  FChosenFindIn.clear();
   if (FGrid) FGrid->RemoveFreeNotification(this);
   FGrid = Value;
   if (FGrid) FGrid->FreeNotification(this);
@@ -137,6 +144,7 @@ void TDBGridEhFindDlg::Notification(TComponent* AComponent, TOperation Operation
   if (Operation == opRemove && AComponent == FGrid) {
     // The grid is going: nothing is searched any more.
     FGrid = nullptr;
+    FChosenFindIn.clear();
     FFindColumnsList.clear();
     if (bFind) bFind->SetEnabled(false);
   }
@@ -153,8 +161,12 @@ void TDBGridEhFindDlg::Execute(TCustomDBGridEh* Grid, const String& Text, const 
     dbcTreeFindRange->SetVisible(false);
   }
   FCurInListColIndex = -1;
-  cbText->SetText(Text);
+  // Without a text given, the one searched last stays, to be searched again
+  // or typed over.
+  if (!Text.isEmpty()) cbText->SetText(Text);
+  lNotFound->SetVisible(false);
   SetGrid(Grid);
+  TValueRestorer preparing(FPreparing, true);
   FillColumnsList();
   // The grid's selected column, when it is listed.
   cbFindIn->SetItemIndex(-1);
@@ -167,9 +179,13 @@ void TDBGridEhFindDlg::Execute(TCustomDBGridEh* Grid, const String& Text, const 
         break;
       }
   }
+  // The column the user chose for this grid before.
+  if (!FChosenFindIn.isEmpty())
+    if (const int chosen = cbFindIn->Items()->IndexOf(FChosenFindIn); chosen >= 0) cbFindIn->SetItemIndex(chosen);
   FIsFirstTry = true;
   Close();
   SetActiveControl(cbText);
+  cbText->SelectAll();
   FillFindColumnsList();
   if (Modal) {
     SetFormStyle(fsNormal);
@@ -217,19 +233,43 @@ void TDBGridEhFindDlg::FillFindColumnsList() {
 
 void TDBGridEhFindDlg::cbTextChange(TObject*) {
   FIsFirstTry = true;
+  lNotFound->SetVisible(false);
   FCurInListColIndex = cbFindDirection->ItemIndex() == 0 ? int(FFindColumnsList.size()) - 1 : 0;
 }
 
-void TDBGridEhFindDlg::cbFindInChange(TObject*) { FillFindColumnsList(); }
+void TDBGridEhFindDlg::cbFindInChange(TObject*) {
+  const int chosen = cbFindIn->ItemIndex();
+  if (!FPreparing && chosen >= 0) FChosenFindIn = cbFindIn->Items()->Strings(chosen);
+  FillFindColumnsList();
+}
 
-void TDBGridEhFindDlg::bFindClick(TObject*) {
+void TDBGridEhFindDlg::bFindClick(TObject*) { Search(); }
+
+void TDBGridEhFindDlg::FindNext(TCustomDBGridEh* Grid) {
+  if (!Grid) return;
+  if (cbText->Text().isEmpty()) {
+    Grid->ExecuteFindDialog(String(), String(), Grid->IsFindDialogShowAsModal());
+    return;
+  }
+  if (Grid != FGrid) {
+    // Another list: its columns, with its selected one or the one chosen
+    // for it before.
+    const bool shown = Visible();
+    Execute(Grid, cbText->Text(), String(), false);
+    if (!shown) Close();
+  }
+  if (!Search() && !Visible())
+    MessageDlg(Format(String::fromUtf8(NotFoundText), {cbText->Text()}), mtInformation, TMsgDlgButtons{mbOK});
+}
+
+bool TDBGridEhFindDlg::Search() {
   // Ctrl held while the button is pressed (or Enter given) searches the
   // other way.
   const bool backwards = GetKeyState(VK_CONTROL) < 0;
   const String text = cbText->Text();
   if (!text.isEmpty() && cbText->Items()->IndexOf(text) < 0) cbText->Items()->Add(text);
   TDataSet* ds = FGrid && FGrid->DataSource() ? FGrid->DataSource()->DataSet() : nullptr;
-  if (!ds || !ds->Active()) return;
+  if (!ds || !ds->Active()) return false;
 
   TLocateTextOptionsEh options;
   if (!cbCharCase->Checked()) options.Include(ltoCaseInsensitiveEh);
@@ -262,7 +302,11 @@ void TDBGridEhFindDlg::bFindClick(TObject*) {
   const int rangeIndex = dbcTreeFindRange->ItemIndex();
   if (rangeIndex >= 0 && rangeIndex <= 3) range = TLocateTextTreeFindRangeEh(rangeIndex);
 
-  if (FGrid->LocateText(fieldName, text, options, direction, matching, range, 0)) FIsFirstTry = false;
+  const bool found = FGrid->LocateText(fieldName, text, options, direction, matching, range, 0);
+  if (found) FIsFirstTry = false;
+  lNotFound->SetCaption(found ? String() : Format(String::fromUtf8(NotFoundText), {text}));
+  lNotFound->SetVisible(!found);
+  return found;
 }
 
 void TDBGridEhFindDlg::bCancelClick(TObject*) { Close(); }
@@ -297,4 +341,13 @@ void ExecuteDBGridEhFindDialog(TCustomDBGridEh* Grid, const String& Text, const 
   DBGridEhFindDlg->Execute(Grid, Text, FieldName, Modal);
 }
 
-void InstallDBGridEhFindDialog() { ExecuteDBGridEhFindDialogProc = ExecuteDBGridEhFindDialog; }
+void InstallDBGridEhFindDialog() {
+  ExecuteDBGridEhFindDialogProc = ExecuteDBGridEhFindDialog;
+  FindNextDBGridEhProc = [](TCustomDBGridEh* Grid) {
+    if (!DBGridEhFindDlg) {
+      Grid->ExecuteFindDialog(String(), String(), Grid->IsFindDialogShowAsModal());
+      return;
+    }
+    DBGridEhFindDlg->FindNext(Grid);
+  };
+}

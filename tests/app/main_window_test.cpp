@@ -21,6 +21,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/app/walk_fixture.h"
 #include "tests/support/db/TestDatabase.h"
+#include "tests/support/xtest/XTestInput.h"
 
 #include <QScrollBar>
 #include <QStyle>
@@ -203,6 +204,38 @@ TEST_F(MainWindow, TheThumbDragsTheOrdersListAndItsEndReachesTheLastOrder) {
   EXPECT_LT(orders->RecNo(), more * 3 / 4) << "but not to its end";
   // The thumb is to the groove as the rows shown are to all the orders.
   EXPECT_TRUE(sized(more)) << thumb().height() << " of " << groove().height();
+  // A click into the groove below the thumb moves a page, the first one
+  // after the drag as every later one.
+  for (const char* click : {"the first click", "the second click"}) {
+    const int before = orders->RecNo();
+    const QRect t = thumb();
+    UiTest::ClickAt(bar, QPoint(t.center().x(), std::min(t.bottom() + 10, groove().bottom() - 2)));
+    UiTest::ProcessEvents();
+    EXPECT_EQ(before + shown, orders->RecNo()) << click;
+    EXPECT_EQ(bar->value(), orders->RecNo()) << click;
+  }
+  // The same by the X server's pointer: the thumb dragged up a little and
+  // let go, then the first click into the groove below it.
+  XTestInput x;
+  ASSERT_TRUE(x.Valid()) << "no XTEST on the display";
+  {
+    const QPoint from = bar->mapToGlobal(thumb().center());
+    const int at = bar->sliderPosition();
+    x.MoveTo(from);
+    x.Press();
+    ASSERT_TRUE(UiTest::WaitFor([&] { return bar->isSliderDown(); })) << "the thumb was not taken";
+    x.MoveTo(from - QPoint(0, 15));
+    x.MoveTo(from - QPoint(0, 30));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return bar->sliderPosition() != at; })) << "the thumb did not follow";
+    x.Release();
+    ASSERT_TRUE(UiTest::WaitFor([&] { return !bar->isSliderDown() && bar->value() == orders->RecNo(); }));
+    const int before = orders->RecNo();
+    const QRect t = thumb();
+    x.Click(bar->mapToGlobal(QPoint(t.center().x(), std::min(t.bottom() + 10, groove().bottom() - 2))));
+    EXPECT_TRUE(UiTest::WaitFor([&] { return orders->RecNo() != before && !bar->isSliderDown(); }));
+    UiTest::ProcessEvents();
+    EXPECT_EQ(before + shown, orders->RecNo()) << "the first click into the groove after the drag";
+  }
 
   // Past the end of the groove: the last order.
   drag(bar->height() + 50);
@@ -210,6 +243,28 @@ TEST_F(MainWindow, TheThumbDragsTheOrdersListAndItsEndReachesTheLastOrder) {
   EXPECT_EQ(oldest, orders->FieldByName(QStringLiteral("id"))->AsInteger());
   EXPECT_EQ(bar->value(), bar->maximum());
   EXPECT_TRUE(Walk::HasFocus(grid)) << "the list keeps the focus";
+}
+
+// A double click on the border right of a title fits its column to its
+// title and texts, in the orders list as in every list of the program.
+TEST_F(MainWindow, ADoubleClickOnATitleBorderFitsTheColumn) {
+  SignIn();
+  TDBGridEh* grid = fMain->gFix;
+  TDataSet* orders = grid->DataSource()->DataSet();
+  TColumnEh* model = nullptr;
+  for (int i = 0; i < grid->Columns()->Count(); ++i)
+    if (grid->Column(i)->FieldName() == QLatin1String("model")) model = grid->Column(i);
+  ASSERT_NE(model, nullptr);
+  model->SetWidth(20);
+  UiTest::ProcessEvents();
+  const TRect r = TitleCell(grid, "model", false);
+  ASSERT_EQ(20, r.Width());
+  UiTest::DoubleClick(grid, r.Right - 1, (r.Top + r.Bottom) / 2);
+  UiTest::ProcessEvents();
+  const QFontMetrics text(grid->Font()->Handle());
+  EXPECT_GT(model->Width(), text.horizontalAdvance(model->Title()->Caption())) << "the title fits";
+  EXPECT_GT(model->Width(), text.horizontalAdvance(orders->FieldByName(QStringLiteral("model"))->AsString()))
+      << "the order's model fits";
 }
 
 TEST_F(MainWindow, DeletingAnOrderRemovesOnlyItsRow) {

@@ -119,9 +119,10 @@ TEST_F(PopupListsTest, ListTakesTheKeysScrollsAndClosesThroughTheEdit) {
   EXPECT_TRUE(Edit->Focused());
   EXPECT_TRUE(Form->Handle()->isActiveWindow());
   EXPECT_EQ(list->ItemIndex(), -1);
+  // The first Down takes the first item, not the one after it.
   KeyToForm(Qt::Key_Down);
-  EXPECT_EQ(list->ItemIndex(), 1);
-  for (int i = 0; i < 8; ++i) KeyToForm(Qt::Key_Down);
+  EXPECT_EQ(list->ItemIndex(), 0);
+  for (int i = 0; i < 9; ++i) KeyToForm(Qt::Key_Down);
   EXPECT_EQ(list->ItemIndex(), 9);
   // The current item stays in view: the list scrolled.
   EXPECT_EQ(list->TopIndex(), 4);

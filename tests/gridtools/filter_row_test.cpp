@@ -11,6 +11,7 @@
 #include "gridtools/SQLTextRewrite.h"
 #include "platform/data/DataLink.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/WinApi.h"
 #include "platform/ui/std/Edit.h"
 #include "tests/gridtools/sql_dataset_fixture.h"
@@ -422,4 +423,104 @@ TEST_F(FilterRow, AValueAppliedAtOnceLeavesTheListOpen) {
   UiTest::ProcessEvents();
   EXPECT_NE(std::string::npos, FilterLine().find("'Dell'"));
   EXPECT_TRUE(list->Showing());
+}
+
+// The list by keys alone, in a grid sorted by its id as the orders list is:
+// the list drops down with nothing highlighted, the first Down takes the
+// first item, the sort items put the cell's own column first (the id stays
+// marked behind it), and Ctrl+Space ticks values so that several are chosen
+// without the mouse.
+TEST_F(FilterRow, TheListByKeysSortsByItsColumnAndTicksValues) {
+  grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);
+  for (int i = 0; i < grid->Columns()->Count(); ++i) grid->Column(i)->Title()->SetTitleButton(true);
+  Column("id")->Title()->SetSortMarker(smDownEh);
+  ASSERT_EQ(1, Column("id")->Title()->SortIndex());
+  ClickFilterCell("brand");
+  TPopupListboxEh* list = Editor()->GetPopupListbox();
+  const auto dropByKeys = [&] {
+    UiTest::Key(grid, Qt::Key_Down, QString(), Qt::AltModifier);
+    ASSERT_TRUE(UiTest::WaitFor([&] { return list->Showing(); })) << "Alt+Down drops the list";
+  };
+  dropByKeys();
+  EXPECT_EQ(-1, list->ItemIndex()) << "a list just dropped highlights nothing";
+  UiTest::Key(grid, Qt::Key_Down);
+  ASSERT_EQ(0, list->ItemIndex()) << "the first Down takes the first item";
+  ASSERT_EQ(PopupListboxItemEhSortAsc, list->Items()->Objects(0));
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ(smUpEh, Column("brand")->Title()->SortMarker());
+  EXPECT_EQ(1, Column("brand")->Title()->SortIndex());
+  EXPECT_EQ(2, Column("id")->Title()->SortIndex());
+  EXPECT_EQ("ORDER BY 4, 1 DESC", orders->SQL()->Strings(4).toStdString());
+  // Descending by the same column keeps it first.
+  dropByKeys();
+  UiTest::Key(grid, Qt::Key_Down);
+  UiTest::Key(grid, Qt::Key_Down);
+  ASSERT_EQ(PopupListboxItemEhSortDes, list->Items()->Objects(list->ItemIndex()));
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ("ORDER BY 4 DESC, 1 DESC", orders->SQL()->Strings(4).toStdString());
+
+  // Ticking: Ctrl+Space on Apple and on Dell, Escape, Enter applies both.
+  dropByKeys();
+  const int first = FirstValue();
+  while (list->ItemIndex() < first + 1) UiTest::Key(grid, Qt::Key_Down);
+  UiTest::Key(grid, Qt::Key_Space, QStringLiteral(" "), Qt::ControlModifier);
+  EXPECT_TRUE(list->Showing()) << "a tick keeps the list open";
+  UiTest::Key(grid, Qt::Key_Down);
+  UiTest::Key(grid, Qt::Key_Down);
+  UiTest::Key(grid, Qt::Key_Space, QStringLiteral(" "), Qt::ControlModifier);
+  EXPECT_EQ(first + 3, list->ItemIndex()) << "the tick leaves the current item where it was";
+  EXPECT_EQ("in ('Apple','Dell')", Column("brand")->STFilter()->ExpressionStr().toStdString());
+  UiTest::Key(grid, Qt::Key_Escape);
+  EXPECT_FALSE(list->Showing());
+  EXPECT_EQ("in ('Apple','Dell')", Editor()->Text().toStdString());
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ("1=1 AND (brand IN ('Apple','Dell'))", FilterLine());
+  // The cell names the keys of its list.
+  EXPECT_NE(std::string::npos, Editor()->Hint().toStdString().find("Ctrl+Пробел"));
+}
+
+// With the caret in one filter cell, one click on another cell's arrow
+// moves there and opens that cell's list; a click on a cell's text only
+// moves there.
+TEST_F(FilterRow, AClickOnAnotherCellsArrowOpensItsList) {
+  ClickFilterCell("model");
+  Type(grid, QStringLiteral("iPh"));
+  TPopupListboxEh* list = Editor()->GetPopupListbox();
+  const TRect brand = grid->CellRect(grid->DataToRawColumn(Column("brand")->Index()), grid->TopDataOffset() - 1);
+  UiTest::Click(grid, brand.Right - 6, (brand.Top + brand.Bottom) / 2);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return list->Showing(); })) << "the first click opened no list";
+  UiTest::ProcessEvents();
+  EXPECT_TRUE(list->Showing()) << "the list stays open once the button is let go";
+  EXPECT_EQ(Column("brand"), Editor()->Column());
+  EXPECT_EQ(Brands.size(), list->Count() - FirstValue()) << "the brand's own values";
+  EXPECT_EQ("iPh", Column("model")->STFilter()->ExpressionStr().toStdString()) << "the cell left keeps its text";
+  UiTest::Key(grid, Qt::Key_Escape);
+  ASSERT_FALSE(list->Showing());
+  const TRect model = grid->CellRect(grid->DataToRawColumn(Column("model")->Index()), grid->TopDataOffset() - 1);
+  UiTest::Click(grid, model.Left + 10, (model.Top + model.Bottom) / 2);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return Editor()->Column() == Column("model"); }));
+  UiTest::ProcessEvents();
+  EXPECT_FALSE(list->Showing());
+}
+
+// The caret in a filter cell is the one focus mark: the current record,
+// highlighted while the records have the keys, is drawn as in a grid
+// without the focus, and highlighted again once the keys go back to them.
+TEST_F(FilterRow, TheCurrentRecordLooksUnfocusedWhileAFilterCellIsEdited) {
+  // Whole rows shown selected, as in the program's lists.
+  grid->SetOptions(grid->Options() + dgRowSelect + dgAlwaysShowSelection);
+  const auto cell = [&](int Record) {
+    return grid->CellRect(grid->DataToRawColumn(Column("model")->Index()), grid->TopDataOffset() + Record);
+  };
+  const QRgb highlight = ToQColor(clHighlight).rgb();
+  // A point of the cell's background, right of its text.
+  const auto shown = [&](int Record) { return UiTest::Grab(grid).pixel(cell(Record).Right - 3, cell(Record).Top + 2); };
+  UiTest::Click(grid, cell(0).Left + 5, cell(0).Top + 3);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == grid; }));
+  ASSERT_TRUE(UiTest::WaitFor([&] { return shown(0) == highlight; })) << "the focused grid's current cell";
+  ClickFilterCell("model");
+  EXPECT_TRUE(UiTest::WaitFor([&] { return shown(0) != highlight; }))
+      << "the record below still looks focused while the caret is in the filter cell";
+  UiTest::Click(grid, cell(1).Left + 5, cell(1).Top + 3);
+  EXPECT_TRUE(UiTest::WaitFor([&] { return !grid->FilterEditMode() && shown(1) == highlight; }));
 }
