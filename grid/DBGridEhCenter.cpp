@@ -18,7 +18,6 @@
 #include <memory>
 
 TExecuteDBGridEhFindDialogProc ExecuteDBGridEhFindDialogProc;
-TFindNextDBGridEhProc FindNextDBGridEhProc;
 
 namespace {
 TDBGridEhDatasetFeaturesProc& FeaturesProc() {

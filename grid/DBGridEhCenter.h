@@ -70,10 +70,6 @@ IDBGridDatasetFeaturesEh* GetDBGridEhDatasetFeatures(TDataSet* DataSet);
 using TExecuteDBGridEhFindDialogProc =
     std::function<void(TCustomDBGridEh* Grid, const String& Text, const String& FieldName, bool Modal)>;
 extern TExecuteDBGridEhFindDialogProc ExecuteDBGridEhFindDialogProc;
-// The find dialog's next match in Grid (the grids' F3; installed with the
-// dialog): one more search for the dialog's text with its choices.
-using TFindNextDBGridEhProc = std::function<void(TCustomDBGridEh* Grid)>;
-extern TFindNextDBGridEhProc FindNextDBGridEhProc;
 
 using TDBGridEhCenterGridEvent = std::function<void(TDBGridEhCenter* Sender, TCustomDBGridEh* Grid)>;
 using TDBGridEhLocateTextEvent =

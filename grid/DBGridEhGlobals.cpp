@@ -18,7 +18,6 @@ TShortCut DBGridEhInplaceSearchNextKey = scCtrl + VK_RETURN;
 TShortCut DBGridEhInplaceSearchPriorKey = scCtrl + scShift + VK_RETURN;
 TShortCut DBGridEhSetValueFromPrevRecordKey = scCtrl + VK_OEM_7;
 TShortCut DBGridEhFindDialogKey = scCtrl + 'F';
-TShortCut DBGridEhFindNextKey = VK_F3;
 TShortCut DBGridEhShowInTitleFilterBox = scCtrl + 'T';
 int DBGridEhInplaceSearchTimeOut = 1500;
 TColor DBGridEhInplaceSearchColor = clYellow;

@@ -30,7 +30,6 @@ extern TShortCut DBGridEhInplaceSearchNextKey;       // Ctrl+Enter: the next mat
 extern TShortCut DBGridEhInplaceSearchPriorKey;      // Ctrl+Shift+Enter: the next match upwards
 extern TShortCut DBGridEhSetValueFromPrevRecordKey;  // Ctrl+': the value of the record above
 extern TShortCut DBGridEhFindDialogKey;              // Ctrl+F: the find dialog
-extern TShortCut DBGridEhFindNextKey;                // F3: the find dialog's next match
 extern TShortCut DBGridEhShowInTitleFilterBox;       // Ctrl+T: the title's filter list
 // Milliseconds after the last typed character at which a search ends.
 extern int DBGridEhInplaceSearchTimeOut;

@@ -6,7 +6,6 @@
 // WMChar) and the delete prompt.
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhIncSearch.h"
@@ -391,8 +390,6 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
     }
   } else if (shortCut == DBGridEhFindDialogKey && FPrivate->FOptionsEh.Contains(dghDialogFind)) {
     ExecuteFindDialog(String(), String(), IsFindDialogShowAsModal());
-  } else if (shortCut == DBGridEhFindNextKey && FPrivate->FOptionsEh.Contains(dghDialogFind) && FindNextDBGridEhProc) {
-    FindNextDBGridEhProc(this);
   } else if (FPrivate->FIncSearch->Searching()) {
     const bool plain = (Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty();
     if (plain && (Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_F2)) {

@@ -7,9 +7,7 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/ShortCut.h"
-#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/Label.h"
@@ -22,8 +20,6 @@ namespace {
 
 // The item that stands for every listed column.
 const char AllColumnsItem[] = "<Все>";
-// A search that found nothing.
-const char NotFoundText[] = "Текст «%s» не найден";
 
 TLabel* NewLabel(TForm* Form, int Left, int Top, const char* Caption) {
   auto* l = new TLabel(Form);
@@ -102,8 +98,6 @@ TDBGridEhFindDlg::TDBGridEhFindDlg(TComponent* AOwner) : TForm(AOwner) {
   bCancel = NewButton(this, 380, 35, "Закрыть");
   bCancel->SetCancel(true);
   bCancel->SetModalResult(mrCancel);
-  lNotFound = NewLabel(this, 240, 76, "");
-  lNotFound->SetVisible(false);
   Label4 = NewLabel(this, 8, 119, "Искать в дереве:");
   dbcTreeFindRange =
       NewBox(this, 112, 115, 140, {"Во всех ветвях", "В раскрытых ветвях", "В текущем уровне", "В текущей ветке"});
@@ -132,7 +126,6 @@ TDBGridEhFindDlg::~TDBGridEhFindDlg() {
 
 void TDBGridEhFindDlg::SetGrid(TCustomDBGridEh* Value) {
   if (FGrid == Value) return;
-  FChosenFindIn.clear();
   if (FGrid) FGrid->RemoveFreeNotification(this);
   FGrid = Value;
   if (FGrid) FGrid->FreeNotification(this);
@@ -144,7 +137,6 @@ void TDBGridEhFindDlg::Notification(TComponent* AComponent, TOperation Operation
   if (Operation == opRemove && AComponent == FGrid) {
     // The grid is going: nothing is searched any more.
     FGrid = nullptr;
-    FChosenFindIn.clear();
     FFindColumnsList.clear();
     if (bFind) bFind->SetEnabled(false);
   }
@@ -161,12 +153,8 @@ void TDBGridEhFindDlg::Execute(TCustomDBGridEh* Grid, const String& Text, const 
     dbcTreeFindRange->SetVisible(false);
   }
   FCurInListColIndex = -1;
-  // Without a text given, the one searched last stays, to be searched again
-  // or typed over.
-  if (!Text.isEmpty()) cbText->SetText(Text);
-  lNotFound->SetVisible(false);
+  cbText->SetText(Text);
   SetGrid(Grid);
-  TValueRestorer preparing(FPreparing, true);
   FillColumnsList();
   // The grid's selected column, when it is listed.
   cbFindIn->SetItemIndex(-1);
@@ -179,13 +167,9 @@ void TDBGridEhFindDlg::Execute(TCustomDBGridEh* Grid, const String& Text, const 
         break;
       }
   }
-  // The column the user chose for this grid before.
-  if (!FChosenFindIn.isEmpty())
-    if (const int chosen = cbFindIn->Items()->IndexOf(FChosenFindIn); chosen >= 0) cbFindIn->SetItemIndex(chosen);
   FIsFirstTry = true;
   Close();
   SetActiveControl(cbText);
-  cbText->SelectAll();
   FillFindColumnsList();
   if (Modal) {
     SetFormStyle(fsNormal);
@@ -233,43 +217,19 @@ void TDBGridEhFindDlg::FillFindColumnsList() {
 
 void TDBGridEhFindDlg::cbTextChange(TObject*) {
   FIsFirstTry = true;
-  lNotFound->SetVisible(false);
   FCurInListColIndex = cbFindDirection->ItemIndex() == 0 ? int(FFindColumnsList.size()) - 1 : 0;
 }
 
-void TDBGridEhFindDlg::cbFindInChange(TObject*) {
-  const int chosen = cbFindIn->ItemIndex();
-  if (!FPreparing && chosen >= 0) FChosenFindIn = cbFindIn->Items()->Strings(chosen);
-  FillFindColumnsList();
-}
+void TDBGridEhFindDlg::cbFindInChange(TObject*) { FillFindColumnsList(); }
 
-void TDBGridEhFindDlg::bFindClick(TObject*) { Search(); }
-
-void TDBGridEhFindDlg::FindNext(TCustomDBGridEh* Grid) {
-  if (!Grid) return;
-  if (cbText->Text().isEmpty()) {
-    Grid->ExecuteFindDialog(String(), String(), Grid->IsFindDialogShowAsModal());
-    return;
-  }
-  if (Grid != FGrid) {
-    // Another list: its columns, with its selected one or the one chosen
-    // for it before.
-    const bool shown = Visible();
-    Execute(Grid, cbText->Text(), String(), false);
-    if (!shown) Close();
-  }
-  if (!Search() && !Visible())
-    MessageDlg(Format(String::fromUtf8(NotFoundText), {cbText->Text()}), mtInformation, TMsgDlgButtons{mbOK});
-}
-
-bool TDBGridEhFindDlg::Search() {
+void TDBGridEhFindDlg::bFindClick(TObject*) {
   // Ctrl held while the button is pressed (or Enter given) searches the
   // other way.
   const bool backwards = GetKeyState(VK_CONTROL) < 0;
   const String text = cbText->Text();
   if (!text.isEmpty() && cbText->Items()->IndexOf(text) < 0) cbText->Items()->Add(text);
   TDataSet* ds = FGrid && FGrid->DataSource() ? FGrid->DataSource()->DataSet() : nullptr;
-  if (!ds || !ds->Active()) return false;
+  if (!ds || !ds->Active()) return;
 
   TLocateTextOptionsEh options;
   if (!cbCharCase->Checked()) options.Include(ltoCaseInsensitiveEh);
@@ -302,11 +262,7 @@ bool TDBGridEhFindDlg::Search() {
   const int rangeIndex = dbcTreeFindRange->ItemIndex();
   if (rangeIndex >= 0 && rangeIndex <= 3) range = TLocateTextTreeFindRangeEh(rangeIndex);
 
-  const bool found = FGrid->LocateText(fieldName, text, options, direction, matching, range, 0);
-  if (found) FIsFirstTry = false;
-  lNotFound->SetCaption(found ? String() : Format(String::fromUtf8(NotFoundText), {text}));
-  lNotFound->SetVisible(!found);
-  return found;
+  if (FGrid->LocateText(fieldName, text, options, direction, matching, range, 0)) FIsFirstTry = false;
 }
 
 void TDBGridEhFindDlg::bCancelClick(TObject*) { Close(); }
@@ -341,13 +297,4 @@ void ExecuteDBGridEhFindDialog(TCustomDBGridEh* Grid, const String& Text, const 
   DBGridEhFindDlg->Execute(Grid, Text, FieldName, Modal);
 }
 
-void InstallDBGridEhFindDialog() {
-  ExecuteDBGridEhFindDialogProc = ExecuteDBGridEhFindDialog;
-  FindNextDBGridEhProc = [](TCustomDBGridEh* Grid) {
-    if (!DBGridEhFindDlg) {
-      Grid->ExecuteFindDialog(String(), String(), Grid->IsFindDialogShowAsModal());
-      return;
-    }
-    DBGridEhFindDlg->FindNext(Grid);
-  };
-}
+void InstallDBGridEhFindDialog() { ExecuteDBGridEhFindDialogProc = ExecuteDBGridEhFindDialog; }

@@ -4,10 +4,7 @@
 // "<Все>", how the value must match, the direction ("Вверх", "Вниз", "Все"),
 // case and format, and presses "На&йти далее" (or Enter): each press hands one
 // search to the grid's LocateText, which makes the next matching cell
-// current; a search that finds nothing says so in the dialog. F3 in the grid
-// searched last is one more press, with the dialog shown or not. The dialog
-// comes back with the text searched last (typing replaces it) and, for the
-// same grid, the column the user chose there. With "Все" the first search of a series covers the whole data and
+// current. With "Все" the first search of a series covers the whole data and
 // each further one goes on down from the hit; changing the text, the
 // direction, the column or the tree range starts a new series. Ctrl held at
 // the press searches the other way ("Вверх" down, the others up).
@@ -54,8 +51,6 @@ class TDBGridEhFindDlg : public TForm {
   TButton* bCancel = nullptr;
   TLabel* Label4 = nullptr;
   TDBComboBoxEh* dbcTreeFindRange = nullptr;
-  // "Текст «...» не найден" after a search that found nothing.
-  TLabel* lNotFound = nullptr;
 
   // Prepares the dialog for Grid (its columns in "&Поиск в:", its selected
   // column chosen, Text in the text box, a new series) and shows it: modally
@@ -71,13 +66,8 @@ class TDBGridEhFindDlg : public TForm {
   const std::vector<TColumnEh*>& FindColumnsList() const { return FFindColumnsList; }
   int CurInListColIndex() const { return FCurInListColIndex; }
 
-  // One search (the find button, Enter); false when nothing was found.
-  bool Search();
+  // One search (the find button, Enter).
   void bFindClick(TObject* Sender);
-  // F3 in Grid: one more search there with the dialog's text and choices
-  // (the dialog is opened when it has no text yet); a miss with the dialog
-  // hidden is told in a message.
-  void FindNext(TCustomDBGridEh* Grid);
   void bCancelClick(TObject* Sender);
   // Enter and Escape, through the form's key preview.
   void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
@@ -98,10 +88,6 @@ class TDBGridEhFindDlg : public TForm {
   std::vector<TColumnEh*> FFindColumnsList;
   int FCurInListColIndex = -1;
   int FSourceHeight = 0;
-  // The item the user chose in "&Поиск в:" for the grid searched (forgotten
-  // when the dialog is given another grid).
-  String FChosenFindIn;
-  bool FPreparing = false;
 };
 
 // The shared dialog (nullptr until first used).

@@ -231,88 +231,11 @@ TEST_F(FindDialogTest, TheHistoryKeepsEachTextOnce) {
   QStringList items;
   for (int i = 0; i < d->cbText->Items()->Count(); ++i) items << d->cbText->Items()->Strings(i);
   EXPECT_EQ(items, (QStringList{"name 2", "name 3"}));
-  // The history stays for the next showing, and the text searched last
-  // comes back selected, so that typing replaces it.
+  // The history stays for the next showing; the text starts empty.
   d->Close();
   d = OpenNonModal();
-  EXPECT_EQ(d->cbText->Text(), QStringLiteral("name 2"));
-  EXPECT_EQ(d->cbText->SelLength(), 6);
-  Type(d->cbText, QStringLiteral("name 4"));
-  EXPECT_EQ(d->cbText->Text(), QStringLiteral("name 4"));
+  EXPECT_EQ(d->cbText->Text(), String());
   EXPECT_EQ(d->cbText->Items()->Count(), 2);
-}
-
-// The column chosen by the user in "&Поиск в:" comes back for the same
-// grid; a search that finds nothing says so in the dialog and moves nothing.
-TEST_F(FindDialogTest, TheChosenColumnStaysAndAMissIsTold) {
-  TDBGridEhFindDlg* d = OpenNonModal();
-  ASSERT_EQ(d->cbFindIn->Text(), QStringLiteral("Имя"));
-  Focus(d->cbFindIn);
-  UiTest::Key(d, Qt::Key_Down, QString(), Qt::AltModifier);
-  ASSERT_TRUE(UiTest::WaitFor([&] { return d->cbFindIn->ListVisible(); }));
-  UiTest::Key(d, Qt::Key_Up);
-  Enter(d);
-  ASSERT_EQ(d->cbFindIn->Text(), QStringLiteral("Номер"));
-  Focus(d->cbText);
-  Type(d->cbText, QStringLiteral("17"));
-  Enter(d);
-  ASSERT_EQ(CurrentId(), 17);
-  EXPECT_FALSE(d->lNotFound->Visible());
-  UiTest::Key(d, Qt::Key_Escape);
-  ASSERT_TRUE(UiTest::WaitFor([&] { return !d->Visible(); }));
-
-  d = OpenNonModal();
-  EXPECT_EQ(d->cbFindIn->Text(), QStringLiteral("Номер")) << "the column chosen stays";
-  EXPECT_EQ(d->cbText->Text(), QStringLiteral("17"));
-  Type(d->cbText, QStringLiteral("99"));
-  Enter(d);
-  EXPECT_EQ(CurrentId(), 17) << "nothing found, nothing moved";
-  EXPECT_TRUE(d->lNotFound->Visible());
-  EXPECT_EQ(d->lNotFound->Caption(), QStringLiteral("Текст «99» не найден"));
-  EXPECT_TRUE(UiTest::Grab(d).rect().contains(d->lNotFound->BoundsRect().Left, d->lNotFound->BoundsRect().Top))
-      << "the words show inside the dialog";
-  // A new text clears the words.
-  UiTest::Key(d, Qt::Key_Backspace);
-  EXPECT_FALSE(d->lNotFound->Visible());
-  d->Close();
-  // Another grid: its own selected column.
-  auto* other = Put<TDBGridEh>(0, 0, 200, 100);
-  other->SetDataSource(G->DataSource());
-  other->SetSelectedIndex(1);
-  ExecuteDBGridEhFindDialog(other, String(), String(), false);
-  EXPECT_EQ(d->cbFindIn->Text(), QStringLiteral("Имя"));
-}
-
-// F3 in the grid is one more "На&йти далее" with the dialog's text and
-// choices, the dialog closed; a text found nowhere is told in a message.
-TEST_F(FindDialogTest, F3InTheGridFindsTheNext) {
-  G->SetOptionsEh(G->OptionsEh() + dghDialogFind);
-  TDBGridEhFindDlg* d = OpenNonModal();
-  Type(d->cbText, QStringLiteral("name 1"));
-  Enter(d);
-  ASSERT_EQ(CurrentId(), 1);
-  UiTest::Key(d, Qt::Key_Escape);
-  ASSERT_TRUE(UiTest::WaitFor([&] { return !d->Visible(); }));
-  Focus(G);
-  std::vector<int> ids;
-  for (int i = 0; i < 9; ++i) {
-    UiTest::Key(G, Qt::Key_F3);
-    ids.push_back(CurrentId());
-  }
-  EXPECT_EQ(ids, (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18}));
-  EXPECT_FALSE(d->Visible());
-  // A text found nowhere: F3 says so in a message and moves nothing.
-  d = OpenNonModal();
-  Type(d->cbText, QStringLiteral("zzz"));
-  UiTest::Key(d, Qt::Key_Escape);
-  ASSERT_TRUE(UiTest::WaitFor([&] { return !d->Visible(); }));
-  Focus(G);
-  UiTest::ScriptedDialogs dialogs;
-  dialogs.Answer(mrOk);
-  UiTest::Key(G, Qt::Key_F3);
-  EXPECT_EQ(CurrentId(), 18);
-  ASSERT_EQ(dialogs.History().size(), 1u);
-  EXPECT_EQ(dialogs.History()[0].Text, QStringLiteral("Текст «zzz» не найден"));
 }
 
 TEST_F(FindDialogTest, EnterWhileTheTextListIsOpenIsLeftToTheList) {
