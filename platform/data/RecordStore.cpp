@@ -7,43 +7,66 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
-// Blocks straight from the system (mmap), so that a closed dataset's memory
-// goes back to it at once rather than staying in the heap.
+// Blocks of a large result straight from the system (mmap), so that a closed
+// dataset's memory goes back to it at once rather than staying in the heap;
+// small blocks (a result of a few rows, the first text of a column) from the
+// heap, whose memory is used again. Memory the process has not used before
+// is dear here: each of its pages costs a fault when it is first written,
+// and a block given back while other threads run costs every processor a
+// flush of its address cache. A form's seven small statements took some two
+// hundred such pages, each of its whole-number columns a mapping and an
+// unmapping more as its block widened.
 class TRecordStore::Blocks {
  public:
   ~Blocks() { FreeAll(); }
   unsigned char* Allocate(size_t size) {
-    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
+    void* p = nullptr;
+    if (size <= kHeapBlock) {
+      p = std::calloc(1, size);
+      if (!p) throw std::bad_alloc();
+    } else {
+      p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p == MAP_FAILED) throw std::bad_alloc();
+    }
     FHeld.push_back({static_cast<unsigned char*>(p), size});
     FBytes += size;
     return static_cast<unsigned char*>(p);
   }
-  // Gives one block back (a block of cells that was made wider).
+  // Gives one block back (a block of cells that was made wider or larger).
   void Release(unsigned char* p) {
     for (size_t i = FHeld.size(); i-- > 0;) {
       if (FHeld[i].Ptr != p) continue;
-      ::munmap(FHeld[i].Ptr, FHeld[i].Size);
+      Free(FHeld[i]);
       FBytes -= FHeld[i].Size;
       FHeld.erase(FHeld.begin() + qsizetype(i));
       return;
     }
   }
   void FreeAll() {
-    for (const Held& h : FHeld) ::munmap(h.Ptr, h.Size);
+    for (const Held& h : FHeld) Free(h);
     FHeld.clear();
     FBytes = 0;
   }
   size_t Bytes() const { return FBytes; }
+
+  // The largest block taken from the heap.
+  static constexpr size_t kHeapBlock = size_t(64) << 10;
 
  private:
   struct Held {
     unsigned char* Ptr;
     size_t Size;
   };
+  static void Free(const Held& h) {
+    if (h.Size <= kHeapBlock)
+      std::free(h.Ptr);
+    else
+      ::munmap(h.Ptr, h.Size);
+  }
   std::vector<Held> FHeld;
   size_t FBytes = 0;
 };
@@ -51,11 +74,11 @@ class TRecordStore::Blocks {
 namespace {
 
 // A text cell holds (text block << 20) | offset, or kLargeRef for a value of
-// its own. Text blocks grow from 64 KB to 1 MB; a column has at most
+// its own. Text blocks grow from 4 KB to 1 MB; a column has at most
 // kMaxTextBlocks of them (4 GB), values beyond are kept on their own.
 constexpr uint32_t kLargeRef = 0xFFFFFFFFu;
 constexpr int kOffsetBits = 20;
-constexpr size_t kFirstTextBlock = size_t(1) << 16;
+constexpr size_t kFirstTextBlock = size_t(1) << 12;
 constexpr size_t kMaxTextBlock = size_t(1) << kOffsetBits;
 constexpr size_t kMaxTextBlocks = 4095;
 // A value at least this long is kept on its own rather than in a block.
@@ -324,6 +347,7 @@ void TRecordStore::Clear() {
     if (c.Texts) c.Texts = std::make_unique<TextArea>();
   }
   FRowCount = 0;
+  FTailRows = 0;
   FBlocks->FreeAll();
 }
 
@@ -337,19 +361,53 @@ size_t TRecordStore::BytesHeld() const {
 
 int TRecordStore::AddRow() {
   const int row = FRowCount;
-  if ((row & (kRowsPerBlock - 1)) == 0) {
+  const int inBlock = row & (kRowsPerBlock - 1);
+  if (inBlock == 0) {
     // A new block for every column: cells (whole numbers a byte wide to
     // start with), and bits that say "has a value" (all clear: every cell
-    // starts null).
+    // starts null). The first block starts with room for a few rows and
+    // grows as rows come (most results are small); a result past it is a
+    // large one, and its later blocks are whole at once.
+    const int rows = row == 0 ? kFirstBlockRows : kRowsPerBlock;
     for (Column& c : FColumns) {
       const int width = IsWhole(c.Kind) ? 1 : c.Width;
-      c.Cells.push_back(width ? FBlocks->Allocate(size_t(width) * kRowsPerBlock) : nullptr);
+      c.Cells.push_back(width ? FBlocks->Allocate(size_t(width) * size_t(rows)) : nullptr);
       if (IsWhole(c.Kind)) c.Widths.push_back(1);
-      c.Nulls.push_back(reinterpret_cast<Int64*>(FBlocks->Allocate(kRowsPerBlock / 8)));
+      c.Nulls.push_back(reinterpret_cast<Int64*>(FBlocks->Allocate(size_t(rows) / 8)));
     }
+    FTailRows = rows;
+  } else if (inBlock == FTailRows) {
+    GrowTail();
   }
   ++FRowCount;
   return row;
+}
+
+int TRecordStore::BlockRows(const Column& c, size_t block) const {
+  return block + 1 == c.Nulls.size() ? FTailRows : kRowsPerBlock;
+}
+
+void TRecordStore::GrowTail() {
+  // Four times the rows while the widest cells of the block stay a small
+  // block; then the whole block's room at once.
+  int rows = FTailRows * 4;
+  if (size_t(rows) * 8 > Blocks::kHeapBlock) rows = kRowsPerBlock;
+  const size_t block = size_t(FRowCount >> kShift);
+  const int used = FRowCount & (kRowsPerBlock - 1);
+  for (Column& c : FColumns) {
+    const int width = IsWhole(c.Kind) ? c.Widths[block] : c.Width;
+    if (width) {
+      unsigned char* to = FBlocks->Allocate(size_t(width) * size_t(rows));
+      std::memcpy(to, c.Cells[block], size_t(width) * size_t(used));
+      FBlocks->Release(c.Cells[block]);
+      c.Cells[block] = to;
+    }
+    auto* nulls = reinterpret_cast<Int64*>(FBlocks->Allocate(size_t(rows) / 8));
+    std::memcpy(nulls, c.Nulls[block], size_t(FTailRows) / 8);
+    FBlocks->Release(reinterpret_cast<unsigned char*>(c.Nulls[block]));
+    c.Nulls[block] = nulls;
+  }
+  FTailRows = rows;
 }
 
 unsigned char* TRecordStore::Cell(const Column& c, int row) const {
@@ -389,7 +447,7 @@ void TRecordStore::SetNull(int row, int col) {
 void TRecordStore::WidenBlock(Column& c, size_t block, int width) {
   const int old = c.Widths[block];
   unsigned char* from = c.Cells[block];
-  unsigned char* to = FBlocks->Allocate(size_t(width) * kRowsPerBlock);
+  unsigned char* to = FBlocks->Allocate(size_t(width) * size_t(BlockRows(c, block)));
   // Only the block's rows so far hold anything: the rest of both blocks is
   // untouched zeros (fresh pages), which a copy would only fault in. A
   // result of a few thousand rows widens its block a couple of times.

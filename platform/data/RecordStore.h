@@ -29,8 +29,9 @@
 //   repeats), as long as the column's values do repeat;
 // - a value larger than a text block (a memo, a picture) is a value of its
 //   own (QByteArray), shared with whoever reads it as bytes.
-// Memory comes from the system in large blocks and goes back to it when the
-// store is cleared or destroyed.
+// A result's first rows are kept in small blocks from the heap, which grow as
+// rows come; a large result's memory comes from the system in large blocks
+// and goes back to it when the store is cleared or destroyed.
 
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
@@ -124,11 +125,18 @@ class TRecordStore {
   class Blocks;
   static constexpr int kShift = 16;  // rows per block: 65536
   static constexpr int kRowsPerBlock = 1 << kShift;
+  // The room of the first block at first (a multiple of 64: whole words of
+  // null bits).
+  static constexpr int kFirstBlockRows = 64;
 
   unsigned char* Cell(const Column& c, int row) const;
   void MarkNotNull(Column& c, int row);
   bool HasValue(const Column& c, int row) const;
   void WidenBlock(Column& c, size_t block, int width);
+  // The rows a block of c has room for (the last one may have less).
+  int BlockRows(const Column& c, size_t block) const;
+  // Gives the last block room for more rows (it is full).
+  void GrowTail();
   // Keeps the text or bytes (Code says how they are written) for the cell.
   void PutText(Column& c, int row, const char* data, qsizetype len, TTextCode code);
   void PutLarge(Column& c, int row, QByteArray&& value);
@@ -138,13 +146,14 @@ class TRecordStore {
   struct Column {
     TCellKind Kind = ckVariant;
     int Width = 0;                         // bytes per cell; whole numbers: the widest a block may take
-    std::vector<unsigned char*> Cells;     // one block per kRowsPerBlock rows
+    std::vector<unsigned char*> Cells;     // one block per kRowsPerBlock rows (the last may be smaller)
     std::vector<unsigned char> Widths;     // whole numbers: each block's width
     std::vector<Int64*> Nulls;             // one bit per row, set: has a value
     std::unordered_map<int, Variant> Odd;  // values not of the column's kind, by row
-    TOwnedPtr<TextArea> Texts;       // texts and bytes
+    TOwnedPtr<TextArea> Texts;             // texts and bytes
   };
   std::vector<Column> FColumns;
   int FRowCount = 0;
+  int FTailRows = 0;          // the room of the last block, in rows
   TOwnedPtr<Blocks> FBlocks;  // row blocks and text blocks, from the system
 };

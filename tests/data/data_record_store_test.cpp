@@ -186,3 +186,41 @@ TEST(DataRecordStore, AListOfOrdersStaysCompact) {
   EXPECT_EQ(s.Bytes(1, 8), QByteArray("\x00\x80\xff", 3));
   EXPECT_EQ(s.Get(1, 8).AsString(), QString::fromLatin1("\x00\x80\xff", 3));
 }
+
+// Rows come one by one as a fetch adds them, and the first block grows with
+// them (a few rows, then more, then a whole block); whatever the size at
+// which a result ends, each cell reads back its value or its null, also a
+// whole number that widened its block before or after the block grew, and
+// a store emptied and filled again.
+TEST(DataRecordStore, RowsAddedOneByOneReadBackAtEverySize) {
+  using S = TRecordStore;
+  const auto text = [](int r) { return QStringLiteral("Строка %1").arg(r).toUtf8(); };
+  const auto whole = [](int r) { return r < 100 ? Int64(r % 100) : Int64(r) * 1000003; };
+  const auto isNull = [](int r, int col) { return (r + col) % 5 == 0; };
+  TRecordStore s;
+  s.Define({S::ckInt32, S::ckInt64, S::ckDouble, S::ckBool, S::ckText});
+  for (const int rows : {1, 63, 64, 65, 255, 257, 1025, 4096, 4097, 16385, 65537}) {
+    SCOPED_TRACE(rows);
+    s.Clear();
+    for (int r = 0; r < rows; ++r) {
+      ASSERT_EQ(s.AddRow(), r);
+      if (!isNull(r, 0)) s.SetInt(r, 0, int32_t(whole(r)));
+      if (!isNull(r, 1)) s.SetInt(r, 1, -whole(r) * 1000);
+      if (!isNull(r, 2)) s.SetDouble(r, 2, r + 0.25);
+      if (!isNull(r, 3)) s.SetBool(r, 3, r % 2 == 1);
+      if (!isNull(r, 4)) s.SetText(r, 4, text(r).constData(), text(r).size());
+    }
+    ASSERT_EQ(s.RowCount(), rows);
+    for (int r = 0; r < rows; ++r) {
+      for (int col = 0; col < 5; ++col) ASSERT_EQ(s.IsNull(r, col), isNull(r, col)) << r << ":" << col;
+      const Variant expected[] = {Variant(int32_t(whole(r))), Variant(static_cast<long long>(-whole(r) * 1000)),
+                                  Variant(r + 0.25), Variant(r % 2 == 1), Variant(QString::fromUtf8(text(r)))};
+      for (int col = 0; col < 5; ++col) {
+        if (isNull(r, col)) continue;
+        const Variant back = s.Get(r, col);
+        ASSERT_EQ(back.Kind(), expected[col].Kind()) << r << ":" << col;
+        ASSERT_TRUE(VarSameValue(back, expected[col])) << r << ":" << col;
+      }
+    }
+  }
+}
