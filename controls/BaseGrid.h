@@ -145,6 +145,9 @@ struct TGridPaintPassEh {
   TRect Rect;
   TGridAreaClipEh AreaClipKind = gacNoneEh;
   TRect AreaClip;
+  // Per column, whether its right line is drawn, as asked during the pass
+  // (-1: not asked yet): a whole-row selection panel asks it for each cell.
+  std::vector<signed char> RightLines;
 };
 
 // The glyphs of the cell-number placeholder text, per font.

@@ -451,9 +451,18 @@ bool TCustomGridEh::DrawCellSelectionPanel(int ACol, int, const TRect& AreaRect,
   }
   const bool rowSelect = FOptions.Contains(goRowSelectEh);
   const bool lastCol = ACol >= ColCount() - 1;
+  // The column's right line, asked once a pass: the answer is the same for
+  // every row of the column.
+  auto rightLine = [&] {
+    if (!FPass.Painter || ACol < 0) return CheckCellLine(ACol, 0, cbtRightEh);
+    std::vector<signed char>& known = FPass.RightLines;
+    if (size_t(ACol) >= known.size()) known.resize(size_t(ACol) + 1, -1);
+    if (known[size_t(ACol)] < 0) known[size_t(ACol)] = CheckCellLine(ACol, 0, cbtRightEh) ? 1 : 0;
+    return known[size_t(ACol)] == 1;
+  };
   QRect panel, target;
-  CellSelectionPanelPlace(AreaRect, rowSelect, ACol <= FixedColCount(), lastCol,
-                          rowSelect && !lastCol && CheckCellLine(ACol, 0, cbtRightEh), panel, target);
+  CellSelectionPanelPlace(AreaRect, rowSelect, ACol <= FixedColCount(), lastCol, rowSelect && !lastCol && rightLine(),
+                          panel, target);
   if (panel.isEmpty() || target.isEmpty()) return false;
   const QColor fill = OverBrush ? ToQColor(PaintCanvas()->Brush()->Color()) : QColor();
   DrawOnGridPainter(FPass, PaintCanvas(), [&](QPainter& p) {
@@ -601,6 +610,7 @@ void TCustomGridEh::Paint() {
   TCanvasPainter pass{c};
   if (!pass) return;
   const TValueRestorer passPainter(FPass.Painter, pass.Get());
+  FPass.RightLines.clear();
   if (NeedBufferedPaint() || DoubleBuffered()) FBufferedPaint = true;
   const bool rtl = UseRightToLeftAlignment();
   if (rtl) ChangeGridOrientation(true);

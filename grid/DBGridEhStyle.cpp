@@ -18,6 +18,13 @@
 
 TColor LightenColorEh(TColor AColor, TColor GlassColor, bool Ungray) {
   const TColor a = ColorToRGB(AColor), g = ColorToRGB(GlassColor);
+  // Every cell of a selection asks for the same one or two colours.
+  struct Last {
+    TColor A = 0, G = 0, Result = 0;
+    bool Ungray = false, Valid = false;
+  };
+  thread_local Last last;
+  if (last.Valid && last.A == a && last.G == g && last.Ungray == Ungray) return last.Result;
   auto channel = [Ungray](int av, int gv) {
     double c = av + (gv - av) * 0.5;
     c = c + (225 - c) * 0.6;
@@ -27,7 +34,8 @@ TColor LightenColorEh(TColor AColor, TColor GlassColor, bool Ungray) {
   const int r = channel(GetRValue(a), GetRValue(g));
   const int gr = channel(GetGValue(a), GetGValue(g));
   const int b = channel(GetBValue(a), GetBValue(g));
-  return RGB(r, gr, b);
+  last = {a, g, RGB(r, gr, b), Ungray, true};
+  return last.Result;
 }
 
 namespace {

@@ -25,7 +25,7 @@
 // Targets: at the 99,000th record at most 1.1 x the cost at the first; each
 // key at most 1.0 x the view's; Ctrl+A with its repaint at most 10 x the
 // view's (a bookmark a record against one range of rows); the
-// repaint with everything selected at most 1.1 x the plain one. The ratios
+// repaint with everything selected at most 1.05 x the plain one. The ratios
 // are printed at the end.
 #include "bench/grid/GridBenchSetup.h"
 #include "bench/support/BenchSupport.h"
@@ -404,7 +404,7 @@ void PrintResults(const Bench::Reporter& R) {
     }
   }
   Bench::PeerRatio(R, "SelectAll", "datagrid-ctrl-a-with-repaint", "qtableview", 10.0);
-  Bench::RoundsRatio("datagrid-repaint-all-selected-vs-none", GRepaintAll, GRepaintNone, 1.1);
+  Bench::RoundsRatio("datagrid-repaint-all-selected-vs-none", GRepaintAll, GRepaintNone, 1.05);
   if (!GAdoError.isEmpty()) std::printf("ADO query: %s\n", qPrintable(GAdoError));
   std::fflush(stdout);
 }

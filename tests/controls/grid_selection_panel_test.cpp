@@ -130,3 +130,63 @@ TEST_F(GridSelectionPanelTest, OneCopyOverTheFillEqualsTheFillAndTheBlendedPanel
     }
   }
 }
+
+namespace {
+
+// A grid whose data cells are all selected and drawn as the panel over a
+// white fill, through the grid's own paint pass.
+class SelectedRowsGrid : public TCustomGridEh {
+ public:
+  SelectedRowsGrid() : TCustomGridEh(nullptr) {}
+
+ protected:
+  void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State) override {
+    if (State.Contains(gdFixed)) return TCustomGridEh::DrawCell(ACol, ARow, ARect, State);
+    TCanvas* c = PaintCanvas();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(clWhite);
+    FillCellDataBackground(ACol, ARow, ARect, TGridDrawState{gdSelected});
+  }
+};
+
+}  // namespace
+
+// A whole-row panel covers the line right of its cell where the column has
+// one; the pass asks that once a column and asks again in the next pass, so
+// a grid whose lines were switched on between two paints looks as one
+// painted with them from the start.
+TEST_F(GridSelectionPanelTest, WholeRowPanelsFollowLinesSwitchedBetweenPaints) {
+  static QObject styles;
+  QApplication::setStyle(new PanelProbeStyle(PanelLook::Opaque, &styles));
+  auto paint = [](SelectedRowsGrid& Grid) {
+    TBitmap target(300, 120);
+    Grid.PaintTo(target.Canvas());
+    return target.ToImage();
+  };
+  auto setLines = [](SelectedRowsGrid& Grid, bool Lines) {
+    TGridOptionsEh options = Grid.Options() + goRowSelectEh;
+    for (const TGridOptionEh line : {goVertLineEh, goFixedVertLineEh})
+      if (Lines)
+        options.Include(line);
+      else
+        options.Exclude(line);
+    Grid.SetOptions(options);
+  };
+  SelectedRowsGrid switched, fresh;
+  for (SelectedRowsGrid* g : {&switched, &fresh}) {
+    g->SetBounds(0, 0, 300, 120);
+    g->SetColCount(4);
+    g->SetRowCount(4);
+  }
+  setLines(switched, false);
+  const QImage without = paint(switched);
+  setLines(switched, true);
+  setLines(fresh, true);
+  const QImage with = paint(fresh);
+  ASSERT_FALSE(with.isNull());
+  // The lines change the picture: the panels cover them.
+  EXPECT_NE(with, without);
+  EXPECT_EQ(paint(switched), with);
+  setLines(switched, false);
+  EXPECT_EQ(paint(switched), without);
+}
