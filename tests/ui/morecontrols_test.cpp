@@ -5,6 +5,7 @@
 #include "platform/ui/std/ComCtrls.h"
 #include "platform/ui/std/ExtCtrls.h"
 #include "platform/ui/std/Menus.h"
+#include "platform/ui/std/ScrollBar.h"
 #include "platform/ui/std/StdDialogs.h"
 #include "tests/support/xtest/XTestInput.h"
 #include "tests/ui/shown_form_fixture.h"
@@ -13,6 +14,9 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -431,6 +435,69 @@ TEST_F(MoreControlsTest, SplitterAndScrollBox) {
   EXPECT_LE(far->Top() + far->Height(), box->Height());
   box->VertScrollBar()->SetPosition(0);
   EXPECT_EQ(far->Top(), 300);
+}
+
+// A scroll bar is drawn in bands of rows (a tall fill would go to the
+// raster engine's threads): on the screen a tall bar looks exactly as a
+// plain bar of the same size and state drawn whole, its thumb anywhere
+// along it, small or large.
+TEST_F(MoreControlsTest, ATallScrollBarLooksAsAPlainBarDrawnWhole) {
+  // A bar turned upright trades its width and height.
+  auto* bar = Put<TScrollBar>(10, 10, 370, 17);
+  bar->SetKind(sbVertical);
+  QScrollBar* drawnBar = nullptr;
+  ASSERT_TRUE(UiTest::WaitFor([&] {
+    const auto bars = Form->Handle()->findChildren<QScrollBar*>();
+    drawnBar = bars.size() == 1 && bars[0]->isVisible() ? bars[0] : nullptr;
+    return drawnBar && drawnBar->height() == 370;
+  }));
+  QScrollBar plain(Qt::Vertical, Form->Handle());
+  plain.setFocusPolicy(Qt::NoFocus);
+  const auto onScreen = [](QWidget* W) {
+    const QPoint g = W->mapToGlobal(QPoint(0, 0));
+    return W->screen()
+        ->grabWindow(0, g.x(), g.y(), W->width(), W->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const struct {
+    int Max, Page, Position;
+  } cases[] = {
+      {5000, 370, 0},     // a small thumb at the top
+      {5000, 370, 2100},  // in the middle, across a band's edge
+      {5000, 370, 4631},  // at the end
+      {600, 370, 100},    // a thumb of most of the bar
+      {100000, 370, 51234},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Max << " " << c.Position);
+    bar->SetPageSize(c.Page);
+    bar->SetParams(c.Position, 0, c.Max);
+    plain.setPalette(drawnBar->palette());
+    plain.setGeometry(100, 10, drawnBar->width(), drawnBar->height());
+    plain.setRange(drawnBar->minimum(), drawnBar->maximum());
+    plain.setPageStep(drawnBar->pageStep());
+    plain.setValue(drawnBar->value());
+    plain.show();
+    const QRect thumb = UiTest::VertScrollBarPart(drawnBar, QStyle::SC_ScrollBarSlider);
+    ASSERT_FALSE(thumb.isEmpty());
+    // Both drawn: the thumb stands out of the groove beside it.
+    const int x = drawnBar->width() / 2, inThumb = thumb.center().y();
+    const int outside =
+        thumb.top() > drawnBar->height() / 2 ? thumb.top() / 2 : (thumb.bottom() + drawnBar->height()) / 2;
+    auto drawn = [&](const QImage& I) { return I.pixel(x, inThumb) != I.pixel(x, outside); };
+    QImage ours, whole;
+    EXPECT_TRUE(UiTest::WaitFor([&] {
+      ours = onScreen(drawnBar);
+      whole = onScreen(&plain);
+      return drawn(ours) && drawn(whole) && ours == whole;
+    }));
+    ASSERT_EQ(ours.size(), whole.size());
+    int differ = 0;
+    for (int y = 0; y < ours.height(); ++y)
+      for (int x = 0; x < ours.width(); ++x) differ += ours.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+  }
 }
 
 TEST_F(MoreControlsTest, ImagePlacement) {

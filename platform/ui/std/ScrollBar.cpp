@@ -1,6 +1,7 @@
 #include "platform/ui/std/ScrollBar.h"
 
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/std/BandedScrollBar.h"
 #include "platform/ui/std/StdConsts.h"
 
 #include <QScrollBar>
@@ -15,7 +16,7 @@ QScrollBar* TScrollBar::Bar() const { return static_cast<QScrollBar*>(NativeWidg
 int TScrollBar::NativeColorRole() const { return QPalette::Window; }
 
 QWidget* TScrollBar::CreateNative(QWidget* Parent) {
-  auto* b = new QScrollBar(Parent);
+  QScrollBar* b = NewBandedScrollBar(Qt::Vertical, Parent);
   QObject::connect(b, &QScrollBar::actionTriggered, b, [this, b](int action) {
     if (FSyncing) return;
     TScrollCode code = scPosition;

@@ -1,6 +1,7 @@
 #include "platform/ui/std/ScrollBox.h"
 
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/std/BandedScrollBar.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -37,8 +38,8 @@ int TScrollingWinControl::BarSize() const { return QApplication::style()->pixelM
 
 void TScrollingWinControl::CreateWndDone() {
   TCustomControl::CreateWndDone();
-  FQHorz = new QScrollBar(Qt::Horizontal, Widget());
-  FQVert = new QScrollBar(Qt::Vertical, Widget());
+  FQHorz = NewBandedScrollBar(Qt::Horizontal, Widget());
+  FQVert = NewBandedScrollBar(Qt::Vertical, Widget());
   for (QScrollBar* b : {FQHorz, FQVert}) {
     b->hide();
     QObject::connect(b, &QScrollBar::valueChanged, b, [this, b](int v) {
