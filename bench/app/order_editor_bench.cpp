@@ -6,7 +6,7 @@
 // Twenty runs alternate which of the two goes first; a line's ratio is the
 // median of the runs' own ratios.
 //
-// Goals: the first paint at most 2 times the client (RATIO line); closing
+// Goals: the first paint at most 1.5 times the client (RATIO line); closing
 // the editor, from its Cancel to the orders list showing the order again,
 // at most 2 times the client reading the order's row of the list's
 // statement (RATIO line), its runs taking turns with the others.
@@ -201,7 +201,7 @@ int Run() {
   std::printf("%lld orders, an order of 20 works, 20 materials and 5 photos, median of %zu runs%s\n", orders,
               ours.size(), failures ? " (some failed)" : "");
   Bench::Time("double-click-to-editor-painted", Median(ours));
-  Bench::RoundsRatio("editor-vs-client-seven-statements", ours, peer, 2.0);
+  Bench::RoundsRatio("editor-vs-client-seven-statements", ours, peer, 1.5);
   Bench::Time("editor-cancel-to-list-refreshed", Median(closing));
   Bench::RoundsRatio("editor-cancel-to-list-refreshed-vs-client-order-row", closing, closingPeer, 2.0);
   return 0;
