@@ -1,61 +1,11 @@
 #include "preview/ScrollWin.h"
 
-#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
+#include "platform/ui/std/BandedScrollBar.h"
 
-#include <QImage>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
-
-namespace {
-
-// A scroll bar drawn by its style in bands of a few dozen rows. Qt's raster
-// engine hands a fill of more than about a hundred rows (the groove's and
-// the thumb's gradients along a tall bar) to its thread pool, whose wake-ups
-// cost the drawing thread more than the fill itself, and sleep for
-// milliseconds on a busy machine. Each band is the bar's own painting cut to
-// the band, so the pixels are the same.
-class TBandedScrollBar : public QScrollBar {
- public:
-  using QScrollBar::QScrollBar;
-
- protected:
-  void paintEvent(QPaintEvent* E) override {
-    const QRect asked = E->rect();
-    if (FInBand || asked.height() <= kBand) {
-      QScrollBar::paintEvent(E);
-      return;
-    }
-    const qreal ratio = devicePixelRatioF();
-    QPainter painter(this);
-    for (int y = asked.top(); y <= asked.bottom(); y += kBand) {
-      const QRect band(asked.left(), y, asked.width(), std::min(kBand, asked.bottom() + 1 - y));
-      QImage image(band.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-      image.setDevicePixelRatio(ratio);
-      image.fill(Qt::transparent);
-      {
-        // The band is this paint's own work, not a second paint of the bar.
-        FInBand = true;
-        setAttribute(Qt::WA_WState_InPaintEvent, false);
-        auto done = ScopeExit([this] {
-          setAttribute(Qt::WA_WState_InPaintEvent, true);
-          FInBand = false;
-        });
-        render(&image, QPoint(), QRegion(band), {});
-      }
-      painter.drawImage(band.topLeft(), image);
-    }
-  }
-
- private:
-  static constexpr int kBand = 64;
-  bool FInBand = false;
-};
-
-}  // namespace
 
 TfrxScrollWin::TfrxScrollWin(TComponent* AOwner) : TCustomControl(AOwner) {
   SetControlStyle(ControlStyle() + csNeedsBorderPaint);
@@ -86,8 +36,8 @@ void TfrxScrollWin::CreateWndDone() {
   // Paint covers the whole client area (and the frame the corner between
   // the bars): no background fill before it.
   Widget()->setAttribute(Qt::WA_OpaquePaintEvent);
-  FQHorz = new TBandedScrollBar(Qt::Horizontal, Widget());
-  FQVert = new TBandedScrollBar(Qt::Vertical, Widget());
+  FQHorz = NewBandedScrollBar(Qt::Horizontal, Widget());
+  FQVert = NewBandedScrollBar(Qt::Vertical, Widget());
   for (QScrollBar* b : {FQHorz, FQVert}) {
     const bool horz = b == FQHorz;
     b->setFocusPolicy(Qt::NoFocus);

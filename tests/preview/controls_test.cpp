@@ -26,9 +26,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTemporaryDir>
 
 namespace {
@@ -119,11 +117,6 @@ TEST_F(PreviewControls, ATallScrollBarLooksAsAPlainBarDrawnWhole) {
   ASSERT_TRUE(UiTest::WaitFor([&] { return win.VertScrollBar() != nullptr; }));
   QScrollBar plain(Qt::Vertical, form.Handle());
   plain.setFocusPolicy(Qt::NoFocus);
-  auto onScreen = [](QWidget* W) {
-    const QPoint g = W->mapToGlobal(QPoint(0, 0));
-    return W->screen()->grabWindow(0, g.x(), g.y(), W->width(), W->height()).toImage().convertToFormat(
-        QImage::Format_RGB32);
-  };
   const struct {
     int Range, Page, Position;
   } cases[] = {
@@ -140,29 +133,7 @@ TEST_F(PreviewControls, ATallScrollBarLooksAsAPlainBarDrawnWhole) {
     win.SetVertPosition(c.Position);
     QScrollBar* bar = win.VertScrollBar();
     ASSERT_TRUE(UiTest::WaitFor([&] { return bar->isVisible() && bar->height() > 600; }));
-    plain.setPalette(bar->palette());
-    plain.setGeometry(320, 0, bar->width(), bar->height());
-    plain.setRange(bar->minimum(), bar->maximum());
-    plain.setPageStep(bar->pageStep());
-    plain.setValue(bar->value());
-    plain.show();
-    const QRect thumb = UiTest::VertScrollBarPart(bar, QStyle::SC_ScrollBarSlider);
-    ASSERT_FALSE(thumb.isEmpty());
-    // Both drawn: the thumb stands out of the groove beside it.
-    const int x = bar->width() / 2, inThumb = thumb.center().y();
-    const int outside = thumb.top() > bar->height() / 2 ? thumb.top() / 2 : (thumb.bottom() + bar->height()) / 2;
-    auto drawn = [&](const QImage& I) { return I.pixel(x, inThumb) != I.pixel(x, outside); };
-    QImage ours, whole;
-    EXPECT_TRUE(UiTest::WaitFor([&] {
-      ours = onScreen(bar);
-      whole = onScreen(&plain);
-      return drawn(ours) && drawn(whole) && ours == whole;
-    }));
-    ASSERT_EQ(ours.size(), whole.size());
-    int differ = 0;
-    for (int y = 0; y < ours.height(); ++y)
-      for (int x = 0; x < ours.width(); ++x) differ += ours.pixel(x, y) != whole.pixel(x, y);
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(UiTest::ScrollBarPixelsApartFromPlain(bar, plain, QPoint(320, 0)), 0);
   }
 }
 

@@ -14,9 +14,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPrinterInfo>
-#include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -453,13 +451,6 @@ TEST_F(MoreControlsTest, ATallScrollBarLooksAsAPlainBarDrawnWhole) {
   }));
   QScrollBar plain(Qt::Vertical, Form->Handle());
   plain.setFocusPolicy(Qt::NoFocus);
-  const auto onScreen = [](QWidget* W) {
-    const QPoint g = W->mapToGlobal(QPoint(0, 0));
-    return W->screen()
-        ->grabWindow(0, g.x(), g.y(), W->width(), W->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  };
   const struct {
     int Max, Page, Position;
   } cases[] = {
@@ -473,30 +464,7 @@ TEST_F(MoreControlsTest, ATallScrollBarLooksAsAPlainBarDrawnWhole) {
     SCOPED_TRACE(testing::Message() << c.Max << " " << c.Position);
     bar->SetPageSize(c.Page);
     bar->SetParams(c.Position, 0, c.Max);
-    plain.setPalette(drawnBar->palette());
-    plain.setGeometry(100, 10, drawnBar->width(), drawnBar->height());
-    plain.setRange(drawnBar->minimum(), drawnBar->maximum());
-    plain.setPageStep(drawnBar->pageStep());
-    plain.setValue(drawnBar->value());
-    plain.show();
-    const QRect thumb = UiTest::VertScrollBarPart(drawnBar, QStyle::SC_ScrollBarSlider);
-    ASSERT_FALSE(thumb.isEmpty());
-    // Both drawn: the thumb stands out of the groove beside it.
-    const int x = drawnBar->width() / 2, inThumb = thumb.center().y();
-    const int outside =
-        thumb.top() > drawnBar->height() / 2 ? thumb.top() / 2 : (thumb.bottom() + drawnBar->height()) / 2;
-    auto drawn = [&](const QImage& I) { return I.pixel(x, inThumb) != I.pixel(x, outside); };
-    QImage ours, whole;
-    EXPECT_TRUE(UiTest::WaitFor([&] {
-      ours = onScreen(drawnBar);
-      whole = onScreen(&plain);
-      return drawn(ours) && drawn(whole) && ours == whole;
-    }));
-    ASSERT_EQ(ours.size(), whole.size());
-    int differ = 0;
-    for (int y = 0; y < ours.height(); ++y)
-      for (int x = 0; x < ours.width(); ++x) differ += ours.pixel(x, y) != whole.pixel(x, y);
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(UiTest::ScrollBarPixelsApartFromPlain(drawnBar, plain, QPoint(100, 10)), 0);
   }
 }
 

@@ -754,6 +754,37 @@ QRect VertScrollBarPart(QScrollBar* Bar, int Part) {
   return Bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SubControl(Part), Bar);
 }
 
+int ScrollBarPixelsApartFromPlain(QScrollBar* Bar, QScrollBar& Plain, const QPoint& At) {
+  Plain.setPalette(Bar->palette());
+  Plain.setGeometry(QRect(At, Bar->size()));
+  Plain.setRange(Bar->minimum(), Bar->maximum());
+  Plain.setPageStep(Bar->pageStep());
+  Plain.setValue(Bar->value());
+  Plain.show();
+  const QRect thumb = VertScrollBarPart(Bar, QStyle::SC_ScrollBarSlider);
+  if (thumb.isEmpty()) return -1;
+  const auto onScreen = [](QWidget* W) {
+    const QPoint g = W->mapToGlobal(QPoint(0, 0));
+    return W->screen()->grabWindow(0, g.x(), g.y(), W->width(), W->height()).toImage().convertToFormat(
+        QImage::Format_RGB32);
+  };
+  const int x = Bar->width() / 2, inThumb = thumb.center().y();
+  const int outside = thumb.top() > Bar->height() / 2 ? thumb.top() / 2 : (thumb.bottom() + Bar->height()) / 2;
+  const auto drawn = [&](const QImage& I) { return I.pixel(x, inThumb) != I.pixel(x, outside); };
+  QImage ours, plain;
+  const bool alike = WaitFor([&] {
+    ours = onScreen(Bar);
+    plain = onScreen(&Plain);
+    return drawn(ours) && drawn(plain) && ours == plain;
+  });
+  if (!alike && !(drawn(ours) && drawn(plain))) return -1;
+  if (ours.size() != plain.size()) return -1;
+  int differ = 0;
+  for (int y = 0; y < ours.height(); ++y)
+    for (int x = 0; x < ours.width(); ++x) differ += ours.pixel(x, y) != plain.pixel(x, y);
+  return differ;
+}
+
 QImage OnScreen(TWinControl* C) {
   ProcessEvents();
   QWidget* w = WidgetOf(C);

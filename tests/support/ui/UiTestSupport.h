@@ -197,6 +197,12 @@ QImage OnScreen(TWinControl* C);
 // Where a vertical scroll bar's part (QStyle::SC_ScrollBarSlider, the thumb;
 // SC_ScrollBarGroove, ...) stands now, in the bar's own coordinates.
 QRect VertScrollBarPart(QScrollBar* Bar, int Part);
+// How many pixels of the vertical scroll bar Bar, as the screen shows it,
+// differ from Plain (a plain QScrollBar beside it) given Bar's size,
+// palette, range, page and position and shown at At of its parent; -1 when
+// the two were not both drawn (the thumb standing out of the groove) and
+// alike within the wait.
+int ScrollBarPixelsApartFromPlain(QScrollBar* Bar, QScrollBar& Plain, const QPoint& At);
 
 // ---- scripted dialogs -------------------------------------------------------
 // Installed while alive: answers message boxes, input boxes and file dialogs
