@@ -432,8 +432,19 @@ bool TCustomDBGridEh::DataCellMultiSelected(int DataCol) {
 
 bool TCustomDBGridEh::HighlightDataCellColor(const TGridCoord& DataCell, const String& Value, TGridDrawState AState,
                                              TColor& AColor, TFont* AFont) {
-  // The record of the cell is the active one while it is drawn.
-  const bool multiSelected = DataCellMultiSelected(DataCell.X);
+  // The record of the cell is the active one while it is drawn. While
+  // records are selected the answer is the record's, whatever the column:
+  // a paint pass asks once a row.
+  bool multiSelected = false;
+  if (FPrivate->FSelectedRowAsked >= -1 && FPrivate->FSelectionModel->SelectionType() == gstRecordBookmarks) {
+    if (FPrivate->FSelectedRowAsked != DataCell.Y) {
+      FPrivate->FSelectedRowAnswer = DataCellMultiSelected(DataCell.X);
+      FPrivate->FSelectedRowAsked = DataCell.Y;
+    }
+    multiSelected = FPrivate->FSelectedRowAnswer;
+  } else {
+    multiSelected = DataCellMultiSelected(DataCell.X);
+  }
   if (!FPrivate->FStyle) return DefaultHighlightDataCellColor(DataCell, AState, multiSelected, AColor, AFont);
   return FPrivate->FStyle->HighlightDataCellColor(this, DataToRawColumn(DataCell.X),
                                                   DataCell.Y + FPrivate->FTitleOffset, DataCell.X, DataCell.Y, Value,

@@ -109,7 +109,11 @@ void TCustomDBGridEh::Paint() {
   ClearPainted(HeadTree());
   FPrivate->FGroupRows->BeginPaint();
   FPrivate->FSelectionModel->KeepRowAnswers(true);
-  const auto forget = ScopeExit([this] { FPrivate->FSelectionModel->KeepRowAnswers(false); });
+  FPrivate->FSelectedRowAsked = -1;
+  const auto forget = ScopeExit([this] {
+    FPrivate->FSelectionModel->KeepRowAnswers(false);
+    FPrivate->FSelectedRowAsked = -2;
+  });
   FPrivate->FPaintState->BeginPass();
   TCustomDBAxisGridEh::Paint();
   if (EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();

@@ -106,6 +106,11 @@ class TCustomDBGridEh::TPrivate final : private IDBGridMouseStateHostEh,
   bool FSkipShortCutChar = false;
   String FCompleteKeyPress;
   bool FInColExit = false;
+  // Over a paint pass, the data row whose record's selection was last asked
+  // and its answer, the same for every cell of the row while records are
+  // selected (-1: none asked yet; -2: no pass under way, nothing kept).
+  int FSelectedRowAsked = -2;
+  bool FSelectedRowAnswer = false;
 
   // ---- the grid's own private steps ----
   // goColSizingEh/goColMovingEh and the coupled column-resize options
