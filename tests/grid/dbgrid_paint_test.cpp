@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -214,6 +216,42 @@ TEST_F(DBGridPaintTest, ASelectedRowsIndicatorShowsTheHighlightAndItsNumber) {
     EXPECT_EQ(UiTest::CountColor(img, TRect(plain.Left + 2, plain.Top + 2, plain.Right - 11, plain.Bottom - 2),
                                  highlight),
               0);
+  }
+}
+
+// A row's data cells show its own record's selection: the rows selected
+// share one background, the others another, whichever rows are chosen and
+// however the choice changes between two paints.
+TEST_F(DBGridPaintTest, EachRowsCellsShowTheirOwnRecordsSelection) {
+  Fill(6);
+  G->SetOptions(G->Options() + dgMultiSelect + dgAlwaysShowSelection);
+  Open();
+  const std::vector<std::vector<int>> choices = {{1, 3}, {2}, {0, 1, 4}, {}};
+  for (const std::vector<int>& chosen : choices) {
+    SCOPED_TRACE(testing::Message() << "selected " << testing::PrintToString(chosen));
+    G->SelectedRows()->Clear();
+    for (const int record : chosen) {
+      DS->SetRecNo(record + 1);
+      G->SelectedRows()->SetCurrentRowSelected(true);
+    }
+    DS->SetRecNo(6);  // the current row stays out of the rows compared
+    UiTest::ProcessEvents();
+    const QImage img = Paint();
+    // Right of the text, inside the third column's cell.
+    auto background = [&](int Record) {
+      const TRect c = Cell(3, DataRow(Record));
+      return img.pixel(c.Right - 3, c.Top + 3);
+    };
+    std::optional<QRgb> plain, selected;
+    for (int record = 0; record < 5; ++record) {
+      const bool isChosen = std::find(chosen.begin(), chosen.end(), record) != chosen.end();
+      std::optional<QRgb>& same = isChosen ? selected : plain;
+      if (!same) same = background(record);
+      EXPECT_EQ(background(record), *same) << "record " << record + 1;
+    }
+    if (plain && selected) {
+      EXPECT_NE(*plain, *selected);
+    }
   }
 }
 
