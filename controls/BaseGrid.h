@@ -544,6 +544,10 @@ class TCustomGridEh : public TCustomControlEh,
   virtual void CalcSizingState(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos, int& SizingOfs);
   virtual TGridStateEh CheckSizingState(int X, int Y);
   virtual bool Sizing(int X, int Y) { return CheckSizingState(X, Y) != gsNormalEh; }
+  // A form designer's question: whether the grid takes the mouse at the
+  // point (client coordinates) instead of the designer. Here only over a
+  // sizing zone.
+  virtual bool CMDesignHitTest(int X, int Y) { return Sizing(X, Y); }
   virtual bool FixedColsSizingAllowed() { return false; }
   virtual bool FixedRowsSizingAllowed() { return false; }
   virtual void GetDrawSizingLineBound(int& StartPos, int& StopPos);

@@ -11,7 +11,7 @@ TAxisGridDataLinkEh::TAxisGridDataLinkEh(TCustomDBAxisGridEh* AGrid) : FGrid(AGr
 TAxisGridDataLinkEh::~TAxisGridDataLinkEh() { ClearMapping(); }
 
 bool TAxisGridDataLinkEh::AddMapping(const String& FieldName) {
-  if (FFieldCount >= MaxMapSize) RaiseMsg<EInvalidGridOperationEh>(STooManyColumns, MaxMapSize);
+  if (FFieldCount >= MaxMapSize) RaiseMsg<EInvalidGridOperationEh>(STooManyColumns);
   TDataSet* ds = DataSet();
   TField* field = nullptr;
   if (ds) field = SparseMap() ? ds->FindField(FieldName) : ds->FieldByName(FieldName);

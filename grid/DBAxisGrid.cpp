@@ -15,6 +15,8 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WinApi.h"
 #include "platform/ui/std/PopupMenu.h"
@@ -109,8 +111,47 @@ TDataSource* TCustomDBAxisGridEh::DataSource() const { return FDataLink ? FDataL
 
 void TCustomDBAxisGridEh::SetDataSource(TDataSource* Value) {
   if (Value == DataSource()) return;
-  DataLink()->SetDataSource(Value);
+  const TComponentState state = ComponentState();
+  if (!state.Contains(csDesigning) || state.Contains(csLoading)) {
+    DataLink()->SetDataSource(Value);
+    if (Value) Value->FreeNotification(this);
+    return;
+  }
+  // A source owned by no grid is an ordinary one.
+  auto* owned = dynamic_cast<ISideOwnedComponentEh*>(Value);
+  if (owned && !owned->SideOwner()) owned = nullptr;
+  TDataSource* old = DataSource();
+  auto* oldOwned = dynamic_cast<ISideOwnedComponentEh*>(old);
+  TDataSource* toFree = oldOwned && oldOwned->IsSideOwnedBy(this) ? old : nullptr;
+  if (toFree && !state.Contains(csDestroying)) {
+    const String text = "Component \"" + toFree->Name() + "\" belongs to \"" + Name() +
+                        "\"and will be deleted if DataSource property is assigned by a new component or nil.\r\n"
+                        "Do you want to assign new component to the DataSource property and delete \"" +
+                        toFree->Name() + "\" ?";
+    if (MessageDlg(text, mtConfirmation, mbYesNo) != mrYes) {
+      if (owned) delete Value;
+      return;
+    }
+  }
+  {
+    // A new side-owned source goes with the assignment that failed.
+    auto freeNew = ScopeExit([&] {
+      if (owned) delete Value;
+    });
+    DataLink()->SetDataSource(Value);
+    freeNew.Release();
+  }
   if (Value) Value->FreeNotification(this);
+  if (owned) owned->SetSideOwner(this);
+  delete toFree;
+}
+
+bool TCustomDBAxisGridEh::IsSideParentableForProperty(const String& PropertyName) {
+  return PropertyName == QLatin1String("DataSource");
+}
+
+bool TCustomDBAxisGridEh::CanSideOwnClass(TClass ComponentClass) {
+  return ComponentClass && ComponentClass->InheritsFrom(TDataSource::StaticClass());
 }
 
 int TCustomDBAxisGridEh::FieldCount() const { return FDataLink ? FDataLink->FieldCount() : 0; }

@@ -43,6 +43,7 @@
 #include "dbcontrols/InplaceEditHolder.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/GridLineParams.h"
+#include "grid/SideOwner.h"
 #include "platform/data/DataLink.h"
 #include "platform/rtl/OwnedPtr.h"
 
@@ -87,7 +88,12 @@ bool MainCellButtonStyle(TAxisBarEh* Bar, TEditButtonStyleEh& Style);
 
 // The grid answers its data link through IAxisGridDataLinkHostEh (its
 // answers are private; the link reaches no other private or protected step).
-class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh, public IAxisGridDataLinkHostEh {
+// It owns its data source on the side (ISideOwnerEh) when a designer made
+// the source for it.
+class TCustomDBAxisGridEh : public TCustomGridEh,
+                            public IInplaceEditHolderEh,
+                            public IAxisGridDataLinkHostEh,
+                            public ISideOwnerEh {
   RTL_CLASS(TCustomDBAxisGridEh, TCustomGridEh)
  public:
   explicit TCustomDBAxisGridEh(TComponent* AOwner);
@@ -112,6 +118,10 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh, p
   // ---- data ---------------------------------------------------------------------
   TAxisGridDataLinkEh* DataLink() const;
   TDataSource* DataSource() const;
+  // At design time a source the grid owned on the side is freed when
+  // another takes its place (the user is asked first; any answer but Yes
+  // frees the new side-owned source instead and keeps the old one), and a
+  // new side-owned source learns its owner is this grid.
   virtual void SetDataSource(TDataSource* Value);
   RTL_PUBLISH(DataSource)
   int FieldCount() const;
@@ -341,6 +351,10 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh, p
   void DefineProperties(TFiler* Filer) override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // ---- ownership on the side: the data source alone ----
+  bool IsSideParentableForProperty(const String& PropertyName) override;
+  bool CanSideOwnClass(TClass ComponentClass) override;
 
   RTL_EVENT(TDBAxisGridEditButtonClickEvent, OnEditButtonClick)
   RTL_EVENT(TNotifyEvent, OnTopLeftChanged)

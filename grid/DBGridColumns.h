@@ -59,6 +59,11 @@ class TGridDataGroupFooterColumnItemEh;
 class TGroupDataTreeNodeEh;
 using TDBGridEhColumnGroupGetKeyValueEvent =
     std::function<void(TCustomDBGridEh* Sender, TColumnEh* Column, Variant& KeyValue)>;
+// The value a column hides its duplicates by, asked with the row's record
+// current: Value comes in as the cell's text and goes out as what is
+// compared, as a variant, with the same answer for the neighbouring row.
+using TDBGridEhColumnGetHideDuplicatesValueEvent =
+    std::function<void(TCustomDBGridEh* Sender, TColumnEh* Column, const String& Text, Variant& Value)>;
 using TGridDataGroupFooterItemAggregateValueEvent = std::function<void(
     TCustomDBGridEh* Grid, TColumnEh* Column, TGridDataGroupFooterEh* GroupFooter,
     TGridDataGroupFooterColumnItemEh* FooterColumnItem, Variant& AValue, TGroupDataTreeNodeEh* Node, bool& Processed)>;
@@ -317,6 +322,8 @@ class TColumnEh : public TBaseColumnEh {
   bool CanApplyAggregateFunction(TFooterValueType FooterValueType);
 
   RTL_PROPERTY(bool, HideDuplicates, false, Changed(false))
+  // What hiding duplicates compares instead of the cells' texts.
+  RTL_EVENT(TDBGridEhColumnGetHideDuplicatesValueEvent, OnGetHideDuplicatesValue)
   RTL_EVENT(TColCellParamsEventEh, OnGetCellParams)
   // Asked when the grid's handlers of the same events did not decide.
   RTL_EVENT(TDBGridEhHintShowPauseEvent, OnHintShowPause)

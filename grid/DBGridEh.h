@@ -614,6 +614,14 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // position and its distance from X.
   virtual void CalcFrozenSizingState(int X, int Y, TDBGridEhState& State, int& Index, int& SizingPos, int& SizingOfs);
   bool FrozenSizing(int X, int Y);
+  // At design time, whether a press at the point may start moving a
+  // column: a data column's title while the row panel is active.
+  bool CheckForDesigntTimeColMoving(int X, int Y);
+  // The designer leaves the mouse to the grid over a sizing line (a frozen
+  // column's too) of customised columns or of an active link's own fields,
+  // over a title to move in the row panel, and over the panels above the
+  // cells (grouping, search).
+  bool CMDesignHitTest(int X, int Y) override;
   // The pixels (first, last) that size a frozen column whose border is at
   // Pos: 7 pixels round a thin line, the line itself when it is wider.
   static TPoint FrozenSizingZone(int Pos, int LineWidth);

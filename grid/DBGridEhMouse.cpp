@@ -7,13 +7,16 @@
 // the automatic scrolling and the indicator title press.
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEhDrawState.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowMoving.h"
 #include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridEhSelectionModel.h"
+#include "grid/GridAxisBars.h"
 #include "grid/GridConsts.h"
+#include "grid/GridRowPanel.h"
 #include "grid/InplaceFilterEdit.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Canvas.h"
@@ -582,6 +585,25 @@ bool TCustomDBGridEh::FrozenSizing(int X, int Y) {
   int index = -1, pos = 0, ofs = 0;
   CalcFrozenSizingState(X, Y, state, index, pos, ofs);
   return state == dgsColSizing;
+}
+
+bool TCustomDBGridEh::CheckForDesigntTimeColMoving(int X, int Y) {
+  const TGridCoord cell = MouseCoord(X, Y);
+  if (cell.X < 0 || cell.Y < 0) return false;
+  int areaCol = 0, areaRow = 0;
+  const TCellAreaTypeEh area = GetCellAreaType(cell.X, cell.Y, areaCol, areaRow);
+  return RowPanel()->Active() && area.HorzType == hctDataEh && area.VertType == vctTitleEh;
+}
+
+bool TCustomDBGridEh::CMDesignHitTest(int X, int Y) {
+  bool hit = TCustomDBAxisGridEh::CMDesignHitTest(X, Y) || FrozenSizing(X, Y);
+  TAxisGridDataLinkEh* link = DataLink();
+  const bool customised = Columns()->State() == csCustomized;
+  if (hit && (!link || (!customised && (link->DefaultFields() || !link->Active())))) hit = false;
+  if (!hit && customised && RowPanel()->Active()) hit = CheckForDesigntTimeColMoving(X, Y);
+  // No design-time controller claims points in this program.
+  if (!hit) hit = Y >= 0 && Y < OutBoundaryData()->TopIndent();
+  return hit;
 }
 
 void TCustomDBGridEh::DrawSizingLine() {

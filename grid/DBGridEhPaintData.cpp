@@ -374,13 +374,41 @@ bool TCustomDBGridEh::CheckColumnDuplicateValues(TColumnEh* Column, int DataRow,
   TAxisGridDataLinkEh* link = DataLink();
   if (!link->Active()) return false;
   const int other = CheckPrevRow ? DataRow - 1 : DataRow + 1;
+  // A group or footer row of a grouped grid is compared with nothing, and
+  // a record row only with a record row beside it.
+  auto recordRow = [this](int Row) {
+    const TGroupDataTreeNodeEh* node = GroupFlatNode(Row);
+    return node && node->NodeType() == dntDataSetRecordEh;
+  };
+  if (DataGroupsActive() && !recordRow(DataRow)) return false;
+  // The text, or the handler's value for it with the row's record current.
+  const auto asked = [&](const String& Text) {
+    Variant value(Text);
+    Column->OnGetHideDuplicatesValue(this, Column, Text, value);
+    return value;
+  };
+  const bool byValue = bool(Column->OnGetHideDuplicatesValue);
+  const Variant value = byValue ? asked(s) : Variant();
+  // The neighbour's text as drawn, and the answer for it.
+  auto same = [&] {
+    TAxisColCellParamsEh* P = VarColCellParamsEh();
+    Column->FillColCellParams(P);
+    P->SetFont(DummiFont());
+    Column->GetColCellParams(false, P);
+    return byValue ? VarSameValue(asked(P->Text()), value) : P->Text() == s;
+  };
+  if (IntMemTable()) {
+    // Rows are the table's view (or the group tree's flat list): the row
+    // above must be on the screen, the row below must exist.
+    if (other < std::max(0, TopRow() - TopDataOffset()) || other >= InstantReadRecordCount()) return false;
+    if (DataGroupsActive() && !recordRow(other)) return false;
+    TGridRowReadEh record(this, other);
+    return same();
+  }
+  // Rows are the link's buffer, the records on the screen.
   if (other < 0 || other >= link->RecordCount()) return false;
   TActiveRecordScope record(*link, other);
-  TAxisColCellParamsEh* P = VarColCellParamsEh();
-  Column->FillColCellParams(P);
-  P->SetFont(DummiFont());
-  Column->GetColCellParams(false, P);
-  return P->Text() == s;
+  return same();
 }
 
 // ---- events and the highlight without a look object -------------------------------------------

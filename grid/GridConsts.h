@@ -10,8 +10,10 @@
 
 // No column of the grid shows the field: %1 the field name.
 constexpr char SFieldNameNotFound[] = "Имя поля '%1' не найдено";
-// The field map is full: %1 the most columns a grid shows.
-constexpr char STooManyColumns[] = "Grid requested to display more than %1 columns";
+// The field map is full (TAxisGridDataLinkEh::MaxMapSize entries). The text
+// keeps the 256 of the grids this one follows, though the bound is far
+// higher.
+constexpr char STooManyColumns[] = "Grid requested to display more than 256 columns";
 
 // Steps of the axis grid and its columns that a descendant supplies.
 constexpr char SSetSelectedIndexNotRealized[] =

@@ -1,41 +1,17 @@
-// The zip container of the grid export over libzip.
+// The zip container of the grid export over the runtime's zip archive.
 #include "gridtools/DBGridEhExportZip.h"
 
 #include "gridtools/GridToolsConsts.h"
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/ZipFile.h"
 
-#include <QSet>
 #include <QStringList>
 
-#include <zip.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
-// The archive being made: libzip's archive over a buffer source that keeps
-// the bytes after the archive is closed.
-struct TSystemZipArchiveEh {
-  zip_source_t* Source = nullptr;
-  zip_t* Zip = nullptr;
-  // The names of the files added, as stored.
-  QSet<String> Names;
-  ~TSystemZipArchiveEh() {
-    if (Zip) zip_discard(Zip);
-    if (Source) zip_source_free(Source);
-  }
-};
-
 namespace {
-
-[[noreturn]] void RaiseZipError(const char* What, zip_error_t* Error) {
-  const String message =
-      QStringLiteral("%1: %2").arg(QString::fromUtf8(What), QString::fromUtf8(zip_error_strerror(Error)));
-  zip_error_fini(Error);
-  throw Exception(message);
-}
 
 // A name as a message quotes it: its start, each character that has no
 // place in a name shown as U+FFFD.
@@ -98,8 +74,7 @@ TSystemZipFileProviderEh::TSystemZipFileProviderEh() = default;
 TSystemZipFileProviderEh::~TSystemZipFileProviderEh() { Release(); }
 
 void TSystemZipFileProviderEh::Release() {
-  delete FZipFile;
-  FZipFile = nullptr;
+  FZipFile.reset();
   FStream = nullptr;
 }
 
@@ -110,18 +85,10 @@ TStream* TSystemZipFileProviderEh::InitZipFile(const String& FileName) {
     stream = std::make_unique<TMemoryStream>();
   else
     stream = std::make_unique<TFileStream>(FileName, fmCreate);
-  auto archive = std::make_unique<TSystemZipArchiveEh>();
-  zip_error_t error;
-  zip_error_init(&error);
-  archive->Source = zip_source_buffer_create(nullptr, 0, 0, &error);
-  if (!archive->Source) RaiseZipError("Cannot make a zip archive", &error);
-  // The source outlives the archive: its bytes are read after the close.
-  zip_source_keep(archive->Source);
-  archive->Zip = zip_open_from_source(archive->Source, ZIP_TRUNCATE, &error);
-  if (!archive->Zip) RaiseZipError("Cannot make a zip archive", &error);
-  zip_error_fini(&error);
+  auto zip = std::make_unique<TZipFile>();
+  zip->Open(stream.get(), zmWrite);
   FStream = std::move(stream);
-  FZipFile = archive.release();
+  FZipFile = std::move(zip);
   return FStream.get();
 }
 
@@ -130,73 +97,18 @@ void TSystemZipFileProviderEh::AddFile(TStream* Data, const String& FilePathAndN
   // Checked before anything is added: a refused name leaves the archive as
   // it was.
   const String entryName = ZipEntryName(FilePathAndName);
-  if (FZipFile->Names.contains(entryName)) RaiseMsg<Exception>(SZipNameDuplicate, QuotedZipName(entryName));
-  QByteArray bytes;
-  if (Data) {
-    Data->SetPosition(0);
-    bytes = Data->ReadAll();
-  }
-  // libzip reads the data when the archive is closed: it takes its own copy.
-  void* copy = std::malloc(size_t(std::max<qsizetype>(1, bytes.size())));
-  if (!copy) throw Exception(QStringLiteral("Out of memory adding %1 to the zip archive").arg(FilePathAndName));
-  if (!bytes.isEmpty()) std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
-  zip_source_t* source = zip_source_buffer(FZipFile->Zip, copy, zip_uint64_t(bytes.size()), 1);
-  if (!source) {
-    std::free(copy);
-    RaiseZipError("Cannot add a file to the zip archive", zip_get_error(FZipFile->Zip));
-  }
-  const QByteArray name = entryName.toUtf8();
-  const zip_int64_t index = zip_file_add(FZipFile->Zip, name.constData(), source, ZIP_FL_ENC_UTF_8);
-  if (index < 0) {
-    zip_source_free(source);
-    RaiseZipError("Cannot add a file to the zip archive", zip_get_error(FZipFile->Zip));
-  }
-  FZipFile->Names.insert(entryName);
-  if (zip_set_file_compression(FZipFile->Zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0)
-    RaiseZipError("Cannot compress a file of the zip archive", zip_get_error(FZipFile->Zip));
-}
-
-void TSystemZipFileProviderEh::CloseArchive() {
-  if (!FZipFile) return;
-  // libzip writes nothing for an archive without files: it is the end
-  // record alone.
-  if (zip_get_num_entries(FZipFile->Zip, 0) == 0) {
-    static const char emptyArchive[22] = {'P', 'K', 5, 6};
-    FStream->SetPosition(0);
-    FStream->SetSize(0);
-    FStream->WriteBuffer(emptyArchive, sizeof emptyArchive);
-    return;
-  }
-  if (zip_close(FZipFile->Zip) != 0) RaiseZipError("Cannot write the zip archive", zip_get_error(FZipFile->Zip));
-  FZipFile->Zip = nullptr;
-  // The archive's bytes, from the source that kept them.
-  zip_source_t* source = FZipFile->Source;
-  if (zip_source_open(source) != 0) RaiseZipError("Cannot read the zip archive", zip_source_error(source));
-  QByteArray bytes;
-  char buffer[65536];
-  for (;;) {
-    const zip_int64_t n = zip_source_read(source, buffer, sizeof buffer);
-    if (n < 0) {
-      zip_source_close(source);
-      RaiseZipError("Cannot read the zip archive", zip_source_error(source));
-    }
-    if (n == 0) break;
-    bytes.append(buffer, qsizetype(n));
-  }
-  zip_source_close(source);
-  FStream->SetPosition(0);
-  FStream->SetSize(0);
-  FStream->WriteBuffer(bytes);
+  if (FZipFile->IndexOf(entryName) >= 0) RaiseMsg<Exception>(SZipNameDuplicate, QuotedZipName(entryName));
+  FZipFile->Add(Data, entryName, zcDeflate);
 }
 
 void TSystemZipFileProviderEh::FinalizeZipFile() {
   const auto release = ScopeExit([this] { Release(); });
-  CloseArchive();
+  if (FZipFile) FZipFile->Close();
 }
 
 void TSystemZipFileProviderEh::FinalizeZipFile(TStream* AStream) {
   const auto release = ScopeExit([this] { Release(); });
-  CloseArchive();
+  if (FZipFile) FZipFile->Close();
   if (!AStream || !FStream) return;
   FStream->SetPosition(0);
   AStream->CopyFrom(FStream.get(), FStream->Size());

@@ -1,8 +1,8 @@
 #pragma once
 // The zip container of the grid export: a provider writes files into a zip
 // archive (Deflate), in a file or in memory. The registered provider class
-// (TSystemZipFileProviderEh, over libzip, unless another is registered)
-// makes the providers.
+// (TSystemZipFileProviderEh, over the runtime's TZipFile, unless another is
+// registered) makes the providers.
 //
 //   std::unique_ptr<TCustomFileZipingProviderEh> zip(CreateZipFileProviderEh());
 //   zip->InitZipFile("orders.zip");       // or "" for an archive in memory
@@ -13,6 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 
 class TStream;
+class TZipFile;
 
 class TCustomFileZipingProviderEh : public TObject {
   RTL_CLASS(TCustomFileZipingProviderEh, TObject)
@@ -35,11 +36,10 @@ class TCustomFileZipingProviderEh : public TObject {
   virtual void FinalizeZipFile(TStream* AStream) = 0;
 };
 
-struct TSystemZipArchiveEh;
-
-// The provider over libzip: the archive is made in memory and written to its
-// stream (the file, or a memory stream) when it is finished. Errors raise
-// Exception with libzip's message.
+// The provider over the runtime's zip archive (platform/rtl/ZipFile.h): the
+// archive is made in memory and written to its stream (the file, or a
+// memory stream) when it is finished. Errors raise Exception with libzip's
+// message.
 class TSystemZipFileProviderEh : public TCustomFileZipingProviderEh {
   RTL_CLASS(TSystemZipFileProviderEh, TCustomFileZipingProviderEh)
  public:
@@ -52,11 +52,9 @@ class TSystemZipFileProviderEh : public TCustomFileZipingProviderEh {
   void FinalizeZipFile(TStream* AStream) override;
 
  private:
-  // The archive's bytes written to FStream.
-  void CloseArchive();
   void Release();
   TOwnedPtr<TStream> FStream;
-  TSystemZipArchiveEh* FZipFile = nullptr;
+  TOwnedPtr<TZipFile> FZipFile;
 };
 
 // Registers the provider class the grid export uses (nullptr: none) and

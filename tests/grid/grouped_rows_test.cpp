@@ -294,6 +294,59 @@ TEST_F(GroupedRowsTest, AGroupRowIsPaintedOncePerPaint) {
   EXPECT_EQ(painted, 3);
 }
 
+// Hidden duplicates by the column's handler: its values are compared, not
+// the texts (Anna, Boris, Vera), and only between record rows: the first
+// record under each group row shows its text, and group and footer rows
+// never ask.
+TEST_F(GroupedRowsTest, HiddenDuplicatesCompareTheHandlersValuesBetweenRecordRowsOnly) {
+  AddLevel(1, StatusColor);
+  TGridDataGroupFooterEh* footer = Groups()->Footers()->Add();
+  footer->SetVisible(true);
+  footer->ColumnItems()->Items(0)->SetValueType(gfvCountEh);
+  Groups()->SetActive(true);
+  ProcessEvents();
+  TGroupDataTreeNodeEh* open = Tree()->GroupRoot()->DataItem(1);
+  TGroupDataTreeNodeEh* waiting = Tree()->GroupRoot()->DataItem(2);
+  open->SetExpanded(true);
+  waiting->SetExpanded(true);
+  TColumnEh* master = G->Column(2);
+  master->SetHideDuplicates(true);
+  int asked = 0, askedOffRecord = 0;
+  master->OnGetHideDuplicatesValue = [&](TCustomDBGridEh*, TColumnEh* Column, const String& Text, Variant& Value) {
+    ++asked;
+    TGroupDataTreeNodeEh* node = G->InstantReadCurDataNode();
+    if (!node || node->NodeType() != dntDataSetRecordEh) ++askedOffRecord;
+    EXPECT_EQ(Text, Column->Field()->AsString()) << "the row's record is current";
+    Value = 7;  // every record alike
+  };
+  ProcessEvents();
+  const QImage shot = Grab(G);
+  auto shows = [&](TGroupDataTreeNodeEh* Node) {
+    const TRect c = DataCell(FlatIndex(Node), 2);
+    return !InkBounds(shot, TRect(c.Left + 1, c.Top + 1, c.Right - 1, c.Bottom - 2), master->Color()).IsEmpty();
+  };
+  EXPECT_TRUE(shows(open->DataItem(0)));
+  for (int i = 1; i < open->DataItemCount(); ++i) EXPECT_FALSE(shows(open->DataItem(i))) << "Open, record " << i;
+  // The row above Waiting's first record is a group row, and above that
+  // Open's footer: the same value two rows up counts for nothing.
+  EXPECT_TRUE(shows(waiting->DataItem(0)));
+  for (int i = 1; i < waiting->DataItemCount(); ++i) EXPECT_FALSE(shows(waiting->DataItem(i))) << "Waiting, record " << i;
+  EXPECT_GT(asked, 0);
+  EXPECT_EQ(askedOffRecord, 0);
+
+  // Without the handler the texts are compared: Open's records 9 and 12
+  // are both Vera's, the rest differ from the row above.
+  master->OnGetHideDuplicatesValue = nullptr;
+  G->Invalidate();
+  ProcessEvents();
+  const QImage byText = Grab(G);
+  auto showsText = [&](int Record) {
+    const TRect c = DataCell(FlatIndex(open->DataItem(Record)), 2);
+    return !InkBounds(byText, TRect(c.Left + 1, c.Top + 1, c.Right - 1, c.Bottom - 2), master->Color()).IsEmpty();
+  };
+  for (int i = 0; i < open->DataItemCount(); ++i) EXPECT_EQ(showsText(i), i != 6) << "Open, record " << i;
+}
+
 TEST_F(GroupedRowsTest, GroupAndFooterRowHeights) {
   const int plainRecord = G->RowHeights(G->TopDataOffset());
   GroupTwoLevels();

@@ -143,6 +143,24 @@ TEST_F(LayoutTest, FieldMapGrowsByDoublingAndAnswersMinusOneOutside) {
   EXPECT_TRUE(link.DefaultFields());
 }
 
+// The map takes MaxMapSize entries (2^28 - 1) and refuses the next with the
+// text of old, which says 256; the map keeps what it had.
+TEST_F(LayoutTest, AFullFieldMapRefusesOneMoreColumn) {
+  TAxisGridDataLinkEh link(G);
+  const String name("id");
+  for (int i = 0; i < TAxisGridDataLinkEh::MaxMapSize; ++i) link.AddMapping(name);
+  EXPECT_EQ(link.FieldCount(), TAxisGridDataLinkEh::MaxMapSize);
+  EXPECT_EQ(link.FieldMapSize(), TAxisGridDataLinkEh::MaxMapSize) << "the doubling stops at the bound";
+  try {
+    link.AddMapping(name);
+    ADD_FAILURE() << "one more column was taken";
+  } catch (const EInvalidGridOperationEh& e) {
+    EXPECT_EQ(e.Message(), "Grid requested to display more than 256 columns");
+  }
+  EXPECT_EQ(link.FieldCount(), TAxisGridDataLinkEh::MaxMapSize);
+  EXPECT_EQ(link.GetMappedIndex(TAxisGridDataLinkEh::MaxMapSize - 1), -1);
+}
+
 TEST_F(LayoutTest, FieldAxisBarsNamesTheMissingField) {
   Bind();
   EXPECT_EQ(G->FieldAxisBars("AMOUNT"), Bar(2));

@@ -4,6 +4,7 @@
 
 #include "gridtools/DBGridEhExportText.h"
 #include "gridtools/DBGridEhExportZip.h"
+#include "platform/rtl/ZipFile.h"
 #include "tests/gridtools/impexp_fixture.h"
 
 #include <QTemporaryDir>
@@ -97,6 +98,41 @@ TEST_F(ZipProviderTest, AnExportGoesIntoAnArchiveAndComesBack) {
   entries = ReadArchive(Bytes(target));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].Bytes, csv);
+}
+
+// The runtime's archive the provider writes through: stored and deflated
+// files in the order added, their names looked up, and writing alone.
+TEST(ZipFileTest, StoredAndDeflatedFilesInTheOrderAddedAndWritingAlone) {
+  const QByteArray text = QByteArray("a line of an order\n").repeated(200);
+  TMemoryStream data(text), target;
+  TZipFile zip;
+  EXPECT_EQ(zip.Mode(), zmClosed);
+  for (const TZipMode mode : {zmRead, zmReadWrite}) EXPECT_THROW(zip.Open(&target, mode), Exception) << int(mode);
+  EXPECT_THROW(zip.Add(&data, "early.txt"), Exception) << "nothing open";
+  zip.Open(&target, zmWrite);
+  EXPECT_EQ(zip.Mode(), zmWrite);
+  EXPECT_THROW(zip.Open(&target, zmWrite), Exception) << "open twice";
+  zip.Add(&data, QStringLiteral("packed.txt"));
+  zip.Add(&data, QStringLiteral("заказ/plain.txt"), zcStored);
+  zip.Add(nullptr, QStringLiteral("empty.txt"), zcStored);
+  EXPECT_EQ(zip.FileCount(), 3);
+  EXPECT_EQ(zip.FileName(1), QStringLiteral("заказ/plain.txt"));
+  EXPECT_EQ(zip.IndexOf(QStringLiteral("empty.txt")), 2);
+  EXPECT_EQ(zip.IndexOf(QStringLiteral("missing.txt")), -1);
+  EXPECT_THROW(zip.FileName(3), EListError);
+  EXPECT_EQ(target.Size(), 0) << "written at the close";
+  zip.Close();
+  EXPECT_EQ(zip.Mode(), zmClosed);
+  const std::vector<TZipEntry> entries = ReadArchive(Bytes(target));
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].Name, "packed.txt");
+  EXPECT_TRUE(entries[0].Deflated);
+  EXPECT_EQ(entries[1].Name, "заказ/plain.txt");
+  EXPECT_FALSE(entries[1].Deflated);
+  EXPECT_EQ(entries[1].Bytes, text);
+  EXPECT_EQ(entries[0].Bytes, text);
+  EXPECT_TRUE(entries[2].Bytes.isEmpty());
+  zip.Close();  // nothing open: nothing to do
 }
 
 TEST_F(ZipProviderTest, MisuseIsRefusedAndTheRegistryNamesTheProvider) {
