@@ -13,6 +13,8 @@ constexpr char SfrxInvalidFileFormat[] = "Invalid file format";
 constexpr char SfrxWideStringOutOfBounds[] = "Wide String Out of Bounds";
 // A component reference that cannot be resolved.
 constexpr char SfrxMissing[] = "Missing %1";
+// A picture's file link naming a file that holds no picture.
+constexpr char SfrxNotAPicture[] = "The file \"%1\" holds no picture";
 // Objects of one file named as an earlier one: kept under new names.
 constexpr char SfrxDuplicateNames[] = "Name \"%1\" is given to %2 more objects of the file; they are kept under new names";
 // A nesting of elements deeper than the reader follows.
