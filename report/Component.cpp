@@ -398,7 +398,7 @@ namespace {
 // Whether no character of Line may need escaping in XML: none is a control
 // character, a quote, an ampersand, an angle bracket or a half of a
 // surrogate pair.
-bool PlainLine(const String& Line) {
+bool PlainLine(QStringView Line) {
   const char16_t* chars = reinterpret_cast<const char16_t*>(Line.constData());
   const qsizetype n = Line.size();
   qsizetype i = 0;
@@ -437,12 +437,12 @@ void AddDiffLines(String& Result, QLatin1StringView Latin, QStringView Wide, con
     return;
   }
   // The lines read where they are kept, not copied one by one.
-  const std::vector<TfrxWideStrings::Entry>& lines = static_cast<const TfrxWideStrings*>(Lines)->Lines();
-  const size_t n = lines.size();
+  const auto* lines = static_cast<const TfrxWideStrings*>(Lines);
+  const int n = lines->Count();
   if (n == 1) {
     // One line that is not empty, nothing in it to escape (a row's value):
     // the line is the attribute's value as it is.
-    const String& line = lines.front().S;
+    const String line = lines->Get(0);
     if (!line.isEmpty() && PlainLine(line)) {
       AddDiffAttr(Result, Latin, Wide, line);
       return;
@@ -453,10 +453,10 @@ void AddDiffLines(String& Result, QLatin1StringView Latin, QStringView Wide, con
   // and then escaped, without either text made.
   AddDiffAttr(Result, Latin, Wide, String());
   Result.chop(1);
-  for (size_t i = 0; i < n; ++i) {
-    const String& line = lines[i].S;
+  for (int i = 0; i < n; ++i) {
+    const QStringView line = lines->Line(i);
     if (!PlainLine(line)) {
-      XmlEscapeTo(Result, line);
+      XmlEscapeTo(Result, line.toString());
     } else {
       // Most lines go out as they are: copied in one step.
       const qsizetype at = Result.size();

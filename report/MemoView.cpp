@@ -2,13 +2,14 @@
 
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"
+#include "report/DiffAttr.h"
 #include "report/DrawText.h"
 #include "report/Report.h"
+#include "report/ReportConsts.h"
 #include "report/Resources.h"
 #include "report/Styles.h"
 #include "report/Variables.h"
 #include "report/XMLDocument.h"
-#include "report/DiffAttr.h"
 
 #include <QPainter>
 
@@ -107,7 +108,7 @@ struct TfrxCustomMemoView::TExpressionTemplate {
     String Literal;  // the text before the expression
     TParsedExpression Expression;
   };
-  std::vector<TfrxWideStrings::Entry> Source;  // the lines it was cut from
+  TfrxWideStrings::TLines Source;  // the lines it was cut from
   String Delimiters;
   bool HasExpressions = false;
   std::vector<TPart> Parts;
@@ -120,6 +121,7 @@ TfrxCustomMemoView::TfrxCustomMemoView(TComponent* AOwner)
       FHighlight(std::make_unique<TfrxHighlight>()),
       FMemo(std::make_unique<TfrxWideStrings>()) {
   ExcludeComponentStyle(csDefaultDiff);
+  FMemo->SetLimits(kMaxMemoLines, kMaxMemoLength);
 }
 
 TfrxCustomMemoView::~TfrxCustomMemoView() = default;
@@ -161,6 +163,19 @@ TfrxDrawText* TfrxCustomMemoView::DrawTextObject() const {
 
 // ---- output text -----------------------------------------------------------------
 
+void TfrxCustomMemoView::ReportCutText() {
+  const TfrxWideStrings::TCut cut = FMemo->TakeCut();
+  TfrxReport* report = Report();
+  if (!report || (cut.Lines == 0 && cut.Length == 0)) return;
+  if (cut.Lines > 0) report->Errors()->Add(RtlMsg(SfrxMemoTooManyLines, Name(), cut.Lines, kMaxMemoLines));
+  if (cut.Length > 0) report->Errors()->Add(RtlMsg(SfrxMemoTooLong, Name(), cut.Length, qint64(kMaxMemoLength)));
+}
+
+void TfrxCustomMemoView::Loaded() {
+  TfrxStretcheable::Loaded();
+  ReportCutText();
+}
+
 void TfrxCustomMemoView::BeforePrint() {
   TfrxStretcheable::BeforePrint();
   if (!IsDataField()) FTempMemo = FMemo->Lines();
@@ -168,11 +183,11 @@ void TfrxCustomMemoView::BeforePrint() {
 
 void TfrxCustomMemoView::AfterPrint() {
   RestoreShrunkFont();
-  // The kept lines go back as they are, the printed ones are let go; the
-  // list keeps its room for the next BeforePrint.
+  // The kept lines go back as they are (shared, not copied), the printed
+  // ones are let go.
   if (!IsDataField()) {
     FMemo->SwapLines(FTempMemo);
-    FTempMemo.clear();
+    FTempMemo = TfrxWideStrings::TLines();
   }
   TfrxStretcheable::AfterPrint();
 }
@@ -213,6 +228,7 @@ void TfrxCustomMemoView::GetData() {
     FFlowTo->SetAllowExpressions(false);
   }
   ShrinkFontToFit();
+  ReportCutText();
 }
 
 void TfrxCustomMemoView::ExpandExpressions() {

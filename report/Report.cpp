@@ -17,6 +17,7 @@
 #include "report/ReportFunctions.h"
 #include "report/Styles.h"
 #include "report/Variables.h"
+#include "report/WideStrings.h"
 #include "script/Script.h"
 
 #include <QTimer>
@@ -66,7 +67,7 @@ TfrxReport::TfrxReport(TComponent* AOwner)
       FSysVariables(std::make_unique<TStringList>()),
       FDrillState(std::make_unique<TStringList>()),
       FScript(std::make_unique<TfsScript>(nullptr)),
-      FScriptText(std::make_unique<TStringList>()) {
+      FScriptText(std::make_unique<TfrxWideStrings>()) {
   MarkAsReport();
   FErrors->SetSorted(true);
   FErrors->SetDuplicates(dupIgnore);

@@ -54,6 +54,7 @@ class TfrxReportComponent;
 class TfrxReportPage;
 class TfrxStyles;
 class TfrxVariables;
+class TfrxWideStrings;
 class TfrxView;
 class TfsCustomVariable;
 class TfsScript;
@@ -133,7 +134,7 @@ class TfrxReport : public TfrxComponent {
   RTL_PROPERTY(bool, ShowProgress, true, )
   RTL_PROPERTY(bool, StoreInDFM, true, )
   // The report's script source ("begin", "", "end." by default).
-  TStrings* ScriptText() const { return FScriptText.get(); }
+  TStrings* ScriptText() const;
   void SetScriptText(TStrings* Value);
   RTL_PUBLISH(ScriptText, .Stored(&TfrxReport::IsScriptTextStored))
 
@@ -439,7 +440,8 @@ class TfrxReport : public TfrxComponent {
   QElapsedTimer FProgressTimer;
   TOwnedPtr<TfrxCustomPreviewPages> FOwnedPreviewPages;
   TOwnedPtr<QTimer> FTimer;
-  TOwnedPtr<TStringList> FScriptText;
+  // Kept compactly: a report file may hold a script of millions of lines.
+  TOwnedPtr<TfrxWideStrings> FScriptText;
   TOwnedPtr<TfrxReport> FParentReportObject;
   String FVersion = QLatin1StringView(frxVersionText);
   String FParentReport;

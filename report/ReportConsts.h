@@ -15,6 +15,12 @@ constexpr char SfrxWideStringOutOfBounds[] = "Wide String Out of Bounds";
 constexpr char SfrxMissing[] = "Missing %1";
 // A picture's file link naming a file that holds no picture.
 constexpr char SfrxNotAPicture[] = "The file \"%1\" holds no picture";
+// A text object's text cut at its bounds (MemoView.h): the object, the size
+// given and the bound.
+constexpr char SfrxMemoTooManyLines[] =
+    "%1: the text has %2 lines, more than the %3 a text object keeps; the rest is left out";
+constexpr char SfrxMemoTooLong[] =
+    "%1: the text is %2 characters long, more than the %3 a text object keeps; the rest is left out";
 // Objects of one file named as an earlier one: kept under new names.
 constexpr char SfrxDuplicateNames[] = "Name \"%1\" is given to %2 more objects of the file; they are kept under new names";
 // A nesting of elements deeper than the reader follows.

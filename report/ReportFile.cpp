@@ -18,6 +18,7 @@
 #include "report/Serializer.h"
 #include "report/Styles.h"
 #include "report/Variables.h"
+#include "report/WideStrings.h"
 #include "report/XMLDocument.h"
 
 #include <QDir>
@@ -93,6 +94,8 @@ String frxDecodePassword(const String& Stored) {
 // ---- reset and published settings ---------------------------------------------------------
 
 void TfrxReport::SetVersion(const String&) { FVersion = QLatin1StringView(frxVersionText); }
+
+TStrings* TfrxReport::ScriptText() const { return FScriptText.get(); }
 
 void TfrxReport::SetScriptText(TStrings* Value) { FScriptText->Assign(Value); }
 
