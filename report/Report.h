@@ -91,6 +91,11 @@ using TfrxSetConnectionEvent = std::function<void(const String& ConnectionString
 using TfrxBeforeConnectEvent = std::function<void(TfrxCustomDatabase* Sender, bool& Connected)>;
 using TfrxAfterDisconnectEvent = std::function<void(TfrxCustomDatabase* Sender)>;
 
+// The most templates a report inherits from one through another (each
+// template's ParentReport naming the next): a longer chain is refused at
+// the template past it, with a message.
+constexpr int kMaxTemplateChain = 32;
+
 class TfrxReport : public TfrxComponent {
   RTL_CLASS(TfrxReport, TfrxComponent)
  public:
@@ -446,8 +451,13 @@ class TfrxReport : public TfrxComponent {
   String FVersion = QLatin1StringView(frxVersionText);
   String FParentReport;
   // Template files being loaded, innermost last: a template that names one
-  // of them again is refused.
+  // of them again is refused, and so is one past kMaxTemplateChain.
   QStringList FTemplateChain;
+  // Templates being loaded into this report now (one inside another).
+  int FTemplateDepth = 0;
+  // This report is the copy of a template: the template it names in turn is
+  // not loaded again (its objects are copied whole).
+  bool FTemplateCopy = false;
   // The template file a ParentReport value names (beside the report's file,
   // else in the program's folder).
   String TemplateFile(const String& Value) const;

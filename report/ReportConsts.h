@@ -48,5 +48,7 @@ constexpr char SfrxAbstractError[] = "Abstract Error: %1 is not implemented";
 // A template that is already being loaded further up the chain of templates.
 constexpr char SfrxTemplateLoop[] = "Template %1 inherits from itself";
 constexpr char SfrxTemplateMissing[] = "Template %1 not found";
+// A template past the longest chain of templates (kMaxTemplateChain).
+constexpr char SfrxTemplateTooDeep[] = "Template %1 is not loaded: templates inherit from one another at most %2 deep";
 // A report file that could not be written completely (the old file stays).
 constexpr char SfrxCannotSave[] = "Cannot save the report into %1: %2";

@@ -419,9 +419,23 @@ void TfrxReport::SetParentReport(const String& Value) {
     MarkInherited(this, false);
     return;
   }
+  // A template's copy has its objects whole: what it inherits from is not
+  // loaded again (each level of a chain loaded twice made the load double
+  // with every level).
+  if (FTemplateCopy) return;
   const String fileName = FileName();
   TfrxXMLSerializer* serializer = FXMLSerializer;
   String templateFile = Value;
+  if (FTemplateDepth >= kMaxTemplateChain) {
+    FParentReport.clear();
+    FErrors->Add(RtlMsg(SfrxTemplateTooDeep, Value, kMaxTemplateChain));
+    return;
+  }
+  // The templates a template inherits from are loaded inside its own load;
+  // only the outermost keeps a copy of the whole.
+  const bool nested = FTemplateDepth > 0;
+  ++FTemplateDepth;
+  auto leave = ScopeExit([this] { --FTemplateDepth; });
   if (OnLoadTemplate) {
     OnLoadTemplate(this, Value);
   } else {
@@ -442,18 +456,23 @@ void TfrxReport::SetParentReport(const String& Value) {
     LoadFromFile(templateFile);
   }
 
-  auto copy = std::make_unique<TfrxReport>(nullptr);
-  copy->SetFileName(templateFile);
-  copy->AssignAll(this);
-  TList* pages = copy->Objects();
-  for (int i = 0; i < pages->Count(); ++i)
-    if (auto* page = dynamic_cast<TfrxReportPage*>(static_cast<TfrxComponent*>(pages->Items(i)))) {
-      const double width = page->PaperWidth(), height = page->PaperHeight();
-      page->SetPaperSize(256);
-      page->SetPaperWidth(width);
-      page->SetPaperHeight(height);
-    }
-  FParentReportObject = std::move(copy);
+  if (!nested) {
+    // Copied whole (every object under its class, none as an inherited
+    // difference), so the copy needs no template of its own.
+    auto copy = std::make_unique<TfrxReport>(nullptr);
+    copy->FTemplateCopy = true;
+    copy->SetFileName(templateFile);
+    copy->AssignAll(this, true);
+    TList* pages = copy->Objects();
+    for (int i = 0; i < pages->Count(); ++i)
+      if (auto* page = dynamic_cast<TfrxReportPage*>(static_cast<TfrxComponent*>(pages->Items(i)))) {
+        const double width = page->PaperWidth(), height = page->PaperHeight();
+        page->SetPaperSize(256);
+        page->SetPaperWidth(width);
+        page->SetPaperHeight(height);
+      }
+    FParentReportObject = std::move(copy);
+  }
 
   SetFileName(fileName);
   MarkInherited(this, true);
