@@ -65,7 +65,14 @@ TfrxComponent::~TfrxComponent() {
 
 void TfrxComponent::SetParent(TfrxComponent* Value) {
   if (FParent != Value) {
-    if (FParent) FParent->FObjects->Remove(this);
+    if (FParent) {
+      // From the back: children leave in the reverse order of their coming
+      // (Clear), and a band of many objects is not walked for each.
+      TList* siblings = FParent->FObjects.get();
+      int at = siblings->Count() - 1;
+      while (at >= 0 && siblings->Items(at) != this) --at;
+      if (at >= 0) siblings->Delete(at);
+    }
     if (Value) Value->FObjects->Add(this);
   }
   FParent = Value;
@@ -87,15 +94,16 @@ TfrxReport* TfrxComponent::Report() const {
 }
 
 void TfrxComponent::Clear() {
-  int i = 0;
-  while (i < FObjects->Count()) {
+  // From the last child to the first: each leaves the end of its lists
+  // (its parent's and its owner's), so a band of thousands of objects is
+  // cleared in time that grows with them, not with their pairs.
+  for (int i = FObjects->Count() - 1; i >= 0; --i) {
+    if (i >= FObjects->Count()) continue;
     auto* c = static_cast<TfrxComponent*>(FObjects->Items(i));
-    if (c->IsAncestor()) {
+    if (c->IsAncestor())
       c->Clear();
-      ++i;
-    } else {
+    else
       delete c;  // leaves the list
-    }
   }
 }
 

@@ -48,6 +48,10 @@ constexpr char SfrxAbstractError[] = "Abstract Error: %1 is not implemented";
 // A template that is already being loaded further up the chain of templates.
 constexpr char SfrxTemplateLoop[] = "Template %1 inherits from itself";
 constexpr char SfrxTemplateMissing[] = "Template %1 not found";
+// A band whose objects lie on one another in more ways than a build
+// compares to move them as they grow (kMaxShiftTreeWork).
+constexpr char SfrxShiftTreeRefused[] =
+    "%1: its objects lie on one another in too many ways to move with those that grow; they keep their places";
 // A template past the longest chain of templates (kMaxTemplateChain).
 constexpr char SfrxTemplateTooDeep[] = "Template %1 is not loaded: templates inherit from one another at most %2 deep";
 // A report file that could not be written completely (the old file stays).
