@@ -23,9 +23,10 @@ class TfrxDrawText;
 // The smallest size, in points, that ShrinkToFit prints a text at.
 constexpr int frxMinShrinkSize = 6;
 
-// The widest width or precision a numeric display format ("%10.2f") may
-// ask for: the most a text object shows. A wider one is refused (the value
-// is printed as it is, and the report's errors say so).
+// The longest text a display format may make: the most a text object shows.
+// A format that may make a longer one (a numeric pattern's fields
+// together, "%10.2f", a picture, a date-time or a boolean pattern) is
+// refused: the value is printed as it is, and the report's errors say so.
 constexpr int kMaxMemoFormatWidth = 65536;
 
 // The most lines and characters a text object keeps: far more than a page
