@@ -464,9 +464,11 @@ void TfrxXMLSerializer::ReadItem(TfrxXMLItem* Item, TfrxComponent* Parent, TfrxC
       }
     }
     if (renamed) {
+      // A name no object of the file is given: the objects after this one
+      // keep theirs.
       String fresh;
       do fresh = obj->BaseName() + QString::number(FNextFreeNumber++);
-      while (named(fresh));
+      while (named(fresh) || FNamesInFile.contains(fresh.toUpper()));
       try {
         obj->SetName(fresh);
       } catch (const Exception& e) {
@@ -501,8 +503,22 @@ void TfrxXMLSerializer::ReadRootComponent(TfrxComponent* Root, TfrxXMLItem* XMLI
   FLoadedNow.clear();
   FDuplicateNames.clear();
   FNextFreeNumber = 1;
+  FNamesInFile.clear();
+  std::vector<const TfrxXMLItem*> items;
+  for (int i = 0; i < XMLItem->Count(); ++i) items.push_back(XMLItem->Items(i));
+  while (!items.empty()) {
+    const TfrxXMLItem* item = items.back();
+    items.pop_back();
+    try {
+      const String name = item->GetProp(QStringLiteral("Name"));
+      if (!name.isEmpty()) FNamesInFile.insert(name.toUpper());
+    } catch (const Exception&) {  // an attribute text that does not read: reported when the object is read
+    }
+    for (int i = 0; i < item->Count(); ++i) items.push_back(item->Items(i));
+  }
   ReadItem(XMLItem, nullptr, Root, loaded);
   FLoadedNow.clear();
+  FNamesInFile.clear();
   for (const auto& [key, duplicate] : FDuplicateNames)
     AddError(RtlMsg(SfrxDuplicateNames, duplicate.first, duplicate.second));
   FixupReferences();

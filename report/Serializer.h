@@ -27,6 +27,8 @@
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/TypInfo.h"
 
+#include <QSet>
+
 #include <map>
 #include <unordered_set>
 
@@ -155,9 +157,12 @@ class TfrxXMLSerializer {
   bool FOldFormat = false;
   // The objects read so far by ReadRootComponent; a later object of one of
   // their names is kept under a new name (the lowest free number from
-  // FNextFreeNumber on), and each such name is reported once with the
-  // count of its renamed objects.
+  // FNextFreeNumber on that no object has and no object of the file is
+  // given), and each such name is reported once with the count of its
+  // renamed objects.
   std::unordered_set<const TfrxComponent*> FLoadedNow;
+  // The names the file gives its objects, upper case.
+  QSet<String> FNamesInFile;
   // By upper-case name: the name as first met, and the count.
   std::map<String, std::pair<String, int>> FDuplicateNames;
   int FNextFreeNumber = 1;

@@ -76,3 +76,32 @@ TEST(ReportPageObjects, ObjectsSharingANameAreKeptUnderNewNames) {
   }
   EXPECT_EQ(objects, (std::vector<std::string>{"Memo2 a", "Memo1 b", "Memo3 c", "Memo4 d"}));
 }
+
+// A copy is renamed, never an object whose name the file gives later: the
+// copy of Memo1 took the name of the Memo2 that followed, and Memo2 was then
+// renamed as a copy, the message naming it.
+TEST(ReportPageObjects, ACopyTakesNoNameAnotherObjectOfTheFileHas) {
+  const QByteArray file =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><TfrxReport><TfrxReportPage Name=\"Page1\">"
+      "<TfrxReportTitle Name=\"ReportTitle1\" Height=\"100\" Width=\"700\">"
+      "<TfrxMemoView Name=\"Memo1\" Top=\"0\" Width=\"50\" Height=\"20\" Text=\"a\"/>"
+      "<TfrxMemoView Name=\"Memo1\" Top=\"20\" Width=\"50\" Height=\"20\" Text=\"b\"/>"
+      "<TfrxMemoView Name=\"Memo2\" Top=\"40\" Width=\"50\" Height=\"20\" Text=\"c\"/>"
+      "</TfrxReportTitle><TfrxPageFooter Name=\"Memo3\" Top=\"200\" Height=\"20\"/></TfrxReportPage></TfrxReport>";
+  TfrxReport report(nullptr);
+  {
+    TMemoryStream s(file);
+    report.LoadFromStream(&s);
+  }
+  EXPECT_EQ(report.Errors()->Text().trimmed().toStdString(),
+            "Name \"Memo1\" is given to 1 more objects of the file; they are kept under new names");
+  TfrxComponent* title = report.FindObject(QStringLiteral("ReportTitle1"));
+  ASSERT_TRUE(title);
+  std::vector<std::string> objects;
+  for (int i = 0; i < title->Objects()->Count(); ++i) {
+    auto* memo = static_cast<TfrxMemoView*>(title->Objects()->Items(i));
+    objects.push_back((memo->Name() + " " + memo->Text().trimmed()).toStdString());
+  }
+  // Memo2 and Memo3 are the file's own: the copy is Memo4.
+  EXPECT_EQ(objects, (std::vector<std::string>{"Memo1 a", "Memo4 b", "Memo2 c"}));
+}
