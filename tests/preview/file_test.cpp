@@ -198,6 +198,38 @@ TEST_F(PreparedReportFile, DamagedFilesAreRefusedWhole) {
   }
 }
 
+// A source object's position or size is bounded as a page object's: a
+// page's object takes it where it does not differ, and a source band of
+// 6e21 pixels failed at every move of the mouse over the page.
+TEST_F(PreparedReportFile, ASourceObjectBeyondAnyPageIsRefused) {
+  TBuiltReport r;
+  Build(r, 3);
+  const QByteArray good = r.Save();
+  for (const char* value : {"6e21", "-2e9", "nan"}) {
+    SCOPED_TRACE(value);
+    QByteArray bad = good;
+    const qsizetype sources = bad.indexOf("<sourcepages>");
+    ASSERT_GE(sources, 0);
+    // The page, then its first object.
+    const qsizetype object = bad.indexOf("<Tfrx", bad.indexOf("<Tfrx", sources) + 1);
+    const qsizetype height = bad.indexOf(" Height=\"", object);
+    ASSERT_GE(object, 0);
+    ASSERT_GE(height, 0);
+    ASSERT_LT(height, bad.indexOf('>', object));
+    const qsizetype from = height + 9;
+    bad.replace(from, bad.indexOf('"', from) - from, value);
+    TfrxPreviewPages pages(nullptr);
+    TMemoryStream in(bad);
+    try {
+      pages.LoadFromStream(&in);
+      ADD_FAILURE() << "loaded";
+    } catch (const TfrxInvalidXMLException& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Invalid file format"));
+    }
+    EXPECT_EQ(pages.GetCount(), 0);
+  }
+}
+
 TEST_F(PreparedReportFile, PartlyLoadedPagesAreCheckedWhenRead) {
   TBuiltReport r;
   Build(r, 4);
