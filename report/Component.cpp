@@ -243,6 +243,26 @@ void TfrxComponent::CreateUniqueName() {
 
 // ---- copying ----------------------------------------------------------------------
 
+namespace {
+
+// Reads Component's tree from Stream, its tags at most MaxTagLength bytes.
+void ReadComponentTree(TfrxComponent* Component, TStream* Stream, Int64 MaxTagLength) {
+  Component->Clear();
+  TfrxXMLSerializer serializer(Stream);
+  serializer.SetMaxTagLength(MaxTagLength);
+  TfrxReport* report = Component->Report();
+  serializer.SetOwner(report);
+  TfrxXMLSerializer* previous = report ? report->XMLSerializer() : nullptr;
+  if (report) report->SetXMLSerializer(&serializer);
+  auto giveBack = ScopeExit([&] {
+    if (report) report->SetXMLSerializer(previous);
+  });
+  serializer.ReadRootComponent(Component);
+  if (report) report->Errors()->AddStrings(serializer.Errors());
+}
+
+}  // namespace
+
 void TfrxComponent::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TfrxComponent*>(Source);
   if (!source) {
@@ -250,32 +270,25 @@ void TfrxComponent::Assign(TPersistent* Source) {
     return;
   }
   // A copy, not a file: the report's own file rules (password, kept
-  // options, data page) stay out of it.
+  // options, data page) stay out of it, and so does a file's bound on a
+  // tag (the copy is of what was read).
   TMemoryStream stream;
   source->TfrxComponent::SaveToStream(&stream, false, true);
   stream.SetPosition(0);
-  TfrxComponent::LoadFromStream(&stream);
+  ReadComponentTree(this, &stream, kMaxCopiedTagLength);
 }
 
 void TfrxComponent::AssignAll(TfrxComponent* Source, bool Streaming) {
   TMemoryStream stream;
   Source->TfrxComponent::SaveToStream(&stream, true, true, Streaming);
   stream.SetPosition(0);
-  TfrxComponent::LoadFromStream(&stream);
+  ReadComponentTree(this, &stream, kMaxCopiedTagLength);
 }
 
 void TfrxComponent::LoadFromStream(TStream* Stream) {
-  Clear();
-  TfrxXMLSerializer serializer(Stream);
+  // A build's snapshot is the engine's own copy of what it read.
   TfrxReport* report = Report();
-  serializer.SetOwner(report);
-  TfrxXMLSerializer* previous = report ? report->XMLSerializer() : nullptr;
-  if (report) report->SetXMLSerializer(&serializer);
-  auto giveBack = ScopeExit([&] {
-    if (report) report->SetXMLSerializer(previous);
-  });
-  serializer.ReadRootComponent(this);
-  if (report) report->Errors()->AddStrings(serializer.Errors());
+  ReadComponentTree(this, Stream, report && report->Reloading() ? kMaxCopiedTagLength : kMaxComponentTagLength);
 }
 
 void TfrxComponent::SaveToStream(TStream* Stream, bool SaveChildren, bool SaveDefaultValues, bool Streaming) {

@@ -23,6 +23,9 @@ constexpr char SfrxMemoTooLong[] =
     "%1: the text is %2 characters long, more than the %3 a text object keeps; the rest is left out";
 // Objects of one file named as an earlier one: kept under new names.
 constexpr char SfrxDuplicateNames[] = "Name \"%1\" is given to %2 more objects of the file; they are kept under new names";
+// A tag longer than the reader takes (a file's tags: 64 MB): it stops
+// reading at the bound.
+constexpr char SfrxTagTooLong[] = "Invalid file format: a tag is longer than the %1 bytes allowed";
 // A nesting of elements deeper than the reader follows.
 constexpr char SfrxTooDeep[] = "Invalid file format: elements nested deeper than %1 levels";
 // The property setter got an enumeration name its type does not have.

@@ -98,12 +98,6 @@ ClassRole RoleOf(PPropInfo P) {
   return ClassRole::Persistent;
 }
 
-// The longest tag of a report file, in bytes (as for prepared-report files):
-// room for a picture of tens of megabytes, while a damaged file with a value
-// of hundreds of megabytes is refused ("Invalid file format") before it is
-// held, formatted, drawn and saved again.
-constexpr Int64 kMaxComponentTagLength = Int64(64) << 20;
-
 // Text stored by the old 8-bit format as UTF-8 bytes.
 String DecodeOldUtf8(const String& S) { return String::fromUtf8(UnicodeToAnsi(S)); }
 
@@ -493,7 +487,7 @@ void TfrxXMLSerializer::ReadRootComponent(TfrxComponent* Root, TfrxXMLItem* XMLI
   std::unique_ptr<TfrxXMLDocument> doc;
   if (!XMLItem) {
     doc = std::make_unique<TfrxXMLDocument>();
-    doc->SetMaxTagLength(kMaxComponentTagLength);
+    doc->SetMaxTagLength(FMaxTagLength);
     doc->LoadFromStream(FStream);
     FOldFormat = doc->OldVersion();
     XMLItem = doc->Root();
@@ -786,7 +780,7 @@ TfrxComponent* TfrxXMLSerializer::ReadComponent(TfrxComponent* Root) {
   TfrxXMLItem item;
   {
     TfrxXMLReader reader(FStream);
-    reader.SetMaxTagLength(kMaxComponentTagLength);
+    reader.SetMaxTagLength(FMaxTagLength);
     reader.ReadRootItem(&item, true);
   }
   return ReadComponentStr(Root, item.Name() + QLatin1Char(' ') + item.Text());

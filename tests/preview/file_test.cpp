@@ -190,7 +190,11 @@ TEST_F(PreparedReportFile, DamagedFilesAreRefusedWhole) {
       pages.LoadFromStream(&in);
       ADD_FAILURE() << "loaded";
     } catch (const TfrxInvalidXMLException& e) {
-      EXPECT_EQ(e.Message(), QStringLiteral("Invalid file format"));
+      // A tag past the bound names the bound.
+      EXPECT_EQ(e.Message(),
+                QByteArray(c.what) == "a tag beyond the longest"
+                    ? QStringLiteral("Invalid file format: a tag is longer than the 67108864 bytes allowed")
+                    : QStringLiteral("Invalid file format"));
     }
     EXPECT_EQ(pages.GetCount(), 0);
     EXPECT_EQ(pages.GetPage(0), nullptr);
