@@ -69,6 +69,9 @@ TfrxReport::TfrxReport(TComponent* AOwner)
       FScript(std::make_unique<TfsScript>(nullptr)),
       FScriptText(std::make_unique<TfrxWideStrings>()) {
   MarkAsReport();
+  // A script longer than the script engine compiles is cut as it is read
+  // (a line takes two characters of it at least, its line break).
+  FScriptText->SetLimits(int(fsMaxSourceLength / 2), fsMaxSourceLength);
   FErrors->SetSorted(true);
   FErrors->SetDuplicates(dupIgnore);
   FSysVariables->OnChange = [this](TObject*) {

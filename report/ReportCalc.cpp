@@ -395,7 +395,8 @@ bool TfrxReport::PrepareScript() {
   // A script longer than the script engine compiles is not handed to it
   // (its lines would take far more room there than here).
   const qint64 scriptLength = FScriptText->Lines().Text.size() + 2 * qint64(FScriptText->Count());
-  if (scriptLength > fsMaxSourceLength) {
+  const TfrxWideStrings::TCut cut = FScriptText->TakeCut();
+  if (scriptLength > fsMaxSourceLength || cut.Lines > 0 || cut.Length > 0) {
     FScript->Lines()->Clear();
     FErrors->Add(fsMessages().STooLarge.arg(fsMaxSourceLength));
   } else {

@@ -20,6 +20,8 @@
 #include "report/Variables.h"
 #include "report/WideStrings.h"
 #include "report/XMLDocument.h"
+#include "script/Script.h"
+#include "script/ScriptConsts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -362,6 +364,8 @@ void TfrxReport::LoadFromStream(TStream* Stream) {
     try {
       TfrxFR2Events* fr2 = frxFR2Events();
       if (!fr2->OnLoad || !fr2->OnLoad(this, source)) TfrxComponent::LoadFromStream(source);
+      if (const TfrxWideStrings::TCut cut = FScriptText->TakeCut(); cut.Lines > 0 || cut.Length > 0)
+        FErrors->Add(fsMessages().STooLarge.arg(fsMaxSourceLength));
     } catch (const TfrxInvalidXMLException&) {
       // Malformed XML is the one load failure raised to the caller; a file
       // that decrypted into no XML was decrypted with a wrong password.
