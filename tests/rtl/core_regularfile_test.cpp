@@ -3,14 +3,12 @@
 // that names it (a device is not read forever, a pipe does not wait).
 
 #include "platform/rtl/RegularFile.h"
+#include "tests/support/rtl/TestFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -31,13 +29,9 @@ TEST(RegularFile, ReadsRegularFilesUpToTheBoundAndRefusesEverythingElse) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const String file = dir.filePath(QStringLiteral("ten.bin"));
-  {
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("0123456789");
-  }
+  ASSERT_TRUE(WriteTestFile(file, "0123456789"));
   const String fifo = dir.filePath(QStringLiteral("pipe"));
-  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(MakeTestFifo(fifo));
   const String missing = dir.filePath(QStringLiteral("missing.png"));
 
   EXPECT_EQ(ReadRegularFile(file, 10), QByteArray("0123456789"));
@@ -69,11 +63,7 @@ TEST(RegularFile, TheReaderGivesThePiecesOfTheFileInOrder) {
   const String name = dir.filePath(QStringLiteral("rows.csv"));
   QByteArray content;
   for (int i = 0; i < 100000; ++i) content += QByteArray::number(i) + '\n';
-  {
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-  }
+  ASSERT_TRUE(WriteTestFile(name, content));
   TRegularFileReader reader(name);
   EXPECT_EQ(reader.SizeHint(), content.size());
   QByteArray read;

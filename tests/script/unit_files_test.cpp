@@ -4,11 +4,9 @@
 // folder, a missing file.
 
 #include "lang_fixture.h"
+#include "tests/support/rtl/TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 class ScriptUnitFiles : public LangFixture {};
 
@@ -16,13 +14,9 @@ TEST_F(ScriptUnitFiles, OnlyRegularFilesAreReadAsUnits) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const String unit = dir.filePath(QStringLiteral("hello.pas"));
-  {
-    QFile f(unit);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("procedure Hello; begin Print('hello') end; begin end.");
-  }
+  ASSERT_TRUE(WriteTestFile(unit, "procedure Hello; begin Print('hello') end; begin end."));
   const String fifo = dir.filePath(QStringLiteral("pipe.pas"));
-  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(MakeTestFifo(fifo));
   const String missing = dir.filePath(QStringLiteral("missing.pas"));
   const String notRegular = QStringLiteral("Cannot open file \"%1\". It is not a regular file");
   const struct {

@@ -5,15 +5,13 @@
 
 #include "engine_fixture.h"
 #include "report/LineView.h"
+#include "tests/support/rtl/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 TEST(ReportFileLinks, APictureLinkReadsRegularFilesOnly) {
   QTemporaryDir dir;
@@ -25,13 +23,9 @@ TEST(ReportFileLinks, APictureLinkReadsRegularFilesOnly) {
     ASSERT_TRUE(image.save(png, "PNG"));
   }
   const String text = dir.filePath(QStringLiteral("note.txt"));
-  {
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("no picture here");
-  }
+  ASSERT_TRUE(WriteTestFile(text, "no picture here"));
   const String fifo = dir.filePath(QStringLiteral("pipe"));
-  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(MakeTestFifo(fifo));
   const String missing = dir.filePath(QStringLiteral("missing.png"));
 
   const struct {
