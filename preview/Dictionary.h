@@ -7,7 +7,10 @@
 //   dict.GetObject("M1") == memo;                           // any case
 //
 // Names keeps the aliases sorted without regard to case, each pointing at
-// its entry of SourceNames, which keeps the insertion order.
+// its entry of SourceNames, which keeps the insertion order. The aliases
+// are found through a hash of their case-folded letters (as the sorted list
+// compares them) and sorted only when Names is asked for: a page of 100,000
+// objects took a sorted insertion each, every one moving half the list.
 
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/OwnedPtr.h"
@@ -16,6 +19,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 class TfrxComponent;
 
@@ -39,13 +43,17 @@ class TfrxDictionary {
   // "" when the alias is unknown.
   String GetSourceName(const String& Name) const;
 
-  TStringList* Names() const { return FNames.get(); }
+  TStringList* Names() const;
   TStringList* SourceNames() const { return FSourceNames.get(); }
 
  private:
   int SourceIndex(const String& Name) const;
 
+  // Sorted on demand from FAliases (each once, in the order first added).
   TOwnedPtr<TStringList> FNames;
+  mutable bool FNamesSorted = true;
+  std::vector<std::pair<String, int>> FAliases;  // alias, index in FSourceNames
+  QHash<String, int> FIndex;                     // case-folded alias: index in FSourceNames
   TOwnedPtr<TStringList> FSourceNames;
   // Per base, numbers [first, end) that CreateUniqueName found used (aliases
   // are only taken out all at once, by Clear).

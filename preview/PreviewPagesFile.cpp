@@ -129,6 +129,9 @@ void TfrxPreviewPages::AfterLoad() {
     ClearSourcePages();
     for (int i = 0; i < sources->Count(); ++i) {
       TfrxXMLItem* item = sources->Items(i);
+      // The source objects' positions and sizes are bounded as the page
+      // objects' are: a page object takes them where it does not differ.
+      CheckObjects(item);
       std::unique_ptr<TfrxReportPage> page;
       if (item->Name().compare(QLatin1StringView("TfrxDMPPage"), Qt::CaseInsensitive) == 0)
         page = std::make_unique<TfrxDMPPage>(nullptr);

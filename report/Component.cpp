@@ -65,7 +65,14 @@ TfrxComponent::~TfrxComponent() {
 
 void TfrxComponent::SetParent(TfrxComponent* Value) {
   if (FParent != Value) {
-    if (FParent) FParent->FObjects->Remove(this);
+    if (FParent) {
+      // From the back: children leave in the reverse order of their coming
+      // (Clear), and a band of many objects is not walked for each.
+      TList* siblings = FParent->FObjects.get();
+      int at = siblings->Count() - 1;
+      while (at >= 0 && siblings->Items(at) != this) --at;
+      if (at >= 0) siblings->Delete(at);
+    }
     if (Value) Value->FObjects->Add(this);
   }
   FParent = Value;
@@ -87,15 +94,16 @@ TfrxReport* TfrxComponent::Report() const {
 }
 
 void TfrxComponent::Clear() {
-  int i = 0;
-  while (i < FObjects->Count()) {
+  // From the last child to the first: each leaves the end of its lists
+  // (its parent's and its owner's), so a band of thousands of objects is
+  // cleared in time that grows with them, not with their pairs.
+  for (int i = FObjects->Count() - 1; i >= 0; --i) {
+    if (i >= FObjects->Count()) continue;
     auto* c = static_cast<TfrxComponent*>(FObjects->Items(i));
-    if (c->IsAncestor()) {
+    if (c->IsAncestor())
       c->Clear();
-      ++i;
-    } else {
+    else
       delete c;  // leaves the list
-    }
   }
 }
 
@@ -235,6 +243,26 @@ void TfrxComponent::CreateUniqueName() {
 
 // ---- copying ----------------------------------------------------------------------
 
+namespace {
+
+// Reads Component's tree from Stream, its tags at most MaxTagLength bytes.
+void ReadComponentTree(TfrxComponent* Component, TStream* Stream, Int64 MaxTagLength) {
+  Component->Clear();
+  TfrxXMLSerializer serializer(Stream);
+  serializer.SetMaxTagLength(MaxTagLength);
+  TfrxReport* report = Component->Report();
+  serializer.SetOwner(report);
+  TfrxXMLSerializer* previous = report ? report->XMLSerializer() : nullptr;
+  if (report) report->SetXMLSerializer(&serializer);
+  auto giveBack = ScopeExit([&] {
+    if (report) report->SetXMLSerializer(previous);
+  });
+  serializer.ReadRootComponent(Component);
+  if (report) report->Errors()->AddStrings(serializer.Errors());
+}
+
+}  // namespace
+
 void TfrxComponent::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TfrxComponent*>(Source);
   if (!source) {
@@ -242,32 +270,25 @@ void TfrxComponent::Assign(TPersistent* Source) {
     return;
   }
   // A copy, not a file: the report's own file rules (password, kept
-  // options, data page) stay out of it.
+  // options, data page) stay out of it, and so does a file's bound on a
+  // tag (the copy is of what was read).
   TMemoryStream stream;
   source->TfrxComponent::SaveToStream(&stream, false, true);
   stream.SetPosition(0);
-  TfrxComponent::LoadFromStream(&stream);
+  ReadComponentTree(this, &stream, kMaxCopiedTagLength);
 }
 
 void TfrxComponent::AssignAll(TfrxComponent* Source, bool Streaming) {
   TMemoryStream stream;
   Source->TfrxComponent::SaveToStream(&stream, true, true, Streaming);
   stream.SetPosition(0);
-  TfrxComponent::LoadFromStream(&stream);
+  ReadComponentTree(this, &stream, kMaxCopiedTagLength);
 }
 
 void TfrxComponent::LoadFromStream(TStream* Stream) {
-  Clear();
-  TfrxXMLSerializer serializer(Stream);
+  // A build's snapshot is the engine's own copy of what it read.
   TfrxReport* report = Report();
-  serializer.SetOwner(report);
-  TfrxXMLSerializer* previous = report ? report->XMLSerializer() : nullptr;
-  if (report) report->SetXMLSerializer(&serializer);
-  auto giveBack = ScopeExit([&] {
-    if (report) report->SetXMLSerializer(previous);
-  });
-  serializer.ReadRootComponent(this);
-  if (report) report->Errors()->AddStrings(serializer.Errors());
+  ReadComponentTree(this, Stream, report && report->Reloading() ? kMaxCopiedTagLength : kMaxComponentTagLength);
 }
 
 void TfrxComponent::SaveToStream(TStream* Stream, bool SaveChildren, bool SaveDefaultValues, bool Streaming) {
@@ -398,7 +419,7 @@ namespace {
 // Whether no character of Line may need escaping in XML: none is a control
 // character, a quote, an ampersand, an angle bracket or a half of a
 // surrogate pair.
-bool PlainLine(const String& Line) {
+bool PlainLine(QStringView Line) {
   const char16_t* chars = reinterpret_cast<const char16_t*>(Line.constData());
   const qsizetype n = Line.size();
   qsizetype i = 0;
@@ -437,12 +458,12 @@ void AddDiffLines(String& Result, QLatin1StringView Latin, QStringView Wide, con
     return;
   }
   // The lines read where they are kept, not copied one by one.
-  const std::vector<TfrxWideStrings::Entry>& lines = static_cast<const TfrxWideStrings*>(Lines)->Lines();
-  const size_t n = lines.size();
+  const auto* lines = static_cast<const TfrxWideStrings*>(Lines);
+  const int n = lines->Count();
   if (n == 1) {
     // One line that is not empty, nothing in it to escape (a row's value):
     // the line is the attribute's value as it is.
-    const String& line = lines.front().S;
+    const String line = lines->Get(0);
     if (!line.isEmpty() && PlainLine(line)) {
       AddDiffAttr(Result, Latin, Wide, line);
       return;
@@ -453,10 +474,10 @@ void AddDiffLines(String& Result, QLatin1StringView Latin, QStringView Wide, con
   // and then escaped, without either text made.
   AddDiffAttr(Result, Latin, Wide, String());
   Result.chop(1);
-  for (size_t i = 0; i < n; ++i) {
-    const String& line = lines[i].S;
+  for (int i = 0; i < n; ++i) {
+    const QStringView line = lines->Line(i);
     if (!PlainLine(line)) {
-      XmlEscapeTo(Result, line);
+      XmlEscapeTo(Result, line.toString());
     } else {
       // Most lines go out as they are: copied in one step.
       const qsizetype at = Result.size();

@@ -536,7 +536,7 @@ int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, const String& Text
   return Saturated(total);
 }
 
-int TfrxDrawText::PlainTextWidth(const String& Text) {
+int TfrxDrawText::PlainTextWidth(QStringView Text) {
   // In one style and without character spacing the widths of the characters
   // are the steps of the rounded running sum of their advances, so they add
   // up to the rounded whole sum (the same additions in the same order),
@@ -551,7 +551,7 @@ int TfrxDrawText::PlainTextWidth(const String& Text) {
     high = std::max(high, sum);
   }
   if (Round(high) > kMaxLayoutWidth || Round(low) < -kMaxLayoutWidth)
-    return FillCharSpacingArray(FTempArray, Text, false, 0, -1);
+    return FillCharSpacingArray(FTempArray, Text.toString(), false, 0, -1);
   return int(Round(sum));
 }
 
@@ -636,8 +636,8 @@ const TfrxWideStrings* WideLines(const TStrings* Lines) {
                                                                       : nullptr;
 }
 
-const String& LineOf(const TStrings* Lines, const TfrxWideStrings* Wide, int Index, String& Copy) {
-  if (Wide) return Wide->Lines()[size_t(Index)].S;
+QStringView LineOf(const TStrings* Lines, const TfrxWideStrings* Wide, int Index, String& Copy) {
+  if (Wide) return Wide->Line(Index);
   Copy = Lines->Get(Index);
   return Copy;
 }
@@ -656,7 +656,7 @@ int TfrxDrawText::PlainLineCount(const TStrings* Lines) {
   const TfrxWideStrings* wide = WideLines(Lines);
   String copy;
   for (int i = 0; i < count; ++i) {
-    const String& line = LineOf(Lines, wide, i, copy);
+    const QStringView line = LineOf(Lines, wide, i, copy);
     if (line.size() > 1 && PlainTextWidth(line) >= firstWidth) return -1;
   }
   return count;
@@ -693,8 +693,8 @@ double TfrxDrawText::MeasuredWidth(const TStrings* Lines) {
   const TfrxWideStrings* wide = WideLines(Lines);
   String copy;
   for (int i = 0; i < count; ++i) {
-    const String& line = LineOf(Lines, wide, i, copy);
-    const String& s = line.isEmpty() ? blank : line;
+    const QStringView line = LineOf(Lines, wide, i, copy);
+    const QStringView s = line.isEmpty() ? QStringView(blank) : line;
     double w = PlainTextWidth(s);
     w += Round(K * double(s.size()) * FCharSpacing);
     w += Round(K * FParagraphGap);

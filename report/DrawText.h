@@ -214,7 +214,7 @@ class TfrxDrawText {
   int FillCharSpacingArray(std::vector<int>& Arr, const String& Text, bool Accumulate, int CharSpacing, int LineIndex);
   // The total of FillCharSpacingArray(Arr, Text, false, 0, -1), without the
   // advances of the characters.
-  int PlainTextWidth(const String& Text);
+  int PlainTextWidth(QStringView Text);
 
  private:
   struct TLine {

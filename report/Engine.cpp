@@ -279,6 +279,7 @@ bool TfrxEngine::Initialize() {
   FHeaderList.Clear();
   FHBandNamesTree.clear();
   FMessageTimer.invalidate();
+  FShiftTreeWork = 0;
   FAggregates->Clear();
 
   TStrings* errors = report->Errors();

@@ -200,4 +200,6 @@ class TfrxEngine : public TfrxCustomEngine {
   TfrxBand* FVMasterBand = nullptr;
   std::vector<int> FVPageList;
   QElapsedTimer FMessageTimer;
+  // The work the shift trees of this build took (kMaxShiftTreeWork at most).
+  qint64 FShiftTreeWork = 0;
 };

@@ -11,6 +11,8 @@
 #include "report/MemoView.h"
 #include "report/Pages.h"
 #include "report/Report.h"
+#include "report/ReportConsts.h"
+#include "report/ShiftTree.h"
 
 #include <QVarLengthArray>
 
@@ -44,11 +46,14 @@ TBandObjects BandObjects(TfrxBand* Band) {
   return objects;
 }
 
-// The same in the order of their tops (equal tops keep their order).
+// The same in the order of their tops (equal tops keep their order; a top
+// that is no number comes last).
 TBandObjects ByTop(TfrxBand* Band) {
   TBandObjects objects = BandObjects(Band);
-  std::stable_sort(objects.begin(), objects.end(),
-                   [](const TfrxReportComponent* A, const TfrxReportComponent* B) { return A->Top() < B->Top(); });
+  std::stable_sort(objects.begin(), objects.end(), [](const TfrxReportComponent* A, const TfrxReportComponent* B) {
+    const double a = A->Top(), b = B->Top();
+    return a < b || (std::isnan(b) && !std::isnan(a));
+  });
   return objects;
 }
 
@@ -57,14 +62,9 @@ TfrxShiftMode ShiftModeOf(const TfrxReportComponent* C) {
   return view ? view->ShiftMode() : smAlways;
 }
 
-// Ranges [A1, A2] and [B1, B2] overlap (with the positions' tolerance).
-bool Overlap(double A1, double A2, double B1, double B2) { return B1 < A2 - 0.0001 && B2 > A1 + 0.0001; }
-
-struct TArea {
-  double X1, Y1, X2, Y2;
-};
-
-TArea AreaOf(const TfrxComponent* C) { return {C->Left(), C->Top(), C->Left() + C->Width(), C->Top() + C->Height()}; }
+TfrxShiftArea AreaOf(const TfrxComponent* C) {
+  return {C->Left(), C->Top(), C->Left() + C->Width(), C->Top() + C->Height()};
+}
 
 bool IsPageHeader(const TfrxBand* B) { return As<TfrxPageHeader>(B) != nullptr; }
 
@@ -291,26 +291,19 @@ void TfrxEngine::PrepareShiftTree(TfrxBand* Band) {
   if (objects.empty()) return;
   for (TfrxReportComponent* o : objects) o->ShiftChildren()->Clear();
   // Index 0 stands above every object, across the band.
-  std::vector<TArea> areas;
+  std::vector<TfrxShiftArea> areas;
   areas.reserve(objects.size() + 1);
   areas.push_back({0, -2, Band->Width(), -1});
   for (TfrxReportComponent* o : objects) areas.push_back(AreaOf(o));
-  const size_t n = areas.size();
-  for (size_t a = 0; a < n; ++a) {
-    TList* children = a == 0 ? Band->ShiftChildren() : objects[a - 1]->ShiftChildren();
-    const TArea& A = areas[a];
-    for (size_t b = a + 1; b < n; ++b) {
-      const TArea& B = areas[b];
-      if (Overlap(A.Y1, A.Y2, B.Y1, B.Y2) || !(A.Y1 < B.Y1) || !Overlap(A.X1, A.X2, B.X1, B.X2)) continue;
-      const double x1 = std::max(A.X1, B.X1), x2 = std::min(A.X2, B.X2);
-      bool between = false;
-      for (size_t c = a + 1; c < b && !between; ++c) {
-        const TArea& C = areas[c];
-        between = !Overlap(C.Y1, C.Y2, A.Y1, A.Y2) && !Overlap(C.Y1, C.Y2, B.Y1, B.Y2) && Overlap(C.X1, C.X2, x1, x2);
-      }
-      if (!between) children->Add(objects[b - 1]);
-    }
+  std::vector<std::pair<int, int>> links;
+  if (!frxMakeShiftTree(areas, kMaxShiftTreeWork - FShiftTreeWork, links, FShiftTreeWork)) {
+    // Objects heaped on one another in more ways than a build compares:
+    // they keep their places when the ones above them grow.
+    Report()->Errors()->Add(RtlMsg(SfrxShiftTreeRefused, Band->Name()));
+    return;
   }
+  for (const auto& [parent, child] : links)
+    (parent == 0 ? Band->ShiftChildren() : objects[parent - 1]->ShiftChildren())->Add(objects[child - 1]);
 }
 
 void TfrxEngine::ShiftObjects(TfrxBand* Band) {
@@ -425,7 +418,7 @@ void TfrxEngine::DrawSplit(TfrxBand* Band) {
     for (TfrxReportComponent* o : work) {
       if (o == Top || std::find(moved.begin(), moved.end(), o) != moved.end()) continue;
       if (o->Top() >= Top->Top() + Top->Height() &&
-          Overlap(Top->Left(), Top->Left() + Top->Width(), o->Left(), o->Left() + o->Width())) {
+          frxOverlap(Top->Left(), Top->Left() + Top->Width(), o->Left(), o->Left() + o->Width())) {
         o->SetTop(o->Top() + Delta);
         moved.push_back(o);
       }

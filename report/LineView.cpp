@@ -5,12 +5,12 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
+#include "report/DiffAttr.h"
 #include "report/Interfaces.h"
 #include "report/Report.h"
+#include "report/ReportConsts.h"
 #include "report/Resources.h"
-#include "report/DiffAttr.h"
 
-#include <QFile>
 #include <QPainter>
 
 #include <cmath>
@@ -187,8 +187,19 @@ unsigned TfrxPictureView::LoadPictureFromStream(TStream* Stream, bool ResetStrea
 void TfrxPictureView::GetData() {
   TfrxView::GetData();
   if (!FileLink().isEmpty()) {
+    // A file that cannot be read leaves the picture empty for this output,
+    // and the report's errors say why.
     const String name = ExpandVariables(FileLink());
-    if (!QFile::exists(name) || !FPicture->LoadFromFile(name)) FPicture->Clear();
+    String why;
+    try {
+      if (!FPicture->LoadFromFile(name)) why = RtlMsg(SfrxNotAPicture, name);
+    } catch (const Exception& e) {
+      why = e.Message();
+    }
+    if (!why.isEmpty()) {
+      FPicture->Clear();
+      if (TfrxReport* report = Report()) report->Errors()->Add(Name() + QStringLiteral(": ") + why);
+    }
   } else if (IsDataField() && DataSet()->IsBlobField(DataField())) {
     TMemoryStream s;
     DataSet()->AssignBlobTo(DataField(), &s);

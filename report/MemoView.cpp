@@ -2,13 +2,14 @@
 
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"
+#include "report/DiffAttr.h"
 #include "report/DrawText.h"
 #include "report/Report.h"
+#include "report/ReportConsts.h"
 #include "report/Resources.h"
 #include "report/Styles.h"
 #include "report/Variables.h"
 #include "report/XMLDocument.h"
-#include "report/DiffAttr.h"
 
 #include <QPainter>
 
@@ -28,28 +29,54 @@ bool ReplaceAll(String& S, const String& What, const String& By) {
   return any;
 }
 
-// Whether a pattern of Format asks for a width or a precision wider than a
-// text object shows (or for one taken from the value, "*"): "%60000000d"
-// would make a text of sixty million characters from one number.
-bool FormatWiderThanAMemo(const String& Pattern) {
+// The longest text a pattern of Format makes of one number: its literal
+// characters, and for each field its width or, when the number needs more,
+// what any number takes (a double's 309 digits with their thousands
+// separators, the most decimals, a sign and a currency). A width taken
+// from the value ("*") has no bound. So "%0:65536d" written a thousand
+// times, each field within a text object's width, is refused as the text
+// of 64 Mi characters it makes.
+qint64 LongestFormatText(const String& Pattern) {
+  constexpr qint64 kAnyNumber = 512;
+  constexpr qint64 kUnbounded = qint64(1) << 40;
   const qsizetype n = Pattern.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    if (Pattern[i] != QLatin1Char('%')) continue;
-    if (++i < n && Pattern[i] == QLatin1Char('%')) continue;
-    qint64 number = 0;
+  qint64 total = 0;
+  for (qsizetype i = 0; i < n && total <= kMaxMemoFormatWidth; ++i) {
+    if (Pattern[i] != QLatin1Char('%')) {
+      ++total;
+      continue;
+    }
+    if (++i < n && Pattern[i] == QLatin1Char('%')) {
+      ++total;
+      continue;
+    }
+    // [index ":"] ["-"] [width] ["." precision] type
+    qint64 number = -1, width = 0, precision = 0;
+    bool afterDot = false;
     for (; i < n; ++i) {
       const QChar c = Pattern[i];
-      if (c == QLatin1Char('*')) return true;
+      if (c == QLatin1Char('*')) return kUnbounded;
       if (c.isDigit()) {
-        number = std::min<qint64>(number * 10 + c.digitValue(), qint64(1) << 40);
-        if (number > kMaxMemoFormatWidth) return true;
+        number = std::min<qint64>(std::max<qint64>(number, 0) * 10 + c.digitValue(), kUnbounded);
         continue;
       }
-      number = 0;
-      if (c != QLatin1Char('-') && c != QLatin1Char('.') && c != QLatin1Char(':')) break;
+      if (c == QLatin1Char(':')) {
+        number = -1;  // an argument's index
+      } else if (c == QLatin1Char('.')) {
+        width = std::max<qint64>(number, 0);
+        afterDot = true;
+        number = -1;
+      } else if (c != QLatin1Char('-')) {
+        break;
+      }
     }
+    if (afterDot)
+      precision = std::max<qint64>(number, 0);
+    else
+      width = std::max<qint64>(number, 0);
+    total += std::max(width, precision + kAnyNumber);
   }
-  return false;
+  return total;
 }
 
 }  // namespace
@@ -60,17 +87,19 @@ struct TfrxCustomMemoView::TNumericPlan {
   enum TKind { kPicture, kInteger, kFloat, kMoney };
   String Pattern;
   TKind Kind = kFloat;
-  bool Wider = false;         // refused: FormatWiderThanAMemo
+  bool Wider = false;         // refused: its text may pass kMaxMemoFormatWidth
   int Width = -1, Prec = -1;  // of a single money directive ("%2.2m")
 
   explicit TNumericPlan(const String& Fs) : Pattern(Fs) {
-    Wider = FormatWiderThanAMemo(Fs);
     if (Fs.contains(QLatin1Char('#')) || Fs.startsWith(QLatin1Char('0')))
       Kind = kPicture;
     else if (Fs.contains(QLatin1Char('d')) || Fs.contains(QLatin1Char('u')))
       Kind = kInteger;
-    else if (!Wider && IsMoneyField(Fs))
-      Kind = kMoney;
+    // A picture writes each of its characters at most once, and a number's
+    // digits with their separators past its placeholders.
+    Wider = Kind == kPicture ? 2 * qint64(Fs.size()) + 1024 > kMaxMemoFormatWidth
+                             : LongestFormatText(Fs) > kMaxMemoFormatWidth;
+    if (Kind == kFloat && !Wider && IsMoneyField(Fs)) Kind = kMoney;
   }
 
  private:
@@ -107,7 +136,7 @@ struct TfrxCustomMemoView::TExpressionTemplate {
     String Literal;  // the text before the expression
     TParsedExpression Expression;
   };
-  std::vector<TfrxWideStrings::Entry> Source;  // the lines it was cut from
+  TfrxWideStrings::TLines Source;  // the lines it was cut from
   String Delimiters;
   bool HasExpressions = false;
   std::vector<TPart> Parts;
@@ -120,6 +149,7 @@ TfrxCustomMemoView::TfrxCustomMemoView(TComponent* AOwner)
       FHighlight(std::make_unique<TfrxHighlight>()),
       FMemo(std::make_unique<TfrxWideStrings>()) {
   ExcludeComponentStyle(csDefaultDiff);
+  FMemo->SetLimits(kMaxMemoLines, kMaxMemoLength);
 }
 
 TfrxCustomMemoView::~TfrxCustomMemoView() = default;
@@ -161,6 +191,19 @@ TfrxDrawText* TfrxCustomMemoView::DrawTextObject() const {
 
 // ---- output text -----------------------------------------------------------------
 
+void TfrxCustomMemoView::ReportCutText() {
+  const TfrxWideStrings::TCut cut = FMemo->TakeCut();
+  TfrxReport* report = Report();
+  if (!report || (cut.Lines == 0 && cut.Length == 0)) return;
+  if (cut.Lines > 0) report->Errors()->Add(RtlMsg(SfrxMemoTooManyLines, Name(), cut.Lines, kMaxMemoLines));
+  if (cut.Length > 0) report->Errors()->Add(RtlMsg(SfrxMemoTooLong, Name(), cut.Length, qint64(kMaxMemoLength)));
+}
+
+void TfrxCustomMemoView::Loaded() {
+  TfrxStretcheable::Loaded();
+  ReportCutText();
+}
+
 void TfrxCustomMemoView::BeforePrint() {
   TfrxStretcheable::BeforePrint();
   if (!IsDataField()) FTempMemo = FMemo->Lines();
@@ -168,11 +211,11 @@ void TfrxCustomMemoView::BeforePrint() {
 
 void TfrxCustomMemoView::AfterPrint() {
   RestoreShrunkFont();
-  // The kept lines go back as they are, the printed ones are let go; the
-  // list keeps its room for the next BeforePrint.
+  // The kept lines go back as they are (shared, not copied), the printed
+  // ones are let go.
   if (!IsDataField()) {
     FMemo->SwapLines(FTempMemo);
-    FTempMemo.clear();
+    FTempMemo = TfrxWideStrings::TLines();
   }
   TfrxStretcheable::AfterPrint();
 }
@@ -213,6 +256,7 @@ void TfrxCustomMemoView::GetData() {
     FFlowTo->SetAllowExpressions(false);
   }
   ShrinkFontToFit();
+  ReportCutText();
 }
 
 void TfrxCustomMemoView::ExpandExpressions() {
@@ -354,22 +398,24 @@ String TfrxCustomMemoView::FormatData(const Variant& Value, TfrxFormat* Format) 
 String TfrxCustomMemoView::FormatData(const Variant& Value, TfrxFormat* Format, TOwnedPtr<TNumericPlan>& Plan) {
   if (!Format) Format = FDisplayFormat.get();
   if (Value.IsNull() || Value.IsEmpty()) return String();
+  const String& fs = Format->FormatStr();
+  // A format whose text may pass what a text object shows is refused, with
+  // a line in the report's errors; the value is printed as it is, as for
+  // any wrong format.
+  const auto refuse = [&] {
+    if (TfrxReport* report = Report())
+      report->Errors()->Add(
+          Name() + QStringLiteral(": the display format \"%1\" is wider than a text object shows (%2 characters)")
+                       .arg(fs.left(100), QString::number(kMaxMemoFormatWidth)));
+    return VarToStr(Value);
+  };
   try {
-    const String& fs = Format->FormatStr();
     switch (Format->Kind()) {
       case fkText: return VarToStr(Value);
       case fkNumeric: {
         if (!Plan || Plan->Pattern != fs) Plan = std::make_unique<TNumericPlan>(fs);
         const TNumericPlan& plan = *Plan;
-        if (plan.Wider) {
-          // Refused, with a line in the report's errors; the value is
-          // printed as it is, as for any wrong format.
-          if (TfrxReport* report = Report())
-            report->Errors()->Add(
-                Name() + QStringLiteral(": the display format \"%1\" is wider than a text object shows (%2 characters)")
-                             .arg(fs.left(100), QString::number(kMaxMemoFormatWidth)));
-          return VarToStr(Value);
-        }
+        if (plan.Wider) return refuse();
         String s;
         switch (plan.Kind) {
           case TNumericPlan::kPicture: s = FormatFloat(fs, Value.AsDouble()); break;
@@ -377,6 +423,7 @@ String TfrxCustomMemoView::FormatData(const Variant& Value, TfrxFormat* Format, 
           case TNumericPlan::kMoney: s = FormatMoneyField(Value.AsDouble(), plan.Width, plan.Prec); break;
           case TNumericPlan::kFloat: s = ::Format(fs, {Value.AsDouble()}); break;
         }
+        if (s.size() > kMaxMemoFormatWidth) return refuse();
         const QChar sysThousand = FormatSettings.ThousandSeparator;
         const QChar sysDecimal = FormatSettings.DecimalSeparator;
         const String& thousand = Format->ThousandSeparator();
@@ -388,12 +435,20 @@ String TfrxCustomMemoView::FormatData(const Variant& Value, TfrxFormat* Format, 
         }
         return s;
       }
-      case fkDateTime: return FormatDateTime(fs, Value.AsDateTime());
+      case fkDateTime: {
+        // A field of a date-time pattern writes a few dozen characters at
+        // most (a day's or a month's name, a whole date).
+        if (fs.size() > kMaxMemoFormatWidth / 16) return refuse();
+        String s = FormatDateTime(fs, Value.AsDateTime());
+        if (s.size() > kMaxMemoFormatWidth) return refuse();
+        return s;
+      }
       case fkBoolean: {
         const int comma = int(fs.indexOf(QLatin1Char(',')));
         const bool truth = Value.AsBoolean();
-        if (comma < 0) return truth ? String() : fs;
-        return truth ? fs.mid(comma + 1) : fs.left(comma);
+        const String s = comma < 0 ? (truth ? String() : fs) : (truth ? fs.mid(comma + 1) : fs.left(comma));
+        if (s.size() > kMaxMemoFormatWidth) return refuse();
+        return s;
       }
     }
   } catch (const Exception&) {  // a wrong format prints the value as it is

@@ -23,10 +23,18 @@ class TfrxDrawText;
 // The smallest size, in points, that ShrinkToFit prints a text at.
 constexpr int frxMinShrinkSize = 6;
 
-// The widest width or precision a numeric display format ("%10.2f") may
-// ask for: the most a text object shows. A wider one is refused (the value
-// is printed as it is, and the report's errors say so).
+// The longest text a display format may make: the most a text object shows.
+// A format that may make a longer one (a numeric pattern's fields
+// together, "%10.2f", a picture, a date-time or a boolean pattern) is
+// refused: the value is printed as it is, and the report's errors say so.
 constexpr int kMaxMemoFormatWidth = 65536;
+
+// The most lines and characters a text object keeps: far more than a page
+// shows at any size. A longer text (a design text, a field's value, a
+// value made by expressions, a prepared page read from a file) is cut
+// there, and the report's errors name the object, the size and the bound.
+constexpr int kMaxMemoLines = 65536;
+constexpr qsizetype kMaxMemoLength = qsizetype(1) << 20;
 
 class TfrxCustomMemoView : public TfrxStretcheable {
   RTL_CLASS(TfrxCustomMemoView, TfrxStretcheable)
@@ -42,6 +50,7 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   String Text() const { return FMemo->Text(); }
   void SetText(const String& Value) { FMemo->SetText(Value); }
 
+  void Loaded() override;
   void BeforePrint() override;
   void GetData() override;
   void AfterPrint() override;
@@ -140,6 +149,9 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   static void ParseExpression(const String& Expr, TParsedExpression& Parsed);
   String CalcAndFormat(const TParsedExpression& Parsed);
   String FormatData(const Variant& Value, TfrxFormat* Format, TOwnedPtr<TNumericPlan>& Plan);
+  // A text cut at the bounds (kMaxMemoLines, kMaxMemoLength) since the last
+  // call: said among the report's errors.
+  void ReportCutText();
   void ApplyStyle();
   // ShrinkToFit's step after the text is known, and the design font put back.
   void ShrinkFontToFit();
@@ -154,7 +166,7 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   Variant FValue = Variant::Null();
   Variant FLastValue = Variant::Null();
   // The design lines while a row's text is printed.
-  std::vector<TfrxWideStrings::Entry> FTempMemo;
+  TfrxWideStrings::TLines FTempMemo;
   TOwnedPtr<TExpressionTemplate> FTemplate;
   // The display format's plan, and that of the last other format given.
   TOwnedPtr<TNumericPlan> FNumericPlan;

@@ -1,10 +1,10 @@
 #include "report/Picture.h"
 
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/Streams.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QHash>
 #include <QImageReader>
 
@@ -137,9 +137,7 @@ void TfrxPicture::LoadFromBytes(const QByteArray& Data, TKind Kind) {
 }
 
 bool TfrxPicture::LoadFromFile(const String& FileName) {
-  QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray data = f.readAll();
+  const QByteArray data = ReadRegularFile(FileName, kMaxPictureFileBytes);
   QBuffer buffer;
   buffer.setData(data);
   buffer.open(QIODevice::ReadOnly);

@@ -24,6 +24,8 @@
 // together (shared copies count once).
 constexpr qint64 kMaxPictureBytes = qint64(128) << 20;
 constexpr qint64 kMaxPicturesBytes = qint64(256) << 20;
+// The longest picture file a file link or a script loads.
+constexpr qint64 kMaxPictureFileBytes = qint64(64) << 20;
 
 class TfrxPicture : public TPersistent {
   RTL_CLASS(TfrxPicture, TPersistent)
@@ -39,7 +41,10 @@ class TfrxPicture : public TPersistent {
   // picture Qt cannot decode (a metafile) stays as bytes, with an empty
   // image.
   void LoadFromBytes(const QByteArray& Data, TKind Kind);
-  // Loads a file whose contents are a picture Qt reads (false otherwise).
+  // Loads a file whose contents are a picture Qt reads (false otherwise,
+  // the picture unchanged). Only a regular file of at most
+  // kMaxPictureFileBytes is read (platform/rtl/RegularFile.h): a missing
+  // file, a device, a pipe or a longer file raises, naming the file.
   bool LoadFromFile(const String& FileName);
   void Clear();
   bool Empty() const { return FData.isEmpty(); }

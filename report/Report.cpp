@@ -17,6 +17,7 @@
 #include "report/ReportFunctions.h"
 #include "report/Styles.h"
 #include "report/Variables.h"
+#include "report/WideStrings.h"
 #include "script/Script.h"
 
 #include <QTimer>
@@ -66,8 +67,11 @@ TfrxReport::TfrxReport(TComponent* AOwner)
       FSysVariables(std::make_unique<TStringList>()),
       FDrillState(std::make_unique<TStringList>()),
       FScript(std::make_unique<TfsScript>(nullptr)),
-      FScriptText(std::make_unique<TStringList>()) {
+      FScriptText(std::make_unique<TfrxWideStrings>()) {
   MarkAsReport();
+  // A script longer than the script engine compiles is cut as it is read
+  // (a line takes two characters of it at least, its line break).
+  FScriptText->SetLimits(int(fsMaxSourceLength / 2), fsMaxSourceLength);
   FErrors->SetSorted(true);
   FErrors->SetDuplicates(dupIgnore);
   FSysVariables->OnChange = [this](TObject*) {

@@ -54,6 +54,7 @@ class TfrxReportComponent;
 class TfrxReportPage;
 class TfrxStyles;
 class TfrxVariables;
+class TfrxWideStrings;
 class TfrxView;
 class TfsCustomVariable;
 class TfsScript;
@@ -89,6 +90,11 @@ using TfrxSetConnectionEvent = std::function<void(const String& ConnectionString
 // turned off), and after it disconnected.
 using TfrxBeforeConnectEvent = std::function<void(TfrxCustomDatabase* Sender, bool& Connected)>;
 using TfrxAfterDisconnectEvent = std::function<void(TfrxCustomDatabase* Sender)>;
+
+// The most templates a report inherits from one through another (each
+// template's ParentReport naming the next): a longer chain is refused at
+// the template past it, with a message.
+constexpr int kMaxTemplateChain = 32;
 
 class TfrxReport : public TfrxComponent {
   RTL_CLASS(TfrxReport, TfrxComponent)
@@ -133,7 +139,7 @@ class TfrxReport : public TfrxComponent {
   RTL_PROPERTY(bool, ShowProgress, true, )
   RTL_PROPERTY(bool, StoreInDFM, true, )
   // The report's script source ("begin", "", "end." by default).
-  TStrings* ScriptText() const { return FScriptText.get(); }
+  TStrings* ScriptText() const;
   void SetScriptText(TStrings* Value);
   RTL_PUBLISH(ScriptText, .Stored(&TfrxReport::IsScriptTextStored))
 
@@ -439,13 +445,19 @@ class TfrxReport : public TfrxComponent {
   QElapsedTimer FProgressTimer;
   TOwnedPtr<TfrxCustomPreviewPages> FOwnedPreviewPages;
   TOwnedPtr<QTimer> FTimer;
-  TOwnedPtr<TStringList> FScriptText;
+  // Kept compactly: a report file may hold a script of millions of lines.
+  TOwnedPtr<TfrxWideStrings> FScriptText;
   TOwnedPtr<TfrxReport> FParentReportObject;
   String FVersion = QLatin1StringView(frxVersionText);
   String FParentReport;
   // Template files being loaded, innermost last: a template that names one
-  // of them again is refused.
+  // of them again is refused, and so is one past kMaxTemplateChain.
   QStringList FTemplateChain;
+  // Templates being loaded into this report now (one inside another).
+  int FTemplateDepth = 0;
+  // This report is the copy of a template: the template it names in turn is
+  // not loaded again (its objects are copied whole).
+  bool FTemplateCopy = false;
   // The template file a ParentReport value names (beside the report's file,
   // else in the program's folder).
   String TemplateFile(const String& Value) const;

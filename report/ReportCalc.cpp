@@ -15,9 +15,11 @@
 #include "report/ReportConsts.h"
 #include "report/Resources.h"
 #include "report/Variables.h"
+#include "report/WideStrings.h"
 #include "script/ClassMembers.h"
 #include "script/Routines.h"
 #include "script/Script.h"
+#include "script/ScriptConsts.h"
 
 #include <algorithm>
 
@@ -390,7 +392,16 @@ bool TfrxReport::PrepareScript() {
   FSelfVariable = FScript->FindLocal(QStringLiteral("Self"));
   if (FLocalVariable) FLocalVariable->SetValue(FLocalValue);
   if (FSelfVariable) FSelfVariable->SetValue(FSelfValue);
-  FScript->Lines()->Assign(FScriptText.get());
+  // A script longer than the script engine compiles is not handed to it
+  // (its lines would take far more room there than here).
+  const qint64 scriptLength = FScriptText->Lines().Text.size() + 2 * qint64(FScriptText->Count());
+  const TfrxWideStrings::TCut cut = FScriptText->TakeCut();
+  if (scriptLength > fsMaxSourceLength || cut.Lines > 0 || cut.Length > 0) {
+    FScript->Lines()->Clear();
+    FErrors->Add(fsMessages().STooLarge.arg(fsMaxSourceLength));
+  } else {
+    FScript->Lines()->Assign(FScriptText.get());
+  }
   FScript->SetSyntaxType(ScriptLanguage());
   return true;
 }

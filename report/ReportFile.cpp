@@ -18,7 +18,10 @@
 #include "report/Serializer.h"
 #include "report/Styles.h"
 #include "report/Variables.h"
+#include "report/WideStrings.h"
 #include "report/XMLDocument.h"
+#include "script/Script.h"
+#include "script/ScriptConsts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,6 +96,8 @@ String frxDecodePassword(const String& Stored) {
 // ---- reset and published settings ---------------------------------------------------------
 
 void TfrxReport::SetVersion(const String&) { FVersion = QLatin1StringView(frxVersionText); }
+
+TStrings* TfrxReport::ScriptText() const { return FScriptText.get(); }
 
 void TfrxReport::SetScriptText(TStrings* Value) { FScriptText->Assign(Value); }
 
@@ -359,6 +364,8 @@ void TfrxReport::LoadFromStream(TStream* Stream) {
     try {
       TfrxFR2Events* fr2 = frxFR2Events();
       if (!fr2->OnLoad || !fr2->OnLoad(this, source)) TfrxComponent::LoadFromStream(source);
+      if (const TfrxWideStrings::TCut cut = FScriptText->TakeCut(); cut.Lines > 0 || cut.Length > 0)
+        FErrors->Add(fsMessages().STooLarge.arg(fsMaxSourceLength));
     } catch (const TfrxInvalidXMLException&) {
       // Malformed XML is the one load failure raised to the caller; a file
       // that decrypted into no XML was decrypted with a wrong password.
@@ -416,9 +423,23 @@ void TfrxReport::SetParentReport(const String& Value) {
     MarkInherited(this, false);
     return;
   }
+  // A template's copy has its objects whole: what it inherits from is not
+  // loaded again (each level of a chain loaded twice made the load double
+  // with every level).
+  if (FTemplateCopy) return;
   const String fileName = FileName();
   TfrxXMLSerializer* serializer = FXMLSerializer;
   String templateFile = Value;
+  if (FTemplateDepth >= kMaxTemplateChain) {
+    FParentReport.clear();
+    FErrors->Add(RtlMsg(SfrxTemplateTooDeep, Value, kMaxTemplateChain));
+    return;
+  }
+  // The templates a template inherits from are loaded inside its own load;
+  // only the outermost keeps a copy of the whole.
+  const bool nested = FTemplateDepth > 0;
+  ++FTemplateDepth;
+  auto leave = ScopeExit([this] { --FTemplateDepth; });
   if (OnLoadTemplate) {
     OnLoadTemplate(this, Value);
   } else {
@@ -439,18 +460,23 @@ void TfrxReport::SetParentReport(const String& Value) {
     LoadFromFile(templateFile);
   }
 
-  auto copy = std::make_unique<TfrxReport>(nullptr);
-  copy->SetFileName(templateFile);
-  copy->AssignAll(this);
-  TList* pages = copy->Objects();
-  for (int i = 0; i < pages->Count(); ++i)
-    if (auto* page = dynamic_cast<TfrxReportPage*>(static_cast<TfrxComponent*>(pages->Items(i)))) {
-      const double width = page->PaperWidth(), height = page->PaperHeight();
-      page->SetPaperSize(256);
-      page->SetPaperWidth(width);
-      page->SetPaperHeight(height);
-    }
-  FParentReportObject = std::move(copy);
+  if (!nested) {
+    // Copied whole (every object under its class, none as an inherited
+    // difference), so the copy needs no template of its own.
+    auto copy = std::make_unique<TfrxReport>(nullptr);
+    copy->FTemplateCopy = true;
+    copy->SetFileName(templateFile);
+    copy->AssignAll(this, true);
+    TList* pages = copy->Objects();
+    for (int i = 0; i < pages->Count(); ++i)
+      if (auto* page = dynamic_cast<TfrxReportPage*>(static_cast<TfrxComponent*>(pages->Items(i)))) {
+        const double width = page->PaperWidth(), height = page->PaperHeight();
+        page->SetPaperSize(256);
+        page->SetPaperWidth(width);
+        page->SetPaperHeight(height);
+      }
+    FParentReportObject = std::move(copy);
+  }
 
   SetFileName(fileName);
   MarkInherited(this, true);

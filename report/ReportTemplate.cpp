@@ -10,6 +10,7 @@
 #include "report/Report.h"
 #include "report/ReportConsts.h"
 #include "report/Serializer.h"
+#include "report/WideStrings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -98,12 +98,6 @@ ClassRole RoleOf(PPropInfo P) {
   return ClassRole::Persistent;
 }
 
-// The longest tag of a report file, in bytes (as for prepared-report files):
-// room for a picture of tens of megabytes, while a damaged file with a value
-// of hundreds of megabytes is refused ("Invalid file format") before it is
-// held, formatted, drawn and saved again.
-constexpr Int64 kMaxComponentTagLength = Int64(64) << 20;
-
 // Text stored by the old 8-bit format as UTF-8 bytes.
 String DecodeOldUtf8(const String& S) { return String::fromUtf8(UnicodeToAnsi(S)); }
 
@@ -464,9 +458,11 @@ void TfrxXMLSerializer::ReadItem(TfrxXMLItem* Item, TfrxComponent* Parent, TfrxC
       }
     }
     if (renamed) {
+      // A name no object of the file is given: the objects after this one
+      // keep theirs.
       String fresh;
       do fresh = obj->BaseName() + QString::number(FNextFreeNumber++);
-      while (named(fresh));
+      while (named(fresh) || FNamesInFile.contains(fresh.toUpper()));
       try {
         obj->SetName(fresh);
       } catch (const Exception& e) {
@@ -491,7 +487,7 @@ void TfrxXMLSerializer::ReadRootComponent(TfrxComponent* Root, TfrxXMLItem* XMLI
   std::unique_ptr<TfrxXMLDocument> doc;
   if (!XMLItem) {
     doc = std::make_unique<TfrxXMLDocument>();
-    doc->SetMaxTagLength(kMaxComponentTagLength);
+    doc->SetMaxTagLength(FMaxTagLength);
     doc->LoadFromStream(FStream);
     FOldFormat = doc->OldVersion();
     XMLItem = doc->Root();
@@ -501,8 +497,22 @@ void TfrxXMLSerializer::ReadRootComponent(TfrxComponent* Root, TfrxXMLItem* XMLI
   FLoadedNow.clear();
   FDuplicateNames.clear();
   FNextFreeNumber = 1;
+  FNamesInFile.clear();
+  std::vector<const TfrxXMLItem*> items;
+  for (int i = 0; i < XMLItem->Count(); ++i) items.push_back(XMLItem->Items(i));
+  while (!items.empty()) {
+    const TfrxXMLItem* item = items.back();
+    items.pop_back();
+    try {
+      const String name = item->GetProp(QStringLiteral("Name"));
+      if (!name.isEmpty()) FNamesInFile.insert(name.toUpper());
+    } catch (const Exception&) {  // an attribute text that does not read: reported when the object is read
+    }
+    for (int i = 0; i < item->Count(); ++i) items.push_back(item->Items(i));
+  }
   ReadItem(XMLItem, nullptr, Root, loaded);
   FLoadedNow.clear();
+  FNamesInFile.clear();
   for (const auto& [key, duplicate] : FDuplicateNames)
     AddError(RtlMsg(SfrxDuplicateNames, duplicate.first, duplicate.second));
   FixupReferences();
@@ -770,7 +780,7 @@ TfrxComponent* TfrxXMLSerializer::ReadComponent(TfrxComponent* Root) {
   TfrxXMLItem item;
   {
     TfrxXMLReader reader(FStream);
-    reader.SetMaxTagLength(kMaxComponentTagLength);
+    reader.SetMaxTagLength(FMaxTagLength);
     reader.ReadRootItem(&item, true);
   }
   return ReadComponentStr(Root, item.Name() + QLatin1Char(' ') + item.Text());

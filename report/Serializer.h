@@ -27,6 +27,8 @@
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/TypInfo.h"
 
+#include <QSet>
+
 #include <map>
 #include <unordered_set>
 
@@ -68,6 +70,17 @@ struct TfrxFixupItem {
 // Asked for the ancestor of an object about to be written (template reports).
 using TfrxGetAncestorEvent = std::function<void(const String& ComponentName, TPersistent*& Ancestor)>;
 
+// The longest tag of a report file, in bytes (as for prepared-report files):
+// room for a picture of tens of megabytes, while a damaged file with a value
+// of hundreds of megabytes is refused ("Invalid file format: a tag is longer
+// than the 67108864 bytes allowed") before it is held, formatted, drawn and
+// saved again. The engine's own copies of the objects it read (a build's
+// snapshot, a copied object) take eight times as much: written again, an
+// accepted tag grows by what its characters take escaped and by the values
+// the file left to their defaults.
+constexpr Int64 kMaxComponentTagLength = Int64(64) << 20;
+constexpr Int64 kMaxCopiedTagLength = 8 * kMaxComponentTagLength;
+
 class TfrxXMLSerializer {
  public:
   // Stream: where ReadRootComponent / WriteRootComponent and the
@@ -83,8 +96,10 @@ class TfrxXMLSerializer {
   String ObjToXML(TPersistent* Obj, const String& Add = String(), TPersistent* Ancestor = nullptr);
   // Assigns the attributes of Text to Obj; references become fixups.
   void XMLToObj(const String& Text, TPersistent* Obj);
-  // Reads a whole tree into Root from XMLItem, or from the stream.
+  // Reads a whole tree into Root from XMLItem, or from the stream (its tags
+  // at most MaxTagLength bytes: kMaxComponentTagLength unless set).
   void ReadRootComponent(TfrxComponent* Root, TfrxXMLItem* XMLItem = nullptr);
+  void SetMaxTagLength(Int64 Value) { FMaxTagLength = Value; }
   // Writes Root (and its subtree) into XMLItem, or as a document to the stream.
   void WriteRootComponent(TfrxComponent* Root, bool SaveChildren = true, TfrxXMLItem* XMLItem = nullptr,
                           bool Streaming = false);
@@ -153,11 +168,15 @@ class TfrxXMLSerializer {
   bool FSerializeDefaultValues = false;
   TStream* FStream;
   bool FOldFormat = false;
+  Int64 FMaxTagLength = kMaxComponentTagLength;
   // The objects read so far by ReadRootComponent; a later object of one of
   // their names is kept under a new name (the lowest free number from
-  // FNextFreeNumber on), and each such name is reported once with the
-  // count of its renamed objects.
+  // FNextFreeNumber on that no object has and no object of the file is
+  // given), and each such name is reported once with the count of its
+  // renamed objects.
   std::unordered_set<const TfrxComponent*> FLoadedNow;
+  // The names the file gives its objects, upper case.
+  QSet<String> FNamesInFile;
   // By upper-case name: the name as first met, and the count.
   std::map<String, std::pair<String, int>> FDuplicateNames;
   int FNextFreeNumber = 1;

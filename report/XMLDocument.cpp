@@ -208,7 +208,10 @@ bool TfrxXMLReader::ReadTag(TXmlTagParts& Parts) {
       Parts = SplitXmlTag(std::move(tag));
       return true;
     case TXmlScanner::xsEnd: Parts = TXmlTagParts(); return false;
-    case TXmlScanner::xsBroken: break;
+    case TXmlScanner::xsBroken:
+      // A tag past the bound names it: the file is not broken otherwise.
+      if (FScanner.TagTooLong()) RaiseMsg<TfrxInvalidXMLException>(SfrxTagTooLong, FScanner.MaxTagLength());
+      break;
   }
   RaiseException();
 }

@@ -19,6 +19,7 @@
 #include "script/XMLDocument.h"
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -1466,13 +1467,16 @@ void TfsILParser::DoInclude(const String& UnitName, TfsILNodes& Lines, int Depth
       path = dir + UnitName;
       if (QFile::exists(path)) break;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) RaiseMsg<EFOpenError>(SfsCannotOpenFile, path, f.errorString());
-    // No character takes more than four bytes: a file this long is too
-    // large whatever it holds, and is not read.
-    if (f.size() > 4 * fsMaxSourceLength)
+    // Only a regular file is read (a device or a pipe named as a unit is
+    // refused, naming it), and no further than four bytes a character: a
+    // file longer than that is too large whatever it holds.
+    try {
+      text = String::fromUtf8(ReadRegularFile(path, 4 * fsMaxSourceLength));
+    } catch (const EFileTooLarge&) {
       throw TfsUnitError{fsMessages().STooLarge.arg(fsMaxSourceLength), QStringLiteral("1:1"), UnitName};
-    text = String::fromUtf8(f.readAll());
+    } catch (const EStreamError& e) {
+      throw TfsUnitError{e.Message(), QStringLiteral("1:1"), UnitName};
+    }
   }
   // The units count towards the longest source a program is compiled from.
   qint64 total = text.size();

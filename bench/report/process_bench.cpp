@@ -19,7 +19,11 @@
 // page store is written and read back at 150 MiB instead of 15, far from
 // the processor's caches: the ratio of the wall times was 9.8 on a quiet
 // machine and 12.7 under load, when other processes share the caches and
-// the processors; the rounds' ratios of processor time stay within 10.) At 10,000
+// the processors; the rounds' ratios of processor time stay within 10.)
+// A million rows (a CSV of some 88 MB, which reportrun reads as a stream)
+// in at most 12 times the processor time of 100,000, in three rounds of
+// the two, their order turned each round (first measured: 62 s against
+// 6.7 s, 9.3 times, at a peak of 1.2 GiB against 160 MiB). At 10,000
 // rows the process is some 6.8 G instructions: the build of the pages
 // 2.6 G (the report's own expressions, run by the script engine, 0.7 G of
 // it), their drawing into the PDF 2.0 G, reading them back from the page
@@ -184,8 +188,47 @@ void BM_CashProcess(benchmark::State& State) {
   State.SetIterationTime(Results()[10000].Median.Seconds);
 }
 
+// A million orders (a file of some 88 MB, read as a stream) against
+// 100,000, in three rounds whose order turns: a run of a million takes a
+// minute.
+constexpr int kMillionRounds = 3;
+std::vector<TRun> MillionRuns[2];  // 100,000 rows, then 1,000,000
+
+void BM_CashProcessMillion(benchmark::State& State) {
+  const int sizes[] = {int(Bench::Size(100000, 1000)), int(Bench::Size(1000000, 10000))};
+  for (int rows : sizes) {
+    const QString csv = Dir().filePath(QStringLiteral("cash-%1.csv").arg(rows));
+    if (!QFile::exists(csv) && !cash_orders::WriteCsv(csv, rows)) {
+      State.SkipWithError("the CSV file cannot be written");
+      Bench::Fail();
+      return;
+    }
+  }
+  for (auto _ : State) {
+    for (int k = 0; k < int(Bench::Size(kMillionRounds, 1)); ++k)
+      for (int turn = 0; turn < 2; ++turn) {
+        const int which = (turn + k) % 2;
+        const int rows = sizes[which];
+        const QString csv = Dir().filePath(QStringLiteral("cash-%1.csv").arg(rows));
+        const QString pdf = Dir().filePath(QStringLiteral("cash-%1.pdf").arg(rows));
+        const TRun r = RunOnce(csv, pdf, false, false);
+        if (r.Seconds < 0) {
+          State.SkipWithError("reportrun failed");
+          Bench::Fail();
+          return;
+        }
+        MillionRuns[which].push_back(r);
+      }
+  }
+  State.SetIterationTime(MillionRuns[1].empty() ? 0 : MillionRuns[1].back().Seconds);
+}
+
 void Register() {
   benchmark::RegisterBenchmark("BM_CashProcess", BM_CashProcess)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_CashProcessMillion", BM_CashProcessMillion)
       ->Iterations(1)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
@@ -219,6 +262,19 @@ const bool Added = Bench::AddSuite("report_process_bench", Register, [](const Be
   std::printf(
       "reference (not run): a peer Qt report engine took 29.6 s for the 10,000 rows to PDF; ours %.1f x faster\n",
       small.Seconds > 0 ? 29.6 / small.Seconds : 0.0);
+  if (!MillionRuns[1].empty()) {
+    std::vector<double> near, far, peaks;
+    for (const TRun& r : MillionRuns[0]) near.push_back(r.CpuSeconds);
+    for (const TRun& r : MillionRuns[1]) {
+      far.push_back(r.CpuSeconds);
+      peaks.push_back(r.PeakMiB);
+    }
+    std::printf(
+        "cash report to PDF, whole process, 1,000,000 rows (%d pages): %.2f s of processor, peak %.1f MiB "
+        "(medians)\n",
+        MillionRuns[1].back().Pages, Bench::Median(far), Bench::Median(peaks));
+    Bench::RoundsRatio("process-1000000-vs-100000", far, near, 12, "processor time, the median of the rounds' ratios");
+  }
 });
 
 }  // namespace process_bench

@@ -43,6 +43,10 @@ constexpr char SColumnsChanged[] = "The columns of the statement changed; close 
 constexpr char SNoKeyInformation[] = "Insufficient key column information for updating or refreshing.";
 // A reference written by a record points at a row deleted meanwhile: %1 the
 // reference's table, %2 its key.
+// A fetched value whose length, as the driver reports it, is past what the
+// server sends, or no length at all (OdbcValueRoom).
+constexpr char SValueTooLong[] = "The value of column %1 is %2 bytes long, more than the %3 a value may take";
+constexpr char SValueWithoutLength[] = "The driver gave no length (%2) for a value of column %1";
 constexpr char SReferenceGone[] = "The row %2 of %1 the record refers to no longer exists; nothing was saved.";
 constexpr char SRowNotLocated[] =
     "Row cannot be located for updating. Some values may have been changed since it was last read.";

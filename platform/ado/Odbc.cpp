@@ -709,14 +709,28 @@ struct TBoundColumn {
 constexpr SQLLEN kLargeValue = SQLLEN(1) << 20;
 
 // A value longer than the buffer: its full length, or 0 when it fits.
-SQLLEN NeededWidth(const TBoundColumn& b, SQLLEN ind) {
-  if (!b.Grows || ind == SQL_NULL_DATA) return 0;
-  const SQLLEN terminator = b.CType == SQL_C_CHAR ? 1 : b.CType == SQL_C_WCHAR ? SQLLEN(sizeof(SQLWCHAR)) : 0;
-  if (ind == SQL_NO_TOTAL) return b.Width * 4;
-  return ind + terminator > b.Width ? ind + terminator : 0;
+SQLLEN NeededWidth(const TBoundColumn& b, SQLLEN ind, const TOdbcColumn& Column) {
+  if (!b.Grows) return 0;
+  const int terminator = b.CType == SQL_C_CHAR ? 1 : b.CType == SQL_C_WCHAR ? int(sizeof(SQLWCHAR)) : 0;
+  return SQLLEN(OdbcValueRoom(Column.Name, ind, b.Width, terminator));
 }
 
 }  // namespace
+
+Int64 OdbcValueRoom(const String& Column, Int64 Indicator, Int64 Width, int Terminator) {
+  if (Indicator == SQL_NULL_DATA) return 0;
+  Int64 need = 0;
+  if (Indicator == SQL_NO_TOTAL)
+    need = Width * 4;
+  else if (Indicator >= 0)
+    need = Indicator + Terminator > Width ? Indicator + Terminator : 0;
+  else
+    throw EOleException(RtlMsg(SValueWithoutLength, Column, Indicator), kSource);
+  if (need > kOdbcMaxValueBytes + Terminator)
+    throw EOleException(RtlMsg(SValueTooLong, Column, Indicator == SQL_NO_TOTAL ? need : Indicator, kOdbcMaxValueBytes),
+                        kSource);
+  return need;
+}
 
 Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
   if (FColumns.empty()) return 0;
@@ -872,7 +886,7 @@ Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
     SQLULEN longRow = fetched;
     for (size_t i = 0; i < n; ++i)
       for (SQLULEN r = 0; r < std::min(fetched, longRow); ++r)
-        if (NeededWidth(cols[i], cols[i].Ind[r])) longRow = r;
+        if (NeededWidth(cols[i], cols[i].Ind[r], FColumns[i])) longRow = r;
     for (SQLULEN r = 0; r < longRow; ++r) emitRow(r);
     large = large || total > 0 || longRow < fetched;
     total += Int64(longRow);
@@ -886,12 +900,12 @@ Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
     // block when a block would pass 64 MB).
     bool alone = false;
     for (size_t i = 0; i < n; ++i)
-      if (NeededWidth(cols[i], cols[i].Ind[longRow]) >= kLargeValue) alone = true;
+      if (NeededWidth(cols[i], cols[i].Ind[longRow], FColumns[i]) >= kLargeValue) alone = true;
     std::vector<SQLLEN> widths(n);
     for (size_t i = 0; i < n; ++i) {
       TBoundColumn& b = cols[i];
       widths[i] = b.Width;
-      const SQLLEN need = NeededWidth(b, b.Ind[longRow]);
+      const SQLLEN need = NeededWidth(b, b.Ind[longRow], FColumns[i]);
       if (need >= kLargeValue) {
         b.Large = QByteArray(qsizetype(need), Qt::Uninitialized);
         b.Width = need;
@@ -905,7 +919,7 @@ Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
       rc = SQLFetchScroll(FStmt, SQL_FETCH_ABSOLUTE, SQLLEN(total + 1));
       if (!SQL_SUCCEEDED(rc)) fail();
       bool whole = fetched == 1;
-      for (size_t i = 0; i < n && whole; ++i) whole = !NeededWidth(cols[i], cols[i].Ind[0]);
+      for (size_t i = 0; i < n && whole; ++i) whole = !NeededWidth(cols[i], cols[i].Ind[0], FColumns[i]);
       if (whole) {
         emitRow(0);
         total += 1;

@@ -148,6 +148,18 @@ bool OdbcDecimalToCurrency(const String& text, Currency& out);
 // Quotes an identifier with backticks (doubling any backtick inside).
 String OdbcQuoteIdentifier(const String& name);
 
+// The most bytes a fetched value may take: the largest packet the server
+// sends (its max_allowed_packet is at most 1 GiB).
+constexpr Int64 kOdbcMaxValueBytes = Int64(1) << 30;
+// The room a fetched text or binary value needs that did not fit its buffer
+// of Width bytes (Terminator bytes of them for the terminator), from the
+// length the driver reports for it (Indicator, in bytes; -4, SQL_NO_TOTAL:
+// not known, the room grows fourfold), or 0 when it fitted or is Null (-1).
+// A length past kOdbcMaxValueBytes, or one that is no length, raises
+// EOleException naming Column: the driver's word is not taken for an
+// allocation of any size.
+Int64 OdbcValueRoom(const String& Column, Int64 Indicator, Int64 Width, int Terminator);
+
 class TOdbcStatement;
 
 // The program's sign that it waits for the database server (a busy

@@ -68,6 +68,35 @@ String TPersistent::GetNamePath() const {
 
 // ---- TComponent -----------------------------------------------------------
 
+namespace {
+
+// Item's last place in List, or the end: components mostly go in the
+// reverse order of their coming (a tree freed from its last child up), so
+// the search starts at the back, and a list of thousands is not walked for
+// each of them.
+std::vector<TComponent*>::iterator LastPlaceOf(std::vector<TComponent*>& List, const TComponent* Item) {
+  for (auto it = List.end(); it != List.begin();) {
+    --it;
+    if (*it == Item) return it;
+  }
+  return List.end();
+}
+
+void EraseLast(std::vector<TComponent*>& List, const TComponent* Item) {
+  const auto it = LastPlaceOf(List, Item);
+  if (it != List.end()) List.erase(it);
+}
+
+// Whether two components asked to hear of each other's freeing: each lists
+// the other then, so the shorter list tells (a script that keeps thousands
+// of a report's objects, each of which keeps only the script).
+bool ListEachOther(std::vector<TComponent*>& AList, const TComponent* A, std::vector<TComponent*>& BList,
+                   const TComponent* B) {
+  return AList.size() <= BList.size() ? LastPlaceOf(AList, B) != AList.end() : LastPlaceOf(BList, A) != BList.end();
+}
+
+}  // namespace
+
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
@@ -90,8 +119,7 @@ void TComponent::SendFreeNotifications() {
   while (!FFreeNotifies.empty()) {
     TComponent* other = FFreeNotifies.back();
     FFreeNotifies.pop_back();
-    auto& theirs = other->FFreeNotifies;
-    theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+    EraseLast(other->FFreeNotifies, this);
     other->Notification(this, opRemove);
   }
 }
@@ -166,7 +194,7 @@ void TComponent::Insert(TComponent* AComponent) {
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-  FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent), FComponents.end());
+  EraseLast(FComponents, AComponent);
   AComponent->FOwner = nullptr;
 }
 
@@ -187,20 +215,26 @@ void TComponent::DestroyComponents() {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
   if (!AComponent || AComponent == this) return;
-  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+  if (!ListEachOther(FFreeNotifies, this, AComponent->FFreeNotifies, AComponent)) {
     FFreeNotifies.push_back(AComponent);
-    AComponent->FreeNotification(this);
+    AComponent->FFreeNotifies.push_back(this);
+    AComponent->FComponentState.Include(csFreeNotification);
   }
   FComponentState.Include(csFreeNotification);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-  RemoveNotification(AComponent);
-  if (AComponent) AComponent->RemoveNotification(this);
+  if (AComponent && ListEachOther(FFreeNotifies, this, AComponent->FFreeNotifies, AComponent)) {
+    RemoveNotification(AComponent);
+    AComponent->RemoveNotification(this);
+    return;
+  }
+  if (FFreeNotifies.empty()) FComponentState.Exclude(csFreeNotification);
+  if (AComponent && AComponent->FFreeNotifies.empty()) AComponent->FComponentState.Exclude(csFreeNotification);
 }
 
 void TComponent::RemoveNotification(TComponent* AComponent) {
-  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
+  EraseLast(FFreeNotifies, AComponent);
   if (FFreeNotifies.empty()) FComponentState.Exclude(csFreeNotification);
 }
 

@@ -52,7 +52,10 @@ constexpr char SComponentOwnsOwner[] = "A component cannot own its own owner";
 constexpr char SDuplicateClass[] = "A class named %1 already exists";
 constexpr char SFCreateError[] = "Cannot create file \"%1\". %2";
 constexpr char SFOpenError[] = "Cannot open file \"%1\". %2";
+constexpr char SFileReadError[] = "Cannot read file \"%1\". %2";
 constexpr char SFileSizeError[] = "Cannot change the size of \"%1\"";
+// A file named by outside input, read with a bound (RegularFile.h).
+constexpr char SFileTooLarge[] = "The file \"%1\" is larger than the %2 bytes allowed";
 constexpr char SIniInvalidSection[] = "Invalid section name \"%1\"";
 constexpr char SIniInvalidValueName[] = "Invalid value name \"%1\"";
 constexpr char SIniValueLineBreak[] = "The value of %1 contains a line break";
@@ -68,6 +71,8 @@ constexpr char SInvalidStreamSize[] = "Invalid stream size (%1)";
 constexpr char SInvalidTime[] = "'%1' is not a valid time";
 constexpr char SMd5NotAvailable[] = "MD5 is not available";
 constexpr char SNameTooLong[] = "Name too long for the stream: %1";
+// The reason of SFOpenError for a folder, a device, a pipe or a socket.
+constexpr char SNotARegularFile[] = "It is not a regular file";
 constexpr char SNoFilerStream[] = "No stream for the filer";
 constexpr char SNoPropInfo[] = "Property does not exist";
 constexpr char SNoSourceStream[] = "No source stream to copy from";

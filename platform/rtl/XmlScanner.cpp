@@ -60,6 +60,7 @@ bool TXmlScanner::SkipComment() {
 }
 
 TXmlScanner::TResult TXmlScanner::ReadTag(QByteArray& Tag) {
+  FTooLong = false;
   for (;;) {
     // The text before the tag.
     for (;;) {
@@ -82,7 +83,11 @@ TXmlScanner::TResult TXmlScanner::ReadTag(QByteArray& Tag) {
       if (Tag.size() < 3) {
         const char c = data[FBufPos++];
         if (c == '>') return xsTag;
-        if (c == '<' || (FMaxTagLength > 0 && Tag.size() >= FMaxTagLength)) return xsBroken;
+        if (c == '<') return xsBroken;
+        if (FMaxTagLength > 0 && Tag.size() >= FMaxTagLength) {
+          FTooLong = true;
+          return xsBroken;
+        }
         Tag.append(c);
         if (Tag.size() == 3 && Tag == "!--") {
           comment = true;
@@ -94,6 +99,7 @@ TXmlScanner::TResult TXmlScanner::ReadTag(QByteArray& Tag) {
       while (end < FBufEnd && data[end] != '>' && data[end] != '<') ++end;
       if (FMaxTagLength > 0 && Tag.size() + (end - FBufPos) > FMaxTagLength) {
         FBufPos = end;
+        FTooLong = true;
         return xsBroken;
       }
       Tag.append(data + FBufPos, end - FBufPos);

@@ -51,6 +51,8 @@ class TXmlScanner {
   // never has more than this gathered. 0 (the default): no limit.
   Int64 MaxTagLength() const { return FMaxTagLength; }
   void SetMaxTagLength(Int64 Value) { FMaxTagLength = Value; }
+  // Whether the tag ReadTag last found broken was broken by its length.
+  bool TagTooLong() const { return FTooLong; }
 
  private:
   bool Fill();
@@ -63,6 +65,7 @@ class TXmlScanner {
   Int64 FBufStart = 0;  // stream position of FBuffer[0]
   Int64 FSize = 0;
   Int64 FMaxTagLength = 0;
+  bool FTooLong = false;
 };
 
 // A tag split at its first blank (one trailing blank dropped first): the

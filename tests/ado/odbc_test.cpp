@@ -205,3 +205,40 @@ TEST(Odbc, ResultsOfEverySizeComeWholeAndInOrder) {
     }
   }
 }
+
+// The room a fetch gives a value that did not fit comes from the length
+// the driver reports, within what the server sends: a driver that reports
+// gigabytes (or no length at all) is refused, naming the column, before any
+// allocation.
+TEST(Odbc, TheLengthADriverReportsIsBoundedBeforeItIsAllocated) {
+  const String column = QStringLiteral("photo");
+  const struct {
+    Int64 Indicator, Width;
+    int Terminator;
+    Int64 Room;  // -1: refused
+  } cases[] = {
+      {-1, 256, 1, 0},                                   // Null
+      {255, 256, 1, 0},                                  // fits with its terminator
+      {256, 256, 1, 257},                                // one byte more
+      {5000, 256, 0, 5000},                              // binary, no terminator
+      {-4, 256, 1, 1024},                                // length not known: four times the room
+      {kOdbcMaxValueBytes, 256, 0, kOdbcMaxValueBytes},  // the largest the server sends
+      {kOdbcMaxValueBytes + 1, 256, 0, -1},              // past it
+      {Int64(1) << 62, 256, 1, -1},                      // a driver's nonsense
+      {-5, 256, 1, -1},                                  // no length
+      {-4, kOdbcMaxValueBytes, 0, -1},                   // grown past the bound
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Indicator) + " in " + std::to_string(c.Width));
+    if (c.Room >= 0) {
+      EXPECT_EQ(OdbcValueRoom(column, c.Indicator, c.Width, c.Terminator), c.Room);
+      continue;
+    }
+    try {
+      OdbcValueRoom(column, c.Indicator, c.Width, c.Terminator);
+      ADD_FAILURE() << "allowed";
+    } catch (const EOleException& e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("column photo"))) << e.Message().toStdString();
+    }
+  }
+}

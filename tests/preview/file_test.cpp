@@ -1,8 +1,8 @@
 // The prepared-report file: what it holds, a round trip that keeps it
 // byte for byte, numbers across locales, and damaged files refused whole.
 
-#include "preview_fixture.h"
 #include "preview/Outline.h"
+#include "preview_fixture.h"
 #include "report/ReportConsts.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
@@ -49,6 +49,17 @@ QByteArray Load(TfrxPreviewPages& Pages, const QByteArray& File) {
   TMemoryStream out;
   Pages.SaveToStream(&out);
   return out.Bytes();
+}
+
+// Loads File into Pages: the message it was refused with, or "loaded".
+String LoadRefusal(TfrxPreviewPages& Pages, const QByteArray& File) {
+  TMemoryStream in(File);
+  try {
+    Pages.LoadFromStream(&in);
+  } catch (const TfrxInvalidXMLException& e) {
+    return e.Message();
+  }
+  return QStringLiteral("loaded");
 }
 
 }  // namespace
@@ -115,7 +126,8 @@ TEST_F(PreparedReportFile, NumbersReadInEitherLocale) {
     TfrxPreviewPages pages(nullptr);
     TMemoryStream in(comma);
     pages.LoadFromStream(&in);
-    EXPECT_EQ(RowsWithTops(pages.GetPage(2)), (std::vector<String>{QStringLiteral("p3-1@40"), QStringLiteral("p3-2@64.5")}));
+    EXPECT_EQ(RowsWithTops(pages.GetPage(2)),
+              (std::vector<String>{QStringLiteral("p3-1@40"), QStringLiteral("p3-2@64.5")}));
     pages.ModifyPage(0, pages.GetPage(0));  // rewritten in this locale
     TMemoryStream out;
     pages.SaveToStream(&out);
@@ -125,8 +137,10 @@ TEST_F(PreparedReportFile, NumbersReadInEitherLocale) {
   TfrxPreviewPages back(nullptr);
   TMemoryStream in(dotted);
   back.LoadFromStream(&in);
-  EXPECT_EQ(RowsWithTops(back.GetPage(0)), (std::vector<String>{QStringLiteral("p1-1@40"), QStringLiteral("p1-2@64.5")}));
-  EXPECT_EQ(RowsWithTops(back.GetPage(2)), (std::vector<String>{QStringLiteral("p3-1@40"), QStringLiteral("p3-2@64.5")}));
+  EXPECT_EQ(RowsWithTops(back.GetPage(0)),
+            (std::vector<String>{QStringLiteral("p1-1@40"), QStringLiteral("p1-2@64.5")}));
+  EXPECT_EQ(RowsWithTops(back.GetPage(2)),
+            (std::vector<String>{QStringLiteral("p3-1@40"), QStringLiteral("p3-2@64.5")}));
 }
 
 TEST_F(PreparedReportFile, FilesOnDisk) {
@@ -172,7 +186,8 @@ TEST_F(PreparedReportFile, DamagedFilesAreRefusedWhole) {
       {"logical page number", "<page n=\"1\"", "<page n=\"one\""},
       {"picture not hexadecimal", "<item stream=\"89", "<item stream=\"8Z"},
       {"outline width not a number", "OutlineWidth=\"150\"", "OutlineWidth=\"1x0\""},
-      {"a size beyond any page", "ImageIndex=\"1\"", "ImageIndex=\"1\" w=\"194441540899636408606060606062606060606006\""},
+      {"a size beyond any page", "ImageIndex=\"1\"",
+       "ImageIndex=\"1\" w=\"194441540899636408606060606062606060606006\""},
       {"a position beyond any page", "<m3 ", "<m3 l=\"-2e9\" "},
       {"truncated", "</picturecache>", "</picturecach"},
       // A value no page holds, refused before it is kept, drawn and saved.
@@ -185,16 +200,40 @@ TEST_F(PreparedReportFile, DamagedFilesAreRefusedWhole) {
     ASSERT_TRUE(bad.contains(c.from));
     bad.replace(bad.indexOf(c.from), c.from.size(), c.to);
     TfrxPreviewPages pages(nullptr);
-    TMemoryStream in(bad);
-    try {
-      pages.LoadFromStream(&in);
-      ADD_FAILURE() << "loaded";
-    } catch (const TfrxInvalidXMLException& e) {
-      EXPECT_EQ(e.Message(), QStringLiteral("Invalid file format"));
-    }
+    // A tag past the bound names the bound.
+    EXPECT_EQ(LoadRefusal(pages, bad),
+              QByteArray(c.what) == "a tag beyond the longest"
+                  ? QStringLiteral("Invalid file format: a tag is longer than the 67108864 bytes allowed")
+                  : QStringLiteral("Invalid file format"));
     EXPECT_EQ(pages.GetCount(), 0);
     EXPECT_EQ(pages.GetPage(0), nullptr);
     EXPECT_EQ(pages.SourcePages().size(), 0u);
+  }
+}
+
+// A source object's position or size is bounded as a page object's: a
+// page's object takes it where it does not differ, and a source band of
+// 6e21 pixels failed at every move of the mouse over the page.
+TEST_F(PreparedReportFile, ASourceObjectBeyondAnyPageIsRefused) {
+  TBuiltReport r;
+  Build(r, 3);
+  const QByteArray good = r.Save();
+  for (const char* value : {"6e21", "-2e9", "nan"}) {
+    SCOPED_TRACE(value);
+    QByteArray bad = good;
+    const qsizetype sources = bad.indexOf("<sourcepages>");
+    ASSERT_GE(sources, 0);
+    // The page, then its first object.
+    const qsizetype object = bad.indexOf("<Tfrx", bad.indexOf("<Tfrx", sources) + 1);
+    const qsizetype height = bad.indexOf(" Height=\"", object);
+    ASSERT_GE(object, 0);
+    ASSERT_GE(height, 0);
+    ASSERT_LT(height, bad.indexOf('>', object));
+    const qsizetype from = height + 9;
+    bad.replace(from, bad.indexOf('"', from) - from, value);
+    TfrxPreviewPages pages(nullptr);
+    EXPECT_EQ(LoadRefusal(pages, bad), QStringLiteral("Invalid file format"));
+    EXPECT_EQ(pages.GetCount(), 0);
   }
 }
 

@@ -207,13 +207,31 @@ TEST_F(ReportSerializer, TagsBeyondTheLongestAreRefused) {
   ASSERT_NE(memo, nullptr);
   EXPECT_EQ(memo->Hint().size(), 1 << 20);
 
+  // A tag of exactly 64 MiB is read, and so are the engine's own copies of
+  // it, which write the object with more attributes than the file gave (a
+  // build's snapshot, a copied object): once a copy failed with "Invalid
+  // file format" after the file had loaded.
+  const QByteArray exact = file(QByteArray());
+  // The bytes between "<" and ">" of the object with an empty value.
+  const qsizetype tagBytes = exact.indexOf("/>") - exact.indexOf("<TTestMemo");
+  TfrxReport atBound(nullptr);
+  TMemoryStream bound(file(QByteArray(kMaxComponentTagLength - tagBytes, 'v')));
+  atBound.LoadFromStream(&bound);
+  EXPECT_TRUE(atBound.Errors()->Text().isEmpty());
+  TfrxReport copy(nullptr);
+  copy.AssignAll(&atBound);
+  auto* copied = dynamic_cast<TTestMemo*>(copy.FindObject(QStringLiteral("M")));
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->Hint().size(), kMaxComponentTagLength - tagBytes);
+
+  // One byte more is refused, the message naming the bound.
   TfrxReport refused(nullptr);
-  TMemoryStream huge(file(QByteArray(65 << 20, 'v')));
+  TMemoryStream huge(file(QByteArray(kMaxComponentTagLength - tagBytes + 1, 'v')));
   try {
     refused.LoadFromStream(&huge);
-    ADD_FAILURE() << "a tag of 65 MB was read";
+    ADD_FAILURE() << "a tag of 64 MiB and a byte was read";
   } catch (const TfrxInvalidXMLException& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Invalid file format"));
+    EXPECT_EQ(e.Message(), QStringLiteral("Invalid file format: a tag is longer than the 67108864 bytes allowed"));
   }
   EXPECT_EQ(refused.FindObject(QStringLiteral("M")), nullptr);
 }

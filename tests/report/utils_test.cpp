@@ -13,6 +13,9 @@
 
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
+#include <random>
 
 namespace {
 
@@ -256,4 +259,94 @@ TEST(ReportWideStrings, TakenTextSplitsAsACopiedOne) {
       ASSERT_EQ(Lines(taken), Lines(copied)) << text.toStdString();
       for (int i = 0; i < taken.Count(); ++i) EXPECT_EQ(taken.GetObject(i), nullptr);
     }
+}
+
+// The lines kept one after the other in one text: every edit leaves the
+// same lines and objects as a plain string list given the same edits.
+TEST(ReportWideStrings, EditsKeepLinesAndObjectsInStep) {
+  TfrxWideStrings wide;
+  TStringList plain;
+  TObject marks[3];
+  std::mt19937 rng(20261216u);
+  const String words[] = {String(), QStringLiteral("a"), QStringLiteral("слово"), QStringLiteral("two\r\nlines"),
+                          QStringLiteral("longer line of text")};
+  for (int step = 0; step < 4000; ++step) {
+    const int n = plain.Count();
+    const String& s = words[rng() % std::size(words)];
+    TObject* o = rng() % 3 == 0 ? &marks[rng() % 3] : nullptr;
+    const int at = n == 0 ? 0 : int(rng() % unsigned(n));
+    switch (rng() % 7) {
+      case 0: wide.AddObject(s, o), plain.AddObject(s, o); break;
+      case 1: wide.Add(s), plain.Add(s); break;
+      case 2: wide.Insert(at, s), plain.Insert(at, s); break;
+      case 3:
+        if (n > 0) wide.Put(at, s), plain.Put(at, s);
+        break;
+      case 4:
+        if (n > 0) wide.Delete(at), plain.Delete(at);
+        break;
+      case 5:
+        if (n > 0) wide.PutObject(at, o), plain.PutObject(at, o);
+        break;
+      case 6:
+        if (n > 40) wide.Clear(), plain.Clear();
+        break;
+    }
+    ASSERT_EQ(Lines(wide), Lines(plain)) << "step " << step;
+    for (int i = 0; i < plain.Count(); ++i) ASSERT_EQ(wide.GetObject(i), plain.GetObject(i)) << step << " " << i;
+  }
+  // A copy shares the lines until one of the two changes.
+  TfrxWideStrings copy;
+  copy.Assign(&wide);
+  EXPECT_TRUE(copy.SameLines(wide.Lines()));
+  EXPECT_EQ(copy.Lines().Text.constData(), wide.Lines().Text.constData());
+  wide.Add(QStringLiteral("more"));
+  EXPECT_FALSE(copy.SameLines(wide.Lines()));
+  EXPECT_EQ(Lines(copy), Lines(plain));
+}
+
+// A list with bounds keeps what fits and tells how much it was given.
+TEST(ReportWideStrings, BoundsCutTheTextAndTellWhatWasGiven) {
+  TfrxWideStrings l;
+  l.SetLimits(3, 10);
+  l.SetText(QStringLiteral("a\nb\nc\nd\ne"));
+  EXPECT_EQ(Lines(l), (QStringList{"a", "b", "c"}));
+  TfrxWideStrings::TCut cut = l.TakeCut();
+  EXPECT_EQ(cut.Lines, 5);
+  EXPECT_EQ(cut.Length, 0);
+  EXPECT_EQ(l.TakeCut().Lines, 0);  // told once
+
+  l.SetText(QStringLiteral("0123456789abc"));
+  EXPECT_EQ(Lines(l), (QStringList{"0123456789"}));
+  EXPECT_EQ(l.TakeCut().Length, 13);
+  l.SetText(QStringLiteral("01234\n56789\nabc"));
+  EXPECT_EQ(Lines(l), (QStringList{"01234", "56789", ""}));
+  EXPECT_EQ(l.TakeCut().Length, 13);
+  l.Clear();
+  for (const char* s : {"x", "y", "z", "w"}) l.Add(QLatin1StringView(s));
+  EXPECT_EQ(Lines(l), (QStringList{"x", "y", "z"}));
+  EXPECT_EQ(l.TakeCut().Lines, 4);
+  // Fitting texts pass untouched.
+  l.SetText(QStringLiteral("p\nq"));
+  EXPECT_EQ(Lines(l), (QStringList{"p", "q"}));
+  EXPECT_EQ(l.TakeCut().Lines + l.TakeCut().Length, 0);
+}
+
+// A line costs its characters and where it starts, not an object: a million
+// line breaks take a few megabytes (an object a line took 32 bytes and more).
+TEST(ReportWideStrings, AMillionLinesTakeAFewBytesALine) {
+  const String breaks(1000000, QLatin1Char('\n'));
+  // The heap in use, small blocks and mapped ones.
+  const auto heap = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  const size_t before = heap();
+  {
+    TfrxWideStrings l;
+    l.SetText(breaks);
+    ASSERT_EQ(l.Count(), 1000000);
+    const size_t used = heap() - before;
+    EXPECT_LT(used, size_t(12) * 1000000) << used << " bytes";
+  }
 }

@@ -79,7 +79,7 @@ TEST(ReportXml, ATagBeyond64MBIsRefused) {
     Load(doc, file(65 << 20));
     ADD_FAILURE() << "a tag of 65 MB was read";
   } catch (const TfrxInvalidXMLException& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Invalid file format"));
+    EXPECT_EQ(e.Message(), QStringLiteral("Invalid file format: a tag is longer than the 67108864 bytes allowed"));
   }
   // Without a limit it is read.
   doc.SetMaxTagLength(0);

@@ -1,73 +1,144 @@
 #include "CsvDataSet.h"
 
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/RegularFile.h"
 #include "platform/rtl/RtlConsts.h"
 
-#include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <charconv>
 #include <functional>
 #include <set>
 #include <utility>
 
-// The longest text read, and the most fields: a report's data file holds a
-// few megabytes of a few dozen columns; the dataset keeps every value of a
-// larger one several times over.
-static constexpr qsizetype kMaxCsvLength = 16 << 20;
+// The most fields of a header: a report's data file holds a few dozen
+// columns.
 static constexpr int kMaxCsvFields = 1024;
 
-void ParseCsvRecords(const String& Text, const std::function<void(QStringList& Record, qsizetype Count)>& Each) {
-  if (Text.size() > kMaxCsvLength)
-    throw Exception(
-        QStringLiteral("the text is %1 characters long, more than the %2 allowed").arg(Text.size()).arg(kMaxCsvLength));
-  QStringList record;
-  qsizetype count = 0;
-  String value;
-  bool quoted = false, any = false;
-  const int n = int(Text.size());
-  auto endValue = [&] {
-    if (count++ <= kMaxCsvFields) record << value;
-    value.clear();
+namespace {
+
+// What the parser reads at a time from a file.
+constexpr qint64 kCsvPiece = qint64(1) << 20;
+
+String RecordName(qint64 Records) {
+  return Records == 0 ? QStringLiteral("the header") : QStringLiteral("record %1").arg(Records);
+}
+
+}  // namespace
+
+void TCsvParser::TooLong(const String& What) const { throw Exception(What); }
+
+void TCsvParser::Feed(QStringView Text) {
+  const QChar* p = Text.data();
+  const qsizetype n = Text.size();
+  // Appends a run of the value read (kept while the record keeps values).
+  const auto append = [&](qsizetype From, qsizetype To) {
+    FValueLength += To - From;
+    if (FValueLength > kMaxCsvValueLength)
+      TooLong(QStringLiteral("%1, field %2: a value longer than the %3 characters allowed")
+                  .arg(RecordName(FRecords))
+                  .arg(FCount + 1)
+                  .arg(kMaxCsvValueLength));
+    if (FCount > kMaxCsvFields) return;
+    FRecordLength += To - From;
+    if (FRecordLength > kMaxCsvRecordLength)
+      TooLong(QStringLiteral("%1: values longer than the %2 characters allowed together")
+                  .arg(RecordName(FRecords))
+                  .arg(kMaxCsvRecordLength));
+    FValue.append(p + From, To - From);
   };
-  auto endRecord = [&] {
-    endValue();
-    Each(record, count);
-    record.clear();
-    count = 0;
-    any = false;
-  };
-  for (int i = 0; i < n; ++i) {
-    const QChar c = Text.at(i);
-    if (quoted) {
-      if (c == QLatin1Char('"')) {
-        if (i + 1 < n && Text.at(i + 1) == QLatin1Char('"')) {
-          value += c;
-          ++i;
-        } else {
-          quoted = false;
-        }
-      } else {
-        value += c;
+  qsizetype i = 0;
+  while (i < n) {
+    const char16_t c = p[i].unicode();
+    if (FAfterCR) {
+      FAfterCR = false;
+      if (c == u'\n') {
+        ++i;
+        continue;
+      }
+    }
+    if (FQuoteSeen) {
+      FQuoteSeen = false;
+      if (c == u'"') {
+        append(i, i + 1);  // "" stands for a quote
+        ++i;
+        continue;
+      }
+      FQuoted = false;  // the quote closed the value: c is read below
+    }
+    if (FQuoted) {
+      qsizetype j = i;
+      while (j < n && p[j] != QLatin1Char('"')) ++j;
+      append(i, j);
+      i = j;
+      if (j < n) {
+        FQuoteSeen = true;
+        ++i;
       }
       continue;
     }
-    if (c == QLatin1Char('"')) {
-      quoted = true;
-      any = true;
-    } else if (c == QLatin1Char(',')) {
-      endValue();
-      any = true;
-    } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-      if (c == QLatin1Char('\r') && i + 1 < n && Text.at(i + 1) == QLatin1Char('\n')) ++i;
-      if (any || !value.isEmpty()) endRecord();
-    } else {
-      value += c;
-      any = true;
+    switch (c) {
+      case u'"':
+        FQuoted = true;
+        FAny = true;
+        ++i;
+        break;
+      case u',':
+        EndValue();
+        FAny = true;
+        ++i;
+        break;
+      case u'\r':
+      case u'\n':
+        if (FAny || FValueLength > 0) EndRecord();
+        FAfterCR = c == u'\r';
+        ++i;
+        break;
+      default: {
+        qsizetype j = i + 1;
+        while (j < n) {
+          const char16_t d = p[j].unicode();
+          if (d == u'"' || d == u',' || d == u'\r' || d == u'\n') break;
+          ++j;
+        }
+        append(i, j);
+        FAny = true;
+        i = j;
+      }
     }
   }
-  if (quoted) throw Exception(QStringLiteral("a quoted value is not closed before the end of the text"));
-  if (any || !value.isEmpty()) endRecord();
+}
+
+void TCsvParser::EndValue() {
+  if (FCount++ <= kMaxCsvFields) FRecord << FValue;
+  FValue.clear();
+  FValueLength = 0;
+}
+
+void TCsvParser::EndRecord() {
+  EndValue();
+  ++FRecords;
+  FEach(FRecord, FCount);
+  FRecord.clear();
+  FCount = 0;
+  FRecordLength = 0;
+  FAny = false;
+}
+
+void TCsvParser::Finish() {
+  if (FQuoteSeen) {
+    FQuoteSeen = false;
+    FQuoted = false;
+  }
+  if (FQuoted) throw Exception(QStringLiteral("a quoted value is not closed before the end of the text"));
+  if (FAny || FValueLength > 0) EndRecord();
+}
+
+void ParseCsvRecords(const String& Text, const TCsvParser::TEach& Each) {
+  TCsvParser parser(Each);
+  parser.Feed(Text);
+  parser.Finish();
 }
 
 std::vector<QStringList> ParseCsv(const String& Text) {
@@ -146,17 +217,48 @@ bool ParseValue(const String& Text, TFieldType Type, const W& Where, Variant& Va
 TCsvDataSet::TCsvDataSet(TComponent* AOwner) : TCustomInMemoryDataSet(AOwner) {}
 
 void TCsvDataSet::LoadFromFile(const String& FileName) {
-  QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("%1: %2").arg(FileName, f.errorString()));
-  // At most four bytes a character: a larger file is refused unread.
-  if (f.size() > 4 * kMaxCsvLength)
-    throw Exception(QStringLiteral("%1: the file is %2 bytes long, more than a CSV file may be").arg(FileName).arg(f.size()));
-  String text = String::fromUtf8(f.readAll());
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // a byte order mark some editors write
-  LoadFromText(text, FileName);
+  std::unique_ptr<TRegularFileReader> file;
+  try {
+    file = std::make_unique<TRegularFileReader>(FileName);
+  } catch (const EStreamError& e) {
+    throw Exception(e.Message());
+  }
+  Load(
+      [&](TCsvParser& Parser) {
+        QByteArray piece(kCsvPiece, Qt::Uninitialized);
+        // The encoding from the byte-order mark the file starts with (the
+        // decoder skips the mark itself).
+        qint64 have = 0;
+        while (have < 3) {
+          const Int64 n = file->Read(piece.data() + have, 3 - have);
+          if (n == 0) break;
+          have += n;
+        }
+        const auto byte = [&](int At) { return At < have ? uchar(piece[At]) : 0; };
+        QStringConverter::Encoding encoding = QStringConverter::Utf8;
+        if (byte(0) == 0xFF && byte(1) == 0xFE)
+          encoding = QStringConverter::Utf16LE;
+        else if (byte(0) == 0xFE && byte(1) == 0xFF)
+          encoding = QStringConverter::Utf16BE;
+        QStringDecoder decoder(encoding);
+        for (;;) {
+          const Int64 n = file->Read(piece.data() + have, kCsvPiece - have);
+          have += n;
+          if (have == 0) break;
+          const String text = decoder.decode(QByteArrayView(piece.constData(), have));
+          Parser.Feed(text);
+          have = 0;
+          if (n == 0) break;
+        }
+      },
+      FileName);
 }
 
 void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
+  Load([&](TCsvParser& Parser) { Parser.Feed(Text); }, Source);
+}
+
+void TCsvDataSet::Load(const std::function<void(TCsvParser& Parser)>& Feed, const String& Source) {
   CheckInactive();
   ClearRows();
   FColumns.clear();
@@ -164,7 +266,7 @@ void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
   // Each record goes into the store as it is read: the file's values are
   // held once, compactly, and never all as texts. The first error of the
   // data is told once the whole text has been read (a quote left open is
-  // told first).
+  // told first); a value or record past the bounds stops the reading.
   std::unique_ptr<TRecordStore> store;
   String error;
   size_t r = 0;
@@ -197,7 +299,9 @@ void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
     }
   };
   try {
-    ParseCsvRecords(Text, read);
+    TCsvParser parser(read);
+    Feed(parser);
+    parser.Finish();
   } catch (const Exception& e) {
     FColumns.clear();
     throw Exception(QStringLiteral("%1: %2").arg(Source, e.Message()));

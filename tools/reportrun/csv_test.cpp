@@ -9,6 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <random>
+
+#include <sys/stat.h>
+
 TEST(CsvDataSet, QuotingTypesAndNulls) {
   TCsvDataSet rows(nullptr);
   rows.LoadFromText(QStringLiteral("id:int,when:datetime,name,total:float,note:string\r\n"
@@ -130,7 +137,19 @@ TEST(CsvDataSet, BadInputIsRefusedWithItsPlace) {
       {QStringLiteral("a,").repeated(1024) + "b\n", "rows.csv: 1025 fields, more than the 1024 allowed"},
       {String(8 << 20, QLatin1Char(',')), "rows.csv: 8388609 fields, more than the 1024 allowed"},
       {"a,b\n" + String(8 << 20, QLatin1Char(',')), "rows.csv: record 1 has 8388609 values for 2 fields"},
-      {"a\n" + String(16 << 20, QLatin1Char('1')), "rows.csv: the text is 16777218 characters long, more than the 16777216 allowed"},
+      {"a\n" + String(16 << 20, QLatin1Char('1')),
+       "rows.csv: record 1, field 1: a value longer than the 1048576 characters allowed"},
+      {String(kMaxCsvValueLength + 1, QLatin1Char('a')) + ",b\n1,2",
+       "rows.csv: the header, field 1: a value longer than the 1048576 characters allowed"},
+      {"a,b\n\"" + String(2 * (kMaxCsvValueLength + 1), QLatin1Char('"')) + "\"",
+       "rows.csv: record 1, field 1: a value longer than the 1048576 characters allowed"},
+      {[] {
+         QStringList names;
+         for (int i = 0; i < 20; ++i) names << QStringLiteral("c%1").arg(i);
+         return names.join(QLatin1Char(',')) + QLatin1Char('\n');
+       }() +
+           (String(kMaxCsvValueLength, QLatin1Char('x')) + QLatin1Char(',')).repeated(5),
+       "rows.csv: record 1: values longer than the 4194304 characters allowed together"},
   };
   for (const auto& [text, message] : large) {
     TCsvDataSet rows(nullptr);
@@ -147,5 +166,79 @@ TEST(CsvDataSet, BadInputIsRefusedWithItsPlace) {
     ADD_FAILURE() << "accepted an unknown type";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message().toStdString(), "rows.csv: unknown type \"" + x100 + "\u2026\" of field a");
+  }
+}
+
+// Text given in pieces reads as the whole: a quote, a doubled quote or a
+// CR LF may fall across two pieces.
+TEST(CsvDataSet, TextInPiecesReadsAsTheWhole) {
+  const String text = QStringLiteral(
+      "id:int,name,note\r\n1,\"Redmi \"\"Note\"\" 12\",\"a, "
+      "b\"\r\n2,,\"two\r\nlines\"\n\n3,x,\"\"\"\"\r\n\r\n4,\"\",y");
+  const std::vector<QStringList> whole = ParseCsv(text);
+  ASSERT_EQ(whole.size(), 5u);
+  std::mt19937 rng(20261216u);
+  for (int split = 0; split < 2000; ++split) {
+    std::vector<QStringList> records;
+    TCsvParser parser([&](QStringList& Record, qsizetype) { records.push_back(Record); });
+    qsizetype at = 0;
+    while (at < text.size()) {
+      const qsizetype n = std::min<qsizetype>(text.size() - at, 1 + rng() % 7);
+      parser.Feed(QStringView(text).sliced(at, n));
+      at += n;
+    }
+    parser.Finish();
+    ASSERT_EQ(records, whole) << "split " << split;
+  }
+}
+
+// A file is read as a stream in the encoding of its byte-order mark, with
+// no bound on its length; only a regular file is read.
+TEST(CsvDataSet, FilesOfEveryEncodingAndAnyLength) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const String text = QStringLiteral("id:int,name\n1,Иванов\n2,\"Пётр, \"\"мл.\"\"\"\n");
+  const auto write = [&](const char* Name, const QByteArray& Bytes) {
+    QFile f(dir.filePath(QLatin1StringView(Name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Bytes);
+    return f.fileName();
+  };
+  QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+  for (QChar c : text) {
+    le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+  }
+  for (const String& file : {write("utf8.csv", text.toUtf8()), write("bom.csv", "\xEF\xBB\xBF" + text.toUtf8()),
+                             write("le.csv", le), write("be.csv", be)}) {
+    SCOPED_TRACE(file.toStdString());
+    TCsvDataSet rows(nullptr);
+    rows.LoadFromFile(file);
+    rows.Open();
+    ASSERT_EQ(rows.RecordCount(), 2);
+    EXPECT_EQ(rows.Fields().Fields(0)->FieldName(), QStringLiteral("id"));
+    rows.Last();
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Пётр, \"мл.\""));
+  }
+
+  // Past the 16 Mi characters a whole text was once held to: 20 Mi in
+  // 200,000 records of 100 characters, read in pieces of a megabyte.
+  QByteArray many = "id:int,text\n";
+  for (int i = 0; i < 200000; ++i) many += QByteArray::number(i % 10) + ',' + QByteArray(97, 'x') + '\n';
+  TCsvDataSet rows(nullptr);
+  rows.LoadFromFile(write("many.csv", many));
+  rows.Open();
+  EXPECT_EQ(rows.RecordCount(), 200000);
+
+  const String fifo = dir.filePath(QStringLiteral("pipe.csv"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const String& name : {QStringLiteral("/dev/zero"), fifo}) {
+    TCsvDataSet refused(nullptr);
+    try {
+      refused.LoadFromFile(name);
+      ADD_FAILURE() << "read " << name.toStdString();
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Cannot open file \"%1\". It is not a regular file").arg(name));
+    }
   }
 }

@@ -172,8 +172,8 @@ int main(int argc, char** argv) {
   QElapsedTimer timer;
   timer.start();
   try {
-    TFileStream in(file, fmOpenRead | fmShareDenyWrite);
-    report.LoadFromStream(&in);
+    // By its name: the templates it names are found beside it.
+    report.LoadFromFile(file, true);
   } catch (const Exception& e) {
     Print(QStringLiteral("%1: %2").arg(file, e.Message()));
     return 1;

@@ -403,6 +403,32 @@ int main(int argc, char** argv) {
     sized.insert(at, QByteArray("Font.Size=\"") + size + "\" ");
     runCase(std::string("a dot-matrix text of ") + size + " points", sized);
   }
+  // A text of millions of lines (a line took 130 to 300 bytes: a page of
+  // 12 MB of line breaks took 40 s and 2 GB, one of 4 MB past 512 MB): a
+  // text object keeps 65,536 of them.
+  {
+    const QByteArray lines = QByteArray(sample).replace("Строка 1", QByteArray(4 << 20, '\n'));
+    // Read, checked, built and drawn, the 4 MB text is copied a dozen times
+    // (8 MB each as UTF-16), which the sanitizers' allocator pays for: 1.15 s
+    // and 0.82 s without them (a machine at a load of 12), held to four
+    // times that.
+    f.Run("4 MB of line breaks in a text", [&] { ReadPages(lines, false, kView); }, QByteArray(), 4.6);
+    f.Run("4 MB of line breaks in a text (into a PDF)", [&] { ReadPages(lines, false, kPdf); }, QByteArray(), 3.3);
+  }
+  // A source object of a size no page comes near (it failed at every move
+  // of the mouse): refused as the page objects are.
+  {
+    QByteArray tall = sample;
+    const qsizetype sources = tall.indexOf("<sourcepages>");
+    const qsizetype object = sources < 0 ? -1 : tall.indexOf("<Tfrx", tall.indexOf("<Tfrx", sources) + 1);
+    const qsizetype height = object < 0 ? -1 : tall.indexOf(" Height=\"", object);
+    if (height < 0 || height > tall.indexOf('>', object)) throw std::runtime_error("the sample has no source band");
+    tall.replace(height + 9, tall.indexOf('"', height + 9) - height - 9, "6e21");
+    f.Run("a source band 6e21 pixels high", [&] {
+      ReadPages(tall, false, kView);
+      throw std::runtime_error("a source band beyond any page was read");
+    });
+  }
   // The deepest nesting read, really nested.
   const int deepest = TfrxXMLReader::MaxDepth - 3;
   const QByteArray nested = NestedObjects(sample, deepest);

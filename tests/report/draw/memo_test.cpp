@@ -140,6 +140,53 @@ TEST_F(ReportMemo, ADisplayFormatWiderThanATextIsRefusedWithAMessage) {
   }
 }
 
+// The bound holds for the whole text a format makes, of every kind: fields
+// each within it but past it together ("%0:65536d" a thousand times made 64
+// Mi characters), a picture of millions of zeros, a date-time or boolean
+// pattern longer than a text shows. Each refusal names the object.
+TEST_F(ReportMemo, TheDisplayFormatBoundHoldsForTheWholeTextOfEveryKind) {
+  memo->SetName(QStringLiteral("Amount"));
+  const struct {
+    TfrxFormatKind Kind;
+    String Format;
+    Variant Value;
+    int Length;  // of the text made; 0: refused
+  } cases[] = {
+      {fkNumeric, QStringLiteral("%0:30000d%0:30000d"), Variant(7), 60000},
+      {fkNumeric, QStringLiteral("%0:40000d%0:40000d"), Variant(7), 0},
+      {fkNumeric, QStringLiteral("%0:65536d").repeated(1024), Variant(7), 0},
+      {fkNumeric, QStringLiteral("%0:f").repeated(100), Variant(1.5), 400},
+      {fkNumeric, QStringLiteral("%0:f").repeated(200), Variant(1.5), 0},
+      {fkNumeric, String(32000, QLatin1Char('0')), Variant(12.0), 32000},
+      {fkNumeric, String(16 << 20, QLatin1Char('0')), Variant(12.0), 0},
+      {fkNumeric, QStringLiteral("#,##0.").append(String(40000, QLatin1Char('0'))), Variant(12.0), 0},
+      {fkDateTime, QStringLiteral("dd.mm.yyyy"), Variant::FromDateTime(EncodeDate(2024, 3, 12)), 10},
+      {fkDateTime, QStringLiteral("'%1'").arg(String(4094, QLatin1Char('y'))),
+       Variant::FromDateTime(EncodeDate(2024, 3, 12)), 4094},
+      {fkDateTime, QStringLiteral("'%1'").arg(String(4095, QLatin1Char('y'))),
+       Variant::FromDateTime(EncodeDate(2024, 3, 12)), 0},
+      {fkBoolean, QStringLiteral("no,") + String(65536, QLatin1Char('y')), Variant(true), 65536},
+      {fkBoolean, QStringLiteral("no,") + String(65537, QLatin1Char('y')), Variant(true), 0},
+  };
+  for (const auto& c : cases) {
+    const std::string what = c.Format.left(40).toStdString();
+    report.Errors()->Clear();
+    memo->DisplayFormat()->SetKind(c.Kind);
+    memo->DisplayFormat()->SetFormatStr(c.Format);
+    const String text = memo->FormatData(c.Value);
+    if (c.Length) {
+      EXPECT_EQ(text.size(), c.Length) << what;
+      EXPECT_EQ(report.Errors()->Count(), 0) << what;
+    } else {
+      EXPECT_EQ(text, VarToStr(c.Value)) << what;
+      ASSERT_EQ(report.Errors()->Count(), 1) << what;
+      EXPECT_EQ(report.Errors()->Get(0), QStringLiteral("Amount: the display format \"%1\" is wider than a text "
+                                                        "object shows (65536 characters)")
+                                             .arg(c.Format.left(100)));
+    }
+  }
+}
+
 TEST_F(ReportMemo, ExpressionsInTheText) {
   report.Values = {{QStringLiteral("A"), Variant(QStringLiteral("[B]"))},
                    {QStringLiteral("B"), Variant(2)},

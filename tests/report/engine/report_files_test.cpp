@@ -3,10 +3,11 @@
 // loads, templates and their differences, and saves that fail half-way.
 
 #include "engine_fixture.h"
-#include "platform/rtl/Streams.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
 #include "report/FileHooks.h"
 #include "report/PreviewFactory.h"
+#include "tests/support/growth/Growth.h"
 
 #include <gtest/gtest.h>
 
@@ -559,3 +560,89 @@ TEST_F(ReportFiles, InstalledHooksCompressAndEncryptAFileAndReadItBack) {
 
 RTL_CLASS_IMPL(TReversingCompressor)
 RTL_CLASS_IMPL(TKeyedCrypter)
+
+namespace {
+
+// A chain of templates t1.fr3 .. tN.fr3 in Dir, each inheriting from the
+// next (the last from none), each with a text object of its own on the
+// one page and band; and r.fr3 inheriting from t1.fr3.
+void WriteTemplateChain(const QTemporaryDir& Dir, int N) {
+  for (int k = N; k >= 1; --k) {
+    QByteArray file = R"(<?xml version="1.0" encoding="utf-8"?><TfrxReport)";
+    if (k < N) file += " ParentReport=\"t" + QByteArray::number(k + 1) + ".fr3\"";
+    file += ">";
+    const QByteArray memo = "<TfrxMemoView Name=\"M" + QByteArray::number(k) + "\" Top=\"" +
+                            QByteArray::number(k * 20) + "\" Width=\"100\" Height=\"20\" Text=\"t" +
+                            QByteArray::number(k) + "\"/>";
+    // The page and band under their classes: a template whose own template
+    // is not read makes them.
+    file += R"(<TfrxReportPage Name="Page1"><TfrxReportTitle Name="Title" Height="2000" Width="700">)" + memo +
+            "</TfrxReportTitle></TfrxReportPage>";
+    file += "</TfrxReport>";
+    WriteAll(Dir.filePath(QStringLiteral("t%1.fr3").arg(k)), file);
+  }
+  WriteAll(Dir.filePath(QStringLiteral("r.fr3")),
+           R"(<?xml version="1.0" encoding="utf-8"?><TfrxReport ParentReport="t1.fr3"><inherited Name="Page1">)"
+           R"(<inherited Name="Title"><TfrxMemoView Name="Own" Width="100" Height="20" Text="own"/>)"
+           R"(</inherited></inherited></TfrxReport>)");
+}
+
+// The names of the report's text objects, in tree order.
+QStringList MemoNames(TfrxReport& Report) {
+  QStringList names;
+  TList* all = Report.AllObjects();
+  for (int i = 0; i < all->Count(); ++i)
+    if (auto* memo = dynamic_cast<TfrxMemoView*>(static_cast<TfrxComponent*>(all->Items(i)))) names << memo->Name();
+  return names;
+}
+
+}  // namespace
+
+// Each template of a chain is read once: the copy a report keeps of its
+// template is made whole, without loading the template's own templates
+// again (which made a chain's load double with every template).
+TEST_F(ReportFiles, AChainOfTemplatesLoadsEachTemplateOnce) {
+  WriteTemplateChain(Dir, 4);
+  TfrxReport report(nullptr);
+  ASSERT_TRUE(report.LoadFromFile(Path("r.fr3")));
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(MemoNames(report), (QStringList{"M4", "M3", "M2", "M1", "Own"}));
+  // Saved, the report holds its own object and the templates' as
+  // differences only, and reads back the same.
+  const QByteArray saved = Saved(report);
+  EXPECT_TRUE(saved.contains("<TfrxMemoView Name=\"Own\"")) << saved.toStdString();
+  EXPECT_FALSE(saved.contains("TfrxMemoView Name=\"M")) << saved.toStdString();
+  TfrxReport back(nullptr);
+  back.SetFileName(Path("r.fr3"));
+  Load(back, saved);
+  EXPECT_EQ(MemoNames(back), MemoNames(report));
+  EXPECT_EQ(Saved(back), saved);
+
+  QTemporaryDir shortChain, longChain;
+  WriteTemplateChain(shortChain, 2);
+  WriteTemplateChain(longChain, 20);
+  const auto load = [](const QTemporaryDir& In) {
+    const String name = In.filePath(QStringLiteral("r.fr3"));
+    return [name] {
+      TfrxReport r(nullptr);
+      r.EngineOptions()->SetNewSilentMode(simSilent);
+      r.LoadFromFile(name);
+    };
+  };
+  EXPECT_TRUE(growth::Linear(load(shortChain), load(longChain)));
+}
+
+TEST_F(ReportFiles, AChainOfTemplatesPastTheLongestStopsWithAMessage) {
+  WriteTemplateChain(Dir, kMaxTemplateChain + 3);
+  TfrxReport report(nullptr);
+  ASSERT_TRUE(report.LoadFromFile(Path("r.fr3")));
+  EXPECT_TRUE(Messages.join(QLatin1Char('\n'))
+                  .contains(QStringLiteral("Template t33.fr3 is not loaded: templates inherit from one another at "
+                                           "most 32 deep")))
+      << Messages.join(QLatin1Char('\n')).toStdString();
+  // The templates up to the bound are read, the rest are not.
+  const QStringList names = MemoNames(report);
+  EXPECT_TRUE(names.contains(QStringLiteral("M32")));
+  EXPECT_FALSE(names.contains(QStringLiteral("M33")));
+  EXPECT_TRUE(names.contains(QStringLiteral("Own")));
+}

@@ -8,7 +8,11 @@
 #include "tools/reportrun/CsvDataSet.h"
 #include "tests/support/fuzz/Fuzz.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -48,6 +52,38 @@ void Checked(const String& Text) {
   }
 }
 
+// The same read from a file (as a stream, in pieces).
+void CheckedFile(const QByteArray& Bytes) {
+  static QTemporaryDir dir;
+  const String name = dir.filePath(QStringLiteral("fuzz.csv"));
+  {
+    QFile f(name);
+    if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("the file cannot be written");
+    f.write(Bytes);
+  }
+  TCsvDataSet ds(nullptr);
+  try {
+    ds.LoadFromFile(name);
+  } catch (const Exception& e) {
+    if (!e.Message().startsWith(name) || e.Message().size() > 400 + name.size())
+      throw std::runtime_error("a refusal that does not name the file or quotes too much: " +
+                               e.Message().left(200).toStdString());
+    throw;
+  }
+  ds.Open();
+  for (ds.First(); !ds.Eof(); ds.Next())
+    for (int i = 0; i < ds.FieldCount(); ++i) ds.Fields().Fields(i)->AsString();
+}
+
+QByteArray Utf16(const String& Text, bool BigEndian) {
+  QByteArray bytes = BigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+  for (QChar c : Text) {
+    const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+    bytes.append(BigEndian ? hi : lo).append(BigEndian ? lo : hi);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +116,18 @@ int main(int argc, char** argv) {
     f.Run(count + " records", [&] { Checked("a:int,b\n" + QStringLiteral("7,x\n").repeated(n)); });
     f.Run(count + " values too many", [&] { Checked("a\n" + QStringLiteral("1,").repeated(n) + "\n"); });
     f.Run(count + " fields of one name", [&] { Checked(QStringLiteral("a,").repeated(n) + "a\n1\n"); });
+  }
+  // Values and records at their bounds and one past, read from files in
+  // every encoding a file may carry.
+  const String atBound = "a,b\n" + String(kMaxCsvValueLength, QLatin1Char('v')) + ",1\n";
+  const String pastBound = "a,b\n" + String(kMaxCsvValueLength + 1, QLatin1Char('v')) + ",1\n";
+  const String wideRecord = QStringLiteral("c0,c1,c2,c3,c4,c5\n") +
+                            (String(kMaxCsvValueLength, QLatin1Char('w')) + QLatin1Char(',')).repeated(5) + "\n";
+  for (const auto& [name, text] : {std::pair{"a value at its bound", atBound}, std::pair{"a value past it", pastBound},
+                                   std::pair{"a record past its bound", wideRecord}}) {
+    f.Run(std::string(name) + " (UTF-8)", [&] { CheckedFile(text.toUtf8()); });
+    f.Run(std::string(name) + " (UTF-16 LE)", [&] { CheckedFile(Utf16(text, false)); });
+    f.Run(std::string(name) + " (UTF-16 BE)", [&] { CheckedFile(Utf16(text, true)); });
   }
   std::vector<QByteArray> seeds(std::begin(kSamples), std::end(kSamples));
   for (long i = 0; i < f.Inputs(); ++i) {

@@ -48,6 +48,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -159,8 +160,11 @@ class TFuzz {
   std::mt19937& Rng() { return FRng; }
 
   // Runs one input. Input (when given) is what is written out if it fails.
+  // Seconds replaces the 2 s of processor time for a structured case whose
+  // cost under the sanitizers alone passes them: the case states four times
+  // its time without them (build-plain), and why.
   template <class F>
-  void Run(const std::string& Name, F&& Body, const QByteArray& Input = QByteArray()) {
+  void Run(const std::string& Name, F&& Body, const QByteArray& Input = QByteArray(), double Seconds = kMaxSeconds) {
     static const std::string only = qEnvironmentVariable("QUORVEL_FUZZ_ONLY").toStdString();
     if (!only.empty() && Name.find(only) == std::string::npos) return;
     detail::gRunning = Name.c_str();
@@ -184,7 +188,8 @@ class TFuzz {
     alarm(0);
     const double seconds = detail::CpuSeconds() - cpuBefore;
     const long long growth = detail::gPeak.load() - heapBefore;
-    if (seconds > (Full() ? kMaxSeconds : kShortRunSeconds)) Fail(Name, "took " + std::to_string(seconds) + " s", Input);
+    if (seconds > (Full() ? Seconds : std::max(Seconds, kShortRunSeconds)))
+      Fail(Name, "took " + std::to_string(seconds) + " s", Input);
     if (growth > kMaxHeapGrowth) Fail(Name, "made the heap grow by " + std::to_string(growth >> 20) + " MB", Input);
     if (Input.isEmpty() && Times()) {
       if (__sanitizer_install_malloc_and_free_hooks)
