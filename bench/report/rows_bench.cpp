@@ -5,9 +5,10 @@
 // shift tree) by a sweep over the objects in the order of their tops;
 // comparing every pair, and every object between each pair, took 11.8 s
 // for the two rows of 4,000 and half a minute and a gigabyte for the row of
-// 100,000. Goals: the larger size of each within 12 times the smaller one's
-// processor time, the median of three rounds' ratios, each round's larger
-// build amid ten smaller ones, half before and half after.
+// 100,000. Goals: the larger size of each within 15 times the smaller one's
+// processor time (a tenfold n log n is 12.5 times at these sizes, a walk
+// over every pair a hundred), the median of three rounds' ratios, each
+// round's larger build amid ten smaller ones, half before and half after.
 
 #include "bench/support/BenchSupport.h"
 #include "platform/rtl/Streams.h"
@@ -98,7 +99,7 @@ const bool Added = Bench::AddSuite("report_rows_bench", Register, [](const Bench
     if (Near[s].empty()) continue;
     Bench::Time(std::string(kShapes[s].Case) + "-smaller", Bench::Median(Near[s]));
     Bench::Time(std::string(kShapes[s].Case) + "-larger", Bench::Median(Far[s]));
-    Bench::RoundsRatio(kShapes[s].Case, Far[s], Near[s], 12, "processor time, the median of the rounds' ratios");
+    Bench::RoundsRatio(kShapes[s].Case, Far[s], Near[s], 15, "processor time, the median of the rounds' ratios");
   }
 });
 
