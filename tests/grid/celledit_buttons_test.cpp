@@ -265,6 +265,7 @@ TEST_F(CellButtonsTest, AnEllipsisButtonEditsTheCellsTextInTheMemoEditor) {
   ASSERT_TRUE(MainButton());
   UiTest::WhenShowing(memo, [&](TMemoEditWinEh* w) {
     shown = w->Memo1->GetText();
+    ASSERT_TRUE(UiTest::FocusAndWait(w->Memo1));
     w->Memo1->SelectAll();
     UiTest::Type(w->Memo1, QStringLiteral("Memo text"));
     UiTest::Click(w->sbOk, 5, 5);
@@ -283,6 +284,7 @@ TEST_F(CellButtonsTest, AnEllipsisButtonEditsTheCellsTextInTheMemoEditor) {
   ASSERT_TRUE(MainButton());
   UiTest::WhenShowing(memo, [&](TMemoEditWinEh* w) {
     shown = w->Memo1->GetText();
+    ASSERT_TRUE(UiTest::FocusAndWait(w->Memo1));
     w->Memo1->SelectAll();
     UiTest::Type(w->Memo1, QStringLiteral("Lost"));
     UiTest::Click(w->SpeedButton2, 5, 5);

@@ -55,8 +55,9 @@ class KeysFixture : public ShownGridFixture<KeysProbeGrid> {
     G->SetDataSource(Source);
     if (!DS->Active()) DS->Open();
     UiTest::ShowAndActivate(Form.get(), 15000);
-    G->SetFocus();
-    ASSERT_TRUE(UiTest::WaitFor([&] { return G->Focused(); })) << "the grid has the keyboard focus";
+    // The keys go through the window system: the grid's window must have the
+    // X server's keyboard, not only the toolkit's focus.
+    ASSERT_TRUE(UiTest::FocusAndWait(G));
   }
   // The control that has the keyboard focus: the grid or its cell editor.
   TWinControl* Focused() {
