@@ -185,20 +185,20 @@ void TCustomDBEditEh::EditButtonDown(TObject* Sender, bool TopButton, bool& Auto
                           : index - 1 < FEditButtons->Count() ? FEditButtons->Items(index - 1)
                                                               : nullptr;
   if (!button) return;
-  if (index == 0) {
-    if (!control->Enabled()) return;
-    if (OnButtonDown) OnButtonDown(Sender, TopButton, AutoRepeat, Handled);
-  } else if (button->OnDown) {
-    button->OnDown(Sender, TopButton, AutoRepeat, Handled);
-  }
-  if (!Handled) CheckEditButtonDownForDropDownForm(button, control, Handled);
-  if (!Handled && button->DropdownMenu()) {
-    DropDownEditButtonMenu(button->DropdownMenu(), control, this);
-    Handled = true;
-  }
-  if (Handled) return;
-  const bool defaultAction = index == 0 ? !button->Action() && button->DefaultAction() : button->DefaultAction();
-  if (defaultAction) EditButtonDownDefaultAction(button, control, TopButton, AutoRepeat, Handled);
+  const bool main = index == 0;
+  if (main && !control->Enabled()) return;
+  // The menu is the whole press; the main button's action takes the place of
+  // its default action.
+  TEditButtonPressEh press;
+  press.OnDown = main ? OnButtonDown : button->OnDown;
+  press.DropDownForm = [&](bool& H) { CheckEditButtonDownForDropDownForm(button, control, H); };
+  press.Menu = button->DropdownMenu();
+  press.MenuComponent = this;
+  press.DefaultAction = [&](bool& H) {
+    if ((!main || !button->Action()) && button->DefaultAction())
+      EditButtonDownDefaultAction(button, control, TopButton, AutoRepeat, H);
+  };
+  PressEditButtonEh(control, TopButton, AutoRepeat, Handled, press);
 }
 
 void TCustomDBEditEh::EditButtonClick(TObject* Sender) {
