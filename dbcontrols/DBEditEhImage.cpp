@@ -32,14 +32,7 @@ void TDBEditImagePlaceEh::UpdateIndex(int DefaultIndex) {
   if (!FEditImage->Visible() || !FEditImage->Images()) return;
   int index = DefaultIndex;
   const Variant v = FEdit.Value();
-  switch (v.Kind()) {
-    case varSmallint:
-    case varInteger:
-    case varSingle:
-    case varDouble:
-    case varCurrency: index = int(Round(v.AsDouble())); break;
-    default: break;
-  }
+  if (VarIsNumber(v)) index = int(Round(v.AsDouble()));
   if (FEdit.OnGetImageIndex()) FEdit.OnGetImageIndex()(&FEdit, index);
   FEditImage->SetImageIndex(index);
 }

@@ -411,19 +411,12 @@ void TCustomDBNumberEditEh::CloseUp(bool Accept) {
   }
   if (Accept && FDropDownCalculator && !ReadOnly() && DataLink()->Edit()) {
     const Variant v = FDropDownCalculator->GetValue();
-    switch (v.Kind()) {
-      case varSmallint:
-      case varInteger:
-      case varSingle:
-      case varDouble:
-      case varCurrency:
-        // The result is a value the user gives: kept within the limits and
-        // the decimal places like a typed one.
-        InternalSetValue(Variant(CheckValue(v.AsDouble())));
-        SetModified(true);
-        if (Focused()) SelectAll();
-        break;
-      default: break;
+    if (VarIsNumber(v)) {
+      // The result is a value the user gives: kept within the limits and
+      // the decimal places like a typed one.
+      InternalSetValue(Variant(CheckValue(v.AsDouble())));
+      SetModified(true);
+      if (Focused()) SelectAll();
     }
   }
   if (OnCloseUp) OnCloseUp(this, Accept);
