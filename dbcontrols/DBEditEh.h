@@ -119,6 +119,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
                         public IEditCompanionOwnerEh,
                         public IEditPlumbingOwnerEh,
                         public IComboEditEh,
+                        public IInplaceEditEh,
                         private IDBEditMRUHostEh {
   RTL_CLASS(TCustomDBEditEh, TCustomMaskEdit)
  public:
@@ -209,7 +210,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   virtual void UpdateData();
   // A grid that hosts the edit (it must offer IInplaceEditHolderEh).
   TWinControl* InplaceEditHolder() const;
-  void SetInplaceEditHolder(TWinControl* AInplaceEditHolder);
+  void SetInplaceEditHolder(TWinControl* AInplaceEditHolder) override;
   bool InplaceMode() const;
   // A drop-down of an edit button is open.
   bool DroppedDown() const;
@@ -258,6 +259,14 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   int GetControlTextBaseLine() override;
   void AdjustLabelBounds() override;
   void LabelSpacingChanged() override;
+
+  // ---- IInplaceEditEh (the holder's setters of the edit) ----
+  TFont* GetFont() override { return Font(); }
+  void SetBorderStyle(TBorderStyle Value) override { TCustomMaskEdit::SetBorderStyle(Value); }
+  void SetFont(TFont* Value) override { TCustomMaskEdit::SetFont(Value); }
+  void SetColor(TColor Value) override { TCustomMaskEdit::SetColor(Value); }
+  void SetOnKeyPress(TKeyPressEvent Value) override { OnKeyPress = std::move(Value); }
+  void SetOnExit(TNotifyEvent Value) override { OnExit = std::move(Value); }
 
   // ---- IEditCompanionOwnerEh ----
   TAlignment CompanionAlignment() const override { return Alignment(); }
