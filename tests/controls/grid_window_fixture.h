@@ -134,7 +134,11 @@ class GridWindowTest : public UiTestBase {
   }
 
   // Shows the form with the grid focused (or its editor, when it shows).
+  // The real pointer stays away: the grid hears the test's mouse alone (a
+  // real pointer over the form, entered as the form or the move marker maps
+  // under it, would move the grid's tracked point while a test measures it).
   void ShowFocused() {
+    ASSERT_TRUE(UiTest::ParkPointer()) << "the pointer stayed where it was";
     UiTest::ShowAndActivate(Form.get(), 15000);
     G->SetFocus();
     ASSERT_TRUE(UiTest::WaitFor([&] {
@@ -164,12 +168,16 @@ class GridWindowTest : public UiTestBase {
   }
   QPoint At(int X, int Y) { return At(G, X, Y); }
 
-  void Press(int X, int Y, Qt::KeyboardModifiers M = {}) { UiTest::MouseDownAt(Form->Handle(), At(X, Y), Qt::LeftButton, M); }
+  void Press(int X, int Y, Qt::KeyboardModifiers M = {}) {
+    UiTest::MouseDownAt(Form->Handle(), At(X, Y), Qt::LeftButton, M);
+  }
   void Release(int X, int Y, Qt::KeyboardModifiers M = {}) {
     UiTest::MouseUpAt(Form->Handle(), At(X, Y), Qt::LeftButton, M);
   }
   void MoveTo(int X, int Y) { UiTest::MouseMoveAt(Form->Handle(), At(X, Y)); }
-  void Click(int X, int Y, Qt::KeyboardModifiers M = {}) { UiTest::ClickAt(Form->Handle(), At(X, Y), Qt::LeftButton, M); }
+  void Click(int X, int Y, Qt::KeyboardModifiers M = {}) {
+    UiTest::ClickAt(Form->Handle(), At(X, Y), Qt::LeftButton, M);
+  }
   void Drag(int X1, int Y1, int X2, int Y2) {
     Press(X1, Y1);
     MoveTo((X1 + X2) / 2, (Y1 + Y2) / 2);
@@ -177,7 +185,9 @@ class GridWindowTest : public UiTestBase {
     Release(X2, Y2);
   }
   // A key with its text through the window (to the focus).
-  void Key(Qt::Key K, Qt::KeyboardModifiers M = {}, const QString& Text = QString()) { UiTest::Key(Form.get(), K, Text, M); }
+  void Key(Qt::Key K, Qt::KeyboardModifiers M = {}, const QString& Text = QString()) {
+    UiTest::Key(Form.get(), K, Text, M);
+  }
   void Type(const QString& Text) { UiTest::Type(Form.get(), Text); }
 
   QLineEdit* EditorLine() {
