@@ -26,6 +26,17 @@
 
 namespace {
 
+// A button's drop-down menu of one item, owned by Owner, that counts its
+// showings in Popups.
+TPopupMenu* CellButtonMenu(TComponent* Owner, const String& Caption, int& Popups) {
+  auto* menu = new TPopupMenu(Owner);
+  auto* item = new TMenuItem(Owner);
+  item->SetCaption(Caption);
+  menu->Items()->Add(item);
+  menu->OnPopup = [&Popups](TObject*) { ++Popups; };
+  return menu;
+}
+
 class CellButtonsTest : public KeysFixture {
  protected:
   TDBAxisGridInplaceEdit* Editor() { return dynamic_cast<TDBAxisGridInplaceEdit*>(G->InplaceEditor()); }
@@ -334,12 +345,8 @@ TEST_F(CellButtonsTest, AFurtherButtonsMenuIsTheWholePressInTheCellEditor) {
   c->SetButtonStyle(cbsNone);
   TEditButtonEh* further = c->EditButtons()->Add();
   further->SetStyle(ebsDropDownEh);
-  auto* menu = new TPopupMenu(Form.get());
-  auto* item = new TMenuItem(Form.get());
-  item->SetCaption(QStringLiteral("Из справочника"));
-  menu->Items()->Add(item);
   int popups = 0;
-  menu->OnPopup = [&](TObject*) { ++popups; };
+  TPopupMenu* menu = CellButtonMenu(Form.get(), QStringLiteral("Из справочника"), popups);
   for (const bool withMenu : {true, false}) {
     SCOPED_TRACE(withMenu ? "with a menu" : "without a menu");
     further->SetDropdownMenu(withMenu ? menu : nullptr);
@@ -399,12 +406,8 @@ TEST_F(PictureCellButtonsTest, AFurtherButtonsDefaultActionFollowsItsMenu) {
   ASSERT_TRUE(photo->IsEditButtonsBoxRequired());
   TEditButtonEh* further = photo->EditButtons()->Add();
   further->SetStyle(ebsDropDownEh);
-  auto* menu = new TPopupMenu(Form.get());
-  auto* item = new TMenuItem(Form.get());
-  item->SetCaption(QStringLiteral("Снимок"));
-  menu->Items()->Add(item);
   int popups = 0;
-  menu->OnPopup = [&](TObject*) { ++popups; };
+  TPopupMenu* menu = CellButtonMenu(Form.get(), QStringLiteral("Снимок"), popups);
   further->SetDropdownMenu(menu);
   UiTest::ShowAndActivate(Form.get(), 15000);
   G->SetFocus();
