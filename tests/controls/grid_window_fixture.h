@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <set>
@@ -57,6 +58,8 @@ class ProbeGrid : public TCustomGridEh {
   // The grid's timer: the interval it runs at and the time (ms) since its
   // last tick, on the test's clock.
   int TimerTicks = 0;
+  // The last point a mouse move brought the grid (client coordinates).
+  TPoint HeardMove{INT_MIN, INT_MIN};
   void Advance(int Ms) {
     for (int left = Ms; left > 0 && GridTimerInterval() > 0;) {
       const int due = GridTimerInterval() - FSinceTick;
@@ -87,6 +90,10 @@ class ProbeGrid : public TCustomGridEh {
     return true;
   }
   void CurrentCellMoved(TGridCoord) override { ++MovedCalls; }
+  void MouseMove(TShiftState Shift, int X, int Y) override {
+    HeardMove = TPoint(X, Y);
+    TCustomGridEh::MouseMove(Shift, X, Y);
+  }
   void CMStyleChanged(TMessage& Message) override {
     ++StyleChanges;
     TCustomGridEh::CMStyleChanged(Message);
@@ -174,7 +181,19 @@ class GridWindowTest : public UiTestBase {
   void Release(int X, int Y, Qt::KeyboardModifiers M = {}) {
     UiTest::MouseUpAt(Form->Handle(), At(X, Y), Qt::LeftButton, M);
   }
-  void MoveTo(int X, int Y) { UiTest::MouseMoveAt(Form->Handle(), At(X, Y)); }
+  // While a press drags (selecting, moving, sizing), the grid's timer works
+  // from the last point the grid heard: a move of the real pointer that
+  // another program gave over the form since is answered by giving the
+  // test's move again, until the grid has it.
+  void MoveTo(int X, int Y) {
+    UiTest::MouseMoveAt(Form->Handle(), At(X, Y));
+    if (G->GridState() == gsNormalEh) return;
+    ASSERT_TRUE(UiTest::WaitFor([&] {
+      if (G->HeardMove == TPoint(X, Y)) return true;
+      UiTest::MouseMoveAt(Form->Handle(), At(X, Y));
+      return false;
+    })) << "the grid never heard the move to " << X << "," << Y;
+  }
   void Click(int X, int Y, Qt::KeyboardModifiers M = {}) {
     UiTest::ClickAt(Form->Handle(), At(X, Y), Qt::LeftButton, M);
   }
