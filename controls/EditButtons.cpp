@@ -323,3 +323,15 @@ void DropDownEditButtonMenu(TPopupMenu* Menu, TEditButtonControlEh* Control, TCo
   KillMouseUp(Control);
   Control->Perform(WM_LBUTTONUP, 0, MAKELPARAM(-1, -1));
 }
+
+void PressEditButtonEh(TEditButtonControlEh* Control, bool TopButton, bool& AutoRepeat, bool& Handled,
+                       const TEditButtonPressEh& Press) {
+  Handled = false;
+  if (Press.OnDown) Press.OnDown(Control, TopButton, AutoRepeat, Handled);
+  if (!Handled && Press.DropDownForm) Press.DropDownForm(Handled);
+  if (!Handled && Press.Menu) {
+    DropDownEditButtonMenu(Press.Menu, Control, Press.MenuComponent);
+    if (Press.MenuEndsPress) Handled = true;
+  }
+  if (!Handled && Press.DefaultAction) Press.DefaultAction(Handled);
+}

@@ -298,3 +298,29 @@ class TEditButtonsEh : public TCollection {
 // menu of PopupComponent. The press ends with the menu: the control's
 // pending release is dropped and the control is told the button is up.
 void DropDownEditButtonMenu(TPopupMenu* Menu, TEditButtonControlEh* Control, TComponent* PopupComponent);
+
+// A press of an edit button, as each owner of buttons (an edit box, a rich
+// edit, a grid column, the grid's cell editor) runs it: its steps in order,
+// each only while the press is not handled.
+struct TEditButtonPressEh {
+  // Sees the press first: the owner's event for its main button, the
+  // button's own OnDown for another (empty: none).
+  TButtonDownEventEh OnDown;
+  // Opens the drop-down form configured on the button (empty: the owner
+  // opens none on a press).
+  std::function<void(bool& Handled)> DropDownForm;
+  // The button's drop-down menu, dropped from its control as the menu of
+  // MenuComponent (DropDownEditButtonMenu; nullptr: none, or the owner shows
+  // none for this button).
+  TPopupMenu* Menu = nullptr;
+  TComponent* MenuComponent = nullptr;
+  // The menu is the whole press, which it handles; otherwise the default
+  // action follows it.
+  bool MenuEndsPress = true;
+  // The owner's default action of the button (empty: it has none).
+  std::function<void(bool& Handled)> DefaultAction;
+};
+// Runs Press of the button control Control (Sender of the owner's
+// EditButtonDown); Handled starts false.
+void PressEditButtonEh(TEditButtonControlEh* Control, bool TopButton, bool& AutoRepeat, bool& Handled,
+                       const TEditButtonPressEh& Press);

@@ -369,7 +369,7 @@ void TCustomDBComboBoxEh::KeyDown(Word& Key, TShiftState Shift) {
 
 void TCustomDBComboBoxEh::KeyPress(QChar& Key) {
   // Enter takes the item of the list and moves on, as with the list closed.
-  if (TEditPlumbingEh::KeyClosesPopup(this, Key, FListVisible, EnterMovesOn() && !DataIndepended())) return;
+  if (KeyClosesPopup(Key, FListVisible, EnterMovesOn() && !DataIndepended())) return;
   TCustomDBEditEh::KeyPress(Key);
   if (Key.isNull()) return;
   const char16_t c = Key.unicode();
@@ -411,9 +411,7 @@ bool TCustomDBComboBoxEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 
 void TCustomDBComboBoxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   // A press on a combo that keeps to its list drops the list down.
-  if (LimitTextToListValues() && Enabled() && !FListVisible &&
-      TEditPlumbingEh::PressDropsDown(this, Button, Shift, X, Y))
-    DropDown();
+  if (LimitTextToListValues() && Enabled() && !FListVisible && PressDropsDown(Button, Shift, X, Y)) DropDown();
   TCustomDBEditEh::MouseDown(Button, Shift, X, Y);
 }
 
@@ -458,14 +456,14 @@ void TCustomDBComboBoxEh::WMKillFocus(TMessage& Message) {
 void TCustomDBComboBoxEh::EditButtonDownDefaultAction(TEditButtonEh* EditButton,
                                                       TEditButtonControlEh* EditButtonControl, bool TopButton, bool&,
                                                       bool& Handled) {
-  TEditPlumbingEh::StepOrDropDown(this, EditButton, EditButtonControl, TopButton, Handled, [this](bool Up) {
+  StepOrDropDown(EditButton, EditButtonControl, TopButton, Handled, [this](bool Up) {
     if (!ReadOnly() && DataLink()->Edit()) SelectNextValue(Up);
   });
 }
 
 void TCustomDBComboBoxEh::DropDownAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                          bool& Handled) {
-  TEditPlumbingEh::DropDownFromButton(this, EditButton, EditButtonControl, Handled, [this, EditButton] {
+  DropDownFromButton(EditButton, EditButtonControl, Handled, [this, EditButton] {
     DropDown(EditButton);
     return FListVisible;
   });

@@ -248,7 +248,7 @@ void TCustomDBDateTimeEditEh::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TCustomDBDateTimeEditEh::KeyPress(QChar& Key) {
-  if (TEditPlumbingEh::KeyClosesPopup(this, Key, FCalendarVisible, false)) return;
+  if (KeyClosesPopup(Key, FCalendarVisible, false)) return;
   if (IsMasked() && (Key == FormatSettings.DateSeparator || Key == FormatSettings.TimeSeparator)) {
     TWinControl::KeyPress(Key);  // OnKeyPress
     if (Key.isNull()) return;
@@ -302,8 +302,8 @@ void TCustomDBDateTimeEditEh::FilterMRUItem(const String& AText, bool& Accept) {
 void TCustomDBDateTimeEditEh::EditButtonDownDefaultAction(TEditButtonEh* EditButton,
                                                           TEditButtonControlEh* EditButtonControl, bool TopButton,
                                                           bool&, bool& Handled) {
-  TEditPlumbingEh::StepOrDropDown(
-      this, EditButton, EditButtonControl, TopButton, Handled,
+  StepOrDropDown(
+      EditButton, EditButtonControl, TopButton, Handled,
       [this](bool Up) {
         if (CanStep()) IncrementItemAtCurPos(Up);
       },
@@ -312,7 +312,7 @@ void TCustomDBDateTimeEditEh::EditButtonDownDefaultAction(TEditButtonEh* EditBut
 
 void TCustomDBDateTimeEditEh::DropDownAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                              bool& Handled) {
-  TEditPlumbingEh::DropDownFromButton(this, EditButton, EditButtonControl, Handled, [this] {
+  DropDownFromButton(EditButton, EditButtonControl, Handled, [this] {
     DropDown();
     return FCalendarVisible;
   });

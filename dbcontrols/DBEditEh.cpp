@@ -48,7 +48,7 @@ TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
     EditButtonImagesRefComponentNotifyEvent(Sender, Ref);
   };
   FImagePlace = std::make_unique<TDBEditImagePlaceEh>(*this, CreateEditImage());
-  FRecentEntries = std::make_unique<TDBEditMRUEh>(*this);
+  FRecentEntries = std::make_unique<TDBEditMRUEh>(*this, static_cast<IDBEditMRUHostEh&>(*this));
   FButtonDropDown = std::make_unique<TDBEditDropDownEh>(*this);
   FRefusal = std::make_unique<TDBEditRefusalEh>(*this);
   FInplace = std::make_unique<TDBEditInplaceEh>(*this);
@@ -525,29 +525,15 @@ void TCustomDBEditEh::SetOnGetImageIndex(TGetImageIndexEventEh Value) {
 }
 
 void TCustomDBEditEh::UpdateImageIndex() {
-  if (FImagePlace) FImagePlace->UpdateIndex();
-}
-
-// ---- in-place mode -------------------------------------------------------------
-
-void TDBEditInplaceEh::SetHolder(TWinControl* AHolder) {
-  if (AHolder == FInplaceEditHolder) return;
-  IInplaceEditHolderEh* intf = nullptr;
-  if (AHolder) {
-    intf = dynamic_cast<IInplaceEditHolderEh*>(AHolder);
-    if (!intf) RaiseMsg<Exception>(SInplaceEditHolderNoIntf);
-  }
-  FInplaceEditHolder = AHolder;
-  FIntfInplaceEditHolder = intf;
-  FEdit.UpdateControlReadOnly();
-}
-
-bool TDBEditInplaceEh::HolderAllowsChange() const {
-  return FIntfInplaceEditHolder && FIntfInplaceEditHolder->InplaceEditCanModify(&FEdit);
+  if (FImagePlace) FImagePlace->UpdateIndex(DefaultImageIndex());
 }
 
 TWinControl* TCustomDBEditEh::InplaceEditHolder() const { return FInplace->Holder(); }
-void TCustomDBEditEh::SetInplaceEditHolder(TWinControl* AInplaceEditHolder) { FInplace->SetHolder(AInplaceEditHolder); }
+void TCustomDBEditEh::SetInplaceEditHolder(TWinControl* AInplaceEditHolder) {
+  if (AInplaceEditHolder == FInplace->Holder()) return;
+  FInplace->SetHolder(AInplaceEditHolder);
+  UpdateControlReadOnly();
+}
 bool TCustomDBEditEh::InplaceMode() const { return FInplace->InplaceMode(); }
 
 // ---- TDBEditEh -----------------------------------------------------------------

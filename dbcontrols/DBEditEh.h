@@ -60,6 +60,7 @@
 #include "controls/EditButtons.h"
 #include "controls/MRUList.h"
 #include "dbcontrols/ControlLabel.h"
+#include "dbcontrols/DBEditEhMRU.h"
 #include "dbcontrols/EditButtonsBox.h"
 #include "dbcontrols/EditCompanions.h"
 #include "dbcontrols/EditPlumbing.h"
@@ -106,7 +107,6 @@ void DefaultDBEditEhEditButtonDefaultAction(TControl* EditControl, TEditButtonEh
 constexpr UINT CM_DROPDOWNFORMCLOSEDEH = WM_USER;
 
 class TMRUListboxEh;
-class TDBEditMRUEh;
 class TDBEditDropDownEh;
 class TDBEditRefusalEh;
 class TDBEditInplaceEh;
@@ -118,7 +118,9 @@ class TCustomDBEditEh : public TCustomMaskEdit,
                         public IControlLabelOwnerEh,
                         public IEditCompanionOwnerEh,
                         public IEditPlumbingOwnerEh,
-                        public IComboEditEh {
+                        public IComboEditEh,
+                        public IInplaceEditEh,
+                        private IDBEditMRUHostEh {
   RTL_CLASS(TCustomDBEditEh, TCustomMaskEdit)
  public:
   explicit TCustomDBEditEh(TComponent* AOwner);
@@ -194,6 +196,11 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   // change. A button that would write the value again (a dialog's "Ok",
   // whose press took the focus from the edit) knows the user has been told.
   bool ValueRefusedOnExit() const;
+  // The field's label for the user's messages: the field's DisplayLabel,
+  // else the attached label's caption, else the field's name.
+  String LabelForMessages() const;
+  // Whether F is a number with decimals (not a whole number).
+  static bool TypesDecimals(const TField* F);
   // Reloads the value from the data and selects all.
   void Reset();
   void Undo();
@@ -203,7 +210,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   virtual void UpdateData();
   // A grid that hosts the edit (it must offer IInplaceEditHolderEh).
   TWinControl* InplaceEditHolder() const;
-  void SetInplaceEditHolder(TWinControl* AInplaceEditHolder);
+  void SetInplaceEditHolder(TWinControl* AInplaceEditHolder) override;
   bool InplaceMode() const;
   // A drop-down of an edit button is open.
   bool DroppedDown() const;
@@ -224,6 +231,15 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   TEditButtonControlEh* GetEditButtonControlByEditButton(const TEditButtonEh* AEditButton) const;
   // The first visible button with the default action (the main one first).
   TEditButtonEh* GetFirstDefaultActionEditButton() const;
+  // The two steps of the default action (DefaultDBEditEhEditButtonDefaultAction)
+  // a descendant may take over:
+  // The default form of a drop-down button (the shared memo editor window as
+  // a drop-down form below the edit); OK gives the edit its text.
+  virtual void ShowDefaultDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                                       bool& Handled);
+  // The modal text editor window on the edit's text (an ellipsis or glyph
+  // button clicked); Text takes its result on OK.
+  virtual void ShowTextEditorWindow(TEditButtonEh* EditButton, bool& Handled);
   TEditButtonsBoxEh* ButtonsBox() const { return FPlumbing ? FPlumbing->ButtonsBox() : nullptr; }
   // The right part of the client area the buttons take (left in
   // right-to-left alignment).
@@ -243,6 +259,14 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   int GetControlTextBaseLine() override;
   void AdjustLabelBounds() override;
   void LabelSpacingChanged() override;
+
+  // ---- IInplaceEditEh (the holder's setters of the edit) ----
+  TFont* GetFont() override { return Font(); }
+  void SetBorderStyle(TBorderStyle Value) override { TCustomMaskEdit::SetBorderStyle(Value); }
+  void SetFont(TFont* Value) override { TCustomMaskEdit::SetFont(Value); }
+  void SetColor(TColor Value) override { TCustomMaskEdit::SetColor(Value); }
+  void SetOnKeyPress(TKeyPressEvent Value) override { OnKeyPress = std::move(Value); }
+  void SetOnExit(TNotifyEvent Value) override { OnExit = std::move(Value); }
 
   // ---- IEditCompanionOwnerEh ----
   TAlignment CompanionAlignment() const override { return Alignment(); }
@@ -265,16 +289,6 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   void SetOnGetImageIndex(TGetImageIndexEventEh Value);
 
  protected:
-  friend void DefaultDBEditEhEditButtonDefaultAction(TControl*, TEditButtonEh*, TEditButtonControlEh*, bool, bool&);
-  friend class TEditPlumbingEh;
-  friend class TDBEditMRUEh;
-  friend class TDBEditDropDownEh;
-  friend class TDBEditRefusalEh;
-  friend class TDBEditInplaceEh;
-  friend class TDBEditImagePlaceEh;
-  friend class TDBEditPaintStateEh;
-  friend class TDBEditEmptyValueEh;
-
   // ---- factories and defaults ----
   virtual TFieldDataLinkEh* CreateDataLink();
   virtual TEditButtonEh* CreateEditButton();
@@ -291,7 +305,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   virtual void SetVariantValue(const Variant& VariantValue);
   // Loads the text from the data.
   virtual void DataChanged();
-  virtual void InternalSetText(const String& AText);
+  void InternalSetText(const String& AText) override;
   virtual void InternalSetValue(const Variant& AValue);
   // Writes the text to the link.
   virtual void InternalUpdatePostData();
@@ -333,11 +347,6 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   // A typed character the bound field does not take: a beep, and beside the
   // edit a note naming the field (RefusedKeyText) of what it takes.
   void RefuseKey(QChar Key);
-  // The field's label for the user's messages: the field's DisplayLabel,
-  // else the attached label's caption, else the field's name.
-  String LabelForMessages() const;
-  // Whether F is a number with decimals (not a whole number).
-  static bool TypesDecimals(const TField* F);
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(QChar& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
@@ -388,16 +397,9 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   // OnCloseDropDownForm.
   void DropDownFormCloseProc(TControl* EditControl, TEditButtonEh* Button, bool Accept, TCustomForm* DropDownForm,
                              TDynVarsEh* DynParams) override;
-  // The default form of a drop-down button (the shared memo editor window as
-  // a drop-down form below the edit); OK gives the edit its text.
-  virtual void ShowDefaultDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
-                                       bool& Handled);
   // The shared instance of DefaultDBEditEhDropDownFormClass (not freed on
   // closing).
   virtual void GetDefaultDropDownForm(TCustomForm*& DropDownForm, bool& FreeFormOnClose);
-  // The modal text editor window on the edit's text (an ellipsis or glyph
-  // button clicked); Text takes its result on OK.
-  virtual void ShowTextEditorWindow(TEditButtonEh* EditButton, bool& Handled);
   // The value exchanged with drop-down forms.
   virtual void SetVarValue(const Variant& VarValue) { SetVariantValue(VarValue); }
   virtual void GetVarValue(Variant& VarValue) { VarValue = GetVariantValue(); }
@@ -410,6 +412,29 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   // calculator): the message Msg it posted on closing (wParam: the button
   // control's Tag) still waits in the queue.
   bool PopupClosedByPress(UINT Msg, const TEditButtonControlEh* EditButtonControl) const;
+  // ---- the steps of the descendants with a popup of their own ----
+  // A press of a button with the default action: an up-down button steps
+  // the value (Step, with the direction; it checks itself whether the value
+  // may change); another drops the popup down (DropDownAction) unless it is
+  // down already or the press is the one that just closed it (ClosedMsg
+  // still queued for this button; 0: the editor posts none).
+  void StepOrDropDown(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl, bool TopButton, bool& Handled,
+                      const std::function<void(bool TopButton)>& Step, UINT ClosedMsg = 0);
+  // Enter or Esc while the popup shows closes it (Enter taking its value)
+  // and is spent; Enter then moves on when MoveOn (as it does with the popup
+  // closed). True when the key closed the popup.
+  bool KeyClosesPopup(QChar& Key, bool PopupShows, bool MoveOn);
+  // A press on the text of an editor that keeps to its list drops the list
+  // down: a left, single press off the buttons while nothing is dropped
+  // down, and not the press that closed a drop-down form of its main button
+  // (the form's pending-close marker still queued). True when it does; the
+  // editor then has the focus and the release does not close the list again.
+  bool PressDropsDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The editor's DropDownAction: the button is held down while ShowPopup
+  // (true: the popup shows) keeps the popup open, and released at once when
+  // it did not open.
+  void DropDownFromButton(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl, bool& Handled,
+                          const std::function<bool()>& ShowPopup);
   // Writes the values a drop-down form returned: the fields named in
   // AssignBackFieldNames take the variables of the same names, or else
   // Value() the first variable. A dataset put into edit state for it is
@@ -426,21 +451,21 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   // ---- recent entries (DBEditEhMRU.cpp) ----
   virtual void UserChange();
   virtual void FilterMRUItem(const String& AText, bool& Accept);
-  virtual void MRUListDropDown();
-  virtual void MRUListCloseUp(bool Accept);
+  void MRUListDropDown() override;
+  void MRUListCloseUp(bool Accept) override;
   // The list box of the recent entries: a TMRUListboxEh owned by the edit.
-  virtual TMRUListboxEh* CreateMRUListControl();
+  TMRUListboxEh* CreateMRUListControl() override;
   // Shows the list box over MRUListItems() below the text (realigns it when
   // it shows) and hides it.
-  virtual void ShowMRUListControl();
-  virtual void HideMRUListControl();
+  void ShowMRUListControl() override;
+  void HideMRUListControl() override;
   // A left-button release on the list box closes it, taking the entry when
   // the release was inside it.
   void MRUListControlMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   // While dropped down the settings follow a list box the user resized.
-  virtual void MRUListControlResized();
+  void MRUListControlResized() override;
   // The entry the list box has selected (-1: none).
-  virtual int MRUListSelectedIndex() const;
+  int MRUListSelectedIndex() const override;
   // A moving key while the recent entries are down: it moves the list box's
   // selected entry.
   virtual void MRUListKey(Word Key);

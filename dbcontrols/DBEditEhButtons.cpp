@@ -7,7 +7,6 @@
 #include "controls/ColorFunctions.h"
 #include "controls/MemoEditWin.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/MessageQueue.h"
 #include "platform/ui/std/PopupMenu.h"
 
 #include <QLineEdit>
@@ -186,20 +185,20 @@ void TCustomDBEditEh::EditButtonDown(TObject* Sender, bool TopButton, bool& Auto
                           : index - 1 < FEditButtons->Count() ? FEditButtons->Items(index - 1)
                                                               : nullptr;
   if (!button) return;
-  if (index == 0) {
-    if (!control->Enabled()) return;
-    if (OnButtonDown) OnButtonDown(Sender, TopButton, AutoRepeat, Handled);
-  } else if (button->OnDown) {
-    button->OnDown(Sender, TopButton, AutoRepeat, Handled);
-  }
-  if (!Handled) CheckEditButtonDownForDropDownForm(button, control, Handled);
-  if (!Handled && button->DropdownMenu()) {
-    DropDownEditButtonMenu(button->DropdownMenu(), control, this);
-    Handled = true;
-  }
-  if (Handled) return;
-  const bool defaultAction = index == 0 ? !button->Action() && button->DefaultAction() : button->DefaultAction();
-  if (defaultAction) EditButtonDownDefaultAction(button, control, TopButton, AutoRepeat, Handled);
+  const bool main = index == 0;
+  if (main && !control->Enabled()) return;
+  // The menu is the whole press; the main button's action takes the place of
+  // its default action.
+  TEditButtonPressEh press;
+  press.OnDown = main ? OnButtonDown : button->OnDown;
+  press.DropDownForm = [&](bool& H) { CheckEditButtonDownForDropDownForm(button, control, H); };
+  press.Menu = button->DropdownMenu();
+  press.MenuComponent = this;
+  press.DefaultAction = [&](bool& H) {
+    if ((!main || !button->Action()) && button->DefaultAction())
+      EditButtonDownDefaultAction(button, control, TopButton, AutoRepeat, H);
+  };
+  PressEditButtonEh(control, TopButton, AutoRepeat, Handled, press);
 }
 
 void TCustomDBEditEh::EditButtonClick(TObject* Sender) {
@@ -221,7 +220,8 @@ void TCustomDBEditEh::EditButtonClick(TObject* Sender) {
 
 void TCustomDBEditEh::EditButtonMouseUp(TObject* Sender, TMouseButton, TShiftState, int X, int Y) {
   auto* c = dynamic_cast<TControl*>(Sender);
-  if (c && (X < 0 || X >= c->ClientWidth() || Y < 0 || Y > c->ClientHeight())) FButtonDropDown->SetNoClickCloseUp(false);
+  if (c && (X < 0 || X >= c->ClientWidth() || Y < 0 || Y > c->ClientHeight()))
+    FButtonDropDown->SetNoClickCloseUp(false);
 }
 
 void TCustomDBEditEh::EditButtonDownDefaultAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
@@ -251,6 +251,56 @@ void TCustomDBEditEh::SetEditButtonDroppedDown(TEditButtonEh* EditButton, TEditB
 }
 
 void TCustomDBEditEh::SetEditButtonClosedUp() { FButtonDropDown->SetClosedUp(); }
+
+// ---- the steps of the editors with a popup of their own ------------------------
+
+void TCustomDBEditEh::StepOrDropDown(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl, bool TopButton,
+                                     bool& Handled, const std::function<void(bool TopButton)>& Step, UINT ClosedMsg) {
+  if (TEditPlumbingEh::DefaultPressAction(EditButton) == TEditPlumbingEh::paStepEh) {
+    Step(TopButton);
+    Handled = true;
+    return;
+  }
+  // The press that just closed the popup (it closes on any press outside
+  // itself) does not open it again.
+  if (ClosedMsg && PopupClosedByPress(ClosedMsg, EditButtonControl)) {
+    Handled = true;
+    return;
+  }
+  if (!DroppedDown()) {
+    DropDownAction(EditButton, EditButtonControl, Handled);
+    SetNoClickCloseUp(true);
+  }
+}
+
+bool TCustomDBEditEh::KeyClosesPopup(QChar& Key, bool PopupShows, bool MoveOn) {
+  if (!PopupShows || (Key != QChar(13) && Key != QChar(27))) return false;
+  const bool enter = Key == QChar(13);
+  CloseUp(enter);
+  Key = QChar();
+  if (enter && MoveOn) SelectNextByEnter();
+  return true;
+}
+
+bool TCustomDBEditEh::PressDropsDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button != mbLeft || Shift.Contains(ssDouble) || DroppedDown()) return false;
+  if (PtInRect(ButtonRect(), TPoint(X, Y))) return false;
+  if (DropDownFormClosedMarkerPending(GetFirstDefaultActionEditButton())) return false;
+  if (!Focused() && CanFocus()) SetFocus();
+  SetNoClickCloseUp(true);
+  return true;
+}
+
+void TCustomDBEditEh::DropDownFromButton(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                                         bool& Handled, const std::function<bool()>& ShowPopup) {
+  if (EditButtonControl) EditButtonControl->SetAlwaysDown(true);
+  TCustomDBEditEh::DropDownAction(EditButton, EditButtonControl, Handled);
+  if (ShowPopup())
+    SetEditButtonDroppedDown(EditButton, EditButtonControl);
+  else if (EditButtonControl)
+    EditButtonControl->SetAlwaysDown(false);
+  Handled = true;
+}
 
 // ---- drop-down forms -----------------------------------------------------------------
 
@@ -335,44 +385,6 @@ bool TCustomDBEditEh::DropDownFormClosedMarkerPending(TEditButtonEh* EditButton)
 
 bool TCustomDBEditEh::PopupClosedByPress(UINT Msg, const TEditButtonControlEh* EditButtonControl) const {
   return FButtonDropDown->ClosedByPress(Msg, EditButtonControl);
-}
-
-// ---- the drop-down's state -------------------------------------------------------
-
-void TDBEditDropDownEh::SetDroppedDown(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl) {
-  FDroppedDown = true;
-  FDroppedDownButton = EditButton;
-  FDroppedDownButtonControl = EditButtonControl;
-  if (EditButtonControl) EditButtonControl->SetAlwaysDown(true);
-}
-
-void TDBEditDropDownEh::SetClosedUp() {
-  if (FDroppedDownButtonControl) FDroppedDownButtonControl->SetAlwaysDown(false);
-  FDroppedDown = false;
-  FDroppedDownButton = nullptr;
-  FDroppedDownButtonControl = nullptr;
-}
-
-bool TDBEditDropDownEh::ClickClosesUp(const TObject* Sender) const {
-  return FDroppedDown && !FNoClickCloseUp && Sender == FDroppedDownButtonControl;
-}
-
-void TDBEditDropDownEh::PostClosedMarker(TEditButtonEh* EditButton) {
-  HWND h = FEdit.Handle();
-  PostMessage(h, CM_DROPDOWNFORMCLOSEDEH, WPARAM(h), EditButton ? LPARAM(EditButton) : LPARAM(&FEdit));
-}
-
-bool TDBEditDropDownEh::ClosedMarkerPending(TEditButtonEh* EditButton) const {
-  if (!FEdit.HandleAllocated()) return false;
-  TMsg msg;
-  if (!PeekMessage(msg, FEdit.Widget(), CM_DROPDOWNFORMCLOSEDEH, CM_DROPDOWNFORMCLOSEDEH, PM_NOREMOVE)) return false;
-  return msg.lParam == (EditButton ? LPARAM(EditButton) : LPARAM(&FEdit));
-}
-
-bool TDBEditDropDownEh::ClosedByPress(UINT Msg, const TEditButtonControlEh* EditButtonControl) const {
-  if (!FEdit.HandleAllocated() || !EditButtonControl) return false;
-  TMsg msg;
-  return PeekMessage(msg, FEdit.Widget(), Msg, Msg, PM_NOREMOVE) && msg.wParam == WPARAM(EditButtonControl->Tag());
 }
 
 void TCustomDBEditEh::AssignDropDownFormValues(TDynVarsEh* DynParams, const String& AssignBackFieldNames) {

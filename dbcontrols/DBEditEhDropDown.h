@@ -4,7 +4,7 @@
 // press must leave it open, and the markers a closed popup leaves in the
 // message queue so that the press that closed it does not open it again.
 // The edit owns it (TCustomDBEditEh::ButtonDropDown): its drop-down steps
-// hand over to it (the part's code is in DBEditEhButtons.cpp).
+// hand over to it (the part's code is in DBEditEhDropDown.cpp).
 #include "platform/ui/Messages.h"
 
 class TCustomDBEditEh;

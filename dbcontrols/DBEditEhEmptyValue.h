@@ -4,7 +4,7 @@
 // with HighlightRequired, the red dotted line under an empty required field
 // while its record is edited. The edit owns it (TCustomDBEditEh::EmptyValue):
 // its steps that draw them hand over to it (the part's code is in
-// DBEditEhPaint.cpp).
+// DBEditEhEmptyValue.cpp).
 #include "platform/rtl/OwnedPtr.h"
 
 class TCanvas;
@@ -29,8 +29,9 @@ class TDBEditEmptyValueEh {
   // required field that is Null while its record is edited; then the edit's
   // OnCheckDrawRequiredState decides.
   bool RequiredStateDue();
-  // The edit's PaintRequiredState: the line under the text.
-  void PaintRequiredState(TCanvas* ACanvas);
+  // The edit's PaintRequiredState: the line under the text when Due (the
+  // edit's RequiredStateDue).
+  void PaintRequiredState(TCanvas* ACanvas, bool Due);
 
  private:
   TCustomDBEditEh& FEdit;

@@ -3,7 +3,7 @@
 // image list and the index shown) and the width kept for it at the left of
 // the text (the right in right-to-left alignment). The edit owns it
 // (TCustomDBEditEh::ImagePlace): its image steps hand over to it (the
-// part's code is in DBEditEhPaint.cpp).
+// part's code is in DBEditEhImage.cpp).
 #include "platform/rtl/OwnedPtr.h"
 
 class TCanvas;
@@ -30,9 +30,10 @@ class TDBEditImagePlaceEh {
   // The height of a line of text, or of the image when it sets the height
   // and is taller.
   int LineHeight(int TextHeight) const;
-  // The edit's UpdateImageIndex: the value's number (DefaultImageIndex for
-  // another value), then the edit's OnGetImageIndex.
-  void UpdateIndex();
+  // The edit's UpdateImageIndex: the value's number (DefaultIndex, the
+  // edit's DefaultImageIndex, for another value), then the edit's
+  // OnGetImageIndex.
+  void UpdateIndex(int DefaultIndex);
   // The edit's DrawEditImage.
   void Draw(TCanvas* ACanvas);
 

@@ -3,7 +3,7 @@
 // edit's keys and messages first and says whether the edit may change while
 // its field cannot. The edit owns it (TCustomDBEditEh::Inplace): its
 // InplaceEditHolder, SetInplaceEditHolder and InplaceMode hand over to it
-// (the part's code is in DBEditEh.cpp).
+// (the part's code is in DBEditEhInplace.cpp).
 #include "platform/rtl/Types.h"
 
 class TCustomDBEditEh;
@@ -22,7 +22,8 @@ class TDBEditInplaceEh {
   IInplaceEditHolderEh* HolderIntf() const { return FIntfInplaceEditHolder; }
   bool InplaceMode() const { return FInplaceEditHolder != nullptr; }
   // The edit's SetInplaceEditHolder: a holder that does not offer
-  // IInplaceEditHolderEh raises, and the edit keeps the one it had.
+  // IInplaceEditHolderEh raises, and the edit keeps the one it had (the
+  // edit then sets its window's read-only state again).
   void SetHolder(TWinControl* AHolder);
   // The grid lets the edit change what its field does not.
   bool HolderAllowsChange() const;

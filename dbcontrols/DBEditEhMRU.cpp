@@ -1,8 +1,8 @@
+#include "dbcontrols/DBEditEhMRU.h"
 #include "controls/DropDownForm.h"
 #include "controls/LibraryBase.h"
 #include "controls/Listbox.h"
 #include "dbcontrols/DBEditEh.h"
-#include "dbcontrols/DBEditEhMRU.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -43,10 +43,13 @@ class TMRUKeyForwarderEh : public QObject {
 
 // ---- the part ------------------------------------------------------------------
 
-TDBEditMRUEh::TDBEditMRUEh(TCustomDBEditEh& AEdit)
-    : FEdit(AEdit), FMRUList(std::make_unique<TMRUListEh>(&AEdit)), FMRUListItems(std::make_unique<TStringList>()) {
-  FMRUList->OnSetDropDown = [this](TObject*) { FEdit.MRUListDropDown(); };
-  FMRUList->OnSetCloseUp = [this](TObject*, bool Accept) { FEdit.MRUListCloseUp(Accept); };
+TDBEditMRUEh::TDBEditMRUEh(TCustomDBEditEh& AEdit, IDBEditMRUHostEh& AHost)
+    : FEdit(AEdit),
+      FHost(AHost),
+      FMRUList(std::make_unique<TMRUListEh>(&AEdit)),
+      FMRUListItems(std::make_unique<TStringList>()) {
+  FMRUList->OnSetDropDown = [this](TObject*) { FHost.MRUListDropDown(); };
+  FMRUList->OnSetCloseUp = [this](TObject*, bool Accept) { FHost.MRUListCloseUp(Accept); };
 }
 
 TDBEditMRUEh::~TDBEditMRUEh() = default;
@@ -87,15 +90,20 @@ TMRUListboxEh* TDBEditMRUEh::CreateListControl() {
   list->SetVisible(false);
   list->SetCtl3D(false);
   list->SetSorted(true);
-  list->OnMouseUp = [Edit = &FEdit](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    Edit->MRUListControlMouseUp(Sender, Button, Shift, X, Y);
+  list->OnMouseUp = [this](TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    ListControlMouseUp(Button, X, Y);
   };
   return list;
 }
 
+void TDBEditMRUEh::ListControlMouseUp(TMouseButton Button, int X, int Y) {
+  if (Button != mbLeft || !FMRUListControl) return;
+  FHost.MRUListCloseUp(PtInRect(FMRUListControl->ClientRect(), TPoint(X, Y)));
+}
+
 TMRUListboxEh* TDBEditMRUEh::GetListControl() {
   if (!FMRUListControl) {
-    FMRUListControl = FEdit.CreateMRUListControl();
+    FMRUListControl = FHost.CreateMRUListControl();
     FMRUListControl->FreeNotification(&FEdit);
   }
   return FMRUListControl;
@@ -160,7 +168,7 @@ void TDBEditMRUEh::ShowListControl() {
 
 void TDBEditMRUEh::HideListControl() {
   if (!FMRUListControl) return;
-  if (FMRUListControl->SizeGripResized()) FEdit.MRUListControlResized();
+  if (FMRUListControl->SizeGripResized()) FHost.MRUListControlResized();
   if (QWidget* cap = QWidget::mouseGrabber()) cap->releaseMouse();
   if (FMRUListControl->HandleAllocated()) FMRUListControl->Handle()->hide();
   FMRUListControl->SetVisible(false);
@@ -168,29 +176,29 @@ void TDBEditMRUEh::HideListControl() {
 
 void TDBEditMRUEh::DropDown() {
   if (!FMRUList->FilterItemsTo(FMRUListItems.get(), FEdit.GetText())) {
-    FEdit.MRUListCloseUp(false);
+    FHost.MRUListCloseUp(false);
     return;
   }
   if (FMRUList->DroppedDown()) {
     if (FMRUListItems->Count() == 0) {
-      FEdit.MRUListCloseUp(false);
+      FHost.MRUListCloseUp(false);
       return;
     }
-    FEdit.ShowMRUListControl();
+    FHost.ShowMRUListControl();
     return;
   }
   if (FMRUListItems->Count() == 0) return;
-  FEdit.ShowMRUListControl();
+  FHost.ShowMRUListControl();
   FMRUList->SetDroppedDown(true);
 }
 
 void TDBEditMRUEh::CloseUp(bool Accept) {
   if (!FMRUList->DroppedDown()) return;
-  const int index = FEdit.MRUListSelectedIndex();
-  FEdit.HideMRUListControl();
+  const int index = FHost.MRUListSelectedIndex();
+  FHost.HideMRUListControl();
   FMRUList->SetDroppedDown(false);
   if (Accept && !FEdit.ReadOnly() && FEdit.DataLink()->Edit() && index >= 0 && index < FMRUListItems->Count()) {
-    FEdit.InternalSetText(FMRUListItems->Get(index));
+    FHost.InternalSetText(FMRUListItems->Get(index));
     if (FEdit.Focused()) FEdit.SelectAll();
   }
 }
@@ -214,9 +222,7 @@ TMRUListboxEh* TCustomDBEditEh::CreateMRUListControl() { return FRecentEntries->
 TMRUListboxEh* TCustomDBEditEh::GetMRUListControl() { return FRecentEntries->GetListControl(); }
 
 void TCustomDBEditEh::MRUListControlMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-  TMRUListboxEh* list = FRecentEntries->ListControl();
-  if (Button != mbLeft || !list) return;
-  MRUListCloseUp(PtInRect(list->ClientRect(), TPoint(X, Y)));
+  FRecentEntries->ListControlMouseUp(Button, X, Y);
 }
 
 void TCustomDBEditEh::MRUListControlResized() { FRecentEntries->ListControlResized(); }

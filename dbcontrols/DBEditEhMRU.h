@@ -4,8 +4,9 @@
 // drop-down is down, and the list box that shows them (made on first use, a
 // component of the edit). The edit owns it (TCustomDBEditEh::RecentEntries):
 // its recent-entries steps hand over to it, and the part calls the edit's
-// virtual steps where a descendant may take over (the part's code is in
-// DBEditEhMRU.cpp).
+// virtual steps, where a descendant may take over, through
+// IDBEditMRUHostEh, which the edit implements privately (the part's code is
+// in DBEditEhMRU.cpp).
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
 
@@ -15,9 +16,25 @@ class TMRUListEh;
 class TMRUListboxEh;
 class TStringList;
 
+// What the recent entries ask of their edit: its virtual steps of the
+// recent entries, which a descendant may take over, and the text set
+// without the data-aware rules.
+class IDBEditMRUHostEh {
+ public:
+  virtual ~IDBEditMRUHostEh() = default;
+  virtual void MRUListDropDown() = 0;
+  virtual void MRUListCloseUp(bool Accept) = 0;
+  virtual TMRUListboxEh* CreateMRUListControl() = 0;
+  virtual void ShowMRUListControl() = 0;
+  virtual void HideMRUListControl() = 0;
+  virtual void MRUListControlResized() = 0;
+  virtual int MRUListSelectedIndex() const = 0;
+  virtual void InternalSetText(const String& AText) = 0;
+};
+
 class TDBEditMRUEh {
  public:
-  explicit TDBEditMRUEh(TCustomDBEditEh& AEdit);
+  TDBEditMRUEh(TCustomDBEditEh& AEdit, IDBEditMRUHostEh& AHost);
   ~TDBEditMRUEh();
   TDBEditMRUEh(const TDBEditMRUEh&) = delete;
   TDBEditMRUEh& operator=(const TDBEditMRUEh&) = delete;
@@ -49,6 +66,9 @@ class TDBEditMRUEh {
   void Key(Word Key);
   // The list box made by the edit's CreateMRUListControl by default.
   TMRUListboxEh* CreateListControl();
+  // The edit's MRUListControlMouseUp: a left-button release on the list box
+  // closes it, taking the entry when the release was inside it.
+  void ListControlMouseUp(TMouseButton Button, int X, int Y);
   // The list box is being freed.
   void Notification(TComponent* AComponent);
   // The edit is being destroyed: the list stops calling it and the list box
@@ -57,6 +77,7 @@ class TDBEditMRUEh {
 
  private:
   TCustomDBEditEh& FEdit;
+  IDBEditMRUHostEh& FHost;
   TOwnedPtr<TMRUListEh> FMRUList;
   TOwnedPtr<TStringList> FMRUListItems;
   TMRUListboxEh* FMRUListControl = nullptr;

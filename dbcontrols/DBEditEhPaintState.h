@@ -4,8 +4,11 @@
 // border of a flat edit, shown while the edit has the focus, while the mouse
 // is over it, or always (AlwaysShowBorder). The edit owns it
 // (TCustomDBEditEh::PaintState): its overlay and border steps hand over to
-// it (the part's code is in DBEditEhPaint.cpp).
+// it (the part's code is in DBEditEhPaintState.cpp).
+#include <functional>
+
 class QWidget;
+class TCanvas;
 class TCustomDBEditEh;
 class TEditOverlayEh;
 
@@ -21,8 +24,9 @@ class TDBEditPaintStateEh {
   void SetMouseAboveControl(bool Value) { FMouseAboveControl = Value; }
 
   // The overlay over the edit window W (the one it had goes), drawing
-  // through the edit's PaintOverlay; and without it (the edit window goes).
-  void AttachOverlay(QWidget* W);
+  // through Paint (the edit's PaintOverlay); and without it (the edit
+  // window goes).
+  void AttachOverlay(QWidget* W, std::function<void(TCanvas*)> Paint);
   void DetachOverlay();
   // Repaints what is drawn over the text window.
   void InvalidateOverlay();

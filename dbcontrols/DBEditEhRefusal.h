@@ -6,7 +6,7 @@
 // message within that action neither lets the value go nor tells the user
 // twice. The edit owns it (TCustomDBEditEh::Refusal): its RefuseKey,
 // RefusedKeyText and ValueRefusedOnExit hand over to it (the part's code is
-// in DBEditEhKeys.cpp).
+// in DBEditEhRefusal.cpp).
 #include "platform/rtl/Types.h"
 
 #include <QChar>

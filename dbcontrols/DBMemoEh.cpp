@@ -81,11 +81,7 @@ String TDBMemoStringsEh::Text() const { return FMemo->Text(); }
 void TDBMemoStringsEh::SetText(const String& Value) {
   const String text = NormalizeBreaks(Value);
   if (text == FMemo->Text()) return;
-  FMemo->SetEditMode();
-  FMemo->SetEditTextDirect(text);
-  if (FMemo->Text() != text) RaiseMsg<EInvalidOperation>(SMemoTextTooLong);
-  FMemo->PutToFieldAfterChange();
-  FMemo->Perform(CM_TEXTCHANGED);
+  FMemo->SetLinesText(text);
 }
 
 void TDBMemoStringsEh::SetUpdateState(bool Updating) {
@@ -103,6 +99,14 @@ TCustomDBMemoEh::TCustomDBMemoEh(TComponent* AOwner)
   SetWantReturns(true);
   TCustomDBEditEh::SetWordWrap(true);
   SetParentBackground(false);
+}
+
+void TCustomDBMemoEh::SetLinesText(const String& AText) {
+  SetEditMode();
+  SetEditTextDirect(AText);
+  if (Text() != AText) RaiseMsg<EInvalidOperation>(SMemoTextTooLong);
+  PutToFieldAfterChange();
+  Perform(CM_TEXTCHANGED);
 }
 
 void TCustomDBMemoEh::SetScrollBars(TScrollStyle Value) {

@@ -78,9 +78,12 @@ class TCustomDBMemoEh : public TCustomDBEditEh {
   // that fails).
   void SetEditMode();
   void PutToFieldAfterChange();
+  // A whole text put through Lines (line breaks already CR LF): in edit
+  // mode, into the edit window and then to the field. Raises
+  // EInvalidOperation when the text is longer than the memo takes.
+  void SetLinesText(const String& AText);
 
  protected:
-  friend class TDBMemoStringsEh;
   void NativeCreated() override;
   UINT DialogCode() const override;
   void KeyPress(QChar& Key) override;

@@ -259,7 +259,7 @@ void TCustomDBNumberEditEh::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TCustomDBNumberEditEh::KeyPress(QChar& Key) {
-  if (TEditPlumbingEh::KeyClosesPopup(this, Key, FCalculatorVisible, false)) return;
+  if (KeyClosesPopup(Key, FCalculatorVisible, false)) return;
   const char16_t c = Key.unicode();
   if (c == 0x16) {
     // Ctrl+V: a number, never text pasted in the middle.
@@ -411,19 +411,12 @@ void TCustomDBNumberEditEh::CloseUp(bool Accept) {
   }
   if (Accept && FDropDownCalculator && !ReadOnly() && DataLink()->Edit()) {
     const Variant v = FDropDownCalculator->GetValue();
-    switch (v.Kind()) {
-      case varSmallint:
-      case varInteger:
-      case varSingle:
-      case varDouble:
-      case varCurrency:
-        // The result is a value the user gives: kept within the limits and
-        // the decimal places like a typed one.
-        InternalSetValue(Variant(CheckValue(v.AsDouble())));
-        SetModified(true);
-        if (Focused()) SelectAll();
-        break;
-      default: break;
+    if (VarIsNumber(v)) {
+      // The result is a value the user gives: kept within the limits and
+      // the decimal places like a typed one.
+      InternalSetValue(Variant(CheckValue(v.AsDouble())));
+      SetModified(true);
+      if (Focused()) SelectAll();
     }
   }
   if (OnCloseUp) OnCloseUp(this, Accept);
@@ -432,7 +425,7 @@ void TCustomDBNumberEditEh::CloseUp(bool Accept) {
 
 void TCustomDBNumberEditEh::DropDownAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                            bool& Handled) {
-  TEditPlumbingEh::DropDownFromButton(this, EditButton, EditButtonControl, Handled, [this] {
+  DropDownFromButton(EditButton, EditButtonControl, Handled, [this] {
     DropDown();
     return FCalculatorVisible;
   });
@@ -441,8 +434,8 @@ void TCustomDBNumberEditEh::DropDownAction(TEditButtonEh* EditButton, TEditButto
 void TCustomDBNumberEditEh::EditButtonDownDefaultAction(TEditButtonEh* EditButton,
                                                         TEditButtonControlEh* EditButtonControl, bool TopButton, bool&,
                                                         bool& Handled) {
-  TEditPlumbingEh::StepOrDropDown(
-      this, EditButton, EditButtonControl, TopButton, Handled,
+  StepOrDropDown(
+      EditButton, EditButtonControl, TopButton, Handled,
       [this](bool Up) {
         if (CanStep()) IncrementValue(Up);
       },

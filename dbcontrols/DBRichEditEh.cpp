@@ -431,11 +431,18 @@ void TCustomDBRichEditEh::EditButtonDown(TObject* Sender, bool TopButton, bool& 
   TEditButtonEh* button = ButtonOfControl(Sender);
   if (!button) return;
   auto* control = static_cast<TEditButtonControlEh*>(Sender);
-  if (button->OnDown) button->OnDown(Sender, TopButton, AutoRepeat, Handled);
-  if (!Handled) CheckShowDropDownForm(button, control, Handled);
-  if (!Handled && button->DropdownMenu()) DropDownEditButtonMenu(button->DropdownMenu(), control, this);
-  if (!Handled && button->DefaultAction() && DBRichEditEhEditButtonDefaultActionProc)
-    DBRichEditEhEditButtonDefaultActionProc(this, button, control, true, Handled);
+  // The default action follows the menu.
+  TEditButtonPressEh press;
+  press.OnDown = button->OnDown;
+  press.DropDownForm = [&](bool& H) { CheckShowDropDownForm(button, control, H); };
+  press.Menu = button->DropdownMenu();
+  press.MenuComponent = this;
+  press.MenuEndsPress = false;
+  press.DefaultAction = [&](bool& H) {
+    if (button->DefaultAction() && DBRichEditEhEditButtonDefaultActionProc)
+      DBRichEditEhEditButtonDefaultActionProc(this, button, control, true, H);
+  };
+  PressEditButtonEh(control, TopButton, AutoRepeat, Handled, press);
 }
 
 void TCustomDBRichEditEh::EditButtonClick(TObject* Sender) {

@@ -6,7 +6,6 @@
 #include "controls/EditButtons.h"
 #include "controls/FreeNotifier.h"
 #include "dbcontrols/ControlLabel.h"
-#include "dbcontrols/DBEditEh.h"
 #include "dbcontrols/EditButtonsBox.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
@@ -173,8 +172,8 @@ void TEditPlumbingEh::FormClosed() {
 
 // ---- typing and stepping ------------------------------------------------------------
 
-bool TEditPlumbingEh::TypeCharIntoText(String& Text, int SelStart, int SelLength, int MaxLength, QChar Key,
-                                       int& Caret, bool Beep) {
+bool TEditPlumbingEh::TypeCharIntoText(String& Text, int SelStart, int SelLength, int MaxLength, QChar Key, int& Caret,
+                                       bool Beep) {
   // A selection made leftwards ends at SelStart.
   if (SelLength < 0) {
     SelStart += SelLength;
@@ -225,54 +224,4 @@ TEditPlumbingEh::TPressActionEh TEditPlumbingEh::DefaultPressAction(const TEditB
     case ebsAltDropDownEh: return paDropDownEh;
     default: return paNoneEh;
   }
-}
-
-void TEditPlumbingEh::StepOrDropDown(TCustomDBEditEh* Edit, TEditButtonEh* EditButton,
-                                     TEditButtonControlEh* EditButtonControl, bool TopButton, bool& Handled,
-                                     const std::function<void(bool TopButton)>& Step, UINT ClosedMsg) {
-  if (DefaultPressAction(EditButton) == paStepEh) {
-    Step(TopButton);
-    Handled = true;
-    return;
-  }
-  // The press that just closed the popup (it closes on any press outside
-  // itself) does not open it again.
-  if (ClosedMsg && Edit->PopupClosedByPress(ClosedMsg, EditButtonControl)) {
-    Handled = true;
-    return;
-  }
-  if (!Edit->DroppedDown()) {
-    Edit->DropDownAction(EditButton, EditButtonControl, Handled);
-    Edit->SetNoClickCloseUp(true);
-  }
-}
-
-bool TEditPlumbingEh::KeyClosesPopup(TCustomDBEditEh* Edit, QChar& Key, bool PopupShows, bool MoveOn) {
-  if (!PopupShows || (Key != QChar(13) && Key != QChar(27))) return false;
-  const bool enter = Key == QChar(13);
-  Edit->CloseUp(enter);
-  Key = QChar();
-  if (enter && MoveOn) Edit->SelectNextByEnter();
-  return true;
-}
-
-bool TEditPlumbingEh::PressDropsDown(TCustomDBEditEh* Edit, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button != mbLeft || Shift.Contains(ssDouble) || Edit->DroppedDown()) return false;
-  if (PtInRect(Edit->ButtonRect(), TPoint(X, Y))) return false;
-  if (Edit->DropDownFormClosedMarkerPending(Edit->GetFirstDefaultActionEditButton())) return false;
-  if (!Edit->Focused() && Edit->CanFocus()) Edit->SetFocus();
-  Edit->SetNoClickCloseUp(true);
-  return true;
-}
-
-void TEditPlumbingEh::DropDownFromButton(TCustomDBEditEh* Edit, TEditButtonEh* EditButton,
-                                         TEditButtonControlEh* EditButtonControl, bool& Handled,
-                                         const std::function<bool()>& ShowPopup) {
-  if (EditButtonControl) EditButtonControl->SetAlwaysDown(true);
-  Edit->TCustomDBEditEh::DropDownAction(EditButton, EditButtonControl, Handled);
-  if (ShowPopup())
-    Edit->SetEditButtonDroppedDown(EditButton, EditButtonControl);
-  else if (EditButtonControl)
-    EditButtonControl->SetAlwaysDown(false);
-  Handled = true;
 }

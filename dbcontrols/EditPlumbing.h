@@ -14,12 +14,13 @@
 //     its closing never reaches the freed control; a control that hides
 //     closes its form the same way (CancelDropDownForm).
 //
-// And two steps the editors with a list or a popup of their own share (the
-// combo box, the date-time and number edits, the lookup combo box):
-// a typed character put into the text as the edit window types it, and a
-// press of the main button that steps the value (up-down style) or drops
-// the editor's popup down. The grid's cell editor and the grid's default
-// button action take the same steps (the typed text, DefaultPressAction).
+// And two steps every editor of text shares (the combo box, the date-time
+// and number edits, the lookup combo box, the grid's cell editor and the
+// grid's default button action): a typed character put into the text as the
+// edit window types it, and what the press of a button with the default
+// action does (DefaultPressAction). The steps of the edit box's descendants
+// with a popup of their own (stepping or dropping down on a press, Enter
+// and Esc closing the popup) are the edit box's (TCustomDBEditEh).
 //
 //   FPlumbing = std::make_unique<TEditPlumbingEh>(this, this);
 //   void TMyEdit::SetBounds(...) { ...; FPlumbing->AdjustLabelBounds(); }
@@ -28,11 +29,8 @@
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Controls.h"
 
-#include <functional>
-
 class TControlLabelEh;
 class TControlLabelLocationEh;
-class TCustomDBEditEh;
 class TCustomEdit;
 class TCustomForm;
 class TDataLink;
@@ -124,7 +122,7 @@ class TEditPlumbingEh {
   // left to end it.
   void CancelDropDownForm();
 
-  // ---- typing and stepping in the editors with a popup ----
+  // ---- typing and pressing in an editor of text ----
   // Puts Key into Edit's text as the edit window types it: over the
   // selection (whichever way it was made), Backspace taking the selection
   // or the character before the caret. False when nothing changed: a
@@ -144,31 +142,6 @@ class TEditPlumbingEh {
   // the editor's list or form down; another acts on its click, if at all.
   enum TPressActionEh { paNoneEh, paStepEh, paDropDownEh };
   static TPressActionEh DefaultPressAction(const TEditButtonEh* EditButton);
-  // A press of a button with the default action of an editor with a popup:
-  // an up-down button steps the value (Step, with the direction; it checks
-  // itself whether the value may change); another drops the popup down
-  // (the editor's DropDownAction) unless it is down already or the press is
-  // the one that just closed it (ClosedMsg still queued for this button; 0:
-  // the editor posts none).
-  static void StepOrDropDown(TCustomDBEditEh* Edit, TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
-                             bool TopButton, bool& Handled, const std::function<void(bool TopButton)>& Step,
-                             UINT ClosedMsg = 0);
-  // Enter or Esc while the editor's popup shows closes it (Enter taking its
-  // value) and is spent; Enter then moves on when MoveOn (as it does with
-  // the popup closed). True when the key closed the popup.
-  static bool KeyClosesPopup(TCustomDBEditEh* Edit, QChar& Key, bool PopupShows, bool MoveOn);
-  // A press on the text of an editor that keeps to its list drops the list
-  // down: a left, single press off the buttons while nothing is dropped down,
-  // and not the press that closed a drop-down form of its main button (the
-  // form's pending-close marker still queued). True when it does; the editor
-  // then has the focus and the release does not close the list again.
-  static bool PressDropsDown(TCustomDBEditEh* Edit, TMouseButton Button, TShiftState Shift, int X, int Y);
-  // The editor's DropDownAction: the button is held down while ShowPopup
-  // (true: the popup shows) keeps the popup open, and released at once when
-  // it did not open.
-  static void DropDownFromButton(TCustomDBEditEh* Edit, TEditButtonEh* EditButton,
-                                 TEditButtonControlEh* EditButtonControl, bool& Handled,
-                                 const std::function<bool()>& ShowPopup);
 
  private:
   void FormClosed();

@@ -18,12 +18,7 @@ TListSourceLinkEh::TListSourceLinkEh(TDBLookupDataEh* ALookupData) : FLookupData
 void TListSourceLinkEh::ActiveChanged() { FLookupData->UpdateListFields(); }
 void TListSourceLinkEh::LayoutChanged() { FLookupData->UpdateListFields(); }
 
-void TListSourceLinkEh::DataSetChanged() {
-  FLookupData->ListLinkDataChanged();
-  // After a post or a cancel the dataset shows its data again: a fill that
-  // waited for the edit to end runs now.
-  FLookupData->RefillIfWaiting();
-}
+void TListSourceLinkEh::DataSetChanged() { FLookupData->ListLinkDataSetChanged(); }
 
 // ---- TDBLookupDataEh ---------------------------------------------------------
 
@@ -273,6 +268,13 @@ void TDBLookupDataEh::FillCache(TDataSet* DataSet) {
     DataSet->Next();
   }
   FLookupListCache->SortData();
+}
+
+void TDBLookupDataEh::ListLinkDataSetChanged() {
+  ListLinkDataChanged();
+  // After a post or a cancel the dataset shows its data again: a fill that
+  // waited for the edit to end runs now.
+  RefillIfWaiting();
 }
 
 void TDBLookupDataEh::RefillIfWaiting() {

@@ -149,6 +149,10 @@ class TDBLookupDataEh : public TPersistent {
   virtual void UpdateListFields() { UpdateListFieldsFrom(false); }
   // The internal source takes the own lookup dataset.
   virtual void UpdateListLinkDataSource();
+  // The list source's dataset changed (its link tells): ListLinkDataChanged,
+  // and after a post or a cancel a fill of the cache that waited for the
+  // lookup dataset's edit to end.
+  void ListLinkDataSetChanged();
 
  protected:
   // The link to the grid's data source (a grid whose source cannot change
@@ -164,7 +168,6 @@ class TDBLookupDataEh : public TPersistent {
   void UpdateLookupActiveState();
 
  private:
-  friend class TListSourceLinkEh;
   void CheckNotLookup() const;
   void CheckNotCircular() const;
   bool ActiveCondition() const;

@@ -130,18 +130,21 @@ void TAxisBarEh::EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepea
   const int entry = EntryOfControl(box, Sender);
   if (entry < 0) return;
   auto* control = box->Entry(entry).EditButtonControl;
-  if (entry == 0) {
-    if (OnButtonDown) OnButtonDown(Sender, TopButton, AutoRepeat, Handled);
-    if (!Handled && EditButton()->DefaultAction() && FGrid)
-      FGrid->EditButtonDefaultAction(this, nullptr, EditButton(), control, true, Handled);
-    return;
-  }
-  TEditButtonEh* button = box->Entry(entry).EditButton;
+  TEditButtonEh* button = entry == 0 ? EditButton() : box->Entry(entry).EditButton;
   if (!button) return;
-  if (button->OnDown) button->OnDown(Sender, TopButton, AutoRepeat, Handled);
-  if (!Handled && button->DropdownMenu()) DropDownEditButtonMenu(button->DropdownMenu(), control, FGrid);
-  if (!Handled && button->DefaultAction() && FGrid)
-    FGrid->EditButtonDefaultAction(this, nullptr, button, control, true, Handled);
+  // No drop-down form here, the main button shows no menu, and a further
+  // button's default action follows its menu.
+  TEditButtonPressEh press;
+  press.OnDown = entry == 0 ? OnButtonDown : button->OnDown;
+  if (entry > 0) {
+    press.Menu = button->DropdownMenu();
+    press.MenuComponent = FGrid;
+    press.MenuEndsPress = false;
+  }
+  press.DefaultAction = [&](bool& H) {
+    if (button->DefaultAction() && FGrid) FGrid->EditButtonDefaultAction(this, nullptr, button, control, true, H);
+  };
+  PressEditButtonEh(control, TopButton, AutoRepeat, Handled, press);
 }
 
 namespace {

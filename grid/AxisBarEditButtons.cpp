@@ -2,8 +2,8 @@
 
 #include "grid/DBLookupGridEh.h"
 
-#include "grid/AxisBar.h"
 #include "dbcontrols/EditButtonsBox.h"
+#include "grid/AxisBar.h"
 
 #include <algorithm>
 
@@ -183,17 +183,20 @@ RTL_CLASS_IMPL(TColumnDropDownBoxEh)
 
 void TAxisBarEh::UpdateEditButtonsBox(TEditButtonsBoxEh* Box, const TRect& ARect) {
   if (!IsEditButtonsBoxRequired()) return;
-  Box->BeginLayout();
-  Box->SetButtonsCount(1 + EditButtons()->Count());
-  Box->SetEditButton(0, EditButton());
-  for (int i = 0; i < EditButtons()->Count(); ++i) Box->SetEditButton(i + 1, EditButtons()->Items(i));
-  Box->EndLayout();
+  // The events first: the layout hands them to the button controls.
   Box->OnClick = [this](TObject* Sender) { EditButtonClick(Sender); };
   Box->OnDown = [this](TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {
     EditButtonDown(Sender, TopButton, AutoRepeat, Handled);
   };
   Box->OnMouseMove = nullptr;
   Box->OnMouseUp = nullptr;
+  Box->BeginLayout();
+  Box->SetButtonsCount(1 + EditButtons()->Count());
+  if (FGrid) Box->SetFlat(FGrid->Flat());
+  Box->SetMaxButtonHeight(ARect.Height());
+  Box->SetEditButton(0, EditButton());
+  for (int i = 0; i < EditButtons()->Count(); ++i) Box->SetEditButton(i + 1, EditButtons()->Items(i));
+  Box->EndLayout();
   const int width = std::min(Box->ButtonsWidth(), ARect.Width());
   Box->SetBounds(ARect.Right - width, ARect.Top, width, ARect.Height());
   UpdateEditButtonControlsState(Box);

@@ -16,8 +16,8 @@
 #include "dbcontrols/DBEditEh.h"
 #include "dbcontrols/EditButtonsBox.h"
 #include "grid/AxisBar.h"
-#include "grid/AxisGridDropDownFormSysParams.h"
 #include "grid/AxisGridDataLink.h"
+#include "grid/AxisGridDropDownFormSysParams.h"
 #include "grid/DBAxisGrid.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
@@ -119,24 +119,28 @@ void TDBAxisGridInplaceEdit::EditButtonDown(TObject* Sender, bool TopButton, boo
   const int entry = EntryOf(box, Sender);
   if (entry < 0) return;
   auto* control = box->Entry(entry).EditButtonControl;
-  if (entry == 0) {
-    if (bar->OnButtonDown) bar->OnButtonDown(Sender, TopButton, AutoRepeat, Handled);
-    if (!Handled) CheckEditButtonDownForDropDownForm(nullptr, control, Handled);
-    if (!Handled && bar->EditButton()->DefaultAction()) ButtonDown(!TopButton, Handled);
-    if (!Handled && bar->EditButton()->DefaultAction())
-      grid->EditButtonDefaultAction(bar, this, bar->EditButton(), control, true, Handled);
-    return;
-  }
-  TEditButtonEh* button = box->Entry(entry).EditButton;
+  TEditButtonEh* button = entry == 0 ? bar->EditButton() : box->Entry(entry).EditButton;
   if (!button) return;
-  if (button->OnDown) button->OnDown(Sender, TopButton, AutoRepeat, Handled);
-  if (!Handled) CheckEditButtonDownForDropDownForm(button, control, Handled);
-  if (Handled) return;
-  if (TPopupMenu* menu = button->DropdownMenu()) {
-    DropDownEditButtonMenu(menu, control, this);
-  } else if (FirstVisibleButtonIndex() == entry) {
-    ButtonDown(!TopButton, Handled);
+  // The main button's form is the column's, and it shows no menu; a further
+  // button's menu is the whole press, and only the first visible button
+  // drops the cell's list down.
+  TEditButtonPressEh press;
+  press.OnDown = entry == 0 ? bar->OnButtonDown : button->OnDown;
+  press.DropDownForm = [&](bool& H) { CheckEditButtonDownForDropDownForm(entry == 0 ? nullptr : button, control, H); };
+  if (entry == 0) {
+    press.DefaultAction = [&](bool& H) {
+      if (!button->DefaultAction()) return;
+      ButtonDown(!TopButton, H);
+      if (!H) grid->EditButtonDefaultAction(bar, this, button, control, true, H);
+    };
+  } else {
+    press.Menu = button->DropdownMenu();
+    press.MenuComponent = this;
+    press.DefaultAction = [&](bool& H) {
+      if (FirstVisibleButtonIndex() == entry) ButtonDown(!TopButton, H);
+    };
   }
+  PressEditButtonEh(control, TopButton, AutoRepeat, Handled, press);
 }
 
 void TDBAxisGridInplaceEdit::EditButtonClick(TObject* Sender) {
@@ -256,8 +260,8 @@ void TDBAxisGridInplaceEdit::CheckEditButtonDownForDropDownForm(TEditButtonEh* E
   if (FPlumbing->OpenDropDownForm()) FFixedDownButton = 0;
 }
 
-void TDBAxisGridInplaceEdit::ShowDefaultDropDownForm(TEditButtonEh* EditButton,
-                                                     TEditButtonControlEh* EditButtonControl, bool& Handled) {
+void TDBAxisGridInplaceEdit::ShowDefaultDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                                                     bool& Handled) {
   TAxisBarEh* bar = GetAxisBar();
   TCustomDBAxisGridEh* grid = GetGrid();
   if (!EditButton || !bar) return;

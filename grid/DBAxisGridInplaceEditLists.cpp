@@ -38,17 +38,6 @@ TEditButtonControlEh* FirstVisibleControl(TEditButtonsBoxEh* Box) {
   return nullptr;
 }
 
-bool IsNumberVariant(const Variant& V) {
-  switch (VarType(V)) {
-    case varSmallint:
-    case varInteger:
-    case varSingle:
-    case varDouble:
-    case varCurrency: return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 // ---- dropping down ------------------------------------------------------------------------
@@ -317,7 +306,7 @@ void TDBAxisGridInplaceEdit::CloseUpCalculator(bool Accept) {
   auto* calc = dynamic_cast<IPopupCalculatorEh*>(FPopupCalculator);
   if (!Accept || !calc || !bar->CanModify(true) || !grid->CanEditModifyText()) return;
   const Variant v = calc->GetValue();
-  if (!IsNumberVariant(v)) return;
+  if (!VarIsNumber(v)) return;
   StoreText(FloatToStr(v.AsDouble()));
   SelectAll();
   grid->UpdateData();

@@ -268,12 +268,14 @@ void TDBGridFiltersViewEh::StartEdit(int DataCol) {
   if (!FFilterEdit) {
     FFilterEdit = FHost.CreateFilterEditor();
     FFilterEdit->SetVisible(false);
-    FFilterEdit->SetInplaceEditHolder(&FGrid);
+    // What a grid sets on the edit it hosts.
+    IInplaceEditEh& inplace = *FFilterEdit;
+    inplace.SetInplaceEditHolder(&FGrid);
     FFilterEdit->SetParent(&FGrid);
-    FFilterEdit->SetBorderStyle(bsNone);
-    FFilterEdit->Font()->Assign(FSTFilter->Font());
-    FFilterEdit->SetColor(FSTFilter->GetColor());
-    FFilterEdit->OnKeyPress = [this](TObject* Sender, QChar& Key) { EditKeyPress(Sender, Key); };
+    inplace.SetBorderStyle(bsNone);
+    inplace.SetFont(FSTFilter->Font());
+    inplace.SetColor(FSTFilter->GetColor());
+    inplace.SetOnKeyPress([this](TObject* Sender, QChar& Key) { EditKeyPress(Sender, Key); });
     FFilterEdit->SetFlat(FGrid.Flat());
     // Tab moves between the filter cells (the grid takes it first).
     FFilterEdit->SetWantTabs(true);

@@ -20,7 +20,7 @@
 void TCustomDBLookupComboboxEh::DropDownAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                                bool& Handled) {
   if (!FListActive) return;
-  TEditPlumbingEh::DropDownFromButton(this, EditButton, EditButtonControl, Handled, [this, EditButton] {
+  DropDownFromButton(EditButton, EditButtonControl, Handled, [this, EditButton] {
     DropDown(EditButton);
     return FListBox->Visible();
   });
@@ -29,7 +29,7 @@ void TCustomDBLookupComboboxEh::DropDownAction(TEditButtonEh* EditButton, TEditB
 void TCustomDBLookupComboboxEh::EditButtonDownDefaultAction(TEditButtonEh* EditButton,
                                                             TEditButtonControlEh* EditButtonControl, bool TopButton,
                                                             bool&, bool& Handled) {
-  TEditPlumbingEh::StepOrDropDown(this, EditButton, EditButtonControl, TopButton, Handled, [this](bool Up) {
+  StepOrDropDown(EditButton, EditButtonControl, TopButton, Handled, [this](bool Up) {
     if (!ReadOnly() && DataLink()->Edit()) SelectNextValue(Up);
   });
 }

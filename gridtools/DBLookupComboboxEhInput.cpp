@@ -263,7 +263,7 @@ void TCustomDBLookupComboboxEh::KeyDown(Word& Key, TShiftState Shift) {
 
 void TCustomDBLookupComboboxEh::KeyPress(QChar& Key) {
   // Enter takes the choice of the list and moves on, as with the list closed.
-  if (TEditPlumbingEh::KeyClosesPopup(this, Key, FListBox->Visible(), EnterMovesOn() && !FKeyTextIndependent)) return;
+  if (KeyClosesPopup(Key, FListBox->Visible(), EnterMovesOn() && !FKeyTextIndependent)) return;
   const char16_t c = Key.unicode();
   if (FKeyTextIndependent) {
     TCustomDBEditEh::KeyPress(Key);
@@ -361,7 +361,7 @@ void TCustomDBLookupComboboxEh::CMCancelMode(TMessage& Message) {
 void TCustomDBLookupComboboxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   // A press on a box that keeps to its list drops the list down.
   if (FStyle == csDropDownListEh && !FKeyTextIndependent && ButtonEnabled() && !FListBox->Visible() &&
-      TEditPlumbingEh::PressDropsDown(this, Button, Shift, X, Y))
+      PressDropsDown(Button, Shift, X, Y))
     DropDown();
   TCustomDBEditEh::MouseDown(Button, Shift, X, Y);
 }

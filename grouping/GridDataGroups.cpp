@@ -25,18 +25,10 @@ TKeyRank KeyRank(const Variant& V) {
   if (V.IsNull()) return krNull;
   if (V.IsArray()) return krArray;
   if (V.IsText()) return krText;
+  // An object reference is no number (it reports itself as Int64).
+  if (VarIsNumber(V)) return krNumber;
   switch (V.VType() & varTypeMask) {
     case varBoolean: return krBoolean;
-    case varSmallint:
-    case varInteger:
-    case varSingle:
-    case varDouble:
-    case varCurrency:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: return V.IsObject() ? krOther : krNumber;
     case varDate: return krDate;
     default: return krOther;
   }

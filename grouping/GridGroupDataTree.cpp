@@ -636,17 +636,14 @@ class TGridGroupDataTreeEh::TRebuildIndex {
   bool Append(const Variant& Key) {
     const TVarType kind = Key.Kind();
     Put(kind);
+    if (VarTypeIsInteger(kind)) {
+      Put(Key.RawInt());
+      return true;
+    }
     switch (kind) {
       case varEmpty:
       case varNull: return true;
       case varBoolean: Put(Key.AsBoolean()); return true;
-      case varSmallint:
-      case varInteger:
-      case varShortInt:
-      case varByte:
-      case varWord:
-      case varLongWord:
-      case varInt64: Put(Key.RawInt()); return true;
       case varSingle:
       case varDouble:
       case varDate: Put(Key.AsDouble()); return true;

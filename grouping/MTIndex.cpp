@@ -1,7 +1,7 @@
 #include "grouping/MTIndex.h"
 
-#include "platform/data/VariantValues.h"
 #include "grouping/GroupingConsts.h"
+#include "platform/data/VariantValues.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Variant.h"
@@ -14,21 +14,6 @@ namespace {
 
 bool IsRealKind(TVarType Kind) { return Kind == varDouble || Kind == varDate; }
 
-// VarTypeIsInteger, inlined: a search compares keys a few dozen times per
-// record.
-inline bool IsWholeKind(TVarType Kind) {
-  switch (Kind) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: return true;
-    default: return false;
-  }
-}
-
 template <typename T>
 int Order(T A, T B) {
   return A < B ? -1 : A > B ? 1 : 0;
@@ -39,7 +24,7 @@ int Order(T A, T B) {
 bool MTTryCompareKeys(const Variant& A, const Variant& B, int& Result) {
   const TVarType ka = A.Kind(), kb = B.Kind();
   // The common cases of one index: both keys of the field's own type.
-  if (IsWholeKind(ka) && IsWholeKind(kb)) {
+  if (VarTypeIsInteger(ka) && VarTypeIsInteger(kb)) {
     Result = Order(A.RawInt(), B.RawInt());
     return true;
   }
@@ -90,7 +75,7 @@ bool ItemBefore(const TIndexItemEh* A, const TIndexItemEh* B) {
 
 TMTIndexItemListEh::TEntry::TEntry(TIndexItemEh* AItem) : Item(AItem), Whole(0) {
   const TVarType kind = AItem->Value.Kind();
-  if (IsWholeKind(kind)) {
+  if (VarTypeIsInteger(kind)) {
     Whole = AItem->Value.RawInt();
     Kind = kind;
   } else if (IsRealKind(kind)) {
@@ -106,7 +91,7 @@ bool TMTIndexItemListEh::TEntry::Compare(const Variant& Key, int& Result) const 
     Result = 1;
     return true;
   }
-  if (IsWholeKind(Kind) && IsWholeKind(kb)) {
+  if (VarTypeIsInteger(Kind) && VarTypeIsInteger(kb)) {
     Result = Order(Whole, Key.RawInt());
     return true;
   }
@@ -371,16 +356,16 @@ bool TMTIndexEh::FindKeyValueIndex(const Variant& Value, int& Index) const {
     if (!Entry.Compare(Value, c)) RaiseMsg<EDatabaseError>(SMTValuesNotComparable);
     return c < 0;
   };
-  if (IsWholeKind(Value.Kind())) {
+  if (VarTypeIsInteger(Value.Kind())) {
     // A whole-number key (the usual one): entries of whole numbers compare
     // in place.
     const Int64 key = Value.RawInt();
     Index = FRecList.LowerBound(
         [&](const TMTIndexItemListEh::TEntry& Entry) {
-          return IsWholeKind(Entry.Kind) ? Entry.Whole < key : below(Entry);
+          return VarTypeIsInteger(Entry.Kind) ? Entry.Whole < key : below(Entry);
         },
         entry);
-    if (entry && IsWholeKind(entry->Kind)) return entry->Whole == key;
+    if (entry && VarTypeIsInteger(entry->Kind)) return entry->Whole == key;
   } else {
     Index = FRecList.LowerBound(below, entry);
   }

@@ -321,14 +321,23 @@ bool VarIsClear(const Variant& v) noexcept;
 inline bool VarIsArray(const Variant& v) noexcept { return v.IsArray(); }
 inline bool VarIsObject(const Variant& v) noexcept { return v.IsObject(); }
 // The whole-number kinds: Smallint, Integer, ShortInt, Byte, Word, LongWord
-// and Int64.
-bool VarTypeIsInteger(TVarType t) noexcept;
+// and Int64 (an object reference's kind is none of them). The one test of
+// "a whole number" for every switch over the kinds; a bit test, cheap
+// enough for the paths that ask it per value.
+constexpr bool VarTypeIsInteger(TVarType t) noexcept {
+  constexpr unsigned kWhole = (1u << varSmallint) | (1u << varInteger) | (1u << varShortInt) | (1u << varByte) |
+                              (1u << varWord) | (1u << varLongWord) | (1u << varInt64);
+  return t < 32 && ((1u << t) & kWhole) != 0;
+}
 // Integer kinds and Boolean.
 bool VarIsOrdinal(const Variant& v) noexcept;
 // Single, Double and Currency.
 bool VarIsFloat(const Variant& v) noexcept;
 // Ordinal or float.
 bool VarIsNumeric(const Variant& v) noexcept;
+// A number: a whole-number kind, Single, Double or Currency (not a Boolean,
+// a date or an object reference).
+inline bool VarIsNumber(const Variant& v) noexcept { return VarTypeIsInteger(v.Kind()) || VarIsFloat(v); }
 inline bool VarIsStr(const Variant& v) noexcept { return v.IsText(); }
 
 // The type's name as error messages show it: "Integer", "UnicodeString",

@@ -53,9 +53,8 @@ Variant DefaultElement(TVarType t) {
 }
 
 bool ValidElementType(TVarType t) {
+  if (VarTypeIsInteger(t)) return true;
   switch (t) {
-    case varSmallint:
-    case varInteger:
     case varSingle:
     case varDouble:
     case varCurrency:
@@ -63,11 +62,6 @@ bool ValidElementType(TVarType t) {
     case varOleStr:
     case varBoolean:
     case varVariant:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
     case varString:
     case varUString: return true;
     default: return false;

@@ -11,10 +11,7 @@ using namespace VariantImpl;
 
 // ---- errors ----------------------------------------------------------------
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 namespace VariantErrors {
 
@@ -72,19 +69,6 @@ String VarTypeAsText(TVarType t) {
 }
 
 bool VarIsClear(const Variant& v) noexcept { return v.IsEmpty() || (v.IsObject() && VariantAccess::Obj(v) == nullptr); }
-
-bool VarTypeIsInteger(TVarType t) noexcept {
-  switch (t) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: return true;
-    default: return false;
-  }
-}
 
 bool VarIsOrdinal(const Variant& v) noexcept { return VarTypeIsInteger(v.Kind()) || v.Kind() == varBoolean; }
 
@@ -176,13 +160,6 @@ Int64 ToIntRange(const Variant& v, TVarType to, Int64 lo, Int64 hi) {
   Int64 r = 0;
   switch (t) {
     case varEmpty: return 0;
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: r = v.RawInt(); break;
     case varObject: r = Int64(reinterpret_cast<intptr_t>(VariantAccess::Obj(v))); break;
     case varBoolean: return VariantAccess::B(v) ? -1 : 0;
     case varSingle: return DoubleToInt(VariantAccess::F(v), t, to, lo, hi);
@@ -199,7 +176,9 @@ Int64 ToIntRange(const Variant& v, TVarType to, Int64 lo, Int64 hi) {
       if (ParseFloat(s, d)) return DoubleToInt(d, t, to, lo, hi);
       CastError(t, to);
     }
-    default: CastError(t, to);
+    default:
+      if (!VarTypeIsInteger(t)) CastError(t, to);
+      r = v.RawInt();
   }
   if (r < lo || r > hi) OverflowError(t, to);
   return r;
@@ -236,13 +215,6 @@ Int64 Variant::AsInt64() const {
 double Variant::ToDouble() const {
   switch (FType) {
     case varEmpty: return 0;
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: return double(FData.I64);
     case varBoolean: return FData.B ? -1 : 0;
     case varSingle: return FData.F;
     case varDouble:
@@ -255,20 +227,15 @@ double Variant::ToDouble() const {
       if (ParseFloat(TextValue(), d)) return d;
       CastError(FType, varDouble);
     }
-    default: CastError(FType, varDouble);
+    default:
+      if (VarTypeIsInteger(FType)) return double(FData.I64);
+      CastError(FType, varDouble);
   }
 }
 
 bool Variant::ToBoolean() const {
   switch (FType) {
     case varEmpty: return false;
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
     case varCurrency: return FData.I64 != 0;
     case varSingle: return FData.F != 0;
     case varDouble:
@@ -280,7 +247,9 @@ bool Variant::ToBoolean() const {
       if (ParseBool(TextValue(), b)) return b;
       CastError(FType, varBoolean);
     }
-    default: CastError(FType, varBoolean);
+    default:
+      if (VarTypeIsInteger(FType)) return FData.I64 != 0;
+      CastError(FType, varBoolean);
   }
 }
 
@@ -288,17 +257,6 @@ Currency Variant::AsCurrency() const {
   switch (FType) {
     case varCurrency: return Currency::FromRaw(FData.I64);
     case varEmpty: return Currency();
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: {
-      const Int64 limit = std::numeric_limits<Int64>::max() / Currency::Scale;
-      if (FData.I64 > limit || FData.I64 < -limit) OverflowError(FType, varCurrency);
-      return Currency::FromInt(FData.I64);
-    }
     case varBoolean: return Currency::FromInt(FData.B ? -1 : 0);
     case varSingle:
     case varDouble:
@@ -317,7 +275,12 @@ Currency Variant::AsCurrency() const {
       if (ParseCurr(TextValue(), c)) return c;
       CastError(FType, varCurrency);
     }
-    default: CastError(FType, varCurrency);
+    default: {
+      if (!VarTypeIsInteger(FType)) CastError(FType, varCurrency);
+      const Int64 limit = std::numeric_limits<Int64>::max() / Currency::Scale;
+      if (FData.I64 > limit || FData.I64 < -limit) OverflowError(FType, varCurrency);
+      return Currency::FromInt(FData.I64);
+    }
   }
 }
 
@@ -349,20 +312,15 @@ String Variant::AsString() const {
     case varString:
     case varUString: return TextValue();
     case varEmpty: return String();
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: return IntText(FData.I64);
     case varBoolean: return BoolText(FData.B);
     case varSingle: return SingleText(FData.F);
     case varDouble: return FloatText(FData.D);
     case varDate: return DateText(FData.D);
     case varCurrency: return CurrText(Currency::FromRaw(FData.I64));
     case varObject: return IntText(Int64(reinterpret_cast<intptr_t>(FData.Obj)));
-    default: CastError(FType, varUString);
+    default:
+      if (VarTypeIsInteger(FType)) return IntText(FData.I64);
+      CastError(FType, varUString);
   }
 }
 

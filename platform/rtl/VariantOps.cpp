@@ -284,22 +284,16 @@ int CompareNums(const Num& x, const Num& y) {
 }
 
 bool Comparable(const Variant& v) {
+  if (VarTypeIsInteger(v.Kind())) return true;
   switch (v.Kind()) {
     case varEmpty:
     case varNull:
-    case varSmallint:
-    case varInteger:
     case varSingle:
     case varDouble:
     case varCurrency:
     case varDate:
     case varOleStr:
     case varBoolean:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
     case varString:
     case varUString: return true;
     default: return false;

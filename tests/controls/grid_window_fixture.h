@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <set>
@@ -57,6 +58,8 @@ class ProbeGrid : public TCustomGridEh {
   // The grid's timer: the interval it runs at and the time (ms) since its
   // last tick, on the test's clock.
   int TimerTicks = 0;
+  // The last point a mouse move brought the grid (client coordinates).
+  TPoint HeardMove{INT_MIN, INT_MIN};
   void Advance(int Ms) {
     for (int left = Ms; left > 0 && GridTimerInterval() > 0;) {
       const int due = GridTimerInterval() - FSinceTick;
@@ -87,6 +90,10 @@ class ProbeGrid : public TCustomGridEh {
     return true;
   }
   void CurrentCellMoved(TGridCoord) override { ++MovedCalls; }
+  void MouseMove(TShiftState Shift, int X, int Y) override {
+    HeardMove = TPoint(X, Y);
+    TCustomGridEh::MouseMove(Shift, X, Y);
+  }
   void CMStyleChanged(TMessage& Message) override {
     ++StyleChanges;
     TCustomGridEh::CMStyleChanged(Message);
@@ -134,7 +141,11 @@ class GridWindowTest : public UiTestBase {
   }
 
   // Shows the form with the grid focused (or its editor, when it shows).
+  // The real pointer stays away: the grid hears the test's mouse alone (a
+  // real pointer over the form, entered as the form or the move marker maps
+  // under it, would move the grid's tracked point while a test measures it).
   void ShowFocused() {
+    ASSERT_TRUE(UiTest::ParkPointer()) << "the pointer stayed where it was";
     UiTest::ShowAndActivate(Form.get(), 15000);
     G->SetFocus();
     ASSERT_TRUE(UiTest::WaitFor([&] {
@@ -164,12 +175,28 @@ class GridWindowTest : public UiTestBase {
   }
   QPoint At(int X, int Y) { return At(G, X, Y); }
 
-  void Press(int X, int Y, Qt::KeyboardModifiers M = {}) { UiTest::MouseDownAt(Form->Handle(), At(X, Y), Qt::LeftButton, M); }
+  void Press(int X, int Y, Qt::KeyboardModifiers M = {}) {
+    UiTest::MouseDownAt(Form->Handle(), At(X, Y), Qt::LeftButton, M);
+  }
   void Release(int X, int Y, Qt::KeyboardModifiers M = {}) {
     UiTest::MouseUpAt(Form->Handle(), At(X, Y), Qt::LeftButton, M);
   }
-  void MoveTo(int X, int Y) { UiTest::MouseMoveAt(Form->Handle(), At(X, Y)); }
-  void Click(int X, int Y, Qt::KeyboardModifiers M = {}) { UiTest::ClickAt(Form->Handle(), At(X, Y), Qt::LeftButton, M); }
+  // While a press drags (selecting, moving, sizing), the grid's timer works
+  // from the last point the grid heard: a move of the real pointer that
+  // another program gave over the form since is answered by giving the
+  // test's move again, until the grid has it.
+  void MoveTo(int X, int Y) {
+    UiTest::MouseMoveAt(Form->Handle(), At(X, Y));
+    if (G->GridState() == gsNormalEh) return;
+    ASSERT_TRUE(UiTest::WaitFor([&] {
+      if (G->HeardMove == TPoint(X, Y)) return true;
+      UiTest::MouseMoveAt(Form->Handle(), At(X, Y));
+      return false;
+    })) << "the grid never heard the move to " << X << "," << Y;
+  }
+  void Click(int X, int Y, Qt::KeyboardModifiers M = {}) {
+    UiTest::ClickAt(Form->Handle(), At(X, Y), Qt::LeftButton, M);
+  }
   void Drag(int X1, int Y1, int X2, int Y2) {
     Press(X1, Y1);
     MoveTo((X1 + X2) / 2, (Y1 + Y2) / 2);
@@ -177,7 +204,9 @@ class GridWindowTest : public UiTestBase {
     Release(X2, Y2);
   }
   // A key with its text through the window (to the focus).
-  void Key(Qt::Key K, Qt::KeyboardModifiers M = {}, const QString& Text = QString()) { UiTest::Key(Form.get(), K, Text, M); }
+  void Key(Qt::Key K, Qt::KeyboardModifiers M = {}, const QString& Text = QString()) {
+    UiTest::Key(Form.get(), K, Text, M);
+  }
   void Type(const QString& Text) { UiTest::Type(Form.get(), Text); }
 
   QLineEdit* EditorLine() {

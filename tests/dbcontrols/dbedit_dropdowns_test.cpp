@@ -1,8 +1,19 @@
 // What the edit box opens below itself, through real keys and mouse: the
 // recent entries filtered by the typed prefix, the pending-close marker of a
-// drop-down form, the values a form returns, and the in-place holder.
+// drop-down form, the values a form returns, and the in-place holder and
+// interface.
+#include "dbcontrols/DBComboBoxEh.h"
+#include "dbcontrols/DBDateTimeEditEh.h"
 #include "dbcontrols/DBEditEh.h"
+#include "dbcontrols/DBMemoEh.h"
+#include "dbcontrols/DBNumberEditEh.h"
+#include "dbcontrols/InplaceEditHolder.h"
+#include "platform/ui/std/Edit.h"
 #include "tests/dbcontrols/edit_form_fixture.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -169,4 +180,70 @@ TEST_F(DBEditDropDownsTest, AHolderMustOfferTheHoldersInterface) {
   EXPECT_EQ(e->Text(), QStringLiteral("k")) << "the holder lets the edit write";
   e->SetInplaceEditHolder(nullptr);
   EXPECT_FALSE(e->InplaceMode());
+}
+
+// A grid knows the edits it hosts by their in-place interface alone: every
+// edit of the library takes its holder, border, font (a copy), colour and
+// key-press and exit handlers through it.
+TEST_F(DBEditDropDownsTest, AGridSetsEveryEditUpThroughItsInPlaceInterface) {
+  struct THolder : TEdit, IInplaceEditHolderEh {
+    using TEdit::TEdit;
+    bool InplaceEditCanModify(TControl*) override { return true; }
+    void InplaceEditWndProc(TControl*, TMessage&) override {}
+    void GetMouseDownInfo(TPoint& Pos, LongWord& Time) override {
+      Pos = TPoint(-100, -100);
+      Time = 0;
+    }
+    void InplaceEditKeyDown(TControl*, Word&, TShiftState) override {}
+    void InplaceEditKeyPress(TControl*, QChar&) override {}
+    void InplaceEditKeyUp(TControl*, Word&, TShiftState) override {}
+  };
+  const std::vector<std::pair<const char*, std::function<TWinControl*(TComponent*)>>> edits = {
+      {"TDBEditEh", [](TComponent* O) { return new TDBEditEh(O); }},
+      {"TDBComboBoxEh", [](TComponent* O) { return new TDBComboBoxEh(O); }},
+      {"TDBNumberEditEh", [](TComponent* O) { return new TDBNumberEditEh(O); }},
+      {"TDBDateTimeEditEh", [](TComponent* O) { return new TDBDateTimeEditEh(O); }},
+      {"TDBMemoEh", [](TComponent* O) { return new TDBMemoEh(O); }},
+  };
+  for (const auto& [name, make] : edits) {
+    SCOPED_TRACE(name);
+    MakeForm(400, 300);
+    auto* holder = Put<THolder>(20, 200);
+    auto* other = Put<TEdit>(20, 240);
+    TWinControl* control = make(Form);
+    control->SetParent(Form);
+    control->SetBounds(20, 20, 200, 60);
+    auto* edit = dynamic_cast<IInplaceEditEh*>(control);
+    ASSERT_NE(edit, nullptr);
+    TFont font;
+    font.SetName(QStringLiteral("DejaVu Sans Mono"));
+    font.SetSize(13);
+    std::vector<QChar> pressed;
+    int exits = 0;
+    edit->SetInplaceEditHolder(holder);
+    edit->SetBorderStyle(bsNone);
+    edit->SetFont(&font);
+    edit->SetColor(clInfoBk);
+    edit->SetOnKeyPress([&](TObject*, QChar& Key) { pressed.push_back(Key); });
+    edit->SetOnExit([&](TObject*) { ++exits; });
+    auto* e = static_cast<TCustomDBEditEh*>(control);
+    EXPECT_EQ(e->InplaceEditHolder(), holder);
+    EXPECT_EQ(e->BorderStyle(), bsNone);
+    EXPECT_EQ(e->Color(), clInfoBk);
+    EXPECT_EQ(edit->GetFont(), e->Font());
+    EXPECT_NE(e->Font(), &font);
+    EXPECT_EQ(e->Font()->Size(), 13);
+    font.SetSize(20);
+    EXPECT_EQ(e->Font()->Size(), 13) << "the edit keeps its own copy";
+
+    ShowForm();
+    Focus(e);
+    // A digit and its erasure (an unbound date edit leaves only with no date
+    // or a whole one).
+    Type(e, "5");
+    UiTest::Key(e, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(pressed, (std::vector<QChar>{QLatin1Char('5'), QChar(8)}));
+    Focus(other);
+    EXPECT_EQ(exits, 1);
+  }
 }

@@ -656,3 +656,49 @@ TEST_F(DBEditPopupsTest, AButtonsMenuDropsUnderItAndASecondPressClosesIt) {
     ExpectFocusIn(e);
   }
 }
+
+TEST_F(DBEditPopupsTest, AButtonWithAMenuAndADefaultActionShowsTheMenuAlone) {
+  // A drop-down button's default action opens the memo editor below the
+  // edit; with a menu as well, the menu is the whole press.
+  for (const bool main : {true, false}) {
+    SCOPED_TRACE(main ? "the main button" : "a further button");
+    MakeForm(480, 320);
+    auto* e = Put<TDBEditEh>(20, 20);
+    Bind(e, "model");
+    auto* menu = new TPopupMenu(Form);
+    auto* item = new TMenuItem(Form);
+    item->SetCaption(QStringLiteral("Из справочника"));
+    menu->Items()->Add(item);
+    int popups = 0, forms = 0;
+    menu->OnPopup = [&](TObject*) { ++popups; };
+    // The press asks for a form of the button's own first (there is none);
+    // the default action would give its memo editor.
+    e->OnOpenDropDownForm = [&](TControl*, TEditButtonEh*, TCustomForm*& Form, TDynVarsEh*) {
+      if (Form) ++forms;
+    };
+    TEditButtonEh* button = e->EditButton();
+    if (main) {
+      button->SetVisible(true);
+    } else {
+      button = e->EditButtons()->Add();
+      button->SetStyle(ebsDropDownEh);
+      button->SetDefaultAction(true);
+    }
+    button->SetDropdownMenu(menu);
+    ShowForm();
+    Focus(e);
+    ASSERT_TRUE(button->DefaultAction());
+    TEditButtonControlEh* control = e->ButtonsBox()->Entry(main ? 0 : 1).EditButtonControl;
+    ASSERT_NE(control, nullptr);
+
+    Press(control);
+    ASSERT_TRUE(UiTest::WaitFor([&] { return menu->Handle() != nullptr && menu->Handle()->isVisible(); }));
+    UiTest::ProcessEvents();
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(forms, 0) << "no drop-down form after the menu";
+    EXPECT_FALSE(Shows(MemoEditWinEh));
+    EXPECT_FALSE(control->AlwaysDown());
+    KeyToWindow(Qt::Key_Escape);
+    EXPECT_TRUE(UiTest::WaitFor([&] { return menu->Handle() == nullptr; }));
+  }
+}

@@ -1,12 +1,14 @@
 // The data-aware rich edit over a table of parts with RTF and plain notes:
 // loading and writing back rich text, refusing keys it may not take, Esc,
 // the change notification, window re-creation, the placeholder without
-// AutoDisplay, and its buttons opening the rich-text window.
+// AutoDisplay, and its buttons opening the rich-text window (after a
+// button's menu too).
 #include "controls/RichEditWin.h"
 #include "dbcontrols/DBEditEh.h"
 #include "dbcontrols/DBRichEditEh.h"
 #include "dbcontrols/EditButtonsBox.h"
 #include "platform/rtl/Filer.h"
+#include "platform/ui/std/PopupMenu.h"
 #include "platform/ui/std/StdCtrls.h"
 #include "tests/dbcontrols/edit_form_fixture.h"
 
@@ -236,4 +238,35 @@ TEST_F(DBRichEditTest, UnboundItKeepsItsTextAndStreamsItAsRtf) {
   TDBRichEditEh back(nullptr);
   ReadComponentFromStream(&s, &back);
   EXPECT_EQ(back.GetText(), QStringLiteral("Plain Bold end"));
+}
+
+TEST_F(DBRichEditTest, AButtonWithAMenuShowsItAndThenRunsItsDefaultAction) {
+  // Unlike the edit box's, the rich edit's default action follows the menu:
+  // the drop-down button's window opens below the control as well.
+  TEditButtonEh* button = Rich->EditButtons()->Add();
+  button->SetStyle(ebsDropDownEh);
+  auto* menu = new TPopupMenu(Form);
+  auto* item = new TMenuItem(Form);
+  item->SetCaption(QStringLiteral("Шаблон"));
+  menu->Items()->Add(item);
+  int popups = 0;
+  menu->OnPopup = [&](TObject*) { ++popups; };
+  button->SetDropdownMenu(menu);
+  ShowForm();
+  ASSERT_TRUE(button->DefaultAction());
+  Focus(Rich);
+  TEditButtonControlEh* control = Rich->ButtonsBox()->Entry(0).EditButtonControl;
+  ASSERT_NE(control, nullptr);
+
+  UiTest::MouseDown(control, 3, 3);
+  UiTest::MouseUp(control, 3, 3);
+  TRichEditWinEh* w = RichEditWinEh;
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return w->HandleAllocated() && w->Handle()->isVisible(); }));
+  EXPECT_EQ(popups, 1) << "the menu first";
+  EXPECT_TRUE(w->DropDownMode());
+  ClickButton(w->CancelButton);
+  EXPECT_FALSE(w->Handle()->isVisible());
+  EXPECT_EQ(Rich->GetText(), QStringLiteral("Plain Bold end"));
+  EXPECT_TRUE(Errors.empty());
 }

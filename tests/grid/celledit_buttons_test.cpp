@@ -13,14 +13,29 @@
 #include "grid/DBAxisGridEhCenter.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "platform/ui/std/Memo.h"
+#include "platform/ui/std/PopupMenu.h"
 #include "platform/ui/std/SpeedButton.h"
 #include "tests/grid/dropdown_form_fixture.h"
 #include "tests/grid/keys_fixture.h"
+#include "tests/grid/shown_grid_fixture.h"
 #include "tests/support/ui/WhenShowing.h"
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+
 namespace {
+
+// A button's drop-down menu of one item, owned by Owner, that counts its
+// showings in Popups.
+TPopupMenu* CellButtonMenu(TComponent* Owner, const String& Caption, int& Popups) {
+  auto* menu = new TPopupMenu(Owner);
+  auto* item = new TMenuItem(Owner);
+  item->SetCaption(Caption);
+  menu->Items()->Add(item);
+  menu->OnPopup = [&Popups](TObject*) { ++Popups; };
+  return menu;
+}
 
 class CellButtonsTest : public KeysFixture {
  protected:
@@ -320,6 +335,100 @@ TEST_F(CellButtonsTest, TypingIntoAFullListCellChangesNothing) {
   EXPECT_EQ(Editor()->Text(), String(20, QLatin1Char('a')) + QLatin1Char('b') + String(18, QLatin1Char('a')));
   Key(Qt::Key_Return, {}, QStringLiteral("\r"));
   EXPECT_EQ(DS->FieldByName("name")->AsString().size(), 39);
+}
+
+// A further button with a menu of a pick-list cell whose main button is
+// hidden: its press shows the menu alone; without the menu, the same press
+// drops the pick list down, that button being the first visible one.
+TEST_F(CellButtonsTest, AFurtherButtonsMenuIsTheWholePressInTheCellEditor) {
+  Start();
+  TColumnEh* c = Col("name");
+  c->PickList()->SetText(QStringLiteral("Name 1\nName 2"));
+  c->SetButtonStyle(cbsNone);
+  TEditButtonEh* further = c->EditButtons()->Add();
+  further->SetStyle(ebsDropDownEh);
+  int popups = 0;
+  TPopupMenu* menu = CellButtonMenu(Form.get(), QStringLiteral("Из справочника"), popups);
+  for (const bool withMenu : {true, false}) {
+    SCOPED_TRACE(withMenu ? "with a menu" : "without a menu");
+    further->SetDropdownMenu(withMenu ? menu : nullptr);
+    EditCell(c);
+    TEditButtonsBoxEh* box = Editor()->ButtonsBox();
+    ASSERT_EQ(box->ButtonsCount(), 2);
+    ASSERT_EQ(Editor()->FirstVisibleButtonIndex(), 1);
+    TEditButtonControlEh* control = box->Entry(1).EditButtonControl;
+    UiTest::MouseDown(control, control->Width() / 2, control->Height() / 2);
+    UiTest::MouseUp(control, control->Width() / 2, control->Height() / 2);
+    UiTest::ProcessEvents();
+    if (withMenu) {
+      ASSERT_TRUE(UiTest::WaitFor([&] { return menu->Handle() != nullptr && menu->Handle()->isVisible(); }));
+      EXPECT_EQ(popups, 1);
+      EXPECT_FALSE(Editor()->ListVisible()) << "no list after the menu";
+      UiTest::KeyTo(menu->Handle(), Qt::Key_Escape);
+      EXPECT_TRUE(UiTest::WaitFor([&] { return menu->Handle() == nullptr; }));
+    } else {
+      EXPECT_TRUE(UiTest::WaitFor([&] { return Editor()->ListVisible(); }));
+      EXPECT_EQ(popups, 1);
+      Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+      EXPECT_FALSE(Editor()->ListVisible());
+    }
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+  }
+}
+
+// The data grid over pictures, whose cells have no text editor: the column's
+// buttons stand in a box over the current cell. The probe records the
+// grid's default actions.
+class TButtonBoxProbeGridEh : public TDBGridEh {
+ public:
+  explicit TButtonBoxProbeGridEh(TComponent* AOwner) : TDBGridEh(AOwner) {}
+  void EditButtonDefaultAction(TAxisBarEh* AxisBar, TControl* EditControl, TEditButtonEh* EditButton,
+                               TEditButtonControlEh* EditButtonControl, bool IsMouseDown, bool& Handled) override {
+    if (IsMouseDown) DefaultPresses.push_back(EditButton);
+    TDBGridEh::EditButtonDefaultAction(AxisBar, EditControl, EditButton, EditButtonControl, IsMouseDown, Handled);
+  }
+  std::vector<TEditButtonEh*> DefaultPresses;
+};
+
+class PictureCellButtonsTest : public ShownGridFixture<TButtonBoxProbeGridEh> {};
+
+// A further button with a menu of a picture column: its press shows the menu
+// and then runs the button's default action. The box's buttons take the
+// cell's height and hear their presses from the first time the box shows.
+TEST_F(PictureCellButtonsTest, AFurtherButtonsDefaultActionFollowsItsMenu) {
+  auto* pics = new TTestDataSet(Form.get());
+  pics->AddFieldDef("id", ftInteger).AddFieldDef("photo", ftGraphic);
+  pics->AddRecord({1, String()});
+  pics->Open();
+  Source->SetDataSet(pics);
+  G->SetDrawGraphicData(true);
+  G->SetDataSource(Source);
+  TColumnEh* photo = Col("photo");
+  ASSERT_NE(photo, nullptr);
+  ASSERT_TRUE(photo->IsEditButtonsBoxRequired());
+  TEditButtonEh* further = photo->EditButtons()->Add();
+  further->SetStyle(ebsDropDownEh);
+  int popups = 0;
+  TPopupMenu* menu = CellButtonMenu(Form.get(), QStringLiteral("Снимок"), popups);
+  further->SetDropdownMenu(menu);
+  UiTest::ShowAndActivate(Form.get(), 15000);
+  G->SetFocus();
+  ASSERT_TRUE(UiTest::WaitFor([&] { return G->Focused(); }));
+  G->SetSelectedIndex(0);
+  UiTest::Key(G, Qt::Key_Right);
+  UiTest::ProcessEvents();
+  TEditButtonsBoxEh* box = G->GetEditButtonsBox();
+  ASSERT_TRUE(UiTest::WaitFor([&] { return box->Visible() && box->ButtonsCount() == 2; }));
+  ASSERT_TRUE(further->DefaultAction()) << "the main button is hidden: the first further one has it";
+
+  TEditButtonControlEh* control = box->Entry(1).EditButtonControl;
+  EXPECT_EQ(control->Height(), box->Height()) << "the button as high as the cell";
+  UiTest::MouseDown(control, control->Width() / 2, control->Height() / 2);
+  UiTest::MouseUp(control, control->Width() / 2, control->Height() / 2);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return popups == 1; }));
+  EXPECT_EQ(G->DefaultPresses, std::vector<TEditButtonEh*>{further}) << "the default action after the menu";
+  if (menu->Handle()) UiTest::KeyTo(menu->Handle(), Qt::Key_Escape);
+  EXPECT_TRUE(UiTest::WaitFor([&] { return menu->Handle() == nullptr; }));
 }
 
 }  // namespace

@@ -524,3 +524,24 @@ TEST_F(FilterRow, TheCurrentRecordLooksUnfocusedWhileAFilterCellIsEdited) {
   UiTest::Click(grid, cell(1).Left + 5, cell(1).Top + 3);
   EXPECT_TRUE(UiTest::WaitFor([&] { return !grid->FilterEditMode() && shown(1) == highlight; }));
 }
+
+// The grid sets its filter editor up through the edit's in-place interface:
+// the grid as its holder, no border, the filter row's font (a copy) and
+// colour, and its own key handling.
+TEST_F(FilterRow, TheEditorTakesTheFilterRowsLookWithoutABorder) {
+  grid->STFilter()->SetColor(clInfoBk);
+  grid->STFilter()->Font()->SetSize(11);
+  grid->STFilter()->Font()->SetStyle(TFontStyles{fsBold});
+  ClickFilterCell("model");
+  TInplaceFilterEditEh* e = Editor();
+  EXPECT_EQ(e->InplaceEditHolder(), grid);
+  EXPECT_EQ(e->BorderStyle(), bsNone);
+  EXPECT_EQ(e->Color(), clInfoBk);
+  EXPECT_NE(e->Font(), grid->STFilter()->Font());
+  EXPECT_EQ(e->Font()->Size(), 11);
+  EXPECT_TRUE(e->Font()->Style().Contains(fsBold));
+  // Its key handling is the grid's: Enter applies the typed condition.
+  Type(grid, QStringLiteral("Redmi"));
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_NE(FilterLine().find("model"), std::string::npos) << FilterLine();
+}

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include "platform/data/VariantValues.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/WinApi.h"
 
 using namespace UiTest;
@@ -645,3 +646,38 @@ TEST_F(LookupComboDropDownTest, EnterWithTheListClosedMovesOn) {
 }
 
 }  // namespace
+
+// A list keyed by a bigint id (as MariaDB's unsigned INT arrives): the key
+// is an Int64, and the edit image follows it as it follows any number.
+TEST_F(LookupComboTest, TheEditImageFollowsABigintKey) {
+  auto* clients = new TTestDataSet(Form);
+  clients->AddFieldDef("id", ftLargeint).AddFieldDef("name", ftWideString, 40);
+  int id = 1;
+  for (const char* n : {"Сидоров", "Иванов Иван", "Петров Пётр"})
+    clients->AddRecord({Int64(id++), String::fromUtf8(n)});
+  clients->Open();
+  auto* source = new TDataSource(Form);
+  source->SetDataSet(clients);
+  TImageList images(nullptr, 16, 16);
+  for (QColor c : {Qt::red, Qt::green, Qt::blue, Qt::yellow}) {
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(c);
+    images.AddImage(img);
+  }
+  auto* box = Put<ProbeCombo>(20, 20, 240, 24);
+  box->SetListSource(source);
+  box->SetKeyField(QStringLiteral("id"));
+  box->SetListField(QStringLiteral("name"));
+  box->SetImages(&images);
+  ShowForm();
+  Focus(box);
+  EXPECT_EQ(box->EditImage()->ImageIndex(), -1) << "no key yet";
+
+  Type(box, QStringLiteral("Ив"));
+  ASSERT_EQ(box->KeyValue().Kind(), varInt64);
+  EXPECT_EQ(box->EditImage()->ImageIndex(), 2);
+  UiTest::Key(box, Qt::Key_Down);
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 3));
+  EXPECT_EQ(box->EditImage()->ImageIndex(), 3);
+  box->SetImages(nullptr);
+}

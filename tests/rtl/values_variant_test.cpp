@@ -1,5 +1,7 @@
 // The Variant semantics table (platform/rtl/Variant.md), row by row.
 
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Object.h"
 #include "platform/rtl/Variant.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
@@ -630,4 +632,50 @@ TEST_F(VariantTextTable, NumbersAndDatesAsText) {
           "text that is no date", [] { return VarAsType("31.02.2026", varDate); }, "EVariantTypeCastError",
           "Could not convert variant of type (UnicodeString) into type (Date)"),
   });
+}
+
+// The whole-number kinds, and a number among the kinds: every switch over
+// the kinds asks VarTypeIsInteger, and a whole number of any width converts
+// alike (seven read as text, a number, a Boolean and money).
+TEST(VariantTable, WholeNumberKindsOfEveryWidth) {
+  TObject object;
+  const struct {
+    const char* Kind;
+    Variant Value;
+    bool Whole, Number;
+  } cases[] = {
+      {"Smallint", Variant(short(7)), true, true},
+      {"Integer", Variant(7), true, true},
+      {"ShortInt", Variant(static_cast<signed char>(7)), true, true},
+      {"Byte", Variant(Byte(7)), true, true},
+      {"Word", Variant(static_cast<unsigned short>(7)), true, true},
+      {"LongWord", Variant(7u), true, true},
+      {"Int64", Variant(Int64(7)), true, true},
+      {"Single", Variant(7.0f), false, true},
+      {"Double", Variant(7.0), false, true},
+      {"Currency", Variant(Currency::FromInt(7)), false, true},
+      {"Boolean", Variant(true), false, false},
+      {"Date", VarFromDateTime(7), false, false},
+      {"UnicodeString", Variant("7"), false, false},
+      {"Null", Null(), false, false},
+      {"Empty", Unassigned(), false, false},
+      {"an object", VarFromObject(&object), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    EXPECT_EQ(VarTypeIsInteger(c.Value.Kind()), c.Whole);
+    EXPECT_EQ(VarIsNumber(c.Value), c.Number);
+    if (!c.Whole) continue;
+    EXPECT_EQ(c.Value.AsString(), QStringLiteral("7"));
+    EXPECT_EQ(c.Value.AsDouble(), 7.0);
+    EXPECT_TRUE(c.Value.AsBoolean());
+    EXPECT_EQ(c.Value.AsCurrency(), Currency::FromInt(7));
+    EXPECT_EQ(c.Value.AsInt64(), 7);
+    EXPECT_EQ(VarAsType(c.Value, varSmallint).AsInteger(), 7);
+    EXPECT_TRUE(VarSameValue(c.Value, Variant(7.0)));
+  }
+  // A whole number too large for money, and for a Smallint.
+  const Variant big(std::numeric_limits<Int64>::max());
+  EXPECT_THROW(big.AsCurrency(), EVariantOverflowError);
+  EXPECT_THROW(VarAsType(big, varSmallint), EVariantOverflowError);
 }

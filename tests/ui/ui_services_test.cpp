@@ -9,11 +9,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
-#include <QElapsedTimer>
-#include <QFileDialog>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -235,9 +234,9 @@ namespace {
 
 // The columns of a window's title bar that carry the caption's letters (the
 // only white there: the bar, its icon and its buttons are shaded), as the
-// screen shows them.
+// screen shows them; the frame and the bar where the X server has them.
 std::pair<int, int> CaptionInk(QWidget* Window) {
-  const QRect frame = Window->frameGeometry(), client = Window->geometry();
+  const QRect frame = UiTest::FrameOnScreen(Window), client = UiTest::ClientOnScreen(Window);
   const int bar = client.top() - frame.top();
   if (bar < 8) return {0, 0};
   const QImage img =
@@ -270,32 +269,38 @@ TEST(MessageBoxTest, AShortTextLeavesTheCaptionWhole) {
       QWidget* box = nullptr;
       // A loaded machine may take seconds to map, frame and activate it.
       const int patience = 15000;
-      UiTest::WaitFor([&] { return (box = QApplication::activeModalWidget()) && box->windowHandle()->isExposed(); },
-                      patience);
+      // The window manager has framed the box at its size: a title bar
+      // above its area, as the X server has them (the toolkit may learn of
+      // the frame late or not at all).
+      UiTest::WaitFor(
+          [&] {
+            box = QApplication::activeModalWidget();
+            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed()) return false;
+            const QRect frame = UiTest::FrameOnScreen(box), client = UiTest::ClientOnScreen(box);
+            return client.top() - frame.top() >= 8 && client.size() == box->size();
+          },
+          patience);
       if (!box) return;
-      // Once the window manager has framed it and made it the active window
-      // (the caption is white then).
-      UiTest::WaitFor([&] { return box->frameGeometry().top() < box->geometry().top(); }, patience);
-      if (!box->isActiveWindow()) box->activateWindow();
-      // The window manager may keep a box that asks for the focus from
-      // getting it; a click, as the user's, is always let through.
-      if (!UiTest::WaitFor([&] { return box->isActiveWindow(); }))
-        XTestInput().Click(box->mapToGlobal(QPoint(4, 4)));
-      UiTest::WaitFor([&] { return box->isActiveWindow(); }, patience);
-      // The window manager writes the caption after it framed the box, and
-      // again when the box takes its final width: the caption is read once
-      // it has stood still for a fifth of a second.
-      QElapsedTimer still;
+      // The window manager's active window, whose caption it writes in white
+      // as it gives it the focus. It may keep a box that asks for the focus
+      // from getting it; a click, as the user's, is always let through.
+      if (!UiTest::WindowManagerActive(box)) box->activateWindow();
+      if (!UiTest::WaitFor([&] { return UiTest::WindowManagerActive(box); }))
+        XTestInput().Click(UiTest::ClientOnScreen(box).topLeft() + QPoint(4, 4));
+      UiTest::WaitFor([&] { return UiTest::WindowManagerActive(box); }, patience);
+      // The caption as the screen shows it: the same letters in three reads
+      // running (the drawing of the active frame may still be on its way).
       std::pair<int, int> last{-1, -1};
+      int same = 0;
       UiTest::WaitFor(
           [&] {
             const auto now = CaptionInk(box);
             if (now != last || now.second <= 0) {
               last = now;
-              still.start();
+              same = 0;
               return false;
             }
-            return still.elapsed() >= 200;
+            return ++same >= 2;
           },
           patience);
       ink = last;

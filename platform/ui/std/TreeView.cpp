@@ -3,6 +3,7 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QTreeWidget>
 
@@ -10,25 +11,24 @@ namespace {
 constexpr int NodeRole = Qt::UserRole + 1;
 }
 
+// The widget's item of each node the widget shows.
+struct TTreeViewItems {
+  QHash<const TTreeNode*, QTreeWidgetItem*> Of;
+};
+
 // ---- TTreeNode ------------------------------------------------------------------
 
 TTreeNode::~TTreeNode() = default;
 
-TCustomTreeView* TTreeNode::TreeView() const { return FOwner->FOwner; }
+TCustomTreeView* TTreeNode::TreeView() const { return FOwner->Owner(); }
 
-const std::vector<std::unique_ptr<TTreeNode>>& TTreeNode::Siblings() const {
-  return FParent ? FParent->FChildren : FOwner->FRoots;
+int TTreeNode::SiblingCount() const { return FParent ? FParent->Count() : FOwner->RootCount(); }
+
+TTreeNode* TTreeNode::Sibling(int Index) const {
+  return FParent ? FParent->FChildren[size_t(Index)].get() : FOwner->Root(Index);
 }
 
-void TTreeNode::SyncItem() {
-  if (!FItem) return;
-  TCustomTreeView* tv = TreeView();
-  TValueRestorer syncing(tv->FSyncing, true);
-  FItem->setText(0, FText);
-  FItem->setChildIndicatorPolicy(HasChildren() ? QTreeWidgetItem::ShowIndicator
-                                               : QTreeWidgetItem::DontShowIndicatorWhenChildless);
-  tv->ApplyIcon(this);
-}
+void TTreeNode::SyncItem() { FHost->NodeChanged(this); }
 
 void TTreeNode::SetHasChildren(bool Value) {
   FHasChildren = Value;
@@ -41,9 +41,9 @@ TTreeNode* TTreeNode::Item(int Index) const {
 }
 
 int TTreeNode::Index() const {
-  const auto& s = Siblings();
-  for (size_t i = 0; i < s.size(); ++i)
-    if (s[i].get() == this) return int(i);
+  const int n = SiblingCount();
+  for (int i = 0; i < n; ++i)
+    if (Sibling(i) == this) return i;
   return -1;
 }
 
@@ -54,15 +54,13 @@ int TTreeNode::Level() const {
 }
 
 TTreeNode* TTreeNode::getNextSibling() const {
-  const auto& s = Siblings();
   const int i = Index();
-  return i + 1 < int(s.size()) ? s[size_t(i + 1)].get() : nullptr;
+  return i + 1 < SiblingCount() ? Sibling(i + 1) : nullptr;
 }
 
 TTreeNode* TTreeNode::getPrevSibling() const {
-  const auto& s = Siblings();
   const int i = Index();
-  return i > 0 ? s[size_t(i - 1)].get() : nullptr;
+  return i > 0 ? Sibling(i - 1) : nullptr;
 }
 
 TTreeNode* TTreeNode::GetNext() const {
@@ -80,31 +78,25 @@ void TTreeNode::SetExpanded(bool Value) {
 }
 
 void TTreeNode::Expand(bool Recurse) {
-  TCustomTreeView* tv = TreeView();
   if (!FExpanded && HasChildren()) {
-    if (!tv->CanExpand(this)) return;
+    if (!FHost->CanExpand(this)) return;
+    // OnExpanding may have taken the children away: then only the expand
+    // button goes.
     FExpanded = HasChildren();
-    if (FItem) {
-      TValueRestorer syncing(tv->FSyncing, true);
-      FItem->setExpanded(FExpanded);
-    }
-    SyncItem();
-    if (FExpanded && tv->OnExpanded) tv->OnExpanded(tv, this);
+    if (FExpanded)
+      FHost->NodeExpandedChanged(this);
+    else
+      SyncItem();
   }
   if (Recurse)
     for (size_t i = 0; i < FChildren.size(); ++i) FChildren[i]->Expand(true);
 }
 
 void TTreeNode::Collapse(bool Recurse) {
-  TCustomTreeView* tv = TreeView();
   if (FExpanded) {
-    if (!tv->CanCollapse(this)) return;
+    if (!FHost->CanCollapse(this)) return;
     FExpanded = false;
-    if (FItem) {
-      TValueRestorer syncing(tv->FSyncing, true);
-      FItem->setExpanded(false);
-    }
-    if (tv->OnCollapsed) tv->OnCollapsed(tv, this);
+    FHost->NodeExpandedChanged(this);
   }
   if (Recurse)
     for (const auto& c : FChildren) c->Collapse(true);
@@ -130,7 +122,7 @@ void TTreeNode::Delete() { FOwner->Delete(this); }
 
 void TTreeNode::MakeVisible() {
   for (TTreeNode* p = FParent; p; p = p->FParent) p->Expand(false);
-  if (FItem) TreeView()->Tree()->scrollToItem(FItem);
+  FHost->MakeNodeVisible(this);
 }
 
 // ---- TTreeNodes -------------------------------------------------------------------
@@ -151,7 +143,7 @@ TTreeNode* TTreeNodes::Item(int Index) const {
 }
 
 TTreeNode* TTreeNodes::InternalAdd(TTreeNode* Parent, int Index, const String& S, void* Ptr) {
-  std::unique_ptr<TTreeNode> node(new TTreeNode(this));
+  std::unique_ptr<TTreeNode> node(new TTreeNode(this, FHost));
   TTreeNode* n = node.get();
   n->FText = S;
   n->FData = Ptr;
@@ -159,7 +151,7 @@ TTreeNode* TTreeNodes::InternalAdd(TTreeNode* Parent, int Index, const String& S
   auto& sib = Siblings(Parent);
   Index = std::clamp(Index, 0, int(sib.size()));
   sib.insert(sib.begin() + Index, std::move(node));
-  FOwner->BuildItem(n, Index);
+  FHost->NodeAdded(n, Index);
   if (Parent) Parent->SyncItem();
   return n;
 }
@@ -187,7 +179,7 @@ TTreeNode* TTreeNodes::Insert(TTreeNode* Sibling, const String& S) {
 void TTreeNodes::Delete(TTreeNode* Node) {
   if (!Node) return;
   while (!Node->FChildren.empty()) Delete(Node->FChildren.back().get());
-  FOwner->NodeRemoved(Node);
+  FHost->NodeRemoved(Node);
   TTreeNode* parent = Node->FParent;
   auto& sib = Siblings(parent);
   // The node goes with its place in the list.
@@ -205,19 +197,19 @@ void TTreeNodes::Clear() {
 }
 
 void TTreeNodes::BeginUpdate() {
-  if (FUpdateCount++ == 0)
-    if (QTreeWidget* t = FOwner->Tree()) t->setUpdatesEnabled(false);
+  if (FUpdateCount++ == 0) FHost->NodesUpdating(true);
 }
 
 void TTreeNodes::EndUpdate() {
-  if (FUpdateCount > 0 && --FUpdateCount == 0)
-    if (QTreeWidget* t = FOwner->Tree()) t->setUpdatesEnabled(true);
+  if (FUpdateCount > 0 && --FUpdateCount == 0) FHost->NodesUpdating(false);
 }
 
 // ---- TCustomTreeView ----------------------------------------------------------------
 
 TCustomTreeView::TCustomTreeView(TComponent* AOwner)
-    : TNativeControl(AOwner), FNodes(std::make_unique<TTreeNodes>(this)) {
+    : TNativeControl(AOwner),
+      FNodes(std::make_unique<TTreeNodes>(this, static_cast<ITreeViewNodesHost*>(this))),
+      FItems(std::make_unique<TTreeViewItems>()) {
   SetBounds(0, 0, 121, 97);
   SetTabStop(true);
   SetColor(clWindow);
@@ -235,6 +227,8 @@ TTreeNode* TCustomTreeView::NodeOfItem(QTreeWidgetItem* Item) const {
   return Item ? static_cast<TTreeNode*>(Item->data(0, NodeRole).value<void*>()) : nullptr;
 }
 
+QTreeWidgetItem* TCustomTreeView::ItemOf(const TTreeNode* Node) const { return FItems->Of.value(Node); }
+
 QWidget* TCustomTreeView::CreateNative(QWidget* Parent) {
   auto* t = new QTreeWidget(Parent);
   t->setHeaderHidden(true);
@@ -245,7 +239,7 @@ QWidget* TCustomTreeView::CreateNative(QWidget* Parent) {
   QObject::connect(t, &QTreeWidget::itemExpanded, t, [this](QTreeWidgetItem* item) {
     if (FSyncing) return;
     TTreeNode* n = NodeOfItem(item);
-    if (!n || n->FExpanded) return;
+    if (!n || n->Expanded()) return;
     // The widget opened the node: ask first, and close it again when refused.
     {
       TValueRestorer syncing(FSyncing, true);
@@ -256,7 +250,7 @@ QWidget* TCustomTreeView::CreateNative(QWidget* Parent) {
   QObject::connect(t, &QTreeWidget::itemCollapsed, t, [this](QTreeWidgetItem* item) {
     if (FSyncing) return;
     TTreeNode* n = NodeOfItem(item);
-    if (!n || !n->FExpanded) return;
+    if (!n || !n->Expanded()) return;
     {
       TValueRestorer syncing(FSyncing, true);
       item->setExpanded(true);
@@ -290,8 +284,8 @@ void TCustomTreeView::NativeCreated() {
   ApplySettings();
   if (FImages) t->setIconSize(QSize(FImages->Width(), FImages->Height()));
   TValueRestorer syncing(FSyncing, true);
-  for (size_t i = 0; i < FNodes->FRoots.size(); ++i) BuildItem(FNodes->FRoots[i].get(), int(i));
-  if (FSelected && FSelected->FItem) t->setCurrentItem(FSelected->FItem);
+  for (int i = 0; i < FNodes->RootCount(); ++i) BuildItem(FNodes->Root(i), i);
+  if (QTreeWidgetItem* item = ItemOf(FSelected)) t->setCurrentItem(item);
 }
 
 void TCustomTreeView::ApplySettings() {
@@ -301,41 +295,71 @@ void TCustomTreeView::ApplySettings() {
   }
 }
 
-void TCustomTreeView::NativeDestroying() {
-  for (TTreeNode* n = FNodes->GetFirstNode(); n; n = n->GetNext()) n->FItem = nullptr;
-}
+void TCustomTreeView::NativeDestroying() { FItems->Of.clear(); }
 
 void TCustomTreeView::BuildItem(TTreeNode* Node, int Index) {
   QTreeWidget* t = Tree();
   if (!t) return;
-  if (Node->FParent && !Node->FParent->FItem) return;
+  QTreeWidgetItem* parentItem = ItemOf(Node->Parent());
+  if (Node->Parent() && !parentItem) return;
   auto* item = new QTreeWidgetItem();
   item->setData(0, NodeRole, QVariant::fromValue<void*>(Node));
   TValueRestorer syncing(FSyncing, true);
-  if (Node->FParent)
-    Node->FParent->FItem->insertChild(Index, item);
+  if (parentItem)
+    parentItem->insertChild(Index, item);
   else
     t->insertTopLevelItem(Index, item);
-  Node->FItem = item;
-  Node->SyncItem();
-  for (size_t i = 0; i < Node->FChildren.size(); ++i) BuildItem(Node->FChildren[i].get(), int(i));
-  item->setExpanded(Node->FExpanded);
+  FItems->Of.insert(Node, item);
+  NodeChanged(Node);
+  for (int i = 0; i < Node->Count(); ++i) BuildItem(Node->Item(i), i);
+  item->setExpanded(Node->Expanded());
 }
 
 void TCustomTreeView::NodeRemoved(TTreeNode* Node) {
   if (OnDeletion) OnDeletion(this, Node);
   if (FSelected == Node) FSelected = nullptr;
-  if (QTreeWidgetItem* item = Node->FItem) {
+  if (QTreeWidgetItem* item = FItems->Of.take(Node)) {
     TValueRestorer syncing(FSyncing, true);
-    Node->FItem = nullptr;
     delete item;  // takes the item out of the widget
   }
 }
 
+void TCustomTreeView::NodeChanged(TTreeNode* Node) {
+  QTreeWidgetItem* item = ItemOf(Node);
+  if (!item) return;
+  TValueRestorer syncing(FSyncing, true);
+  item->setText(0, Node->Text());
+  item->setChildIndicatorPolicy(Node->HasChildren() ? QTreeWidgetItem::ShowIndicator
+                                                    : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  ApplyIcon(Node);
+}
+
+void TCustomTreeView::NodeExpandedChanged(TTreeNode* Node) {
+  if (QTreeWidgetItem* item = ItemOf(Node)) {
+    TValueRestorer syncing(FSyncing, true);
+    item->setExpanded(Node->Expanded());
+  }
+  if (Node->Expanded()) {
+    NodeChanged(Node);
+    if (OnExpanded) OnExpanded(this, Node);
+  } else if (OnCollapsed) {
+    OnCollapsed(this, Node);
+  }
+}
+
+void TCustomTreeView::MakeNodeVisible(TTreeNode* Node) {
+  if (QTreeWidgetItem* item = ItemOf(Node)) Tree()->scrollToItem(item);
+}
+
+void TCustomTreeView::NodesUpdating(bool Updating) {
+  if (QTreeWidget* t = Tree()) t->setUpdatesEnabled(!Updating);
+}
+
 void TCustomTreeView::ApplyIcon(TTreeNode* Node) {
-  if (!Node->FItem) return;
-  const int index = Node == FSelected ? Node->FSelectedIndex : Node->FImageIndex;
-  Node->FItem->setIcon(0, FImages && index >= 0 ? ImageListIcon(FImages, index) : QIcon());
+  QTreeWidgetItem* item = ItemOf(Node);
+  if (!item) return;
+  const int index = Node == FSelected ? Node->SelectedIndex() : Node->ImageIndex();
+  item->setIcon(0, FImages && index >= 0 ? ImageListIcon(FImages, index) : QIcon());
 }
 
 void TCustomTreeView::SetSelected(TTreeNode* Value) {
@@ -344,7 +368,7 @@ void TCustomTreeView::SetSelected(TTreeNode* Value) {
   FSelected = Value;
   if (QTreeWidget* t = Tree()) {
     TValueRestorer syncing(FSyncing, true);
-    t->setCurrentItem(Value ? Value->FItem : nullptr);
+    t->setCurrentItem(ItemOf(Value));
   }
   if (old) ApplyIcon(old);
   if (Value) ApplyIcon(Value);
@@ -379,11 +403,11 @@ bool TCustomTreeView::CanCollapse(TTreeNode* Node) {
 }
 
 void TCustomTreeView::FullExpand() {
-  for (size_t i = 0; i < FNodes->FRoots.size(); ++i) FNodes->FRoots[i]->Expand(true);
+  for (int i = 0; i < FNodes->RootCount(); ++i) FNodes->Root(i)->Expand(true);
 }
 
 void TCustomTreeView::FullCollapse() {
-  for (const auto& n : FNodes->FRoots) n->Collapse(true);
+  for (int i = 0; i < FNodes->RootCount(); ++i) FNodes->Root(i)->Collapse(true);
 }
 
 TTreeNode* TCustomTreeView::GetNodeAt(int X, int Y) const {

@@ -1,7 +1,9 @@
 #pragma once
 // The tree view: TCustomTreeView and TTreeView over QTreeWidget, with its
 // nodes (TTreeNode) in a TTreeNodes list. The nodes are ours; the widget
-// mirrors them while it exists.
+// mirrors them while it exists. The list builds and links its nodes; both
+// tell the view of their changes through ITreeViewNodesHost, which the view
+// implements privately, and the view reads them through their public steps.
 //
 // Expanding asks OnExpanding first (which may fill the children or refuse); a
 // node that says HasChildren shows an expand button before it has any. The
@@ -19,8 +21,31 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class TTreeNode;
 class TTreeNodes;
 class TCustomTreeView;
+struct TTreeViewItems;
+
+// What the nodes ask of the view that shows them: the view's widget follows
+// their changes, and the view's steps and events decide on expanding.
+class ITreeViewNodesHost {
+ public:
+  virtual ~ITreeViewNodesHost() = default;
+  // Node was put at Index among its siblings (its subtree with it).
+  virtual void NodeAdded(TTreeNode* Node, int Index) = 0;
+  // Node goes (its children have gone before it).
+  virtual void NodeRemoved(TTreeNode* Node) = 0;
+  // Node's text, images or expand button changed.
+  virtual void NodeChanged(TTreeNode* Node) = 0;
+  // Whether Node may open or close (the view's virtual steps).
+  virtual bool CanExpand(TTreeNode* Node) = 0;
+  virtual bool CanCollapse(TTreeNode* Node) = 0;
+  // Node opened or closed.
+  virtual void NodeExpandedChanged(TTreeNode* Node) = 0;
+  virtual void MakeNodeVisible(TTreeNode* Node) = 0;
+  // The widget is not refreshed while Updating.
+  virtual void NodesUpdating(bool Updating) = 0;
+};
 
 class TTreeNode : public TPersistent {
   RTL_CLASS(TTreeNode, TPersistent)
@@ -64,25 +89,27 @@ class TTreeNode : public TPersistent {
   void MakeVisible();
 
  private:
+  // The list makes, links and frees its nodes (a tight family).
   friend class TTreeNodes;
-  friend class TCustomTreeView;
-  explicit TTreeNode(TTreeNodes* Owner) : FOwner(Owner) {}
+  TTreeNode(TTreeNodes* Owner, ITreeViewNodesHost* Host) : FOwner(Owner), FHost(Host) {}
   void SyncItem();
   // The siblings (the parent's children, or the top-level nodes).
-  const std::vector<std::unique_ptr<TTreeNode>>& Siblings() const;
+  int SiblingCount() const;
+  TTreeNode* Sibling(int Index) const;
 
   TTreeNodes* FOwner;
+  ITreeViewNodesHost* FHost;
   TTreeNode* FParent = nullptr;
   std::vector<std::unique_ptr<TTreeNode>> FChildren;
   bool FHasChildren = false;
   bool FExpanded = false;
-  QTreeWidgetItem* FItem = nullptr;  // while the view has a widget
 };
 
 class TTreeNodes : public TPersistent {
   RTL_CLASS(TTreeNodes, TPersistent)
  public:
-  explicit TTreeNodes(TCustomTreeView* Owner) : FOwner(Owner) {}
+  // Host: the view, told of every change of the nodes.
+  TTreeNodes(TCustomTreeView* Owner, ITreeViewNodesHost* Host) : FOwner(Owner), FHost(Host) {}
   ~TTreeNodes() override;
 
   // Every node, in display order.
@@ -109,12 +136,11 @@ class TTreeNodes : public TPersistent {
   TCustomTreeView* Owner() const { return FOwner; }
 
  private:
-  friend class TTreeNode;
-  friend class TCustomTreeView;
   TTreeNode* InternalAdd(TTreeNode* Parent, int Index, const String& S, void* Ptr);
   std::vector<std::unique_ptr<TTreeNode>>& Siblings(TTreeNode* Parent) { return Parent ? Parent->FChildren : FRoots; }
 
   TCustomTreeView* FOwner;
+  ITreeViewNodesHost* FHost;
   std::vector<std::unique_ptr<TTreeNode>> FRoots;
   int FUpdateCount = 0;
 };
@@ -125,7 +151,7 @@ using TTVExpandingEvent = std::function<void(TObject* Sender, TTreeNode* Node, b
 using TTVCollapsingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowCollapse)>;
 using TTVExpandedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
 
-class TCustomTreeView : public TNativeControl {
+class TCustomTreeView : public TNativeControl, private ITreeViewNodesHost {
   RTL_CLASS(TCustomTreeView, TNativeControl)
  public:
   explicit TCustomTreeView(TComponent* AOwner);
@@ -163,21 +189,30 @@ class TCustomTreeView : public TNativeControl {
   void NativeDestroying() override;
   UINT DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  virtual bool CanExpand(TTreeNode* Node);
-  virtual bool CanCollapse(TTreeNode* Node);
+  bool CanExpand(TTreeNode* Node) override;
+  bool CanCollapse(TTreeNode* Node) override;
   QTreeWidget* Tree() const;
 
  private:
-  friend class TTreeNode;
-  friend class TTreeNodes;
+  // ---- ITreeViewNodesHost ----
+  void NodeAdded(TTreeNode* Node, int Index) override { BuildItem(Node, Index); }
+  void NodeRemoved(TTreeNode* Node) override;
+  void NodeChanged(TTreeNode* Node) override;
+  void NodeExpandedChanged(TTreeNode* Node) override;
+  void MakeNodeVisible(TTreeNode* Node) override;
+  void NodesUpdating(bool Updating) override;
+
   // Mirrors a node (and its subtree) into the widget.
   void BuildItem(TTreeNode* Node, int Index);
-  void NodeRemoved(TTreeNode* Node);
   void ApplyIcon(TTreeNode* Node);
   void ApplySettings();
   TTreeNode* NodeOfItem(QTreeWidgetItem* Item) const;
+  // The widget's item of a node (nullptr without a widget).
+  QTreeWidgetItem* ItemOf(const TTreeNode* Node) const;
 
   TOwnedPtr<TTreeNodes> FNodes;
+  // The widget's items of the nodes, while the widget exists.
+  TOwnedPtr<TTreeViewItems> FItems;
   TTreeNode* FSelected = nullptr;
   TCustomImageList* FImages = nullptr;
   bool FSyncing = false;

@@ -4,13 +4,12 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QtEndian>
+#include <QCursor>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -20,9 +19,11 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <QtEndian>
 
 #include <QtGui/qguiapplication_platform.h>
 
@@ -82,7 +83,9 @@ class TFocusEventLog : public QAbstractNativeEventFilter {
         if (f->mode != XCB_NOTIFY_MODE_NORMAL) s << " (mode " << int(f->mode) << ')';
         break;
       }
-      case XCB_MAP_NOTIFY: s << "mapped " << TitleOfXWindow(reinterpret_cast<xcb_map_notify_event_t*>(e)->window); break;
+      case XCB_MAP_NOTIFY:
+        s << "mapped " << TitleOfXWindow(reinterpret_cast<xcb_map_notify_event_t*>(e)->window);
+        break;
       case XCB_UNMAP_NOTIFY:
         s << "unmapped " << TitleOfXWindow(reinterpret_cast<xcb_unmap_notify_event_t*>(e)->window);
         break;
@@ -325,8 +328,9 @@ void WindowKey(QWindow* Window, QEvent::Type T, int QtKey, Qt::KeyboardModifiers
 // The modifier keys of M, in the order a hand presses them.
 std::vector<std::pair<Qt::KeyboardModifier, int>> ModifierKeys(Qt::KeyboardModifiers M) {
   std::vector<std::pair<Qt::KeyboardModifier, int>> keys;
-  for (auto [m, k] : {std::pair{Qt::ShiftModifier, int(Qt::Key_Shift)}, std::pair{Qt::ControlModifier, int(Qt::Key_Control)},
-                      std::pair{Qt::AltModifier, int(Qt::Key_Alt)}, std::pair{Qt::MetaModifier, int(Qt::Key_Meta)}})
+  for (auto [m, k] :
+       {std::pair{Qt::ShiftModifier, int(Qt::Key_Shift)}, std::pair{Qt::ControlModifier, int(Qt::Key_Control)},
+        std::pair{Qt::AltModifier, int(Qt::Key_Alt)}, std::pair{Qt::MetaModifier, int(Qt::Key_Meta)}})
     if (M & m) keys.emplace_back(m, k);
   return keys;
 }
@@ -426,7 +430,9 @@ void MouseUpAt(QWidget* W, QPoint P, Qt::MouseButton B, Qt::KeyboardModifiers M)
   MouseEventAt(W, P, QEvent::MouseButtonRelease, B, M);
 }
 
-void MouseMoveAt(QWidget* W, QPoint P, Qt::KeyboardModifiers M) { MouseEventAt(W, P, QEvent::MouseMove, Qt::NoButton, M); }
+void MouseMoveAt(QWidget* W, QPoint P, Qt::KeyboardModifiers M) {
+  MouseEventAt(W, P, QEvent::MouseMove, Qt::NoButton, M);
+}
 
 void ClickAt(QWidget* W, QPoint P, Qt::MouseButton B, Qt::KeyboardModifiers M) {
   MouseDownAt(W, P, B, M);
@@ -463,10 +469,10 @@ void PostClick(TControl* C, int X, int Y) {
   if (!target) target = top;
   const QPointF local = target->mapFrom(top, inTop);
   const QPointF global = target->mapToGlobal(local);
-  QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
-                                                      Qt::LeftButton, {}));
-  QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                                                      Qt::NoButton, {}));
+  QCoreApplication::postEvent(
+      target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, {}));
+  QCoreApplication::postEvent(
+      target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, {}));
 }
 
 DropResult DropFiles(QWidget* W, QPoint P, const QStringList& Files) {
@@ -535,6 +541,93 @@ bool WindowHasKeyboard(QWidget* W) {
 }
 
 bool HasKeyboard(TWinControl* C) { return WindowHasKeyboard(C->Widget()) && FocusedControl() == C; }
+
+namespace {
+
+// The X window of W's top-level window (XCB_NONE without one).
+xcb_window_t XWindowOf(QWidget* W) {
+  QWidget* top = W ? W->window() : nullptr;
+  QWindow* window = top ? top->windowHandle() : nullptr;
+  return window ? xcb_window_t(window->winId()) : XCB_NONE;
+}
+
+// The rectangle of the X window Id on the screen.
+QRect XRectOnScreen(xcb_connection_t* Connection, xcb_window_t Id) {
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(Connection, xcb_get_geometry(Connection, Id), nullptr);
+  if (!g) return QRect();
+  const xcb_window_t root = g->root;
+  const QSize size(g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+  std::free(g);
+  xcb_translate_coordinates_reply_t* t =
+      xcb_translate_coordinates_reply(Connection, xcb_translate_coordinates(Connection, Id, root, 0, 0), nullptr);
+  if (!t) return QRect();
+  const QPoint at(t->dst_x, t->dst_y);
+  std::free(t);
+  return QRect(at, size);
+}
+
+// The ancestor of the X window Id just below the root: the window manager's
+// frame, or Id itself while it has none.
+xcb_window_t XTopAncestor(xcb_connection_t* Connection, xcb_window_t Id) {
+  for (int depth = 0; Id != XCB_NONE && depth < 16; ++depth) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(Connection, xcb_query_tree(Connection, Id), nullptr);
+    if (!tree) return XCB_NONE;
+    const bool atRoot = tree->parent == tree->root || tree->parent == XCB_NONE;
+    const xcb_window_t parent = tree->parent;
+    std::free(tree);
+    if (atRoot) return Id;
+    Id = parent;
+  }
+  return XCB_NONE;
+}
+
+}  // namespace
+
+QRect FrameOnScreen(QWidget* W) {
+  xcb_connection_t* connection = XConnection();
+  const xcb_window_t id = XWindowOf(W);
+  if (!connection || id == XCB_NONE) return QRect();
+  return XRectOnScreen(connection, XTopAncestor(connection, id));
+}
+
+QRect ClientOnScreen(QWidget* W) {
+  xcb_connection_t* connection = XConnection();
+  const xcb_window_t id = XWindowOf(W);
+  if (!connection || id == XCB_NONE) return QRect();
+  return XRectOnScreen(connection, id);
+}
+
+bool ParkPointer() {
+  xcb_connection_t* connection = XConnection();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!connection || !screen) return false;
+  const QPoint corner = screen->geometry().bottomRight();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_warp_pointer(connection, XCB_NONE, root, 0, 0, 0, 0, int16_t(corner.x()), int16_t(corner.y()));
+  xcb_flush(connection);
+  return WaitFor([&] { return QCursor::pos() == corner; });
+}
+
+bool WindowManagerActive(QWidget* W) {
+  xcb_connection_t* connection = XConnection();
+  const xcb_window_t id = XWindowOf(W);
+  if (!connection || id == XCB_NONE) return false;
+  static const char kName[] = "_NET_ACTIVE_WINDOW";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof(kName) - 1, kName), nullptr);
+  if (!atom) return false;
+  const xcb_atom_t name = atom->atom;
+  std::free(atom);
+  if (name == XCB_NONE) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_get_property_reply_t* p =
+      xcb_get_property_reply(connection, xcb_get_property(connection, 0, root, name, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  if (!p) return false;
+  const bool active = xcb_get_property_value_length(p) >= int(sizeof(xcb_window_t)) &&
+                      *static_cast<xcb_window_t*>(xcb_get_property_value(p)) == id;
+  std::free(p);
+  return active;
+}
 
 testing::AssertionResult WindowReady(TControl* C, int TimeoutMs) {
   QWidget* w = TargetOf(C, 0, 0).first;
@@ -790,8 +883,10 @@ QImage OnScreen(TWinControl* C) {
   QWidget* w = WidgetOf(C);
   if (!w) return QImage();
   const QPoint g = w->mapToGlobal(QPoint(C->ClientOffset().X, C->ClientOffset().Y));
-  return w->screen()->grabWindow(0, g.x(), g.y(), C->ClientWidth(), C->ClientHeight()).toImage().convertToFormat(
-      QImage::Format_RGB32);
+  return w->screen()
+      ->grabWindow(0, g.x(), g.y(), C->ClientWidth(), C->ClientHeight())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 QImage Grab(TControl* C, bool WithFrame) {

@@ -167,6 +167,24 @@ bool ShowAndActivate(TWinControl* Form, int TimeoutMs = KeyboardWaitMs);
 // unless they closed it; the answer is ShowModal's. Input given meanwhile
 // meets the modality the user meets: windows outside the modal one take none.
 int RunModal(TCustomForm* Form, const std::function<void()>& Steps, int TimeoutMs = KeyboardWaitMs);
+// The frame the window manager put around the top-level window W and the
+// window's own area, on the screen as the X server has them now (the
+// toolkit learns of a frame late, and may keep a frame of none): an empty
+// rectangle when W has no window; the window's area alone while the window
+// manager has not framed it.
+QRect FrameOnScreen(QWidget* W);
+QRect ClientOnScreen(QWidget* W);
+// Puts the real pointer in the screen's bottom-right corner, away from every
+// window a test shows, and waits until the X server has it there: the
+// window system then makes no input from it for the test's windows (a
+// window mapped or moved under the pointer is entered, and hears where the
+// pointer is), whatever input earlier tests left it with. False when the
+// pointer never got there.
+bool ParkPointer();
+// Whether the window manager has made W the active window: the root
+// window's _NET_ACTIVE_WINDOW names it (the window manager sets it as it
+// gives W the focus and draws W's frame as the active one).
+bool WindowManagerActive(QWidget* W);
 // The window (top-level) that holds the control, its handle made when missing.
 QWindow* WindowOf(TControl* C);
 // The control's client point in its window's coordinates.
