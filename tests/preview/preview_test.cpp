@@ -180,6 +180,31 @@ TEST_F(Preview, ABuildDrawsThePagesInViewAsTheyCome) {
   EXPECT_EQ(notDrawnInTime, std::vector<int>{});
 }
 
+// A page the view drew while it was still being built (the window's events
+// are processed between its rows) is drawn again once it is whole: the
+// screen ends as the view drawn afresh, every row of every page in view.
+TEST_F(Preview, APageDrawnWhileItWasBuiltShowsWholeOnceBuilt) {
+  for (double zoom : {1.0, 0.4}) {
+    SCOPED_TRACE(zoom);
+    TShownPreview s;
+    s.P()->SetZoom(zoom);
+    UiTest::ProcessEvents();
+    s.R.Engine.RowsPerPage = 12;
+    s.R.Engine.OnRow = [&](int, int Row) {
+      if (Row == 1) UiTest::ProcessEvents();
+    };
+    s.Build(6);
+    QImage shown, afresh;
+    EXPECT_TRUE(UiTest::WaitFor(
+        [&] {
+          shown = UiTest::OnScreen(s.W());
+          afresh = s.W()->Widget()->grab(s.W()->ClientRect().ToQRect()).toImage().convertToFormat(QImage::Format_RGB32);
+          return shown == afresh;
+        },
+        5000));
+  }
+}
+
 // A preview that shows pages clears them for the next build; the new pages
 // are drawn in their place.
 TEST_F(Preview, ASecondBuildReplacesThePagesShown) {
