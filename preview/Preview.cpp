@@ -583,8 +583,12 @@ String PreparedFilesFilter() {
 void TfrxPreview::SaveToFile() {
   if (FRunning) return;
   TSaveDialog dialog(nullptr);
-  dialog.SetOptions(dialog.Options() + ofNoChangeDir);
+  // The report's name proposed; an existing file replaced only when the
+  // user says so.
+  dialog.SetOptions(dialog.Options() + ofNoChangeDir + ofOverwritePrompt);
   dialog.SetFilter(PreparedFilesFilter());
+  if (const String name = Report() ? Report()->ReportOptions()->Name() : String(); !name.isEmpty())
+    dialog.SetFileName(name + QStringLiteral(".fp3"));
   if (!dialog.Execute()) return;
   FWorkspace->Repaint();
   SaveToFile(ChangeFileExt(dialog.FileName(), QStringLiteral(".fp3")));

@@ -311,6 +311,66 @@ TEST_F(Preview, AWholePageFitsTheControlsShorterSide) {
   r.Report.SetPreview(nullptr);
 }
 
+// The zoom keys of the window do what its zoom buttons do, wherever the
+// focus is but in the bar's text boxes, where the numeric pad types.
+TEST_F(Preview, CtrlPlusMinusAndTheNumericPadZoom) {
+  TShownPreview s;
+  s.Build(3);
+  const struct {
+    const char* Name;
+    int Key;
+    Qt::KeyboardModifiers Mods;
+    const char* Text;
+    double Change;
+  } cases[] = {
+      {"Ctrl and +", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+", 0.25},
+      {"Ctrl and =, the key of +", Qt::Key_Equal, Qt::ControlModifier, "=", 0.25},
+      {"Ctrl and -", Qt::Key_Minus, Qt::ControlModifier, "-", -0.25},
+      {"+ of the numeric pad", Qt::Key_Plus, Qt::KeypadModifier, "+", 0.25},
+      {"- of the numeric pad", Qt::Key_Minus, Qt::KeypadModifier, "-", -0.25},
+      {"Ctrl and + of the numeric pad", Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier, "+", 0.25},
+      {"- alone", Qt::Key_Minus, Qt::NoModifier, "-", 0},
+      {"Alt and +", Qt::Key_Plus, Qt::AltModifier | Qt::KeypadModifier, "+", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    s.P()->SetZoom(1);
+    s.FocusPages();
+    s.Key(c.Key, c.Mods, QString::fromLatin1(c.Text));
+    EXPECT_DOUBLE_EQ(s.P()->Zoom(), 1 + c.Change);
+    EXPECT_EQ(s.Form.ZoomCB()->Text(), QStringLiteral("%1%").arg(int(100 * (1 + c.Change))));
+  }
+  // In the page number the pad's minus is typed (and refused), not zoomed.
+  s.P()->SetZoom(1);
+  ASSERT_TRUE(UiTest::FocusAndWait(s.Form.PageE()));
+  UiTest::Key(s.Form.PageE(), Qt::Key_Minus, QStringLiteral("-"), Qt::KeypadModifier);
+  EXPECT_DOUBLE_EQ(s.P()->Zoom(), 1);
+}
+
+// Tab goes from the pages to the tool bar, whose buttons Left and Right
+// walk and Enter presses, then to the zoom box, the page number and back.
+TEST_F(Preview, TabReachesTheToolBarsCommands) {
+  TShownPreview s;
+  s.Build(3);
+  s.FocusPages();
+  s.Key(Qt::Key_Tab);
+  ASSERT_EQ(UiTest::FocusedControl(), s.Form.ToolBar());
+  EXPECT_EQ(s.Form.ToolBar()->FocusedButton(), s.Form.PrintB());
+  for (int i = 0; i < 20 && s.Form.ToolBar()->FocusedButton() != s.Form.ZoomPlusB(); ++i) s.Key(Qt::Key_Right);
+  ASSERT_EQ(s.Form.ToolBar()->FocusedButton(), s.Form.ZoomPlusB());
+  const double zoom = s.P()->Zoom();
+  s.Key(Qt::Key_Return, {}, QStringLiteral("\r"));
+  EXPECT_DOUBLE_EQ(s.P()->Zoom(), zoom + 0.25);
+  s.Key(Qt::Key_Right);
+  EXPECT_EQ(s.Form.ToolBar()->FocusedButton(), s.Form.ZoomMinusB());
+  std::vector<TWinControl*> order;
+  for (int i = 0; i < 3; ++i) {
+    s.Key(Qt::Key_Tab);
+    order.push_back(UiTest::FocusedControl());
+  }
+  EXPECT_EQ(order, (std::vector<TWinControl*>{s.Form.ZoomCB(), s.Form.PageE(), s.P()}));
+}
+
 TEST_F(Preview, KeysTurnPagesAndRespectTheButtons) {
   TShownPreview s;
   s.Build(5);
