@@ -694,16 +694,25 @@ TEST_F(Preview, ClicksOnPagesAreSingleDoubleAndSingleAgain) {
   EXPECT_EQ(singles + doubles, 4);
 }
 
+// The preview's tool is the hand until set; either tool, the drag scrolls
+// and nothing zooms (the tool carries no behaviour).
 TEST_F(Preview, DraggingThePagesScrollsThem) {
-  TShownPreview s;
-  s.Build(3);
-  s.P()->SetZoom(1);
-  const int top = s.W()->VertPosition(), left = s.W()->HorzPosition();
-  UiTest::MouseDown(s.W(), 300, 300);
-  UiTest::MouseMove(s.W(), 300, 200, Qt::LeftButton);
-  UiTest::MouseUp(s.W(), 300, 200);
-  EXPECT_EQ(s.W()->VertPosition(), top + 100);
-  EXPECT_EQ(s.W()->HorzPosition(), left);
+  for (TfrxPreviewTool tool : {ptHand, ptZoom}) {
+    SCOPED_TRACE(tool);
+    TShownPreview s;
+    EXPECT_EQ(s.P()->Tool(), ptHand);
+    s.P()->SetTool(tool);
+    s.Build(3);
+    s.P()->SetZoom(1);
+    const int top = s.W()->VertPosition(), left = s.W()->HorzPosition();
+    UiTest::MouseDown(s.W(), 300, 300);
+    UiTest::MouseMove(s.W(), 300, 200, Qt::LeftButton);
+    UiTest::MouseUp(s.W(), 300, 200);
+    EXPECT_EQ(s.W()->VertPosition(), top + 100);
+    EXPECT_EQ(s.W()->HorzPosition(), left);
+    EXPECT_DOUBLE_EQ(s.P()->Zoom(), 1);
+    EXPECT_EQ(s.P()->Tool(), tool);
+  }
 }
 
 TEST_F(Preview, ADrillDownGroupOpensOnAClickAndTheMenuOffersItsCommands) {
