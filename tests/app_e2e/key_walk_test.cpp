@@ -432,7 +432,10 @@ TEST_F(KeyWalk, AnOrdersDayByKeys) {
     for (int i = 0; i < down; ++i) In.Key(QStringLiteral("Down"));
     In.Key(QStringLiteral("Return"));
     ASSERT_FALSE(app.WaitFor(QStringLiteral("TfrxPreviewForm")).isEmpty());
+    // What the preview shows once built, against the pages printed from it.
+    const E2EPreviewShot shown = E2EStillPreview(app);
     const QString text = KeyWalkPrintToPdf(In, app, QString::fromUtf8(f.Title), File(QString::fromLatin1(f.Pdf)));
+    EXPECT_TRUE(E2EPreviewShowsPdf(shown, File(QString::fromLatin1(f.Pdf))));
     EXPECT_TRUE(text.contains(QString::fromUtf8(f.Heading))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Номер заказа\\s+%1\\b").arg(order))))
         << text.toStdString();
@@ -459,7 +462,9 @@ TEST_F(KeyWalk, AnOrdersDayByKeys) {
     title = In.FocusedTitle();
     return !title.isEmpty() && title != QStringLiteral("Отчеты");
   });
+  const E2EPreviewShot shownCash = E2EStillPreview(app);
   const QString cash = KeyWalkPrintToPdf(In, app, title, File(QStringLiteral("cash.pdf")));
+  EXPECT_TRUE(E2EPreviewShowsPdf(shownCash, File(QStringLiteral("cash.pdf"))));
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
   EXPECT_TRUE(cash.contains(QStringLiteral("Отчет по кассе за период с %1 по %1").arg(today))) << cash.toStdString();
   EXPECT_TRUE(cash.contains(QRegularExpression(QStringLiteral("\\b%1\\b.*Samsung Galaxy S21").arg(order))))

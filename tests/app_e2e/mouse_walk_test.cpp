@@ -82,6 +82,37 @@ QString MouseWalkPrintToPdf(XTestInput& In, const E2EProgram& App, const QString
   return E2EWaitPdfText(App, Pdf);
 }
 
+// The issue act and the repair sheet of the order the list stands on, each
+// from the print button's menu by the mouse: what the preview shows once
+// built against the pages printed from it onto the PDF printer; the
+// preview closed by its "Close".
+void MouseWalkTheOtherForms(XTestInput& In, const E2EProgram& App, const QString& Folder, const QString& Caption) {
+  const struct {
+    const char* Title;
+    const char* Pdf;
+    const char* Heading;
+  } forms[] = {{"Акт выдачи", "issue.pdf", "Акт выполненных работ"}, {"Лист ремонта", "sheet.pdf", "Лист ремонта"}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.Title);
+    const QRect printButton = App.WaitFor(QStringLiteral("fMain.tbPrint"));
+    for (int i = 0; i < 3 && !App.Shows(QStringLiteral("menu"), i ? 2500 : 0); ++i)
+      In.Click(QPoint(printButton.right() - 4, printButton.center().y()));
+    ASSERT_TRUE(E2EClickItem(In, App, QStringLiteral("menu"), QString::fromUtf8(f.Title)));
+    ASSERT_FALSE(App.WaitFor(QStringLiteral("TfrxPreviewForm")).isEmpty());
+    ASSERT_TRUE(E2EWaitTitle(In, QString::fromUtf8(f.Title)));
+    const E2EPreviewShot shown = E2EStillPreview(App);
+    const QString pdf = QDir(Folder).filePath(QString::fromLatin1(f.Pdf));
+    const QString text = MouseWalkPrintToPdf(In, App, pdf);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(f.Heading))) << text.toStdString();
+    EXPECT_TRUE(E2EPreviewShowsPdf(shown, pdf));
+    const QRect close = App.WaitItem(QStringLiteral("TfrxPreviewForm.button"), QStringLiteral("Close"));
+    ASSERT_FALSE(close.isEmpty());
+    In.Click(close.center());
+    ASSERT_TRUE(App.WaitGone(QStringLiteral("TfrxPreviewForm")));
+    ASSERT_TRUE(E2EWaitTitle(In, Caption));
+  }
+}
+
 }  // namespace
 
 TEST(MouseWalk, AShopsDayByTheMouse) {
@@ -204,7 +235,9 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
   ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Акт приемки")));
   ASSERT_FALSE(app.WaitItem(QStringLiteral("TfrxPreviewForm.hint"), QStringLiteral("Print")).isEmpty());
   MouseWalkShot(QStringLiteral("intake-act"));
+  const E2EPreviewShot shownAct = E2EStillPreview(app);
   const QString act = MouseWalkPrintToPdf(in, app, QDir(folder.path()).filePath(QStringLiteral("act.pdf")));
+  EXPECT_TRUE(E2EPreviewShowsPdf(shownAct, QDir(folder.path()).filePath(QStringLiteral("act.pdf"))));
   EXPECT_TRUE(act.contains(QStringLiteral("Акт приема оборудования в ремонт"))) << act.toStdString();
   EXPECT_TRUE(act.contains(QRegularExpression(QStringLiteral("Номер заказа\\s+%1\\b").arg(order)))) << act.toStdString();
   EXPECT_TRUE(act.contains(QStringLiteral("Мария Кузнецова"))) << act.toStdString();
@@ -216,6 +249,7 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
   in.Click(close.center());
   ASSERT_TRUE(app.WaitGone(QStringLiteral("TfrxPreviewForm")));
   ASSERT_TRUE(E2EWaitTitle(in, caption));
+  MouseWalkTheOtherForms(in, app, folder.path(), caption);
 
   // The cash report from the menu bar's "Отчеты": today's period, the order
   // issued today with its works, materials and margin.
@@ -227,7 +261,9 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fReport.Button1"), QStringLiteral("TfrxPreviewForm")));
   ASSERT_FALSE(app.WaitItem(QStringLiteral("TfrxPreviewForm.hint"), QStringLiteral("Print")).isEmpty());
   MouseWalkShot(QStringLiteral("cash-report"));
+  const E2EPreviewShot shownCash = E2EStillPreview(app);
   const QString cash = MouseWalkPrintToPdf(in, app, QDir(folder.path()).filePath(QStringLiteral("cash.pdf")));
+  EXPECT_TRUE(E2EPreviewShowsPdf(shownCash, QDir(folder.path()).filePath(QStringLiteral("cash.pdf"))));
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
   EXPECT_TRUE(cash.contains(QStringLiteral("Отчет по кассе за период с %1 по %1").arg(today))) << cash.toStdString();
   EXPECT_TRUE(cash.contains(QRegularExpression(QStringLiteral("\\b%1\\b.*Samsung Galaxy S21").arg(order))))
