@@ -273,8 +273,9 @@ inline bool E2EWaitPlaced(XTestInput& In, const E2EProgram& App, const QString& 
 // Types Path into the name field of the file dialog that shows, once the
 // window manager has given the dialog the keyboard (keys typed before go to
 // the window the dialog was opened from), and waits until the field holds
-// it: a failure says what it holds instead.
-inline bool E2ETypeFileName(XTestInput& In, const E2EProgram& App, const QString& Path) {
+// it: a failure says what it holds instead. With Over, a name the dialog
+// proposes is selected whole (Ctrl+A) and typed over.
+inline bool E2ETypeFileName(XTestInput& In, const E2EProgram& App, const QString& Path, bool Over = false) {
   if (App.WaitFor(QStringLiteral("dialog")).isEmpty()) return false;
   QString title;
   if (!E2EWaitUntil([&] {
@@ -286,6 +287,7 @@ inline bool E2ETypeFileName(XTestInput& In, const E2EProgram& App, const QString
                   << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
     return false;
   }
+  if (Over) In.Key(QStringLiteral("ctrl+a"));
   In.Type(Path);
   if (E2EWaitUntil([&] { return App.DialogText() == Path; })) return true;
   ADD_FAILURE() << "the file dialog's name field holds \"" << App.DialogText().toStdString() << "\", not \""

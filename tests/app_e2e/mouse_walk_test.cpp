@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -79,6 +80,49 @@ QString MouseWalkPrintToPdf(XTestInput& In, const E2EProgram& App, const QString
   }
   In.Click(save.center());
   if (!App.WaitGone(QStringLiteral("dialog"))) return QString();
+  return E2EWaitPdfText(App, Pdf);
+}
+
+// Exports the report the preview shows by its "Export to PDF" button onto
+// the PDF that printing wrote: the dialog proposes the report's name
+// (Name, ".pdf"), the path typed over it, "Сохранить" clicked; the dialog
+// asks before it replaces the file, and "Да" replaces it. The PDF's text.
+QString MouseWalkExportOver(XTestInput& In, const E2EProgram& App, const QString& Name, const QString& Pdf) {
+  const QFileInfo before(Pdf);
+  if (!before.exists()) return QString();
+  const QRect button = App.WaitItem(QStringLiteral("TfrxPreviewForm.hint"), QStringLiteral("Export to PDF"));
+  if (button.isEmpty()) return QString();
+  for (int i = 0; i < 3 && !App.Shows(QStringLiteral("dialog"), i ? 2500 : 0); ++i) In.Click(button.center());
+  if (App.WaitFor(QStringLiteral("dialog")).isEmpty()) return QString();
+  E2EWaitUntil([&] { return !App.DialogText().isEmpty(); });
+  EXPECT_EQ(App.DialogText(), Name + QStringLiteral(".pdf")) << "the name the export proposes";
+  if (!E2ETypeFileName(In, App, Pdf, true)) return QString();
+  QRect save;
+  E2EWaitUntil([&] {
+    for (const E2EMapItem& i : App.Items(QStringLiteral("dialog")))
+      if (i.Text.endsWith(QStringLiteral("Сохранить")) || i.Text.endsWith(QStringLiteral("Save"))) save = i.Rect;
+    return !save.isEmpty();
+  });
+  if (save.isEmpty()) return QString();
+  // The question before the file is replaced (the button clicked again
+  // while the window manager may still be placing the dialog).
+  for (int i = 0; i < 3 && App.MessageText().isEmpty(); ++i) {
+    In.Click(save.center());
+    E2EWaitUntil([&] { return !App.MessageText().isEmpty() || !App.Map().count(QStringLiteral("dialog")); }, 2500);
+  }
+  if (App.MessageText().isEmpty()) {
+    ADD_FAILURE() << "the export replaced " << Pdf.toStdString() << " without a question ("
+                  << MouseWalkShot(QStringLiteral("export-no-question")).toStdString() << ")";
+    return QString();
+  }
+  MouseWalkShot(QStringLiteral("export-replace-question"));
+  EXPECT_TRUE(App.MessageText().contains(QFileInfo(Pdf).fileName())) << App.MessageText().toStdString();
+  QString yes;
+  for (const E2EMapItem& i : App.Items(QStringLiteral("message")))
+    if (i.Text == QStringLiteral("Да") || i.Text == QStringLiteral("Yes")) yes = i.Text;
+  if (yes.isEmpty() || !E2EClickItem(In, App, QStringLiteral("message"), yes)) return QString();
+  if (!App.WaitGone(QStringLiteral("dialog"))) return QString();
+  E2EWaitUntil([&] { return QFileInfo(Pdf).lastModified() != before.lastModified(); });
   return E2EWaitPdfText(App, Pdf);
 }
 
@@ -264,6 +308,10 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
   const E2EPreviewShot shownCash = E2EStillPreview(app);
   const QString cash = MouseWalkPrintToPdf(in, app, QDir(folder.path()).filePath(QStringLiteral("cash.pdf")));
   EXPECT_TRUE(E2EPreviewShowsPdf(shownCash, QDir(folder.path()).filePath(QStringLiteral("cash.pdf"))));
+  // Exported onto the PDF just printed, after the question.
+  const QString exported = MouseWalkExportOver(in, app, QStringLiteral("Отчет по кассе"),
+                                               QDir(folder.path()).filePath(QStringLiteral("cash.pdf")));
+  EXPECT_TRUE(exported.contains(QStringLiteral("Итого по кассе:"))) << exported.toStdString();
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
   EXPECT_TRUE(cash.contains(QStringLiteral("Отчет по кассе за период с %1 по %1").arg(today))) << cash.toStdString();
   EXPECT_TRUE(cash.contains(QRegularExpression(QStringLiteral("\\b%1\\b.*Samsung Galaxy S21").arg(order))))
