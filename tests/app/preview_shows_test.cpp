@@ -113,19 +113,24 @@ testing::AssertionResult PreviewShowsWholeRows(TfrxPreviewForm* Form) {
 }
 
 // The window manager's hand on the preview window: its left edge dragged
-// Narrower pixels to the right (a window the window manager keeps
-// maximised is first restored by a double click on its title bar); waits
-// for the window's new width.
-bool PreviewShowsNarrow(XTestInput& In, TfrxPreviewForm* Form, int Narrower) {
+// to the right until the window is Width pixels wide, or 100 narrower when
+// it is no wider than that (a window the window manager keeps maximised is
+// first restored by a double click on its title bar, which gives it the
+// size it had before, whatever that was); waits for the window's new
+// width.
+testing::AssertionResult PreviewShowsNarrow(XTestInput& In, TfrxPreviewForm* Form, int Width) {
   if (Form->Widget()->windowState() & Qt::WindowMaximized) {
     const int clientTop = Form->ClientToScreen(TPoint(0, 0)).Y;
     In.DoubleClick(QPoint(Form->Left() + Form->Width() / 2, (Form->Top() + clientTop) / 2));
-    if (!UiTest::WaitFor([&] { return !(Form->Widget()->windowState() & Qt::WindowMaximized); }, 10000)) return false;
+    if (!UiTest::WaitFor([&] { return !(Form->Widget()->windowState() & Qt::WindowMaximized); }, 10000))
+      return testing::AssertionFailure() << "the window stayed maximised";
   }
-  const int wide = Form->Width();
+  int wide = 0, narrower = 0;
   // Dragged again while the window manager has not taken it (a window it
-  // is still placing or activating).
+  // is still placing, restoring or activating), from where it stands then.
   for (int i = 0; i < 3; ++i) {
+    wide = Form->Width();
+    narrower = std::max(wide - Width, 100);
     const int left = Form->Left();
     const int y = Form->ClientToScreen(TPoint(0, Form->Height() / 2)).Y;
     In.MoveTo(QPoint(left, y));
@@ -134,11 +139,13 @@ bool PreviewShowsNarrow(XTestInput& In, TfrxPreviewForm* Form, int Narrower) {
     // Past the drag's threshold, then to the new place in one move.
     In.MoveTo(QPoint(left + 10, y));
     UiTest::ProcessEvents();
-    In.MoveTo(QPoint(left + Narrower, y));
+    In.MoveTo(QPoint(left + narrower, y));
     In.Release(1);
-    if (UiTest::WaitFor([&] { return Form->Width() <= wide - Narrower + 20; }, 5000)) return true;
+    if (UiTest::WaitFor([&] { return Form->Width() <= wide - narrower + 20; }, 5000))
+      return testing::AssertionSuccess();
   }
-  return false;
+  return testing::AssertionFailure() << "the window's left edge did not move: " << wide << " pixels wide, "
+                                     << Form->Width() << " after the drags of " << narrower;
 }
 
 }  // namespace
@@ -168,7 +175,7 @@ TEST_F(PreviewShows, EveryFormShowsTheWholePageItBuiltAlsoInANarrowerWindow) {
       EXPECT_TRUE(PreviewShowsItsPages(Form, "built"));
       // Narrower than the page and its margins: the page's right side is
       // reached by the horizontal bar.
-      ASSERT_TRUE(PreviewShowsNarrow(in, Form, Form->Width() - 700)) << "the window's left edge did not move";
+      ASSERT_TRUE(PreviewShowsNarrow(in, Form, 700));
       EXPECT_TRUE(PreviewShowsWholeRows(Form));
       EXPECT_TRUE(Form->Preview()->Workspace()->HorzBarVisible());
       EXPECT_TRUE(PreviewShowsItsPages(Form, "narrower"));
