@@ -18,6 +18,7 @@
 #include "platform/ui/std/Menu.h"
 #include "platform/ui/std/PageControl.h"
 #include "platform/ui/std/SpeedButton.h"
+#include "preview/Workspace.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -117,6 +118,27 @@ void AddEditButtons(QStringList& Lines, const String& Name, TWinControl* Edit) {
     AddRect(Lines, Name + QStringLiteral(".button%1").arg(i + 1), buttons[i]);
 }
 
+// The page view of a report preview: where the pages show ("<form>.pages")
+// and each page in view, its whole rectangle with its number
+// ("<form>.pages.item x y w h 1").
+void AddPreviewPages(QStringList& Lines, const String& Form, TfrxPreviewWorkspace* View) {
+  if (View->IsThumbnail()) return;
+  const TPoint o = View->ClientToScreen(TPoint(0, 0));
+  const String name = Form + QStringLiteral(".pages");
+  Lines << QStringLiteral("%1 %2 %3 %4 %5")
+               .arg(name)
+               .arg(o.X)
+               .arg(o.Y)
+               .arg(View->ClientWidth())
+               .arg(View->ClientHeight());
+  for (int i = 0; i < View->PageList().Count(); ++i) {
+    TRect r = View->PageList().GetPageBounds(i, View->ClientWidth(), View->Zoom(), View->RTLLanguage());
+    r.Offset(-View->Offset().X, -View->Offset().Y);
+    if (r.Bottom <= 0 || r.Top >= View->ClientHeight() || r.Right <= 0 || r.Left >= View->ClientWidth()) continue;
+    AddItem(Lines, name, QRect(o.X + r.Left, o.Y + r.Top, r.Width(), r.Height()), QString::number(i + 1));
+  }
+}
+
 void AddControls(QStringList& Lines, const String& Form, TWinControl* Parent) {
   for (int i = 0; i < Parent->ControlCount(); ++i) {
     TControl* c = Parent->Controls(i);
@@ -140,6 +162,7 @@ void AddControls(QStringList& Lines, const String& Form, TWinControl* Parent) {
     if (!c->Name().isEmpty())
       if (auto* grid = dynamic_cast<TCustomDBGridEh*>(c)) AddGridRows(Lines, Form + QLatin1Char('.') + c->Name(), grid);
     if (auto* pages = dynamic_cast<TPageControl*>(c)) AddTabs(Lines, Form, pages);
+    if (auto* view = dynamic_cast<TfrxPreviewWorkspace*>(c)) AddPreviewPages(Lines, Form, view);
     if (auto* w = dynamic_cast<TWinControl*>(c)) AddControls(Lines, Form, w);
   }
 }

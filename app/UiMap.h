@@ -22,13 +22,16 @@
 // "yyyy-MM-dd"), the commands of a menu and of a form's menu bar come each on an
 // item line with its text after the rectangle; a message box shows as
 // "message", another dialog of the toolkit's own (a file dialog) as
-// "dialog", each with its buttons as items:
+// "dialog", each with its buttons as items; a report preview's page view
+// shows as "<form>.pages" with the pages in view as its items, each the
+// page's whole rectangle and its number:
 //
 //   fMainEdit.DBLookupComboboxEh3.list 120 240 300 200
 //   fMainEdit.DBLookupComboboxEh3.list.item 121 241 298 18 Мария Кузнецова
 //   fMain.menu.item 60 30 54 20 Отчеты
 //   menu.item 300 90 140 22 Акт приемки
 //   message.item 520 330 80 26 Да
+//   TfrxPreviewForm.pages.item 563 58 794 1123 1
 //
 // Last comes the named control that has the keyboard (or the named control
 // that holds it), as the item "focus.item" with its name, and its text as

@@ -10,6 +10,8 @@
 #include "report/Report.h"
 #include "report/Resources.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 
 TfrxPDFExport::TfrxPDFExport(TComponent* AOwner) : TfrxCustomExportFilter(AOwner) {
@@ -21,14 +23,32 @@ TfrxPDFExport::~TfrxPDFExport() = default;
 
 String TfrxPDFExport::GetDescription() const { return QStringLiteral("PDF"); }
 
+namespace {
+
+// The file a PDF export proposes: the report's name (the file's own name
+// for a report without one) in the default folder, else in the folder of
+// the file exported last.
+String ProposedPdfName(const String& LastFile, const String& DefaultPath, const String& ReportName) {
+  const QFileInfo last(LastFile);
+  const String name = ReportName.isEmpty() ? last.completeBaseName() : ReportName;
+  if (name.isEmpty()) return String();
+  const String folder = !DefaultPath.isEmpty()                ? DefaultPath
+                        : LastFile.contains(QLatin1Char('/')) ? last.path()
+                                                              : String();
+  const String file = name + QStringLiteral(".pdf");
+  return folder.isEmpty() ? file : QDir(folder).filePath(file);
+}
+
+}  // namespace
+
 int TfrxPDFExport::ShowModal() {
   TSaveDialog dialog(nullptr);
   dialog.SetTitle(frxGet(151));
   dialog.SetFilter(FilterDesc());
   dialog.SetDefaultExt(QStringLiteral("pdf"));
-  String name = FileName();
-  if (name.isEmpty() && Report()) name = Report()->ReportOptions()->Name();
-  if (!name.isEmpty()) dialog.SetFileName(ChangeFileExt(name, QStringLiteral(".pdf")));
+  if (OverwritePrompt()) dialog.SetOptions(dialog.Options() + ofOverwritePrompt);
+  dialog.SetFileName(
+      ProposedPdfName(FileName(), DefaultPath(), Report() ? Report()->ReportOptions()->Name() : String()));
   if (!dialog.Execute()) return mrCancel;
   SetFileName(dialog.FileName());
   return mrOk;
@@ -77,6 +97,13 @@ void TfrxPDFExport::Finish() {
   FPrinter.reset();
 }
 
-void frxInstallPDFExport() { static std::unique_ptr<TfrxPDFExport> filter = std::make_unique<TfrxPDFExport>(nullptr); }
+void frxInstallPDFExport() {
+  static std::unique_ptr<TfrxPDFExport> filter = [] {
+    auto pdf = std::make_unique<TfrxPDFExport>(nullptr);
+    // The preview's export asks before it replaces a file.
+    pdf->SetOverwritePrompt(true);
+    return pdf;
+  }();
+}
 
 RTL_CLASS_IMPL(TfrxPDFExport)

@@ -2,7 +2,9 @@
 // TfrxPDFExport: the export filter that writes prepared pages into a PDF
 // file through the PDF printer of the print layer, each page on paper of
 // its own size. The preview offers it on its export menu and its quick PDF
-// button. With ShowDialog it asks for the file name first.
+// button. With ShowDialog it asks for the file name first, proposing the
+// report's name in the folder of the last export (or DefaultPath), and with
+// OverwritePrompt the dialog asks before an existing file is replaced.
 //
 //   TfrxPDFExport pdf(nullptr);               // registered while it lives
 //   pdf.SetShowDialog(false);
@@ -35,5 +37,6 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   bool FStarted = false;
 };
 
-// The filter the preview offers; made on first use, lives until the end.
+// The filter the preview offers; made on first use, lives until the end;
+// it asks before it replaces a file.
 void frxInstallPDFExport();

@@ -334,6 +334,9 @@ void TfrxPreview::UpdatePages() {
 
 void TfrxPreview::Resize() {
   TCustomControl::Resize();
+  // The pages are laid out for the workspace's new width: the control is
+  // told of its new size before it aligns its children to it.
+  if (!ComponentState().Contains(csDestroying)) Realign();
   if (PreviewPages()) UpdatePages();
 }
 
@@ -442,6 +445,7 @@ void TfrxPreview::InternalOnProgressStart(TObject*, TfrxProgressType, int) {
   FRunning = true;
   FFollowingBuild = true;
   FWorkspace->ForgetShownLayout();
+  FWorkspace->SetPageInProgress(-1);
   if (TfrxPreviewForm* form = PreviewForm()) form->UpdateControls();
 }
 
@@ -461,6 +465,8 @@ void TfrxPreview::InternalOnProgress(TObject*, TfrxProgressType, int Progress) {
     FWorkspace->UpdateScrollBars();
     FWorkspace->InvalidateLayoutChanges();
   }
+  // The page begun now; the one before it is whole.
+  if (finalPass) FWorkspace->SetPageInProgress(Progress);
   if (Progress == 0) {
     SetPageNo(1);
     if (finalPass) UpdatePages();
@@ -485,6 +491,8 @@ void TfrxPreview::InternalOnProgressStop(TObject*, TfrxProgressType, int) {
   FWorkspace->UpdateScrollBars();
   FThumbnail->UpdateScrollBars();
   UpdatePages();
+  // The last page is whole.
+  FWorkspace->SetPageInProgress(-1);
   FFollowingBuild = false;
   UpdateOutline();
   if (TfrxPreviewForm* form = PreviewForm()) form->BuildStopped(Report() && Report()->Terminated());
@@ -575,8 +583,12 @@ String PreparedFilesFilter() {
 void TfrxPreview::SaveToFile() {
   if (FRunning) return;
   TSaveDialog dialog(nullptr);
-  dialog.SetOptions(dialog.Options() + ofNoChangeDir);
+  // The report's name proposed; an existing file replaced only when the
+  // user says so.
+  dialog.SetOptions(dialog.Options() + ofNoChangeDir + ofOverwritePrompt);
   dialog.SetFilter(PreparedFilesFilter());
+  if (const String name = Report() ? Report()->ReportOptions()->Name() : String(); !name.isEmpty())
+    dialog.SetFileName(name + QStringLiteral(".fp3"));
   if (!dialog.Execute()) return;
   FWorkspace->Repaint();
   SaveToFile(ChangeFileExt(dialog.FileName(), QStringLiteral(".fp3")));

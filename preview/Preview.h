@@ -36,6 +36,13 @@ class TfrxPreviewWorkspace;
 
 using TfrxPageChangedEvent = std::function<void(TfrxPreview* Sender, int PageNo)>;
 
+// A tool for the mouse over the pages, as a viewer offers a hand and a
+// magnifier. The preview holds one (Tool, ptHand at first); no behaviour is
+// attached to it: whichever it is, a drag scrolls the pages and a click
+// follows the object's link.
+enum TfrxPreviewTool { ptHand, ptZoom };
+RTL_ENUM_INFO(TfrxPreviewTool, "ptHand", "ptZoom")
+
 // A new image list of the preview's tool-bar pictures, owned by Owner.
 TCustomImageList* frxCreatePreviewImages(TComponent* Owner);
 
@@ -142,6 +149,8 @@ class TfrxPreview : public TCustomControl, public TfrxCustomPreview {
   TButton* CancelButton() const { return FCancelButton; }
   // Whether F3 may go on with a search.
   bool AllowF3() const { return FAllowF3; }
+  // The mouse's tool (declared, no behaviour).
+  RTL_PUBLIC_PROPERTY(TfrxPreviewTool, Tool, ptHand, )
 
   RTL_EVENT(TfrxPageChangedEvent, OnPageChanged)
 

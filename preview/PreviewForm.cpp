@@ -29,6 +29,16 @@ constexpr UINT WM_UPDATEZOOM = WM_USER + 1;
 
 String ResText(const char* Key) { return frxResources()->Get(QLatin1StringView(Key)); }
 
+// The zoom keys: Ctrl with + or - (either row of keys), and + or - of the
+// numeric pad alone. +1 zooms in, -1 out, 0 is another key.
+int PreviewZoomKey(Word Key, TShiftState Shift) {
+  const bool ctrl = Shift.Contains(ssCtrl), bare = (Shift * TShiftState{ssCtrl, ssAlt, ssShift}).Empty();
+  if (Shift.Contains(ssAlt)) return 0;
+  if ((ctrl && Key == VK_OEM_PLUS) || ((ctrl || bare) && Key == VK_ADD)) return 1;
+  if ((ctrl && Key == VK_OEM_MINUS) || ((ctrl || bare) && Key == VK_SUBTRACT)) return -1;
+  return 0;
+}
+
 }  // namespace
 
 TfrxPreviewForm::TfrxPreviewForm(TComponent* AOwner) : TForm(AOwner) {
@@ -48,6 +58,9 @@ TfrxPreviewForm::TfrxPreviewForm(TComponent* AOwner) : TForm(AOwner) {
   FToolBar->SetImages(FImages);
   FToolBar->SetButtonHeight(23);
   FToolBar->SetFlat(true);
+  // The bar is a stop of the Tab order: Left and Right go along its
+  // buttons, Space and Enter press the one it stands on.
+  FToolBar->SetTabStop(true);
 
   FPrintB = AddButton(frxpiPrint, 101, 102, [this] {
     FPreview->Print();
@@ -287,6 +300,20 @@ void TfrxPreviewForm::Init() {
   SetPopupMenu(FRightMenu);
 }
 
+TShortCut TfrxPreviewForm::MirroredShortCut(TToolButton* Button) const {
+  // The window's keys of the commands, shown beside them in the menu and
+  // taken from anywhere in the window while the command is there. (The
+  // export menu's own key, Ctrl+E, is the window's: the item that mirrors
+  // it opens its sub-menu.)
+  const std::pair<TToolButton*, const char*> keys[] = {
+      {FPrintB, "Ctrl+P"},     {FOpenB, "Ctrl+O"}, {FSaveB, "Ctrl+S"},
+      {FPdfB, "Ctrl+Shift+E"}, {FFindB, "Ctrl+F"}, {FFullScreenBtn, "F11"},
+  };
+  for (const auto& [button, key] : keys)
+    if (button == Button) return TextToShortCut(QLatin1StringView(key));
+  return 0;
+}
+
 void TfrxPreviewForm::MirrorToolBar() {
   // Drop an earlier copy, keep the drill-down items.
   while (FRightMenu->Items()->Count() > 3) FRightMenu->Items()->Delete(3);
@@ -305,6 +332,7 @@ void TfrxPreviewForm::MirrorToolBar() {
     auto* item = new TMenuItem(FRightMenu);
     item->SetCaption(b->Hint());
     item->SetImageIndex(b->ImageIndex());
+    item->SetShortCut(MirroredShortCut(b));
     item->OnClick = [b](TObject*) { b->Click(); };
     if (TPopupMenu* menu = b->DropdownMenu()) {
       for (int k = 0; k < menu->Items()->Count(); ++k) {
@@ -471,6 +499,18 @@ void TfrxPreviewForm::KeyDown(Word& Key, TShiftState Shift) {
     SwitchToFullScreen();
   } else if (Key == VK_F1) {
     frxResources()->Help(this);
+  } else if (Key == 'E' && Shift.Contains(ssCtrl) && !Shift.Contains(ssShift) && !Shift.Contains(ssAlt)) {
+    // The export menu drops down below its button, as a click opens it.
+    if (FExportB->Visible() && FExportB->Enabled()) FExportB->CheckMenuDropdown();
+    Key = 0;
+  } else if (const int zoom = PreviewZoomKey(Key, Shift)) {
+    // A text box of the bar keeps the bare keys of the numeric pad.
+    const bool typing = ActiveControl() == FZoomCB || ActiveControl() == FPageE;
+    if (typing && !Shift.Contains(ssCtrl)) return;
+    TToolButton* b = zoom > 0 ? FZoomPlusB : FZoomMinusB;
+    if (!b->Visible()) return;
+    b->Click();
+    Key = 0;
   }
 }
 

@@ -12,8 +12,12 @@
 //   form.ShowModal();
 //
 // While a build runs the commands are disabled and the close button reads
-// "Cancel" and stops the build.
+// "Cancel" and stops the build. Keys: Ctrl+P print, Ctrl+O open, Ctrl+S
+// save, Ctrl+E the export menu, Ctrl+Shift+E export to PDF, Ctrl+F find
+// (shown in the window's menu), Ctrl with + or - and the numeric pad's +
+// and - zoom; Tab reaches the tool bar, whose buttons Left and Right walk.
 
+#include "platform/rtl/ShortCut.h"
 #include "platform/ui/Forms.h"
 #include "report/PreviewFactory.h"
 
@@ -122,6 +126,8 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow {
   void OnPageChanged(TfrxPreview* Sender, int PageNo);
   // The menu repeats the tool bar's first groups.
   void MirrorToolBar();
+  // The key of a button's command, shown on its item of the menu (0: none).
+  TShortCut MirroredShortCut(TToolButton* Button) const;
   void SetButtonEnabled(TToolButton* Button, bool Value);
   void ExportClick(int Index);
   void DrillDownAll(bool Expand);

@@ -306,6 +306,7 @@ void TfrxPreviewPages::WriteObject(TfrxXMLItem* Parent, TfrxComponent* C, bool I
 void TfrxPreviewPages::AddObject(TfrxComponent* Obj) {
   TfrxXMLItem* page = CurXMLPage();
   if (!page || !Obj) return;
+  ++FContentChanges;
   WriteObject(page, Obj, IsFullPageName(page->Name()));
 }
 
@@ -315,6 +316,7 @@ void TfrxPreviewPages::CutObjects(int APosition) {
   TfrxXMLItem* page = CurXMLPage();
   if (!page) return;
   TfrxXMLItem* cutted = Child("cutted");
+  ++FContentChanges;
   while (APosition >= 0 && page->Count() > APosition) cutted->AddItem(page->Items(APosition));
 }
 
@@ -322,6 +324,7 @@ void TfrxPreviewPages::PasteObjects(double X, double Y) {
   TfrxXMLItem* cutted = Child("cutted");
   TfrxXMLItem* page = CurXMLPage();
   if (cutted->Count() > 0 && page) {
+    ++FContentChanges;
     const double leftX = FloatProp(cutted->Items(0), "l", 0);
     const double topY = FloatProp(cutted->Items(0), "t", 0);
     const double corrX = X - leftX, corrY = Y - topY;

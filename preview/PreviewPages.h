@@ -111,6 +111,10 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   // size of Width x Height pixels.
   void UpdatePageDimensions(TfrxReportPage* Page, double Width, double Height);
 
+  // Counts the changes of the pages' content while they are built: every
+  // object written, cut and pasted. A view that drew the page being built
+  // compares it once the page is whole, to tell whether it changed since.
+  unsigned ContentChanges() const { return FContentChanges; }
   // Keys of the page cache, first entry first.
   std::vector<int> PageCacheKeys() const;
   TfrxDictionary* Dictionary() const { return FDictionary.get(); }
@@ -183,6 +187,7 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   bool FCheckOnLoad = false;
   // Counts the times the page cache was emptied.
   unsigned FCacheGeneration = 0;
+  unsigned FContentChanges = 0;
 };
 
 // Opens a hyperlink of a report object that leads neither to a page nor to

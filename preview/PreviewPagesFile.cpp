@@ -9,9 +9,11 @@
 #include "platform/rtl/SysUtils.h"
 #include "preview/DMPClass.h"
 #include "preview/PreviewPages.h"
+#include "report/FileHooks.h"
 #include "report/LineView.h"
 #include "report/Report.h"
 #include "report/ReportConsts.h"
+#include "report/Resources.h"
 #include "report/Serializer.h"
 #include "report/XMLDocument.h"
 
@@ -38,8 +40,16 @@ int StrictInt(const String& S) {
 
 void TfrxPreviewPages::SaveToStream(TStream* Stream) {
   FTempStream = Stream;
+  // A report saved compressed hands its pages to the installed compressor,
+  // which writes them on into the stream.
+  std::unique_ptr<TfrxCustomCompressor> compressor;
+  if (Report() && Report()->ReportOptions()->Compressed()) compressor = frxCreateCompressor(Report(), false);
   BeforeSave();
-  FXMLDoc->SaveToStream(Stream);
+  FXMLDoc->SaveToStream(compressor ? compressor->Stream() : Stream);
+  if (compressor) {
+    compressor->Stream()->SetPosition(0);
+    compressor->Compress(Stream);
+  }
 }
 
 void TfrxPreviewPages::SaveToFile(const String& FileName) {
@@ -54,12 +64,32 @@ void TfrxPreviewPages::LoadFromStream(TStream* Stream, bool AllowPartialLoading)
   Clear();
   FTempStream = Stream;
   FAllowPartialLoading = AllowPartialLoading;
+  // The installed compressor is offered the file first; a file it takes is
+  // read whole from its work stream (the document cannot keep that one for
+  // pages read later). One that fails stops the load, the store empty.
+  TStream* source = Stream;
+  std::unique_ptr<TfrxCustomCompressor> compressor = frxCreateCompressor(Report(), false);
+  if (compressor) {
+    FAllowPartialLoading = false;
+    bool taken = false;
+    try {
+      taken = compressor->TakeFrom(Stream);
+    } catch (const Exception&) {
+      compressor.reset();
+      if (TfrxReport* report = Report()) {
+        report->Errors()->Add(frxResources()->Get(QStringLiteral("clDecompressError")));
+        frxCommonErrorHandler(report, frxErrorsText(report->Errors()));
+      }
+      return;
+    }
+    if (taken) source = compressor->Stream();
+  }
   bool loaded = false;
   auto clearOnFailure = ScopeExit([&] {
     if (!loaded) Clear();
   });
-  FXMLDoc->LoadFromStream(Stream, AllowPartialLoading);
-  (void)owned.release();
+  FXMLDoc->LoadFromStream(source, FAllowPartialLoading);
+  if (FAllowPartialLoading) (void)owned.release();
   AfterLoad();
   loaded = true;
 }

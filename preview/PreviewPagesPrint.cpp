@@ -455,6 +455,7 @@ bool TfrxPreviewPages::Print() {
     save.SetTitle(frxGet(507));
     save.SetFilter(QStringLiteral("PDF (*.pdf)|*.pdf"));
     save.SetDefaultExt(QStringLiteral("pdf"));
+    save.SetOptions(save.Options() + ofOverwritePrompt);
     if (!report->ReportOptions()->Name().isEmpty())
       save.SetFileName(report->ReportOptions()->Name() + QStringLiteral(".pdf"));
     if (!save.Execute()) return false;

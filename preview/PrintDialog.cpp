@@ -309,6 +309,7 @@ TfrxPrintDialog::TfrxPrintDialog(TComponent* AOwner) : TForm(AOwner) {
   FFileDlg->SetTitle(frxGet(507));
   FFileDlg->SetFilter(QStringLiteral("PDF (*.pdf)|*.pdf"));
   FFileDlg->SetDefaultExt(QStringLiteral("pdf"));
+  FFileDlg->SetOptions(FFileDlg->Options() + ofOverwritePrompt);
 
   // The printers, the current one chosen.
   TfrxPrinters* all = frxPrinters();

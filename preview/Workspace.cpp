@@ -9,6 +9,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
 #include "preview/Preview.h"
+#include "preview/PreviewPages.h"
 #include "report/Pages.h"
 #include "report/Report.h"
 #include "report/Resources.h"
@@ -51,6 +52,31 @@ void TfrxPreviewWorkspace::UpdateScrollBars() {
 void TfrxPreviewWorkspace::SetPageNo(int Value) { FPageNo = Value; }
 
 void TfrxPreviewWorkspace::ForgetShownLayout() { FShown.reset(); }
+
+namespace {
+
+// What the store has written so far; none for a store that does not tell
+// (a page drawn while it was built is then always drawn again).
+std::optional<unsigned> WorkspaceContentChanges(TfrxCustomPreviewPages* Pages) {
+  if (auto* store = dynamic_cast<TfrxPreviewPages*>(Pages)) return store->ContentChanges();
+  return std::nullopt;
+}
+
+}  // namespace
+
+void TfrxPreviewWorkspace::SetPageInProgress(int Index) {
+  if (Index == FWriting.Index) return;
+  const TPageInProgress done = FWriting;
+  FWriting = TPageInProgress{Index, std::nullopt};
+  if (done.Index < 0 || done.Index >= FPageList.Count() || !done.DrawnAt) return;
+  const std::optional<unsigned> now = WorkspaceContentChanges(FPreviewPages);
+  if (now && *now == *done.DrawnAt) return;
+  // The page with its frame, as far as the client shows it.
+  TRect r = MovedBounds(done.Index);
+  r.Inflate(3, 3);
+  TRect shown;
+  if (IntersectRect(shown, r, ClientRect())) InvalidateRect(shown);
+}
 
 void TfrxPreviewWorkspace::InvalidateLayoutChanges() {
   TShownLayout now;
@@ -262,8 +288,13 @@ void TfrxPreviewWorkspace::Paint() {
     // A page whose paper lies wholly outside the clip (the row above the
     // current page touches the client's top edge after a page turn) shows
     // nothing of its own: it is not built from the store for that.
-    if (c->RectVisible(r))
+    if (c->RectVisible(r)) {
       if (TCanvasPainter p{c}) FPreviewPages->DrawPage(i, p.Get(), FZoom, FZoom, r.Left, r.Top);
+      // A page still being built is drawn again once whole when it changed
+      // after it was first drawn (a paint may have drawn a part of it alone).
+      if (i == FWriting.Index && !FWriting.DrawnAt)
+        FWriting.DrawnAt = WorkspaceContentChanges(FPreviewPages).value_or(0);
+    }
     if (FIsThumbnail) {
       c->Font()->SetName(QStringLiteral("Arial"));
       c->Font()->SetSize(8);

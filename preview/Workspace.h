@@ -76,6 +76,11 @@ class TfrxPreviewWorkspace : public TfrxScrollWin {
   // in view keep what they show (a build adding pages after them).
   void InvalidateLayoutChanges();
   void ForgetShownLayout();
+  // While a build runs: the page it writes now (0-based; -1 none). A page
+  // drawn while it was being written is drawn again once it is whole (the
+  // next page begun or the build ended), unless nothing came onto it after
+  // it was drawn.
+  void SetPageInProgress(int Index);
 
   RTL_PROPERTY(TColor, ActiveFrameColor, TColor(8405024), Invalidate())
   RTL_PROPERTY(TColor, BackColor, TColor(8421504), Invalidate())
@@ -144,4 +149,11 @@ class TfrxPreviewWorkspace : public TfrxScrollWin {
     std::vector<std::pair<int, TRect>> Pages;  // in view, by index
   };
   std::optional<TShownLayout> FShown;
+  // The page a build writes now and what the store had written when the
+  // view first drew it (none: not drawn since it was begun).
+  struct TPageInProgress {
+    int Index = -1;
+    std::optional<unsigned> DrawnAt;
+  };
+  TPageInProgress FWriting;
 };

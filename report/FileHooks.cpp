@@ -26,6 +26,25 @@ void TfrxCustomCompressor::CreateStream() {
   FStream = std::make_unique<TFileStream>(FTempFile, fmCreate);
 }
 
+bool TfrxCustomCompressor::TakeFrom(TStream* Source) {
+  const Int64 start = Source->Position();
+  if (!Decompress(Source)) {
+    Source->SetPosition(start);
+    return false;
+  }
+  FStream->SetPosition(0);
+  return true;
+}
+
+std::unique_ptr<TfrxCustomCompressor> frxCreateCompressor(TfrxReport* Report, bool IsFR3File) {
+  if (!frxCompressorClass) return nullptr;
+  std::unique_ptr<TfrxCustomCompressor> compressor(frxCompressorClass->CreateAs<TfrxCustomCompressor>());
+  compressor->SetReport(Report);
+  compressor->SetIsFR3File(IsFR3File);
+  compressor->CreateStream();
+  return compressor;
+}
+
 TfrxCustomCrypter::TfrxCustomCrypter() = default;
 TfrxCustomCrypter::~TfrxCustomCrypter() = default;
 

@@ -5,6 +5,8 @@
 // ReportOptions.Compressed goes through the compressor; one with a password
 // through the crypter (the password is its key and is then stored as typed);
 // every load offers the file to both, and each answers whether it took it.
+// The prepared-report files of the preview's store go through the
+// compressor alike (IsFR3File false), never through the crypter.
 //
 //   class TZipCompressor : public TfrxCustomCompressor {
 //     RTL_CLASS(TZipCompressor, TfrxCustomCompressor)
@@ -23,6 +25,8 @@
 #include "platform/rtl/OwnedPtr.h"
 
 #include <QByteArray>
+
+#include <memory>
 
 class TfrxReport;
 class TStream;
@@ -51,6 +55,10 @@ class TfrxCustomCompressor : public TObject {
   virtual bool Decompress(TStream* Source) = 0;
   // Writes Stream() (from its beginning) compressed into Dest.
   virtual void Compress(TStream* Dest) = 0;
+  // Offers Source to Decompress: true when it took it (Stream() then holds
+  // the plain text, read from its beginning); otherwise Source is put back
+  // where it was. An error of Decompress passes on.
+  bool TakeFrom(TStream* Source);
 
  private:
   TfrxReport* FReport = nullptr;
@@ -82,3 +90,8 @@ class TfrxCustomCrypter : public TObject {
 // The installed hooks: classes derived from the two above, or nullptr.
 extern TClass frxCompressorClass;
 extern TClass frxCrypterClass;
+
+// The installed compressor for a file of Report (a report file with
+// IsFR3File, else a prepared-report file), its work stream made; none when
+// no compressor is installed.
+std::unique_ptr<TfrxCustomCompressor> frxCreateCompressor(TfrxReport* Report, bool IsFR3File);

@@ -174,13 +174,8 @@ void TfrxReport::SaveToStream(TStream* Stream, bool SaveChildren, bool SaveDefau
   // stream of their own and pass it on, encrypted, then compressed.
   TStream* target = Stream;
   std::unique_ptr<TfrxCustomCompressor> compressor;
-  if (FReportOptions->Compressed() && frxCompressorClass) {
-    compressor.reset(frxCompressorClass->CreateAs<TfrxCustomCompressor>());
-    compressor->SetReport(this);
-    compressor->SetIsFR3File(true);
-    compressor->CreateStream();
-    target = compressor->Stream();
-  }
+  if (FReportOptions->Compressed()) compressor = frxCreateCompressor(this, true);
+  if (compressor) target = compressor->Stream();
   std::unique_ptr<TfrxCustomCrypter> crypter;
   if (!FReportOptions->Password().isEmpty() && frxCrypterClass) {
     crypter.reset(frxCrypterClass->CreateAs<TfrxCustomCrypter>());
@@ -272,27 +267,17 @@ void TfrxReport::LoadFromStream(TStream* Stream) {
     FErrors->Add(frxResources()->Get(QLatin1StringView(Key)));
     frxCommonErrorHandler(this, frxErrorsText(FErrors.get()));
   };
-  std::unique_ptr<TfrxCustomCompressor> compressor;
-  if (frxCompressorClass) {
-    compressor.reset(frxCompressorClass->CreateAs<TfrxCustomCompressor>());
-    compressor->SetReport(this);
-    compressor->SetIsFR3File(true);
-    compressor->CreateStream();
+  std::unique_ptr<TfrxCustomCompressor> compressor = frxCreateCompressor(this, true);
+  if (compressor) {
     bool taken = false;
-    const Int64 start = Stream->Position();
     try {
-      taken = compressor->Decompress(Stream);
+      taken = compressor->TakeFrom(Stream);
     } catch (const Exception&) {
       compressor.reset();
       refused("clDecompressError");
       return;
     }
-    if (taken) {
-      source = compressor->Stream();
-      source->SetPosition(0);
-    } else {
-      Stream->SetPosition(start);
-    }
+    if (taken) source = compressor->Stream();
   }
   FReportOptions->SetPassword(FReportOptions->HiddenPassword());
   std::unique_ptr<TfrxCustomCrypter> crypter;

@@ -1,6 +1,7 @@
 // What the user takes out of a report's preview: the pages printed through
 // the print dialog onto the PDF printer, and the prepared pages saved into
-// a file that loads back the same.
+// a file that loads back the same; exported and saved by keys under the
+// shown report's own name.
 
 #include "app/AppConsts.h"
 #include "app/Main.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/DateTimePicker.h"
 #include "platform/ui/std/ToolBar.h"
+#include "preview/Preview.h"
 #include "preview/PreviewForm.h"
 #include "preview/PreviewPages.h"
 #include "preview/PrintDialog.h"
@@ -30,7 +32,7 @@
 
 namespace {
 
-using PreviewOutput = AppTest;
+using PreviewOutput = ReportsTest;
 
 String Tool(const QString& Program, const QStringList& Args) {
   QProcess p;
@@ -138,4 +140,57 @@ TEST_F(PreviewOutput, PrintedToThePdfPrinterAndSavedPagesLoadBackTheSame) {
     EXPECT_EQ(PreparedDump(&store).toStdString(), shown.toStdString());
   }
   printers->SetPrinterIndex(former);
+}
+
+// Each report proposes its own name to the export and the save, in the
+// folder of the last export, and asks before a file is replaced: after the
+// intake act, the cash report's export proposes "Отчет по кассе.pdf".
+TEST_F(PreviewOutput, ExportAndSaveByKeysProposeTheShownReportsNameAndAskBeforeReplacing) {
+  SignIn();
+  QTemporaryDir dir;
+  const String act = dir.filePath(QStringLiteral("Акт приемки.pdf"));
+  const String cash = dir.filePath(QStringLiteral("Отчет по кассе.pdf"));
+  const String saved = dir.filePath(QStringLiteral("Отчет по кассе.fp3"));
+  Dialogs->AnswerFile(true, act).AnswerFile(true, cash).AnswerFile(true, saved);
+
+  // The intake act: Ctrl+E drops the export menu, Down and Enter take its
+  // "PDF...".
+  ASSERT_TRUE(Walk::ClickRecord(fMain->gFix, "id", 1));
+  ASSERT_TRUE(LookAtPreview(
+      fMain->frxInReport, [] { EXPECT_TRUE(Walk::ChooseFromButtonMenu(fMain->tbPrint, SPrintIntake)); },
+      [&](TfrxPreviewForm* Form) {
+        ASSERT_TRUE(UiTest::FocusAndWait(Form->Preview()));
+        UiTest::Key(Form->Preview(), Qt::Key_E, QStringLiteral("\x05"), Qt::ControlModifier);
+        ASSERT_TRUE(UiTest::WaitFor([&] { return Form->ExportPopup()->Handle() != nullptr; }));
+        UiTest::Key(Form->Preview(), Qt::Key_Down);
+        UiTest::Key(Form->Preview(), Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_TRUE(UiTest::WaitFor([&] { return QFile::exists(act); }));
+      }));
+
+  // The cash report: Ctrl+Shift+E exports it to PDF, Ctrl+S saves its pages.
+  EXPECT_TRUE(LookAtCashReport(EncodeDate(2026, 11, 1), EncodeDate(2026, 11, 30), [&](TfrxPreviewForm* Form) {
+    ASSERT_TRUE(UiTest::FocusAndWait(Form->Preview()));
+    UiTest::Key(Form->Preview(), Qt::Key_E, QStringLiteral("\x05"), Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(UiTest::WaitFor([&] { return QFile::exists(cash); }));
+    UiTest::Key(Form->Preview(), Qt::Key_S, QStringLiteral("\x13"), Qt::ControlModifier);
+    EXPECT_TRUE(UiTest::WaitFor([&] { return QFile::exists(saved); }));
+  }));
+
+  std::vector<UiTest::ScriptedDialogs::Shown> files;
+  for (const auto& shown : Dialogs->History())
+    if (shown.Kind == QLatin1StringView("FileDialog")) files.push_back(shown);
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_TRUE(files[0].FileName.endsWith(QStringLiteral("Акт приемки.pdf"))) << files[0].FileName.toStdString();
+  EXPECT_EQ(files[1].FileName.toStdString(), cash.toStdString());
+  EXPECT_EQ(files[2].FileName.toStdString(), "Отчет по кассе.fp3");
+  for (const auto& f : files) EXPECT_TRUE(f.Options.Contains(ofOverwritePrompt)) << f.FileName.toStdString();
+  // Each file holds its own report.
+  EXPECT_TRUE(Tool(QStringLiteral("pdftotext"), {act, QStringLiteral("-")})
+                  .contains(QStringLiteral("Акт приема оборудования в ремонт")));
+  EXPECT_TRUE(Tool(QStringLiteral("pdftotext"), {cash, QStringLiteral("-")})
+                  .contains(QStringLiteral("Отчет по кассе за период с 2026-11-01 по 2026-11-30")));
+  TfrxReport loader(nullptr);
+  TfrxPreviewPages store(&loader);
+  ASSERT_TRUE(store.LoadFromFile(saved));
+  EXPECT_EQ(loader.ReportOptions()->Name(), QStringLiteral("Отчет по кассе"));
 }

@@ -2,8 +2,14 @@
 
 #include "tests/app/reports_fixture.h"
 
+#include "app/AppConsts.h"
+#include "app/Main.h"
+#include "app/Report.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/std/Button.h"
+#include "platform/ui/std/DateTimePicker.h"
 #include "preview/PreviewForm.h"
 #include "report/Bands.h"
 #include "report/Font.h"
@@ -13,6 +19,7 @@
 #include "report/Pages.h"
 #include "report/Report.h"
 #include "report/View.h"
+#include "tests/app/walk_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -178,5 +185,23 @@ bool LookAtPreview(TfrxReport* Report, const std::function<void()>& Show,
   poll.start();
   Show();
   poll.stop();
+  return looked;
+}
+
+bool ReportsTest::LookAtCashReport(TDateTime From, TDateTime To, const std::function<void(TfrxPreviewForm*)>& Look) {
+  bool looked = false;
+  Run(
+      fReport,
+      [&] {
+        EXPECT_TRUE(Walk::TypeDate(fReport->dtpFrom, From));
+        EXPECT_TRUE(Walk::TypeDate(fReport->dtpTo, To));
+        looked = LookAtPreview(
+            fReport->frxKassaReport, [] { Walk::Click(fReport->Button1); }, Look);
+        return int(mrCancel);
+      },
+      [] {
+        EXPECT_TRUE(UiTest::ShowAndActivate(fMain));
+        ASSERT_TRUE(Walk::ClickMenuBarItem(fMain, SMenuReports));
+      });
   return looked;
 }

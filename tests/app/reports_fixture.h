@@ -9,6 +9,7 @@
 //   ExpectGolden("intake-1", PreparedDump(fMain->frxInReport));
 
 #include "platform/rtl/Types.h"
+#include "tests/app/app_fixture.h"
 
 #include <functional>
 #include <vector>
@@ -39,3 +40,13 @@ String Money(double Value);
 // False when no preview of Report came within the time.
 bool LookAtPreview(TfrxReport* Report, const std::function<void()>& Show,
                    const std::function<void(TfrxPreviewForm*)>& Look, int TimeoutMs = 30000);
+
+// The program's tests that look at its reports' previews.
+class ReportsTest : public AppTest {
+ protected:
+  // "Отчеты" clicked on the main window's menu bar, the period From to To
+  // typed into the dialog's pickers and "Сформировать" clicked: Look runs
+  // with the cash report's preview once built, then the dialog is closed.
+  // False when no preview came.
+  static bool LookAtCashReport(TDateTime From, TDateTime To, const std::function<void(TfrxPreviewForm*)>& Look);
+};

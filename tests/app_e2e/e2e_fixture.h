@@ -15,9 +15,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
@@ -26,17 +28,22 @@
 #include <map>
 #include <vector>
 
-// The whole screen into the screenshots folder (QUORVEL_SCREENSHOTS, else
-// the temporary folder); returns the file's path.
-inline QString E2EScreenShot(const QString& Name) {
+// The whole screen as the X server shows it now.
+inline QImage E2EScreenImage() {
   static int argc = 1;
   static char arg0[] = "app_e2e";
   static char* argv[] = {arg0, nullptr};
   static QGuiApplication* app = qGuiApp ? nullptr : new QGuiApplication(argc, argv);
   (void)app;
+  return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+// The whole screen into the screenshots folder (QUORVEL_SCREENSHOTS, else
+// the temporary folder); returns the file's path.
+inline QString E2EScreenShot(const QString& Name) {
   const QByteArray dir = qgetenv("QUORVEL_SCREENSHOTS");
   const QString path = QDir(dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir)).filePath(Name);
-  QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+  E2EScreenImage().save(path);
   return path;
 }
 
@@ -266,8 +273,9 @@ inline bool E2EWaitPlaced(XTestInput& In, const E2EProgram& App, const QString& 
 // Types Path into the name field of the file dialog that shows, once the
 // window manager has given the dialog the keyboard (keys typed before go to
 // the window the dialog was opened from), and waits until the field holds
-// it: a failure says what it holds instead.
-inline bool E2ETypeFileName(XTestInput& In, const E2EProgram& App, const QString& Path) {
+// it: a failure says what it holds instead. With Over, a name the dialog
+// proposes is selected whole (Ctrl+A) and typed over.
+inline bool E2ETypeFileName(XTestInput& In, const E2EProgram& App, const QString& Path, bool Over = false) {
   if (App.WaitFor(QStringLiteral("dialog")).isEmpty()) return false;
   QString title;
   if (!E2EWaitUntil([&] {
@@ -279,6 +287,7 @@ inline bool E2ETypeFileName(XTestInput& In, const E2EProgram& App, const QString
                   << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
     return false;
   }
+  if (Over) In.Key(QStringLiteral("ctrl+a"));
   In.Type(Path);
   if (E2EWaitUntil([&] { return App.DialogText() == Path; })) return true;
   ADD_FAILURE() << "the file dialog's name field holds \"" << App.DialogText().toStdString() << "\", not \""
@@ -385,4 +394,91 @@ inline QString E2EWaitPdfText(const E2EProgram& App, const QString& Pdf, int Ms 
     return QString();
   }
   return E2ETool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+}
+
+// ---- what a report preview shows -------------------------------------------
+
+// The preview's page view as the screen showed it: the screen's picture,
+// where the view was and where the first page stood (screen pixels).
+struct E2EPreviewShot {
+  QImage Screen;
+  QRect View, Page;
+};
+
+// The screen once the preview's build has ended (its "Print" enabled) and
+// its first page stands still on the screen: the map gives the view and the
+// page, and three pictures of the view in a row are alike (the build's last
+// drawing has reached the screen). Taken before the preview is printed
+// (printing draws the pages anew); empty after Ms.
+inline E2EPreviewShot E2EStillPreview(const E2EProgram& App, int Ms = 15000) {
+  if (App.WaitItem(QStringLiteral("TfrxPreviewForm.hint"), QStringLiteral("Print")).isEmpty()) return {};
+  E2EPreviewShot shot;
+  QImage last;
+  int alike = 0;
+  E2EWaitUntil(
+      [&] {
+        const std::map<QString, QRect> map = App.Map();
+        const auto view = map.find(QStringLiteral("TfrxPreviewForm.pages"));
+        QRect page;
+        for (const E2EMapItem& i : App.Items(QStringLiteral("TfrxPreviewForm.pages")))
+          if (i.Text == QStringLiteral("1")) page = i.Rect;
+        if (view == map.end() || page.isEmpty()) return false;
+        const QImage screen = E2EScreenImage();
+        const QImage now = screen.copy(view->second);
+        alike = now == last && view->second == shot.View && page == shot.Page ? alike + 1 : 0;
+        last = now;
+        shot = {screen, view->second, page};
+        return alike >= 2;
+      },
+      Ms);
+  if (alike < 2) {
+    ADD_FAILURE() << "the preview's first page never stood still on the screen ("
+                  << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
+    return {};
+  }
+  return shot;
+}
+
+// Whether the preview showed what was printed: every word of the PDF's
+// first page that falls in the part of the page the view showed holds ink
+// there on the screen (the page's points mapped onto its rectangle). A
+// failure names the words the screen left blank.
+inline testing::AssertionResult E2EPreviewShowsPdf(const E2EPreviewShot& Shot, const QString& Pdf) {
+  if (Shot.Screen.isNull()) return testing::AssertionFailure() << "no picture of the preview";
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("1"), Pdf, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  const QRegularExpressionMatch size =
+      QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(html);
+  if (!size.hasMatch()) return testing::AssertionFailure() << "no page in " << Pdf.toStdString();
+  const double sx = Shot.Page.width() / size.captured(1).toDouble();
+  const double sy = Shot.Page.height() / size.captured(2).toDouble();
+  int seen = 0;
+  QStringList blank;
+  const QRegularExpression word(QStringLiteral(
+      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch w = it.next();
+    const QRect r = QRectF(Shot.Page.x() + w.captured(1).toDouble() * sx, Shot.Page.y() + w.captured(2).toDouble() * sy,
+                           (w.captured(3).toDouble() - w.captured(1).toDouble()) * sx,
+                           (w.captured(4).toDouble() - w.captured(2).toDouble()) * sy)
+                        .toAlignedRect();
+    if (!Shot.View.contains(r)) continue;
+    ++seen;
+    bool ink = false;
+    for (int y = r.top(); y <= r.bottom() && !ink; ++y)
+      for (int x = r.left(); x <= r.right() && !ink; ++x) ink = qGray(Shot.Screen.pixel(x, y)) < 160;
+    if (!ink) blank << w.captured(5);
+  }
+  if (seen > 0 && blank.isEmpty()) return testing::AssertionSuccess();
+  const QByteArray dir = qgetenv("QUORVEL_SCREENSHOTS");
+  const QString path = QDir(dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir))
+                           .filePath(QStringLiteral("e2e-preview-failure.png"));
+  Shot.Screen.save(path);
+  return testing::AssertionFailure() << blank.size() << " of the " << seen
+                                     << " printed words the view shows of the first page are blank on the screen: "
+                                     << blank.mid(0, 30).join(QLatin1Char(' ')).toStdString() << " ("
+                                     << path.toStdString() << ")";
 }

@@ -159,6 +159,20 @@ QString KeyWalkPrintToPdf(XTestInput& In, const E2EProgram& App, const QString& 
   return E2EWaitPdfText(App, Pdf);
 }
 
+// Exports the report the preview shows to PDF by its key, Ctrl+Shift+E:
+// the file dialog proposes the report's name (Name, ".pdf"), the file's
+// path typed over it, Enter. The PDF's text.
+QString KeyWalkExportToPdf(XTestInput& In, const E2EProgram& App, const QString& Name, const QString& Pdf) {
+  In.Key(QStringLiteral("ctrl+shift+e"));
+  if (App.WaitFor(QStringLiteral("dialog")).isEmpty()) return QString();
+  E2EWaitUntil([&] { return !App.DialogText().isEmpty(); });
+  EXPECT_EQ(App.DialogText(), Name + QStringLiteral(".pdf")) << "the name the export proposes";
+  if (!E2ETypeFileName(In, App, Pdf, true)) return QString();
+  In.Key(QStringLiteral("Return"));
+  if (!App.WaitGone(QStringLiteral("dialog"))) return QString();
+  return E2EWaitPdfText(App, Pdf);
+}
+
 // Closes the window that has the keyboard by Alt+F4 and waits until Form
 // has gone and the keyboard is back in the window titled Back.
 bool KeyWalkCloseWindow(XTestInput& In, const E2EProgram& App, const QString& Form, const QString& Back) {
@@ -432,7 +446,10 @@ TEST_F(KeyWalk, AnOrdersDayByKeys) {
     for (int i = 0; i < down; ++i) In.Key(QStringLiteral("Down"));
     In.Key(QStringLiteral("Return"));
     ASSERT_FALSE(app.WaitFor(QStringLiteral("TfrxPreviewForm")).isEmpty());
+    // What the preview shows once built, against the pages printed from it.
+    const E2EPreviewShot shown = E2EStillPreview(app);
     const QString text = KeyWalkPrintToPdf(In, app, QString::fromUtf8(f.Title), File(QString::fromLatin1(f.Pdf)));
+    EXPECT_TRUE(E2EPreviewShowsPdf(shown, File(QString::fromLatin1(f.Pdf))));
     EXPECT_TRUE(text.contains(QString::fromUtf8(f.Heading))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Номер заказа\\s+%1\\b").arg(order))))
         << text.toStdString();
@@ -459,7 +476,13 @@ TEST_F(KeyWalk, AnOrdersDayByKeys) {
     title = In.FocusedTitle();
     return !title.isEmpty() && title != QStringLiteral("Отчеты");
   });
+  const E2EPreviewShot shownCash = E2EStillPreview(app);
   const QString cash = KeyWalkPrintToPdf(In, app, title, File(QStringLiteral("cash.pdf")));
+  EXPECT_TRUE(E2EPreviewShowsPdf(shownCash, File(QStringLiteral("cash.pdf"))));
+  // The same pages exported to PDF by the export's key, under the report's
+  // name proposed.
+  const QString exported = KeyWalkExportToPdf(In, app, title, File(QStringLiteral("cash-export.pdf")));
+  EXPECT_TRUE(exported.contains(QStringLiteral("Итого по кассе:"))) << exported.toStdString();
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
   EXPECT_TRUE(cash.contains(QStringLiteral("Отчет по кассе за период с %1 по %1").arg(today))) << cash.toStdString();
   EXPECT_TRUE(cash.contains(QRegularExpression(QStringLiteral("\\b%1\\b.*Samsung Galaxy S21").arg(order))))

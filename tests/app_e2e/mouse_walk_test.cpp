@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -80,6 +81,80 @@ QString MouseWalkPrintToPdf(XTestInput& In, const E2EProgram& App, const QString
   In.Click(save.center());
   if (!App.WaitGone(QStringLiteral("dialog"))) return QString();
   return E2EWaitPdfText(App, Pdf);
+}
+
+// Exports the report the preview shows by its "Export to PDF" button onto
+// the PDF that printing wrote: the dialog proposes the report's name
+// (Name, ".pdf"), the path typed over it, "Сохранить" clicked; the dialog
+// asks before it replaces the file, and "Да" replaces it. The PDF's text.
+QString MouseWalkExportOver(XTestInput& In, const E2EProgram& App, const QString& Name, const QString& Pdf) {
+  const QFileInfo before(Pdf);
+  if (!before.exists()) return QString();
+  const QRect button = App.WaitItem(QStringLiteral("TfrxPreviewForm.hint"), QStringLiteral("Export to PDF"));
+  if (button.isEmpty()) return QString();
+  for (int i = 0; i < 3 && !App.Shows(QStringLiteral("dialog"), i ? 2500 : 0); ++i) In.Click(button.center());
+  if (App.WaitFor(QStringLiteral("dialog")).isEmpty()) return QString();
+  E2EWaitUntil([&] { return !App.DialogText().isEmpty(); });
+  EXPECT_EQ(App.DialogText(), Name + QStringLiteral(".pdf")) << "the name the export proposes";
+  if (!E2ETypeFileName(In, App, Pdf, true)) return QString();
+  QRect save;
+  E2EWaitUntil([&] {
+    for (const E2EMapItem& i : App.Items(QStringLiteral("dialog")))
+      if (i.Text.endsWith(QStringLiteral("Сохранить")) || i.Text.endsWith(QStringLiteral("Save"))) save = i.Rect;
+    return !save.isEmpty();
+  });
+  if (save.isEmpty()) return QString();
+  // The question before the file is replaced (the button clicked again
+  // while the window manager may still be placing the dialog).
+  for (int i = 0; i < 3 && App.MessageText().isEmpty(); ++i) {
+    In.Click(save.center());
+    E2EWaitUntil([&] { return !App.MessageText().isEmpty() || !App.Map().count(QStringLiteral("dialog")); }, 2500);
+  }
+  if (App.MessageText().isEmpty()) {
+    ADD_FAILURE() << "the export replaced " << Pdf.toStdString() << " without a question ("
+                  << MouseWalkShot(QStringLiteral("export-no-question")).toStdString() << ")";
+    return QString();
+  }
+  MouseWalkShot(QStringLiteral("export-replace-question"));
+  EXPECT_TRUE(App.MessageText().contains(QFileInfo(Pdf).fileName())) << App.MessageText().toStdString();
+  QString yes;
+  for (const E2EMapItem& i : App.Items(QStringLiteral("message")))
+    if (i.Text == QStringLiteral("Да") || i.Text == QStringLiteral("Yes")) yes = i.Text;
+  if (yes.isEmpty() || !E2EClickItem(In, App, QStringLiteral("message"), yes)) return QString();
+  if (!App.WaitGone(QStringLiteral("dialog"))) return QString();
+  E2EWaitUntil([&] { return QFileInfo(Pdf).lastModified() != before.lastModified(); });
+  return E2EWaitPdfText(App, Pdf);
+}
+
+// The issue act and the repair sheet of the order the list stands on, each
+// from the print button's menu by the mouse: what the preview shows once
+// built against the pages printed from it onto the PDF printer; the
+// preview closed by its "Close".
+void MouseWalkTheOtherForms(XTestInput& In, const E2EProgram& App, const QString& Folder, const QString& Caption) {
+  const struct {
+    const char* Title;
+    const char* Pdf;
+    const char* Heading;
+  } forms[] = {{"Акт выдачи", "issue.pdf", "Акт выполненных работ"}, {"Лист ремонта", "sheet.pdf", "Лист ремонта"}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.Title);
+    const QRect printButton = App.WaitFor(QStringLiteral("fMain.tbPrint"));
+    for (int i = 0; i < 3 && !App.Shows(QStringLiteral("menu"), i ? 2500 : 0); ++i)
+      In.Click(QPoint(printButton.right() - 4, printButton.center().y()));
+    ASSERT_TRUE(E2EClickItem(In, App, QStringLiteral("menu"), QString::fromUtf8(f.Title)));
+    ASSERT_FALSE(App.WaitFor(QStringLiteral("TfrxPreviewForm")).isEmpty());
+    ASSERT_TRUE(E2EWaitTitle(In, QString::fromUtf8(f.Title)));
+    const E2EPreviewShot shown = E2EStillPreview(App);
+    const QString pdf = QDir(Folder).filePath(QString::fromLatin1(f.Pdf));
+    const QString text = MouseWalkPrintToPdf(In, App, pdf);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(f.Heading))) << text.toStdString();
+    EXPECT_TRUE(E2EPreviewShowsPdf(shown, pdf));
+    const QRect close = App.WaitItem(QStringLiteral("TfrxPreviewForm.button"), QStringLiteral("Close"));
+    ASSERT_FALSE(close.isEmpty());
+    In.Click(close.center());
+    ASSERT_TRUE(App.WaitGone(QStringLiteral("TfrxPreviewForm")));
+    ASSERT_TRUE(E2EWaitTitle(In, Caption));
+  }
 }
 
 }  // namespace
@@ -204,7 +279,9 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
   ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Акт приемки")));
   ASSERT_FALSE(app.WaitItem(QStringLiteral("TfrxPreviewForm.hint"), QStringLiteral("Print")).isEmpty());
   MouseWalkShot(QStringLiteral("intake-act"));
+  const E2EPreviewShot shownAct = E2EStillPreview(app);
   const QString act = MouseWalkPrintToPdf(in, app, QDir(folder.path()).filePath(QStringLiteral("act.pdf")));
+  EXPECT_TRUE(E2EPreviewShowsPdf(shownAct, QDir(folder.path()).filePath(QStringLiteral("act.pdf"))));
   EXPECT_TRUE(act.contains(QStringLiteral("Акт приема оборудования в ремонт"))) << act.toStdString();
   EXPECT_TRUE(act.contains(QRegularExpression(QStringLiteral("Номер заказа\\s+%1\\b").arg(order)))) << act.toStdString();
   EXPECT_TRUE(act.contains(QStringLiteral("Мария Кузнецова"))) << act.toStdString();
@@ -216,6 +293,7 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
   in.Click(close.center());
   ASSERT_TRUE(app.WaitGone(QStringLiteral("TfrxPreviewForm")));
   ASSERT_TRUE(E2EWaitTitle(in, caption));
+  MouseWalkTheOtherForms(in, app, folder.path(), caption);
 
   // The cash report from the menu bar's "Отчеты": today's period, the order
   // issued today with its works, materials and margin.
@@ -227,7 +305,13 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fReport.Button1"), QStringLiteral("TfrxPreviewForm")));
   ASSERT_FALSE(app.WaitItem(QStringLiteral("TfrxPreviewForm.hint"), QStringLiteral("Print")).isEmpty());
   MouseWalkShot(QStringLiteral("cash-report"));
+  const E2EPreviewShot shownCash = E2EStillPreview(app);
   const QString cash = MouseWalkPrintToPdf(in, app, QDir(folder.path()).filePath(QStringLiteral("cash.pdf")));
+  EXPECT_TRUE(E2EPreviewShowsPdf(shownCash, QDir(folder.path()).filePath(QStringLiteral("cash.pdf"))));
+  // Exported onto the PDF just printed, after the question.
+  const QString exported = MouseWalkExportOver(in, app, QStringLiteral("Отчет по кассе"),
+                                               QDir(folder.path()).filePath(QStringLiteral("cash.pdf")));
+  EXPECT_TRUE(exported.contains(QStringLiteral("Итого по кассе:"))) << exported.toStdString();
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
   EXPECT_TRUE(cash.contains(QStringLiteral("Отчет по кассе за период с %1 по %1").arg(today))) << cash.toStdString();
   EXPECT_TRUE(cash.contains(QRegularExpression(QStringLiteral("\\b%1\\b.*Samsung Galaxy S21").arg(order))))

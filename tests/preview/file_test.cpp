@@ -1,8 +1,11 @@
 // The prepared-report file: what it holds, a round trip that keeps it
-// byte for byte, numbers across locales, and damaged files refused whole.
+// byte for byte, numbers across locales, damaged files refused whole, and
+// the installed compressor that takes it as it takes report files.
 
-#include "preview/Outline.h"
 #include "preview_fixture.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "preview/Outline.h"
+#include "report/FileHooks.h"
 #include "report/ReportConsts.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
@@ -252,3 +255,82 @@ TEST_F(PreparedReportFile, PartlyLoadedPagesAreCheckedWhenRead) {
   for (int attempt = 0; attempt < 2; ++attempt)
     EXPECT_THROW(pages.GetPage(2), TfrxInvalidXMLException);  // and again: it is not built unchecked
 }
+
+// A compressor that stores the text reversed behind the mark "REV:", notes
+// whether it was told of a report file, and fails on a file marked "BAD:".
+class TPreparedFileCompressor : public TfrxCustomCompressor {
+  RTL_CLASS(TPreparedFileCompressor, TfrxCustomCompressor)
+ public:
+  bool Decompress(TStream* Source) override {
+    ReportFiles += IsFR3File() ? 1 : 0;
+    const QByteArray bytes = Source->ReadAll();
+    if (bytes.startsWith("BAD:")) throw Exception(QStringLiteral("the compressor broke"));
+    if (!bytes.startsWith("REV:")) return false;
+    QByteArray plain = bytes.mid(4);
+    std::reverse(plain.begin(), plain.end());
+    Stream()->WriteBuffer(plain);
+    return true;
+  }
+  void Compress(TStream* Dest) override {
+    ReportFiles += IsFR3File() ? 1 : 0;
+    QByteArray plain = Stream()->ReadAll();
+    std::reverse(plain.begin(), plain.end());
+    Dest->WriteBuffer(QByteArray("REV:") + plain);
+  }
+  static inline int ReportFiles = 0;
+};
+
+TEST_F(PreparedReportFile, TheInstalledCompressorTakesItAsItTakesReportFiles) {
+  TValueRestorer<TClass> hook(frxCompressorClass, TPreparedFileCompressor::StaticClass());
+  TPreparedFileCompressor::ReportFiles = 0;
+  TBuiltReport r;
+  Build(r, 3);
+  const QByteArray plain = r.Save();
+  ASSERT_TRUE(plain.startsWith("<?xml")) << "saved plain unless the report says compressed";
+  r.Report.ReportOptions()->SetCompressed(true);
+  const QByteArray packed = r.Save();
+  ASSERT_TRUE(packed.startsWith("REV:")) << packed.left(40).constData();
+  EXPECT_FALSE(packed.contains("previewpages"));
+
+  // Read back whole, also when the caller offered the stream for pages read
+  // later (the store frees it); a plain file passes the compressor by.
+  struct Case {
+    const char* Name;
+    QByteArray File;
+    bool Partial;
+  } const cases[] = {{"compressed", packed, false}, {"compressed, partly", packed, true}, {"plain", plain, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TfrxReport other(nullptr);
+    TfrxPreviewPages loaded(&other);
+    if (c.Partial)
+      loaded.LoadFromStream(new TMemoryStream(c.File), true);
+    else {
+      TMemoryStream in(c.File);
+      loaded.LoadFromStream(&in);
+    }
+    ASSERT_EQ(loaded.GetCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(RowsWithTops(loaded.GetPage(i)), RowsWithTops(r.Pages.GetPage(i))) << i;
+    EXPECT_EQ(other.ReportOptions()->Name(), QStringLiteral("Акт приёма"));
+    TMemoryStream out;
+    loaded.SaveToStream(&out);
+    EXPECT_EQ(TBuiltReport::Element(out.Bytes(), "previewpages"), TBuiltReport::Element(plain, "previewpages"));
+  }
+  EXPECT_EQ(TPreparedFileCompressor::ReportFiles, 0) << "told it was a report file";
+
+  // A compressor that fails stops the load: the store stays empty and the
+  // report says why.
+  TfrxReport other(nullptr);
+  other.EngineOptions()->SetNewSilentMode(simReThrow);
+  TfrxPreviewPages loaded(&other);
+  TMemoryStream in(QByteArray("BAD:") + packed);
+  try {
+    loaded.LoadFromStream(&in);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message().toStdString(), "The following error(s) have occured:\r\nStream decompress error");
+  }
+  EXPECT_EQ(loaded.GetCount(), 0);
+}
+
+RTL_CLASS_IMPL(TPreparedFileCompressor)

@@ -180,6 +180,31 @@ TEST_F(Preview, ABuildDrawsThePagesInViewAsTheyCome) {
   EXPECT_EQ(notDrawnInTime, std::vector<int>{});
 }
 
+// A page the view drew while it was still being built (the window's events
+// are processed between its rows) is drawn again once it is whole: the
+// screen ends as the view drawn afresh, every row of every page in view.
+TEST_F(Preview, APageDrawnWhileItWasBuiltShowsWholeOnceBuilt) {
+  for (double zoom : {1.0, 0.4}) {
+    SCOPED_TRACE(zoom);
+    TShownPreview s;
+    s.P()->SetZoom(zoom);
+    UiTest::ProcessEvents();
+    s.R.Engine.RowsPerPage = 12;
+    s.R.Engine.OnRow = [&](int, int Row) {
+      if (Row == 1) UiTest::ProcessEvents();
+    };
+    s.Build(6);
+    QImage shown, afresh;
+    EXPECT_TRUE(UiTest::WaitFor(
+        [&] {
+          shown = UiTest::OnScreen(s.W());
+          afresh = s.W()->Widget()->grab(s.W()->ClientRect().ToQRect()).toImage().convertToFormat(QImage::Format_RGB32);
+          return shown == afresh;
+        },
+        5000));
+  }
+}
+
 // A preview that shows pages clears them for the next build; the new pages
 // are drawn in their place.
 TEST_F(Preview, ASecondBuildReplacesThePagesShown) {
@@ -284,6 +309,66 @@ TEST_F(Preview, AWholePageFitsTheControlsShorterSide) {
   EXPECT_NEAR(preview.Zoom(), (preview.Workspace()->Height() - 26) / 1123.0, 1e-9);
   EXPECT_EQ(preview.Workspace()->Height(), 600);
   r.Report.SetPreview(nullptr);
+}
+
+// The zoom keys of the window do what its zoom buttons do, wherever the
+// focus is but in the bar's text boxes, where the numeric pad types.
+TEST_F(Preview, CtrlPlusMinusAndTheNumericPadZoom) {
+  TShownPreview s;
+  s.Build(3);
+  const struct {
+    const char* Name;
+    int Key;
+    Qt::KeyboardModifiers Mods;
+    const char* Text;
+    double Change;
+  } cases[] = {
+      {"Ctrl and +", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+", 0.25},
+      {"Ctrl and =, the key of +", Qt::Key_Equal, Qt::ControlModifier, "=", 0.25},
+      {"Ctrl and -", Qt::Key_Minus, Qt::ControlModifier, "-", -0.25},
+      {"+ of the numeric pad", Qt::Key_Plus, Qt::KeypadModifier, "+", 0.25},
+      {"- of the numeric pad", Qt::Key_Minus, Qt::KeypadModifier, "-", -0.25},
+      {"Ctrl and + of the numeric pad", Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier, "+", 0.25},
+      {"- alone", Qt::Key_Minus, Qt::NoModifier, "-", 0},
+      {"Alt and +", Qt::Key_Plus, Qt::AltModifier | Qt::KeypadModifier, "+", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    s.P()->SetZoom(1);
+    s.FocusPages();
+    s.Key(c.Key, c.Mods, QString::fromLatin1(c.Text));
+    EXPECT_DOUBLE_EQ(s.P()->Zoom(), 1 + c.Change);
+    EXPECT_EQ(s.Form.ZoomCB()->Text(), QStringLiteral("%1%").arg(int(100 * (1 + c.Change))));
+  }
+  // In the page number the pad's minus is typed (and refused), not zoomed.
+  s.P()->SetZoom(1);
+  ASSERT_TRUE(UiTest::FocusAndWait(s.Form.PageE()));
+  UiTest::Key(s.Form.PageE(), Qt::Key_Minus, QStringLiteral("-"), Qt::KeypadModifier);
+  EXPECT_DOUBLE_EQ(s.P()->Zoom(), 1);
+}
+
+// Tab goes from the pages to the tool bar, whose buttons Left and Right
+// walk and Enter presses, then to the zoom box, the page number and back.
+TEST_F(Preview, TabReachesTheToolBarsCommands) {
+  TShownPreview s;
+  s.Build(3);
+  s.FocusPages();
+  s.Key(Qt::Key_Tab);
+  ASSERT_EQ(UiTest::FocusedControl(), s.Form.ToolBar());
+  EXPECT_EQ(s.Form.ToolBar()->FocusedButton(), s.Form.PrintB());
+  for (int i = 0; i < 20 && s.Form.ToolBar()->FocusedButton() != s.Form.ZoomPlusB(); ++i) s.Key(Qt::Key_Right);
+  ASSERT_EQ(s.Form.ToolBar()->FocusedButton(), s.Form.ZoomPlusB());
+  const double zoom = s.P()->Zoom();
+  s.Key(Qt::Key_Return, {}, QStringLiteral("\r"));
+  EXPECT_DOUBLE_EQ(s.P()->Zoom(), zoom + 0.25);
+  s.Key(Qt::Key_Right);
+  EXPECT_EQ(s.Form.ToolBar()->FocusedButton(), s.Form.ZoomMinusB());
+  std::vector<TWinControl*> order;
+  for (int i = 0; i < 3; ++i) {
+    s.Key(Qt::Key_Tab);
+    order.push_back(UiTest::FocusedControl());
+  }
+  EXPECT_EQ(order, (std::vector<TWinControl*>{s.Form.ZoomCB(), s.Form.PageE(), s.P()}));
 }
 
 TEST_F(Preview, KeysTurnPagesAndRespectTheButtons) {
@@ -609,16 +694,25 @@ TEST_F(Preview, ClicksOnPagesAreSingleDoubleAndSingleAgain) {
   EXPECT_EQ(singles + doubles, 4);
 }
 
+// The preview's tool is the hand until set; either tool, the drag scrolls
+// and nothing zooms (the tool carries no behaviour).
 TEST_F(Preview, DraggingThePagesScrollsThem) {
-  TShownPreview s;
-  s.Build(3);
-  s.P()->SetZoom(1);
-  const int top = s.W()->VertPosition(), left = s.W()->HorzPosition();
-  UiTest::MouseDown(s.W(), 300, 300);
-  UiTest::MouseMove(s.W(), 300, 200, Qt::LeftButton);
-  UiTest::MouseUp(s.W(), 300, 200);
-  EXPECT_EQ(s.W()->VertPosition(), top + 100);
-  EXPECT_EQ(s.W()->HorzPosition(), left);
+  for (TfrxPreviewTool tool : {ptHand, ptZoom}) {
+    SCOPED_TRACE(tool);
+    TShownPreview s;
+    EXPECT_EQ(s.P()->Tool(), ptHand);
+    s.P()->SetTool(tool);
+    s.Build(3);
+    s.P()->SetZoom(1);
+    const int top = s.W()->VertPosition(), left = s.W()->HorzPosition();
+    UiTest::MouseDown(s.W(), 300, 300);
+    UiTest::MouseMove(s.W(), 300, 200, Qt::LeftButton);
+    UiTest::MouseUp(s.W(), 300, 200);
+    EXPECT_EQ(s.W()->VertPosition(), top + 100);
+    EXPECT_EQ(s.W()->HorzPosition(), left);
+    EXPECT_DOUBLE_EQ(s.P()->Zoom(), 1);
+    EXPECT_EQ(s.P()->Tool(), tool);
+  }
 }
 
 TEST_F(Preview, ADrillDownGroupOpensOnAClickAndTheMenuOffersItsCommands) {

@@ -37,6 +37,7 @@ bool TTestEngine::Run() {
         Memo->SetText(RowText ? RowText(p, r) : QStringLiteral("Row %1.%2").arg(p + 1).arg(r + 1));
         pages->AddObject(Data);
         top += Data->Height();
+        if (OnRow) OnRow(p, r);
       }
     if (p == 1) {
       SetCurY(100);

@@ -27,6 +27,8 @@ class TTestEngine : public TfrxCustomEngine {
   int RowsPerPage = 5;
   // Called after each page is written (the test's chance to act mid-build).
   std::function<void(int Page)> OnPage;
+  // Called after each row is written on its page (mid-page).
+  std::function<void(int Page, int Row)> OnRow;
   int Runs = 0;
   // The text of row R of page P ("Row P.R" unless set).
   std::function<String(int P, int R)> RowText;

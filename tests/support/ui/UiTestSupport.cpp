@@ -937,21 +937,21 @@ bool ScriptedDialogs::Next(AnswerItem& A, const String& What) {
 }
 
 int ScriptedDialogs::MessageBox(const String& Text, const String& Caption, UINT Flags) {
-  FShown.push_back({QStringLiteral("MessageBox"), Caption, Text, Flags, mtCustom, {}});
+  FShown.push_back({QStringLiteral("MessageBox"), Caption, Text, Flags, mtCustom, {}, {}, {}});
   AnswerItem a;
   if (!Next(a, Caption + QStringLiteral(": ") + Text)) return IDCANCEL;
   return a.Result;
 }
 
 int ScriptedDialogs::MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, TMsgDlgBtn) {
-  FShown.push_back({QStringLiteral("MessageDlg"), MsgDlgCaption(DlgType), Msg, 0, DlgType, Buttons});
+  FShown.push_back({QStringLiteral("MessageDlg"), MsgDlgCaption(DlgType), Msg, 0, DlgType, Buttons, {}, {}});
   AnswerItem a;
   if (!Next(a, Msg)) return 2;
   return a.Result;
 }
 
 bool ScriptedDialogs::InputQuery(const String& Caption, const String& Prompt, String& Value) {
-  FShown.push_back({QStringLiteral("InputQuery"), Caption, Prompt, 0, mtCustom, {}});
+  FShown.push_back({QStringLiteral("InputQuery"), Caption, Prompt, 0, mtCustom, {}, {}, {}});
   AnswerItem a;
   if (!Next(a, Caption + QStringLiteral(": ") + Prompt) || !a.Ok) return false;
   Value = a.Value;
@@ -959,7 +959,14 @@ bool ScriptedDialogs::InputQuery(const String& Caption, const String& Prompt, St
 }
 
 bool ScriptedDialogs::FileDialog(TFileDialogRequest& Request) {
-  FShown.push_back({QStringLiteral("FileDialog"), Request.Title, Request.Filter, 0, mtCustom, {}});
+  FShown.push_back({QStringLiteral("FileDialog"),
+                    Request.Title,
+                    Request.Filter,
+                    0,
+                    mtCustom,
+                    {},
+                    Request.FileName,
+                    Request.Options});
   AnswerItem a;
   if (!Next(a, QStringLiteral("file dialog ") + Request.Title) || !a.Ok) return false;
   Request.FileName = a.Value;

@@ -235,6 +235,9 @@ class ScriptedDialogs : public TDialogService {
     UINT Flags = 0;
     TMsgDlgType DlgType = mtCustom;
     TMsgDlgButtons Buttons;
+    // A file dialog's: the name it proposed and its options.
+    String FileName;
+    TOpenOptions Options;
   };
   ScriptedDialogs();
   ~ScriptedDialogs() override;
