@@ -73,7 +73,10 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   C->Brush()->SetColor(GetDefaultActualColumnColor(column));
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = DataLink()->DataSet();
-  if (!link->Active() || !ds || !ds->Active() || AreaRow < 0 || AreaRow >= InstantReadRecordCount()) {
+  // An empty dataset's one blank row is drawn as a row too: its current
+  // cell shows the highlight that tells the grid has the keyboard.
+  const bool blankRow = AreaRow == 0 && ds && ds->Active() && ds->IsEmpty();
+  if (!link->Active() || !ds || !ds->Active() || AreaRow < 0 || (AreaRow >= InstantReadRecordCount() && !blankRow)) {
     if (!(GridBackgroundFilled() && C->Brush()->Color() == InternalColor())) C->FillRect(ARect);
     return;
   }

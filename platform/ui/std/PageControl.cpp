@@ -1,11 +1,41 @@
 #include "platform/ui/std/PageControl.h"
 
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Form.h"
 
 #include <QFrame>
+#include <QPainter>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+namespace {
+
+// The keyboard stays with the control's window, never with the Qt tab bar:
+// the bar draws the control's focus rectangle around its current tab itself.
+class TPageTabBar : public QTabBar {
+ public:
+  TPageTabBar(QWidget* Parent, TPageControl* Control) : QTabBar(Parent), FControl(Control) {}
+
+ protected:
+  void paintEvent(QPaintEvent* E) override {
+    QTabBar::paintEvent(E);
+    const int current = currentIndex();
+    if (current < 0 || !FControl->Focused()) return;
+    const QRect q = tabRect(current);
+    TRect r(q.left(), q.top(), q.right() + 1, q.bottom() + 1);
+    r.Inflate(-3, -3);
+    QPainter painter(this);
+    TCanvas canvas;
+    TCanvasBinding bind(&canvas, &painter);
+    canvas.DrawFocusRect(r);
+  }
+
+ private:
+  TPageControl* FControl;
+};
+
+}  // namespace
 
 // ---- TTabSheet --------------------------------------------------------------------
 
@@ -80,7 +110,7 @@ QWidget* TPageControl::CreateNative(QWidget* Parent) {
   auto* lay = new QVBoxLayout(box);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
-  auto* tabs = new QTabBar(box);
+  auto* tabs = new TPageTabBar(box, this);
   tabs->setDrawBase(true);
   tabs->setExpanding(false);
   tabs->setFocusPolicy(Qt::TabFocus);
@@ -226,6 +256,16 @@ void TPageControl::CMChildKey(TMessage& Message) {
     return;
   }
   TNativeControl::CMChildKey(Message);
+}
+
+void TPageControl::WMSetFocus(TMessage& Message) {
+  TNativeControl::WMSetFocus(Message);
+  if (QTabBar* t = Tabs()) t->update();
+}
+
+void TPageControl::WMKillFocus(TMessage& Message) {
+  TNativeControl::WMKillFocus(Message);
+  if (QTabBar* t = Tabs()) t->update();
 }
 
 TTabSheet* TPageControl::FindNextPage(TTabSheet* CurrentPage, bool GoForward, bool CheckTabVisible) const {

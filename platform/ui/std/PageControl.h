@@ -78,6 +78,9 @@ class TPageControl : public TNativeControl {
   void KeyDown(Word& Key, TShiftState Shift) override;
   // Ctrl+Tab and Ctrl+PgDn/PgUp from the control or any control on its pages.
   void CMChildKey(TMessage& Message) override;
+  // The current tab shows the focus rectangle while the control has the keyboard.
+  void WMSetFocus(TMessage& Message) override;
+  void WMKillFocus(TMessage& Message) override;
   // The user picked a tab: OnChanging may refuse.
   void TabClicked(int TabIndex);
   QTabBar* Tabs() const;
