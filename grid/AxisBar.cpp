@@ -187,6 +187,9 @@ bool TAxisBarEh::DefaultToolTips() const { return FGrid && FGrid->AxisBarDefValu
 bool TAxisBarEh::DefaultDropDownSizing() const { return FGrid && FGrid->AxisBarDefValues()->DropDownSizing(); }
 bool TAxisBarEh::DefaultDropDownShowTitles() const { return FGrid && FGrid->AxisBarDefValues()->DropDownShowTitles(); }
 
+TImeMode TAxisBarEh::DefaultImeMode() const { return FGrid ? FGrid->ImeMode() : FImeMode; }
+TImeName TAxisBarEh::DefaultImeName() const { return FGrid ? FGrid->ImeName() : FImeName; }
+
 String TAxisBarEh::DefaultLookupDisplayFields() const { return LookupParams()->LookupDisplayFieldName(); }
 
 bool TAxisBarEh::DefaultTextEditing() const {
@@ -253,6 +256,30 @@ void TAxisBarEh::SetLookupDisplayFields(const String& Value) {
 bool TAxisBarEh::IsLookupDisplayFieldsStored() const {
   return RtlAssignedDiffers(FAssignedValues, cvLookupDisplayFields, FLookupDisplayFields,
                             [this] { return DefaultLookupDisplayFields(); });
+}
+
+void TAxisBarEh::SetImeMode(TImeMode Value) {
+  if (FAssignedValues.Contains(cvImeMode) || Value != DefaultImeMode()) {
+    FImeMode = Value;
+    FAssignedValues.Include(cvImeMode);
+  }
+  Changed(false);
+}
+
+bool TAxisBarEh::IsImeModeStored() const {
+  return RtlAssignedDiffers(FAssignedValues, cvImeMode, FImeMode, [this] { return DefaultImeMode(); });
+}
+
+void TAxisBarEh::SetImeName(const TImeName& Value) {
+  if (FAssignedValues.Contains(cvImeName) || Value != DefaultImeName()) {
+    FImeName = Value;
+    FAssignedValues.Include(cvImeName);
+  }
+  Changed(false);
+}
+
+bool TAxisBarEh::IsImeNameStored() const {
+  return RtlAssignedDiffers(FAssignedValues, cvImeName, FImeName, [this] { return DefaultImeName(); });
 }
 
 void TAxisBarEh::SetTextEditing(bool Value) {
@@ -512,6 +539,8 @@ void TAxisBarEh::Assign(TPersistent* Source) {
   const TAxisBarEhValues bits = src->AssignedValues();
   if (bits.Contains(cvColor)) SetColor(src->Color());
   if (bits.Contains(cvFont)) SetFont(src->Font());
+  if (bits.Contains(cvImeMode)) SetImeMode(src->ImeMode());
+  if (bits.Contains(cvImeName)) SetImeName(src->ImeName());
   if (bits.Contains(cvAlignment)) SetAlignment(src->Alignment());
   if (bits.Contains(cvReadOnly)) SetReadOnly(src->ReadOnly());
   FCaseInsensitiveTextSearch = src->CaseInsensitiveTextSearch();

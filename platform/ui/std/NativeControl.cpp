@@ -9,8 +9,13 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
+
+#include <vector>
 
 class TNativeEventFilter : public QObject {
  public:
@@ -70,7 +75,41 @@ void TNativeControl::CreateWindowHandle(const TCreateParams& Params) {
   for (QWidget* w : FNative->findChildren<QWidget*>()) w->installEventFilter(FFilter.get());
   if (FNative->focusPolicy() != Qt::NoFocus) window->setFocusProxy(FNative);
   ApplyNativeColor();
+  ImeChanged();
   NativeCreated();
+}
+
+namespace {
+
+// Whether W takes typed text, and whether Qt would give it an input method
+// (an editable editor); widgets that take no text are left alone.
+bool TakesText(QWidget* W, bool& Editable) {
+  if (auto* e = qobject_cast<QLineEdit*>(W)) {
+    Editable = !e->isReadOnly();
+    return true;
+  }
+  if (auto* e = qobject_cast<QPlainTextEdit*>(W)) {
+    Editable = !e->isReadOnly();
+    return true;
+  }
+  if (auto* e = qobject_cast<QTextEdit*>(W)) {
+    Editable = !e->isReadOnly();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TNativeControl::ImeChanged() {
+  if (!FNative) return;
+  const bool disabled = ImeMode() == imDisable;
+  std::vector<QWidget*> widgets{FNative};
+  for (QWidget* w : FNative->findChildren<QWidget*>()) widgets.push_back(w);
+  for (QWidget* w : widgets) {
+    bool editable = false;
+    if (TakesText(w, editable)) w->setAttribute(Qt::WA_InputMethodEnabled, editable && !disabled);
+  }
 }
 
 void TNativeControl::WatchNative(QWidget* W) {
