@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -199,6 +200,16 @@ void TNativeControl::SetPassedKey(const QEvent* E) {
 
 bool TNativeControl::NativeEvent(QObject* Watched, QEvent* E) {
   auto* w = qobject_cast<QWidget*>(Watched);
+  // Text editors answer whether they take an input method by themselves
+  // (editable or not); imDisable has the last word.
+  if (E->type() == QEvent::InputMethodQuery && ImeMode() == imDisable) {
+    auto* query = static_cast<QInputMethodQueryEvent*>(E);
+    if (query->queries() & Qt::ImEnabled) {
+      query->setValue(Qt::ImEnabled, false);
+      query->accept();
+      return true;
+    }
+  }
   const bool key = E->type() == QEvent::KeyPress || E->type() == QEvent::KeyRelease;
   // A key the Qt widget left ends at the control's window, as keys do not go
   // on to the windows around a control: the control and its form had it.
