@@ -245,11 +245,24 @@ bool TAxisBarEh::IsReadOnlyStored() const {
   return RtlAssignedDiffers(FAssignedValues, cvReadOnly, FReadonly, [this] { return DefaultReadOnly(); });
 }
 
-void TAxisBarEh::SetLookupDisplayFields(const String& Value) {
-  if (FAssignedValues.Contains(cvLookupDisplayFields) || Value != DefaultLookupDisplayFields()) {
-    FLookupDisplayFields = Value;
-    FAssignedValues.Include(cvLookupDisplayFields);
+namespace {
+
+// The default-aware setters: the value becomes the column's own when it is
+// own already or differs from the default.
+template <typename T, typename TDefault>
+void AxisBarAssignUnlessDefault(TAxisBarEhValues& Bits, TAxisBarEhValue Bit, T& Field, const T& Value,
+                                const TDefault& Default) {
+  if (Bits.Contains(Bit) || Value != Default()) {
+    Field = Value;
+    Bits.Include(Bit);
   }
+}
+
+}  // namespace
+
+void TAxisBarEh::SetLookupDisplayFields(const String& Value) {
+  AxisBarAssignUnlessDefault(FAssignedValues, cvLookupDisplayFields, FLookupDisplayFields, Value,
+                             [this] { return DefaultLookupDisplayFields(); });
   Changed(false);
 }
 
@@ -259,10 +272,7 @@ bool TAxisBarEh::IsLookupDisplayFieldsStored() const {
 }
 
 void TAxisBarEh::SetImeMode(TImeMode Value) {
-  if (FAssignedValues.Contains(cvImeMode) || Value != DefaultImeMode()) {
-    FImeMode = Value;
-    FAssignedValues.Include(cvImeMode);
-  }
+  AxisBarAssignUnlessDefault(FAssignedValues, cvImeMode, FImeMode, Value, [this] { return DefaultImeMode(); });
   Changed(false);
 }
 
@@ -271,10 +281,7 @@ bool TAxisBarEh::IsImeModeStored() const {
 }
 
 void TAxisBarEh::SetImeName(const TImeName& Value) {
-  if (FAssignedValues.Contains(cvImeName) || Value != DefaultImeName()) {
-    FImeName = Value;
-    FAssignedValues.Include(cvImeName);
-  }
+  AxisBarAssignUnlessDefault(FAssignedValues, cvImeName, FImeName, Value, [this] { return DefaultImeName(); });
   Changed(false);
 }
 
