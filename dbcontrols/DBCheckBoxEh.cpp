@@ -39,6 +39,9 @@ TCustomDBCheckBoxEh::TCustomDBCheckBoxEh(TComponent* AOwner)
   SetBounds(Left(), Top(), 97, 17);
   SetTabStop(true);
   SetControlStyle(ControlStyle() - csDoubleClicks + csReplicatable);
+  // A check box takes no text: on a far-east system it asks for no input
+  // method, so a key press toggles it instead of starting a composition.
+  if (SysLocale().FarEast) SetImeMode(imDisable);
   FDynProps = std::make_unique<TDynVarsEh>(this);
   FDataLink = std::make_unique<TFieldDataLinkEh>();
   FDataLink->SetControl(this);

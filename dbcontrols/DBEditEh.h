@@ -550,6 +550,8 @@ class TDBEditEh : public TCustomDBEditEh {
   RTL_PUBLISH(Flat, .Default(false))
   RTL_PUBLISH(HighlightRequired, .Default(false))
   RTL_PUBLISH(Images)
+  RTL_PUBLISH(ImeMode, .Default(imDontCare))
+  RTL_PUBLISH(ImeName, .Default(TImeName()))
   RTL_PUBLISH(MRUList)
   RTL_PUBLISH(ReadOnly, .Default(false))
   RTL_PUBLISH(Text, .Stored(&TDBEditEh::IsTextStored))

@@ -187,6 +187,9 @@ bool TAxisBarEh::DefaultToolTips() const { return FGrid && FGrid->AxisBarDefValu
 bool TAxisBarEh::DefaultDropDownSizing() const { return FGrid && FGrid->AxisBarDefValues()->DropDownSizing(); }
 bool TAxisBarEh::DefaultDropDownShowTitles() const { return FGrid && FGrid->AxisBarDefValues()->DropDownShowTitles(); }
 
+TImeMode TAxisBarEh::DefaultImeMode() const { return FGrid ? FGrid->ImeMode() : FImeMode; }
+TImeName TAxisBarEh::DefaultImeName() const { return FGrid ? FGrid->ImeName() : FImeName; }
+
 String TAxisBarEh::DefaultLookupDisplayFields() const { return LookupParams()->LookupDisplayFieldName(); }
 
 bool TAxisBarEh::DefaultTextEditing() const {
@@ -242,17 +245,48 @@ bool TAxisBarEh::IsReadOnlyStored() const {
   return RtlAssignedDiffers(FAssignedValues, cvReadOnly, FReadonly, [this] { return DefaultReadOnly(); });
 }
 
-void TAxisBarEh::SetLookupDisplayFields(const String& Value) {
-  if (FAssignedValues.Contains(cvLookupDisplayFields) || Value != DefaultLookupDisplayFields()) {
-    FLookupDisplayFields = Value;
-    FAssignedValues.Include(cvLookupDisplayFields);
+namespace {
+
+// The default-aware setters: the value becomes the column's own when it is
+// own already or differs from the default.
+template <typename T, typename TDefault>
+void AxisBarAssignUnlessDefault(TAxisBarEhValues& Bits, TAxisBarEhValue Bit, T& Field, const T& Value,
+                                const TDefault& Default) {
+  if (Bits.Contains(Bit) || Value != Default()) {
+    Field = Value;
+    Bits.Include(Bit);
   }
+}
+
+}  // namespace
+
+void TAxisBarEh::SetLookupDisplayFields(const String& Value) {
+  AxisBarAssignUnlessDefault(FAssignedValues, cvLookupDisplayFields, FLookupDisplayFields, Value,
+                             [this] { return DefaultLookupDisplayFields(); });
   Changed(false);
 }
 
 bool TAxisBarEh::IsLookupDisplayFieldsStored() const {
   return RtlAssignedDiffers(FAssignedValues, cvLookupDisplayFields, FLookupDisplayFields,
                             [this] { return DefaultLookupDisplayFields(); });
+}
+
+void TAxisBarEh::SetImeMode(TImeMode Value) {
+  AxisBarAssignUnlessDefault(FAssignedValues, cvImeMode, FImeMode, Value, [this] { return DefaultImeMode(); });
+  Changed(false);
+}
+
+bool TAxisBarEh::IsImeModeStored() const {
+  return RtlAssignedDiffers(FAssignedValues, cvImeMode, FImeMode, [this] { return DefaultImeMode(); });
+}
+
+void TAxisBarEh::SetImeName(const TImeName& Value) {
+  AxisBarAssignUnlessDefault(FAssignedValues, cvImeName, FImeName, Value, [this] { return DefaultImeName(); });
+  Changed(false);
+}
+
+bool TAxisBarEh::IsImeNameStored() const {
+  return RtlAssignedDiffers(FAssignedValues, cvImeName, FImeName, [this] { return DefaultImeName(); });
 }
 
 void TAxisBarEh::SetTextEditing(bool Value) {
@@ -512,6 +546,8 @@ void TAxisBarEh::Assign(TPersistent* Source) {
   const TAxisBarEhValues bits = src->AssignedValues();
   if (bits.Contains(cvColor)) SetColor(src->Color());
   if (bits.Contains(cvFont)) SetFont(src->Font());
+  if (bits.Contains(cvImeMode)) SetImeMode(src->ImeMode());
+  if (bits.Contains(cvImeName)) SetImeName(src->ImeName());
   if (bits.Contains(cvAlignment)) SetAlignment(src->Alignment());
   if (bits.Contains(cvReadOnly)) SetReadOnly(src->ReadOnly());
   FCaseInsensitiveTextSearch = src->CaseInsensitiveTextSearch();

@@ -156,6 +156,20 @@ class TAxisBarEh : public TCollectionItem,
   virtual void SetLookupDisplayFields(const String& Value);
   bool IsLookupDisplayFieldsStored() const;
   RTL_PUBLISH(LookupDisplayFields, .Stored(&TAxisBarEh::IsLookupDisplayFieldsStored))
+  // The input method of the column's cell editor: the grid's while the bit
+  // is clear (default-aware, like LookupDisplayFields).
+  TImeMode ImeMode() const {
+    return RtlAssignedGet(FAssignedValues, cvImeMode, FImeMode, [this] { return DefaultImeMode(); });
+  }
+  virtual void SetImeMode(TImeMode Value);
+  bool IsImeModeStored() const;
+  RTL_PUBLISH(ImeMode, .NoDefault().Stored(&TAxisBarEh::IsImeModeStored))
+  TImeName ImeName() const {
+    return RtlAssignedGet(FAssignedValues, cvImeName, FImeName, [this] { return DefaultImeName(); });
+  }
+  virtual void SetImeName(const TImeName& Value);
+  bool IsImeNameStored() const;
+  RTL_PUBLISH(ImeName, .Stored(&TAxisBarEh::IsImeNameStored))
   bool TextEditing() const {
     return RtlAssignedGet(FAssignedValues, cvTextEditing, FTextEditing, [this] { return DefaultTextEditing(); });
   }
@@ -198,6 +212,8 @@ class TAxisBarEh : public TCollectionItem,
   virtual bool DefaultDropDownSizing() const;
   virtual bool DefaultDropDownShowTitles() const;
   virtual String DefaultLookupDisplayFields() const;
+  virtual TImeMode DefaultImeMode() const;
+  virtual TImeName DefaultImeName() const;
   virtual bool DefaultTextEditing() const;
   virtual bool DefaultWordWrap() const;
   virtual bool DefaultLimitTextToListValues() const;
@@ -438,6 +454,8 @@ class TAxisBarEh : public TCollectionItem,
   TAlignment FAlignment = taLeftJustify;
   bool FReadonly = false;
   String FLookupDisplayFields;
+  TImeMode FImeMode = imDontCare;
+  TImeName FImeName;
   bool FTextEditing = true;
   bool FWordWrap = false;
   TOwnedPtr<TFont> FFont;

@@ -673,6 +673,8 @@ void TCustomDBGridEh::ReadState(TReader* Reader) {
 
 void TCustomDBGridEh::CreateWnd() {
   TCustomDBAxisGridEh::CreateWnd();
+  FPrivate->FOriginalImeName = ImeName();
+  FPrivate->FOriginalImeMode = ImeMode();
   GroupPanelVisibleChanged();
 }
 

@@ -1456,6 +1456,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void Resize() override;
   void CMFontChanged(TMessage& Message) override;
   void CreateWnd() override;
+  // On a far-east system, the grid's input method settings go back to the
+  // ones it had when its window was made, then take the selected column's
+  // own; the cell editor takes the result.
+  void SetIme() override;
   virtual void UpdateRowCount();
   void ColWidthsChanged() override;
   void ColumnMoved(int FromIndex, int ToIndex) override;
@@ -1651,6 +1655,9 @@ class TDBGridEh : public TCustomDBGridEh {
   RTL_CLASS(TDBGridEh, TCustomDBGridEh)
  public:
   explicit TDBGridEh(TComponent* AOwner) : TCustomDBGridEh(AOwner) {}
+
+  RTL_PUBLISH(ImeMode, .Default(imDontCare))
+  RTL_PUBLISH(ImeName, .Default(TImeName()))
 };
 
 // An instant read of a data row of a data grid for the length of a scope.

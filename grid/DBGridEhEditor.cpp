@@ -53,6 +53,24 @@ void TCustomDBGridEh::UpdateEdit() {
   if (RowPanelEditorMoved() && InplaceEditorVisible()) HideEdit();
   TCustomDBAxisGridEh::UpdateEdit();
   if (RowPanelActive()) RowPanelEditorPlaced();
+  // The editor now serves the current column: its input method follows.
+  UpdateIme();
+}
+
+void TCustomDBGridEh::SetIme() {
+  if (!SysLocale().FarEast || Columns()->Count() == 0) return;
+  SetImeName(FPrivate->FOriginalImeName);
+  SetImeMode(FPrivate->FOriginalImeMode);
+  const int i = SelectedIndex();
+  if (i >= 0 && i < Columns()->Count()) {
+    auto* column = Columns()->Items(i);
+    if (column->IsImeNameStored()) SetImeName(column->ImeName());
+    if (column->IsImeModeStored()) SetImeMode(column->ImeMode());
+  }
+  if (TInplaceEdit* editor = InplaceEditor()) {
+    editor->SetImeName(ImeName());
+    editor->SetImeMode(ImeMode());
+  }
 }
 
 void TCustomDBGridEh::UpdateText() {

@@ -436,6 +436,9 @@ void TCustomDBGridEh::TrackButton(int X, int Y) { FPrivate->FMouseState->TrackBu
 void TCustomDBGridEh::StopTracking() { FPrivate->FMouseState->StopTracking(); }
 
 void TCustomDBGridEh::WMSetFocus(TMessage& Message) {
+  // The input method as the current column wants it. Coming back from the
+  // cell editor this finds the settings the editor already has.
+  SetIme();
   if (FPrivate->FOptions.Contains(dgRowSelect) && Row() < RowCount()) InvalidateRow(Row());
   TCustomDBAxisGridEh::WMSetFocus(Message);
   const bool fromEditor = FPrivate->FFiltersView->Editor() && FPrivate->FFiltersView->Editor()->TakeFocusLostToGrid();

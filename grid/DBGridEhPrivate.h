@@ -111,6 +111,10 @@ class TCustomDBGridEh::TPrivate final : private IDBGridMouseStateHostEh,
   // selected (-1: none asked yet; -2: no pass under way, nothing kept).
   int FSelectedRowAsked = -2;
   bool FSelectedRowAnswer = false;
+  // The grid's own input method settings, kept when its window is made;
+  // SetIme starts from them at every column.
+  TImeMode FOriginalImeMode = imDontCare;
+  TImeName FOriginalImeName;
 
   // ---- the grid's own private steps ----
   // goColSizingEh/goColMovingEh and the coupled column-resize options

@@ -9,6 +9,7 @@
 #include "platform/ui/UIConsts.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QPainter>
 #include <QWidget>
 
@@ -226,6 +227,29 @@ void TWinControl::SetParentWindow(HWND Value) {
 }
 
 // ---- the handle -----------------------------------------------------------
+
+TSysLocale& SysLocale() {
+  static TSysLocale locale = [] {
+    TSysLocale l;
+    switch (QLocale::system().language()) {
+      case QLocale::Chinese:
+      case QLocale::Japanese:
+      case QLocale::Korean:
+        l.FarEast = true;
+        break;
+      case QLocale::Arabic:
+      case QLocale::Hebrew:
+      case QLocale::Persian:
+      case QLocale::Urdu:
+        l.MiddleEast = true;
+        break;
+      default:
+        break;
+    }
+    return l;
+  }();
+  return locale;
+}
 
 HWND TWinControl::Handle() {
   HandleNeeded();

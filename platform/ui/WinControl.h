@@ -12,6 +12,38 @@ enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSize
 using TFormBorderStyle = TBorderStyle;
 RTL_ENUM_INFO(TBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
 
+// How a windowed control uses the input method (the composition of far-east
+// scripts). imDisable switches the input method off on the control's input
+// widget; every other mode leaves it on, the finer ones being a wish the
+// input method may follow.
+enum TImeMode {
+  imDisable,
+  imClose,
+  imOpen,
+  imDontCare,
+  imSAlpha,
+  imAlpha,
+  imHira,
+  imSKata,
+  imKata,
+  imChinese,
+  imSHanguel,
+  imHanguel
+};
+RTL_ENUM_INFO(TImeMode, "imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata",
+              "imKata", "imChinese", "imSHanguel", "imHanguel")
+// The name of an input method; empty for the system's default one.
+using TImeName = String;
+
+// The system locale's script families. FarEast: the user's language is
+// Chinese, Japanese or Korean; MiddleEast: Arabic, Hebrew, Persian or Urdu.
+// Read once from the system locale; a program (or a test) may set them.
+struct TSysLocale {
+  bool FarEast = false;
+  bool MiddleEast = false;
+};
+TSysLocale& SysLocale();
+
 struct TCreateParams {
   String Caption;
   DWORD Style = 0;
@@ -69,6 +101,10 @@ class TWinControl : public TControl {
   TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
   void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
 
+  // The input method. Public here; the controls that take text publish them.
+  RTL_PUBLIC_PROPERTY(TImeMode, ImeMode, imDontCare, ImeChanged())
+  RTL_PUBLIC_PROPERTY(TImeName, ImeName, TImeName(), ImeChanged())
+
   // Looks.
   bool Ctl3D() const { return FCtl3D; }
   void SetCtl3D(bool Value);
@@ -125,6 +161,9 @@ class TWinControl : public TControl {
   virtual void CreateWindowHandle(const TCreateParams& Params);
   // Called once the widget exists (after its children's widgets).
   virtual void CreateWndDone() {}
+  // Applies ImeMode to the input widget, at its making and at every change.
+  // An owner-drawn window reads keys only and keeps its input method off.
+  virtual void ImeChanged() {}
   virtual void KeyDown(Word& Key, TShiftState Shift);
   virtual void KeyPress(QChar& Key);
   virtual void KeyUp(Word& Key, TShiftState Shift);

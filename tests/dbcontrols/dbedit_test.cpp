@@ -24,6 +24,36 @@ class DBEditTest : public EditFormFixture {
 
 }  // namespace
 
+TEST_F(DBEditTest, ImDisableTurnsTheInputMethodOffAndOtherModesLeaveItOn) {
+  auto* serial = Put<TDBEditEh>(20, 100);
+  Bind(serial, "serial");
+  serial->SetImeMode(imDisable);
+  ShowForm();
+  EXPECT_EQ(Model->ImeMode(), imDontCare);
+  Focus(Model);
+  EXPECT_TRUE(UiTest::InputMethodOnAtFocus());
+  Focus(serial);
+  EXPECT_FALSE(UiTest::InputMethodOnAtFocus()) << "a window made with imDisable";
+  Focus(Model);
+  Model->SetImeMode(imDisable);
+  EXPECT_FALSE(UiTest::InputMethodOnAtFocus());
+  // Keys still type; a change of read-only does not bring the input method back.
+  Model->SelectAll();
+  Type(Model, "Z3");
+  EXPECT_EQ(Model->Text(), QStringLiteral("Z3"));
+  Model->SetReadOnly(true);
+  Model->SetReadOnly(false);
+  EXPECT_FALSE(UiTest::InputMethodOnAtFocus());
+  struct Case {
+    TImeMode Mode;
+    bool On;
+  } cases[] = {{imDontCare, true}, {imClose, true}, {imHanguel, true}, {imDisable, false}, {imOpen, true}};
+  for (const Case& c : cases) {
+    Model->SetImeMode(c.Mode);
+    EXPECT_EQ(UiTest::InputMethodOnAtFocus(), c.On) << "mode " << int(c.Mode);
+  }
+}
+
 TEST_F(DBEditTest, DisplayTextWhileUnfocusedEditTextWhileFocused) {
   dynamic_cast<TDateTimeField*>(F("date"))->SetDisplayFormat("dd.mm.yy");
   auto* date = Put<TDBEditEh>(20, 100);

@@ -110,6 +110,79 @@ TEST_F(ColumnsTest, SettersAssignAndReportAsTheirKindSays) {
   EXPECT_NE(c->Font()->Size(), 20);
 }
 
+TEST_F(ColumnsTest, ImeSettingsFollowTheGridUntilTheColumnTakesAnotherValue) {
+  Bind();
+  G->SetImeMode(imHira);
+  G->SetImeName("anthy");
+  TColumnEh* c = Column("name");
+  int layouts = G->LayoutCount();
+  // Default-aware: the grid's value does not make the column's own, another
+  // value does, and once own every value stays own; each call reports.
+  struct Case {
+    const char* What;
+    TImeMode Mode;
+    String Name;
+    bool Own;
+    bool Stored;
+  } cases[] = {
+      {"the grid's values", imHira, "anthy", false, false},
+      {"other values", imDisable, "mozc", true, true},
+      {"the grid's values once own", imHira, "anthy", true, false},
+  };
+  for (const Case& k : cases) {
+    c->SetImeMode(k.Mode);
+    c->SetImeName(k.Name);
+    EXPECT_EQ(c->ImeMode(), k.Mode) << k.What;
+    EXPECT_EQ(c->ImeName(), k.Name) << k.What;
+    EXPECT_EQ(c->AssignedValues().Contains(cvImeMode), k.Own) << k.What;
+    EXPECT_EQ(c->AssignedValues().Contains(cvImeName), k.Own) << k.What;
+    EXPECT_EQ(c->IsImeModeStored(), k.Stored) << k.What;
+    EXPECT_EQ(c->IsImeNameStored(), k.Stored) << k.What;
+    EXPECT_NE(G->LayoutCount(), layouts) << k.What << " reports";
+    layouts = G->LayoutCount();
+  }
+  // The grid's later change reaches only the columns without their own.
+  G->SetImeMode(imKata);
+  EXPECT_EQ(c->ImeMode(), imHira);
+  EXPECT_EQ(Column("amount")->ImeMode(), imKata);
+  // A column outside a grid reads its own values: no input-method wish, the
+  // default input method.
+  TColumnEh alone(nullptr);
+  EXPECT_EQ(alone.ImeMode(), imDontCare);
+  EXPECT_TRUE(alone.ImeName().isEmpty());
+  alone.SetImeMode(imDontCare);
+  EXPECT_FALSE(alone.AssignedValues().Contains(cvImeMode));
+
+  // Copying carries own values only; streaming writes the differing ones.
+  c->SetImeMode(imDisable);
+  c->SetImeName("mozc");
+  TColumnEh* copy = Column("id");
+  copy->Assign(c);
+  EXPECT_EQ(copy->ImeMode(), imDisable);
+  EXPECT_EQ(copy->ImeName(), "mozc");
+  TColumnEh* plain = Column("id");
+  plain->Assign(Column("amount"));
+  EXPECT_FALSE(plain->AssignedValues().Contains(cvImeMode));
+  G->AxisBars()->SetState(csCustomized);
+  TMemoryStream stream;
+  G->AxisBars()->SaveToStream(&stream);
+  ProbeGrid other(Form.get());
+  other.SetParent(Form.get());
+  other.SetDataSource(Source);
+  other.SetImeMode(imAlpha);
+  stream.SetPosition(0);
+  other.AxisBars()->LoadFromStream(&stream);
+  ASSERT_EQ(other.AxisBars()->Count(), G->AxisBars()->Count());
+  for (int i = 0; i < G->AxisBars()->Count(); ++i) {
+    TAxisBarEh* was = G->AxisBars()->Items(i);
+    TAxisBarEh* back = other.AxisBars()->Items(i);
+    const bool own = was->IsImeModeStored();
+    EXPECT_EQ(back->ImeMode(), own ? was->ImeMode() : imAlpha) << "column " << i;
+    EXPECT_EQ(back->ImeName(), was->IsImeNameStored() ? was->ImeName() : String()) << "column " << i;
+    EXPECT_EQ(back->AssignedValues().Contains(cvImeMode), own) << "column " << i;
+  }
+}
+
 TEST_F(ColumnsTest, KindFollowsTheFirstMatchingRule) {
   Bind();
   auto* lookupDs = MakeNumberedDataSet(3, Form.get());

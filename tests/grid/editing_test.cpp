@@ -34,6 +34,37 @@ TEST_F(EditingTest, AnEditorMadeReadOnlyRefusesBeforeTheRecordIsEdited) {
   EXPECT_FALSE(G->CanEditModifyText());
 }
 
+TEST_F(EditingTest, TheCellEditorTakesTheColumnsInputMethodOnAFarEastSystemOnly) {
+  const bool farEast = SysLocale().FarEast;
+  const auto restore = ScopeExit([&] { SysLocale().FarEast = farEast; });
+  SysLocale().FarEast = true;
+  Start();
+  Col("name")->SetImeMode(imDisable);
+  // Opens the editor on a column through the keys and tells whether the
+  // focused editor takes an input method.
+  auto editOn = [&](const char* Column) {
+    if (G->InplaceEditorVisible()) Key(Qt::Key_Escape);
+    G->SetSelectedIndex(Col(Column)->Index());
+    Key(Qt::Key_F2);
+    EXPECT_TRUE(G->InplaceEditorVisible()) << Column;
+    EXPECT_TRUE(UiTest::WaitFor([&] { return G->InplaceEditor()->Focused(); })) << Column;
+    return UiTest::InputMethodOnAtFocus();
+  };
+  EXPECT_TRUE(editOn("amount"));
+  EXPECT_FALSE(editOn("name"));
+  EXPECT_EQ(G->InplaceEditor()->ImeMode(), imDisable);
+  EXPECT_EQ(G->ImeMode(), imDisable) << "the grid takes the selected column's setting";
+  Key(Qt::Key_A, {}, QStringLiteral("a"));
+  EXPECT_EQ(DS->State(), dsEdit) << "keys still type";
+  DS->Cancel();
+  EXPECT_TRUE(editOn("amount")) << "back to the grid's own setting";
+  EXPECT_EQ(G->ImeMode(), imDontCare);
+  // Elsewhere the settings are left as they are.
+  SysLocale().FarEast = false;
+  EXPECT_TRUE(editOn("name"));
+  EXPECT_EQ(G->InplaceEditor()->ImeMode(), imDontCare);
+}
+
 TEST_F(EditingTest, TheEditLimitIsAStringFieldsSize) {
   Start();
   struct Case {

@@ -130,6 +130,7 @@ void TCustomEdit::ApplySettings() {
     QTextOption option = m->document()->defaultTextOption();
     option.setAlignment(EditAlignment(FAlignment) & Qt::AlignHorizontal_Mask);
     m->document()->setDefaultTextOption(option);
+    ImeChanged();  // a change of read-only sets Qt's own choice again
     return;
   }
   QLineEdit* e = Editor();
@@ -139,6 +140,7 @@ void TCustomEdit::ApplySettings() {
   e->setFrame(FBorderStyle != bsNone);
   e->setAlignment(EditAlignment(FAlignment));
   e->setTextMargins(FMarginLeft, 0, FMarginRight, 0);
+  ImeChanged();  // a change of read-only sets Qt's own choice again
 }
 
 void TCustomEdit::KeepSelection(int Start, int Length) {

@@ -101,6 +101,7 @@ void TCustomMemo::ApplySettings() {
     e->setHorizontalScrollBarPolicy(h ? shown : Qt::ScrollBarAlwaysOff);
     e->setVerticalScrollBarPolicy(v ? shown : Qt::ScrollBarAlwaysOff);
   });
+  ImeChanged();  // a change of read-only sets Qt's own choice again
 }
 
 void TCustomMemo::ShowTextCursor() {

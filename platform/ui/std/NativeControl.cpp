@@ -8,9 +8,15 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
+
+#include <vector>
 
 class TNativeEventFilter : public QObject {
  public:
@@ -70,7 +76,41 @@ void TNativeControl::CreateWindowHandle(const TCreateParams& Params) {
   for (QWidget* w : FNative->findChildren<QWidget*>()) w->installEventFilter(FFilter.get());
   if (FNative->focusPolicy() != Qt::NoFocus) window->setFocusProxy(FNative);
   ApplyNativeColor();
+  ImeChanged();
   NativeCreated();
+}
+
+namespace {
+
+// Whether W takes typed text, and whether Qt would give it an input method
+// (an editable editor); widgets that take no text are left alone.
+bool TakesText(QWidget* W, bool& Editable) {
+  if (auto* e = qobject_cast<QLineEdit*>(W)) {
+    Editable = !e->isReadOnly();
+    return true;
+  }
+  if (auto* e = qobject_cast<QPlainTextEdit*>(W)) {
+    Editable = !e->isReadOnly();
+    return true;
+  }
+  if (auto* e = qobject_cast<QTextEdit*>(W)) {
+    Editable = !e->isReadOnly();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TNativeControl::ImeChanged() {
+  if (!FNative) return;
+  const bool disabled = ImeMode() == imDisable;
+  std::vector<QWidget*> widgets{FNative};
+  for (QWidget* w : FNative->findChildren<QWidget*>()) widgets.push_back(w);
+  for (QWidget* w : widgets) {
+    bool editable = false;
+    if (TakesText(w, editable)) w->setAttribute(Qt::WA_InputMethodEnabled, editable && !disabled);
+  }
 }
 
 void TNativeControl::WatchNative(QWidget* W) {
@@ -160,6 +200,16 @@ void TNativeControl::SetPassedKey(const QEvent* E) {
 
 bool TNativeControl::NativeEvent(QObject* Watched, QEvent* E) {
   auto* w = qobject_cast<QWidget*>(Watched);
+  // Text editors answer whether they take an input method by themselves
+  // (editable or not); imDisable has the last word.
+  if (E->type() == QEvent::InputMethodQuery && ImeMode() == imDisable) {
+    auto* query = static_cast<QInputMethodQueryEvent*>(E);
+    if (query->queries() & Qt::ImEnabled) {
+      query->setValue(Qt::ImEnabled, false);
+      query->accept();
+      return true;
+    }
+  }
   const bool key = E->type() == QEvent::KeyPress || E->type() == QEvent::KeyRelease;
   // A key the Qt widget left ends at the control's window, as keys do not go
   // on to the windows around a control: the control and its form had it.

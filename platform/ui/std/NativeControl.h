@@ -45,6 +45,7 @@ class TNativeControl : public TWinControl {
   void WatchNative(QWidget* W);
 
   void CreateWindowHandle(const TCreateParams& Params) override;
+  void ImeChanged() override;
   void DestroyWnd() override;
   void DefaultHandler(TMessage& Message) override;
   void WMGetDlgCode(TMessage& Message) override;

@@ -80,6 +80,9 @@ int CountReddish(const QImage& Image, const TRect& R);
 QByteArray JpegClaiming(int Width, int Height);
 
 // ---- input through the window system -------------------------------------
+// Whether the object that has the application's keyboard focus takes an
+// input method, asked as the platform's input method asks it.
+bool InputMethodOnAtFocus();
 // Mouse at client point (X, Y) of the control, given to its window.
 void MouseDown(TControl* C, int X, int Y, Qt::MouseButton B = Qt::LeftButton, Qt::KeyboardModifiers M = {});
 void MouseUp(TControl* C, int X, int Y, Qt::MouseButton B = Qt::LeftButton, Qt::KeyboardModifiers M = {});
