@@ -16,7 +16,6 @@
 #include "report/ReportConsts.h"
 #include "report/Resources.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -174,12 +173,10 @@ TfrxEngine::~TfrxEngine() = default;
 bool TfrxEngine::Terminated() const { return Report()->Terminated(); }
 
 void TfrxEngine::ProcessMessages() {
-  if (Report()->EngineOptions()->EnableThreadSafe() || !QCoreApplication::instance()) return;
   // Often enough for a stop request to take effect at once, seldom enough
-  // to cost nothing per row.
-  if (FMessageTimer.isValid() && FMessageTimer.elapsed() < 20) return;
-  FMessageTimer.start();
-  QCoreApplication::processEvents();
+  // to cost nothing per row; on the same clock as the progress the pages
+  // report, so that the window is not drawn twice in each turn.
+  Report()->ProcessProgressEvents();
 }
 
 Variant TfrxEngine::GetAggregateValue(const String& Name, const String& Expression, TfrxBand* Band, int Flags) {
@@ -278,7 +275,6 @@ bool TfrxEngine::Initialize() {
   FStartNewPageBand = nullptr;
   FHeaderList.Clear();
   FHBandNamesTree.clear();
-  FMessageTimer.invalidate();
   FShiftTreeWork = 0;
   FAggregates->Clear();
 

@@ -28,8 +28,6 @@
 #include "platform/rtl/OwnedPtr.h"
 #include "report/Interfaces.h"
 
-#include <QElapsedTimer>
-
 #include <memory>
 #include <vector>
 
@@ -199,7 +197,6 @@ class TfrxEngine : public TfrxCustomEngine {
   // count last).
   TfrxBand* FVMasterBand = nullptr;
   std::vector<int> FVPageList;
-  QElapsedTimer FMessageTimer;
   // The work the shift trees of this build took (kMaxShiftTreeWork at most).
   qint64 FShiftTreeWork = 0;
 };

@@ -314,6 +314,11 @@ class TfrxReport : public TfrxComponent {
   virtual void InternalOnProgressStart(TfrxProgressType ProgressType);
   virtual void InternalOnProgress(TfrxProgressType ProgressType, int Progress);
   virtual void InternalOnProgressStop(TfrxProgressType ProgressType);
+  // Processes the window's events when they were last processed for a
+  // build, a print or an export at least 20 ms ago (the engine's rows and
+  // the pages' progress share that clock); a Cancel pressed meanwhile in the
+  // progress window stops the work.
+  void ProcessProgressEvents();
   // A message (or, with IsHint, a hint) for the open preview window.
   void SetProgressMessage(const String& Value, bool IsHint = false);
   // Raises OnClickObject or, with DblClick, OnDblClickObject.

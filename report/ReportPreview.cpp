@@ -253,6 +253,11 @@ void TfrxReport::InternalOnProgress(TfrxProgressType ProgressType, int Progress)
   // Cancel to count at once, while a build of many small pages does not stop
   // after each to repaint. A page is reported as it begins: the first one
   // is not drawn empty at once and again a moment later with its rows.
+  ProcessProgressEvents();
+}
+
+void TfrxReport::ProcessProgressEvents() {
+  if (EngineOptions()->EnableThreadSafe()) return;
   if (FProgressTimer.isValid() && FProgressTimer.elapsed() < kProgressEventsMs) return;
   FProgressTimer.start();
   ProcessMessages();

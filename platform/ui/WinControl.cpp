@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FBrush(std::make_unique<TBrush>()) {
   FBrush->SetColor(FColor);
 }
@@ -521,7 +523,14 @@ void TWinControl::WMEraseBkgnd(TMessage& Message) {
   if (dc && FColor != clNone) {
     FBrush->SetColor(FColor);
     dc->Brush()->Assign(FBrush.get());
-    dc->FillRect(ClientRect());
+    // In bands: Qt's raster engine hands a fill of more than about a
+    // hundred rows to its thread pool, whose start and wake-ups cost the
+    // drawing thread more than the fill (a maximised window's first
+    // picture waited for them).
+    constexpr int kBand = 24;
+    const TRect client = ClientRect();
+    for (int y = client.Top; y < client.Bottom; y += kBand)
+      dc->FillRect(TRect(client.Left, y, client.Right, std::min(y + kBand, client.Bottom)));
   }
   Message.Result = 1;
 }
