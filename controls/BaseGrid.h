@@ -40,6 +40,7 @@
 
 class QCursor;
 class QPainter;
+class QStyle;
 class TFiler;
 class TReader;
 class TWriter;
@@ -148,6 +149,21 @@ struct TGridPaintPassEh {
   // Per column, whether its right line is drawn, as asked during the pass
   // (-1: not asked yet): a whole-row selection panel asks it for each cell.
   std::vector<signed char> RightLines;
+  // The selection panels of the pass: the style and the selection's look
+  // they are drawn in (asked once a pass: neither changes while it paints),
+  // and per column the panel last drawn in it, by its style state and size,
+  // when it is one colour: the rows of a column ask for the same panel.
+  QStyle* PanelStyle = nullptr;
+  int PanelDrawStyle = -1;
+  signed char PanelFocused = -1;
+  struct TPanel {
+    int State = -1;
+    int Width = -1, Height = -1;
+    // Not one colour (or not drawn yet), one opaque colour (Rgba), clear.
+    enum { pkOther, pkOpaque, pkClear } Kind = pkOther;
+    unsigned Rgba = 0;
+  };
+  std::vector<TPanel> Panels;
 };
 
 // The glyphs of the cell-number placeholder text, per font.

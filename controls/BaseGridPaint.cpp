@@ -439,12 +439,30 @@ void TCustomGridEh::FillCellDataBackground(int ACol, int ARow, const TRect& Area
 }
 
 bool TCustomGridEh::DrawCellSelectionPanel(int ACol, int, const TRect& AreaRect, TGridDrawState State, bool OverBrush) {
-  QStyle* style = FacesPrivate::Style();
-  if (!style || !PaintCanvas()->HandleNeeded()) return false;
-  const TGridSelectionDrawStyleEh drawStyle = FSelectionDrawParams->GetActualSelectionStyle();
+  // The style and the selection's look, once a pass.
+  const bool inPass = FPass.Painter != nullptr;
+  QStyle* style = inPass ? FPass.PanelStyle : nullptr;
+  TGridSelectionDrawStyleEh drawStyle;
+  if (style) {
+    drawStyle = TGridSelectionDrawStyleEh(FPass.PanelDrawStyle);
+  } else {
+    style = FacesPrivate::Style();
+    if (!style) return false;
+    drawStyle = FSelectionDrawParams->GetActualSelectionStyle();
+    if (inPass) {
+      FPass.PanelStyle = style;
+      FPass.PanelDrawStyle = int(drawStyle);
+    }
+  }
+  if (!PaintCanvas()->HandleNeeded()) return false;
   QStyle::State state = QStyle::State_Enabled | QStyle::State_Selected;
   if (drawStyle == gsdsListViewThemedEh) {
-    const bool active = (State.Contains(gdSelected) || State.Contains(gdFocused)) && HandleAllocated() && Focused();
+    auto focused = [&] {
+      if (!inPass) return HandleAllocated() && Focused();
+      if (FPass.PanelFocused < 0) FPass.PanelFocused = HandleAllocated() && Focused() ? 1 : 0;
+      return FPass.PanelFocused == 1;
+    };
+    const bool active = (State.Contains(gdSelected) || State.Contains(gdFocused)) && focused();
     if (active) state |= QStyle::State_Active | QStyle::State_HasFocus;
   } else {
     state |= QStyle::State_Active;
@@ -454,20 +472,40 @@ bool TCustomGridEh::DrawCellSelectionPanel(int ACol, int, const TRect& AreaRect,
   // The column's right line, asked once a pass: the answer is the same for
   // every row of the column.
   auto rightLine = [&] {
-    if (!FPass.Painter || ACol < 0) return CheckCellLine(ACol, 0, cbtRightEh);
-    std::vector<signed char>& known = FPass.RightLines;
-    if (size_t(ACol) >= known.size()) known.resize(size_t(ACol) + 1, -1);
-    if (known[size_t(ACol)] < 0) known[size_t(ACol)] = CheckCellLine(ACol, 0, cbtRightEh) ? 1 : 0;
-    return known[size_t(ACol)] == 1;
+    if (!inPass || ACol < 0) return CheckCellLine(ACol, 0, cbtRightEh);
+    std::vector<signed char>& lines = FPass.RightLines;
+    if (size_t(ACol) >= lines.size()) lines.resize(size_t(ACol) + 1, -1);
+    if (lines[size_t(ACol)] < 0) lines[size_t(ACol)] = CheckCellLine(ACol, 0, cbtRightEh) ? 1 : 0;
+    return lines[size_t(ACol)] == 1;
   };
   QRect panel, target;
   CellSelectionPanelPlace(AreaRect, rowSelect, ACol <= FixedColCount(), lastCol, rowSelect && !lastCol && rightLine(),
                           panel, target);
   if (panel.isEmpty() || target.isEmpty()) return false;
+  // The panel the pass drew last in the column, when it was one colour:
+  // drawn again as below, without asking the style's panels.
+  using TPanel = TGridPaintPassEh::TPanel;
+  TPanel* known = nullptr;
+  if (inPass && ACol >= 0) {
+    if (size_t(ACol) >= FPass.Panels.size()) FPass.Panels.resize(size_t(ACol) + 1);
+    known = &FPass.Panels[size_t(ACol)];
+    if (known->Kind != TPanel::pkOther && known->State == int(state) && known->Width == panel.width() &&
+        known->Height == panel.height()) {
+      if (known->Kind == TPanel::pkOpaque)
+        FPass.Painter->fillRect(target, QColor::fromRgba(known->Rgba));
+      else if (OverBrush)
+        FPass.Painter->fillRect(AreaRect.ToQRect(), ToQColor(PaintCanvas()->Brush()->Color()));
+      return true;
+    }
+  }
   const QColor fill = OverBrush ? ToQColor(PaintCanvas()->Brush()->Color()) : QColor();
   DrawOnGridPainter(FPass, PaintCanvas(), [&](QPainter& p) {
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     TSelectionPanel& image = SelectionPanel(style, state, panel.size(), ratio);
+    if (known) {
+      *known = {int(state), panel.width(), panel.height(), TPanel::pkOther, image.UniformColor.rgba()};
+      if (image.Uniform) known->Kind = image.UniformColor.alpha() != 0 ? TPanel::pkOpaque : TPanel::pkClear;
+    }
     if (image.Uniform) {
       // An opaque panel covers the cell, its fill included; a clear one
       // leaves the fill alone.
@@ -611,6 +649,9 @@ void TCustomGridEh::Paint() {
   if (!pass) return;
   const TValueRestorer passPainter(FPass.Painter, pass.Get());
   FPass.RightLines.clear();
+  FPass.PanelStyle = nullptr;
+  FPass.PanelFocused = -1;
+  FPass.Panels.clear();
   if (NeedBufferedPaint() || DoubleBuffered()) FBufferedPaint = true;
   const bool rtl = UseRightToLeftAlignment();
   if (rtl) ChangeGridOrientation(true);

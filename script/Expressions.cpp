@@ -42,6 +42,7 @@ void TfsExpressionNode::AddNode(std::unique_ptr<TfsExpressionNode> Node) {
     FRight = Node.release();
     FRightShared = false;
   }
+  ChildrenChanged();
 }
 
 std::unique_ptr<TfsExpressionNode> TfsExpressionNode::RemoveNode(TfsExpressionNode* Node) {
@@ -54,7 +55,10 @@ std::unique_ptr<TfsExpressionNode> TfsExpressionNode::RemoveNode(TfsExpressionNo
     taken.reset(FRight);
     FRight = nullptr;
   }
-  if (taken) taken->FParent = nullptr;
+  if (taken) {
+    taken->FParent = nullptr;
+    ChildrenChanged();
+  }
   return taken;
 }
 
@@ -66,6 +70,7 @@ void TfsExpressionNode::ReplaceNode(TfsExpressionNode* Old, std::unique_ptr<TfsE
   if (!shared) delete slot;
   slot = New.release();
   shared = false;
+  ChildrenChanged();
 }
 
 void TfsExpressionNode::ShareConstants(TfsExpressionNode* Root, TfsScript* Program) {
@@ -87,6 +92,7 @@ void TfsExpressionNode::ShareConstants(TfsExpressionNode* Root, TfsScript* Progr
       delete child;
       child = constant;
       shared = true;
+      n->ChildrenChanged();
     }
   }
 }
@@ -238,12 +244,27 @@ class TBinaryNode : public TfsOperatorNode {
   }
 
  private:
+  void ChildrenChanged() override { FLeftSource = FRightSource = nullptr; }
+
   // Any other operands (apart, so that the way above stays a leaf function).
+  // An operand that is a designator's node (a call, a property) is read from
+  // what the node reads: a virtual call fewer.
   [[gnu::noinline]] Variant Operands() {
-    const Variant l = Left()->GetValue();
-    const Variant r = Right()->GetValue();
+    if (!FLeftSource) [[unlikely]] {
+      FLeftSource = SourceOf(Left());
+      FRightSource = SourceOf(Right());
+    }
+    const Variant l = FLeftSource->GetValue();
+    const Variant r = FRightSource->GetValue();
     return Fn(l, r);
   }
+  static TfsCustomVariable* SourceOf(TfsExpressionNode* Node) {
+    if (typeid(*Node) == typeid(TfsDesignatorNode)) return static_cast<TfsDesignatorNode*>(Node)->ValueSource();
+    return Node;
+  }
+
+  TfsCustomVariable* FLeftSource = nullptr;
+  TfsCustomVariable* FRightSource = nullptr;
 };
 
 // An operator on one value, or a bracket passing its content through.

@@ -156,6 +156,9 @@ class TfsExpressionNode : public TfsCustomVariable {
   }
 
  protected:
+  // Called when a child was added, taken out or put in another's place: a
+  // node that keeps anything about its children forgets it.
+  virtual void ChildrenChanged() {}
   void SetWhole(TfsWholeKind Kind) { FWhole = Kind; }
   void MarkOperator() { FIsOperator = true; }
   // A plain variable read by wkVar (kept as the node's reference item).

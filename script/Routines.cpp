@@ -175,16 +175,26 @@ class TSmallFrameSave {
   TBytes FBytes[N];
 };
 
+// An argument into its parameter's value, unconverted; a whole number
+// without a Variant made for it first.
+[[gnu::always_inline]] inline void StoreArgument(Variant& Param, const Variant& A) { fsStoreValue(Param, A); }
+[[gnu::always_inline]] inline void StoreArgument(Variant& Param, Integer A) {
+  if (Param.IsPlain())
+    new (&Param) Variant(A);
+  else
+    Param = Variant(A);
+}
+
 }  // namespace
 
 // A re-entered call of a small frame of N plain values (TSmallFrameSave
 // applies): the frame kept as bytes, the parameter stored, the routine run,
 // the frame put back. A Result of the kinds made empty in line is a plain
 // variable of the frame, so plain.
-template <int N>
-[[gnu::always_inline]] inline Variant TfsProcVariable::CallSmall(const Variant& A, Variant* Param) {
+template <int N, class TArg>
+[[gnu::always_inline]] inline Variant TfsProcVariable::CallSmall(TArg A, Variant* Param) {
   const TSmallFrameSave<N> saved(FFrameValues);
-  fsStoreValue(*Param, A);
+  StoreArgument(*Param, A);
   return Run<true, true>();
 }
 
@@ -192,10 +202,11 @@ template <int N>
 // locals are saved (it may itself call the routine); Run is in line here.
 // A routine not running yet saves nothing; a re-entered one of a small
 // frame keeps it as bytes, any other through TfsSavedLocals.
-[[gnu::always_inline]] inline Variant TfsProcVariable::CallOne(const Variant& a, Variant* Param) {
+template <class TArg>
+[[gnu::always_inline]] inline Variant TfsProcVariable::CallOne(TArg a, Variant* Param) {
   fsCheckStack();
   if (!FExecuting) {
-    fsStoreValue(*Param, a);
+    StoreArgument(*Param, a);
     return Run<false, false>();
   }
   if (FFrameSmall && FFrameItems == FProg->Count()) {
@@ -214,7 +225,7 @@ template <int N>
     }
   }
   const TfsSavedLocals saved(this);
-  fsStoreValue(*Param, a);
+  StoreArgument(*Param, a);
   return Run<true, false>();
 }
 
@@ -240,8 +251,8 @@ Variant TfsCallDesignator::GetValue() {
   }
   // the common case, without a buffer
   Integer whole;
-  if (FWholeArg && FWholeArg->ReadInteger(whole)) return FProc->CallOne(Variant(whole), FParam0);
-  return FProc->CallOne(FArg0->GetValue(), FParam0);
+  if (FWholeArg && FWholeArg->ReadInteger(whole)) return FProc->CallOne(whole, FParam0);
+  return FProc->CallOne<const Variant&>(FArg0->GetValue(), FParam0);
 }
 
 // Result starts as an empty value converted to its type (0, '', False...);

@@ -33,8 +33,11 @@ class TfsProcVariable : public TfsCustomVariable {
   // parameter's value Param; a running call's locals kept around it. The
   // argument, the saved locals and the routine's entry share one frame (no
   // call between them, no value passed through a second one). In line in
-  // Routines.cpp, where the call designator's common case uses it.
-  inline Variant CallOne(const Variant& A, Variant* Param);
+  // Routines.cpp, where the call designator's common case uses it. A is a
+  // Variant, or an Integer written into the parameter without a Variant
+  // made for it first.
+  template <class TArg>
+  inline Variant CallOne(TArg A, Variant* Param);
 
   // Adds a parameter to the routine (its owner) and names it in the local
   // program. Returns it.
@@ -51,8 +54,8 @@ class TfsProcVariable : public TfsCustomVariable {
   // was running already; ResultPlain: Result holds a plain value.
   template <bool Reentered, bool ResultPlain>
   inline Variant Run();
-  template <int N>
-  inline Variant CallSmall(const Variant& A, Variant* Param);
+  template <int N, class TArg>
+  inline Variant CallSmall(TArg A, Variant* Param);
 
   bool FExecuting = false;
   bool FIsFunc;

@@ -7,6 +7,7 @@
 #include "controls/BaseGrid.h"
 #include "controls/ColorFunctions.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Colors.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QApplication>
@@ -189,4 +190,54 @@ TEST_F(GridSelectionPanelTest, WholeRowPanelsFollowLinesSwitchedBetweenPaints) {
   EXPECT_EQ(paint(switched), with);
   setLines(switched, false);
   EXPECT_EQ(paint(switched), without);
+}
+
+namespace {
+
+// A grid whose data cells are all selected, each row over a fill of its
+// own (white and a light blue in turn).
+class StripedRowsGrid : public TCustomGridEh {
+ public:
+  StripedRowsGrid() : TCustomGridEh(nullptr) {}
+  static TColor FillOf(int ARow) { return ARow % 2 ? clWhite : RGB(230, 236, 250); }
+
+ protected:
+  void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State) override {
+    if (State.Contains(gdFixed)) return TCustomGridEh::DrawCell(ACol, ARow, ARect, State);
+    TCanvas* c = PaintCanvas();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(FillOf(ARow));
+    FillCellDataBackground(ACol, ARow, ARect, TGridDrawState{gdSelected});
+  }
+};
+
+}  // namespace
+
+// A pass draws the panel of one colour a column asked for once again in
+// the column's other rows: a clear panel still shows each row's own fill,
+// rows of another height get their own panel, and a style set between two
+// paints is the one the next pass draws.
+TEST_F(GridSelectionPanelTest, PanelsOfAPassFollowEachRowsFillAndTheStyleOfThePass) {
+  static QObject styles;
+  StripedRowsGrid grid;
+  grid.SetBounds(0, 0, 300, 160);
+  grid.SetColCount(4);
+  grid.SetRowCount(6);
+  grid.SetRowHeights(3, 30);
+  grid.SetOptions(grid.Options() + goRowSelectEh);
+  for (const PanelLook look : {PanelLook::Opaque, PanelLook::Clear, PanelLook::Opaque}) {
+    QApplication::setStyle(new PanelProbeStyle(look, &styles));
+    TBitmap target(300, 160);
+    grid.PaintTo(target.Canvas());
+    const QImage image = target.ToImage();
+    ASSERT_FALSE(image.isNull());
+    for (int row = 1; row < 6; ++row)
+      for (int col = 1; col < 4; ++col) {
+        SCOPED_TRACE(testing::Message() << "look " << int(look) << " column " << col << " row " << row);
+        const QPoint centre = grid.CellRect(col, row).ToQRect().center();
+        const QColor expected =
+            look == PanelLook::Opaque ? QColor(40, 90, 200) : ToQColor(StripedRowsGrid::FillOf(row));
+        EXPECT_EQ(image.pixelColor(centre).rgb(), expected.rgb());
+      }
+  }
 }
