@@ -346,7 +346,9 @@ void BM_SelectAll(benchmark::State& State) {
 // RepaintRound paints each, the order turned from round to round, so that a
 // change in the machine's load between the two falls on both alike; the line
 // is the median of the rounds' ratios. Selecting and clearing go untimed
-// between the rounds.
+// between the rounds. Both sides do the same work a paint (counted in
+// instructions), and a round's ratio moves by a quarter with the load, so
+// the rounds fill six seconds of paints, for a median that holds still.
 constexpr int RepaintRound = 40;
 
 void BM_RepaintSelected(benchmark::State& State) {
@@ -386,7 +388,7 @@ void Register() {
   benchmark::RegisterBenchmark("SelectAll", BM_SelectAll)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Repaint/Selected", BM_RepaintSelected)
       ->Unit(benchmark::kMillisecond)
-      ->MinTime(Bench::MinTime(3.0));
+      ->MinTime(Bench::MinTime(6.0));
 }
 
 void PrintResults(const Bench::Reporter& R) {
