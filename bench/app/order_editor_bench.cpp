@@ -170,6 +170,9 @@ int Run() {
   for (int r = 0; r < runs; ++r) {
     double a, c, closed, row;
     DM->qMain->First();  // the big order, the newest
+    // The list shows it before the click, as the staff find it: the list's
+    // repaint for the move is not part of the editor's open.
+    QCoreApplication::processEvents();
     if (r % 2 == 0) {
       a = OpenEditor(watch, closed);
       c = RunClient("app_editor_bench", clientArgs, s.Password, 60000);

@@ -370,6 +370,50 @@ void TOdbcConnection::Disconnect() {
   FLost = false;
   FKeys.clear();
   FKeyCatalogs.clear();
+  FDescribed.clear();
+}
+
+namespace {
+
+// Whether Sql may change the columns another text's result has: a change
+// of a table or view, or of the current database.
+bool MayChangeColumns(const String& Sql) {
+  static const QRegularExpression kChange(QStringLiteral("^\\s*(ALTER|CREATE|DROP|RENAME|USE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  return kChange.match(Sql).hasMatch();
+}
+
+// The statement texts remembered at most; more are rarely the same text
+// twice (values written into it).
+constexpr size_t kDescribedTexts = 512;
+
+}  // namespace
+
+const TOdbcConnection::TDescribed* TOdbcConnection::Described(const String& Sql,
+                                                             const std::vector<TOdbcColumn>& Columns,
+                                                             bool WithSources) const {
+  const auto it = FDescribed.find(Sql);
+  if (it == FDescribed.end() || (WithSources && !it->second.Sources)) return nullptr;
+  const std::vector<TOdbcColumn>& known = it->second.Columns;
+  if (known.size() != Columns.size()) return nullptr;
+  for (size_t i = 0; i < known.size(); ++i) {
+    const TOdbcColumn& a = known[i];
+    const TOdbcColumn& b = Columns[i];
+    if (a.Name != b.Name || a.SqlType != b.SqlType || a.Size != b.Size || a.Decimals != b.Decimals ||
+        a.Nullable != b.Nullable || a.Unsigned != b.Unsigned || (WithSources && a.AutoIncrement != b.AutoIncrement))
+      return nullptr;
+  }
+  return &it->second;
+}
+
+void TOdbcConnection::RememberDescribed(const String& Sql, const std::vector<TOdbcColumn>& Columns,
+                                        bool WithSources) {
+  if (FDescribed.size() >= kDescribedTexts && !FDescribed.count(Sql)) FDescribed.clear();
+  FDescribed[Sql] = TDescribed{Columns, WithSources};
+}
+
+void TOdbcConnection::ForgetDescribedBefore(const String& Sql) {
+  if (!FDescribed.empty() && MayChangeColumns(Sql)) FDescribed.clear();
 }
 
 void TOdbcConnection::SetAutoCommit(bool on) {
@@ -592,6 +636,7 @@ void TOdbcStatement::Execute(const String& sql, const std::vector<TOdbcParam>& p
   if (params.size() > maxParams) RaiseOle(SSourceProvider, STooManyParameters, int(maxParams), qint64(params.size()));
   if (FConn.OnWillExecute) FConn.OnWillExecute(sql);
   if (!FConn.Connected()) RaiseOle(SSourceProvider, SObjectClosed);
+  FConn.ForgetDescribedBefore(sql);
   SQLHSTMT st = FStmt;
   SQLRETURN rc;
   FStarted = NowMs();
@@ -615,10 +660,10 @@ void TOdbcStatement::Execute(const String& sql, const std::vector<TOdbcParam>& p
     FRowsAffected = affected;
   else
     FRowsAffected = 0;
-  Describe();
+  Describe(sql);
 }
 
-void TOdbcStatement::Describe() {
+void TOdbcStatement::Describe(const String& sql) {
   FColumns.clear();
   SQLSMALLINT count = 0;
   if (!SQL_SUCCEEDED(SQLNumResultCols(FStmt, &count)) || count <= 0) return;
@@ -647,19 +692,37 @@ void TOdbcStatement::Describe() {
     c.Size = Int64(size);
     c.Decimals = decimals;
     c.Nullable = nullable != SQL_NO_NULLS;
-    if (FDescribeSources) {
-      c.BaseTable = textAttr(i, SQL_DESC_BASE_TABLE_NAME);
-      c.BaseColumn = textAttr(i, SQL_DESC_BASE_COLUMN_NAME);
-      c.TableAlias = textAttr(i, SQL_DESC_TABLE_NAME);
-      c.Catalog = textAttr(i, SQL_DESC_CATALOG_NAME);
-      if (c.BaseTable.isEmpty()) {
-        c.BaseColumn.clear();
-        c.TableAlias.clear();
-        c.Catalog.clear();
-      }
-      c.AutoIncrement = numAttr(i, SQL_DESC_AUTO_UNIQUE_VALUE) == SQL_TRUE;
-    }
+    // Numbers the driver has at hand: with the above they tell a table
+    // changed under the same text.
     c.Unsigned = numAttr(i, SQL_DESC_UNSIGNED) == SQL_TRUE;
+    if (FDescribeSources) c.AutoIncrement = numAttr(i, SQL_DESC_AUTO_UNIQUE_VALUE) == SQL_TRUE;
+  }
+  // The same text with the same columns as before: their sources too.
+  const TOdbcConnection::TDescribed* known = FConn.Described(sql, FColumns, FDescribeSources);
+  for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i) {
+    TOdbcColumn& c = FColumns[i - 1];
+    if (known) {
+      const TOdbcColumn& k = known->Columns[i - 1];
+      if (FDescribeSources) {
+        c.BaseTable = k.BaseTable;
+        c.BaseColumn = k.BaseColumn;
+        c.TableAlias = k.TableAlias;
+        c.Catalog = k.Catalog;
+      }
+    } else {
+      if (FDescribeSources) {
+        c.BaseTable = textAttr(i, SQL_DESC_BASE_TABLE_NAME);
+        c.BaseColumn = textAttr(i, SQL_DESC_BASE_COLUMN_NAME);
+        c.TableAlias = textAttr(i, SQL_DESC_TABLE_NAME);
+        c.Catalog = textAttr(i, SQL_DESC_CATALOG_NAME);
+        if (c.BaseTable.isEmpty()) {
+          c.BaseColumn.clear();
+          c.TableAlias.clear();
+          c.Catalog.clear();
+        }
+      }
+    }
+    const SQLSMALLINT type = c.SqlType;
     switch (type) {
       case SQL_TINYINT:
       case SQL_SMALLINT:
@@ -688,6 +751,7 @@ void TOdbcStatement::Describe() {
         break;
     }
   }
+  if (!known) FConn.RememberDescribed(sql, FColumns, FDescribeSources);
 }
 
 namespace {

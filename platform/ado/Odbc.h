@@ -252,6 +252,25 @@ class TOdbcConnection {
   // reported as the timeout it is.
   [[noreturn]] void RaiseStatementDiagnostics(void* stmt, const String& fallback, Int64 startedMs);
 
+  // What the driver said of a statement text's result columns, kept so
+  // that the text run again with the same columns (names, types, sizes,
+  // signedness, auto-increment) takes their base tables, columns, aliases
+  // and databases from here instead of four driver calls a column.
+  // Forgotten at Disconnect and when a statement that may change tables
+  // or the current database runs here (ALTER, CREATE, DROP, RENAME, USE).
+  struct TDescribed {
+    std::vector<TOdbcColumn> Columns;
+    bool Sources = false;  // described with their sources
+  };
+  // The description of Sql's columns when it matches Columns (as just
+  // described, without their base tables) and has those when WithSources asks
+  // for them; else null. The statements of this connection ask it and
+  // remember what they described; a statement about to run forgets them
+  // all when it may change columns.
+  const TDescribed* Described(const String& Sql, const std::vector<TOdbcColumn>& Columns, bool WithSources) const;
+  void RememberDescribed(const String& Sql, const std::vector<TOdbcColumn>& Columns, bool WithSources);
+  void ForgetDescribedBefore(const String& Sql);
+
  private:
   [[noreturn]] void Raise(const EOleException& e);
   // Learns the keys of every table of Catalog (see PrimaryKey).
@@ -269,6 +288,7 @@ class TOdbcConnection {
   std::map<std::pair<String, String>, QStringList> FKeys;
   // The databases whose tables' keys were learned in one go.
   QStringList FKeyCatalogs;
+  std::map<String, TDescribed> FDescribed;
 };
 
 // A statement on a connection.
@@ -286,6 +306,9 @@ class TOdbcStatement {
   // (its base table and column, alias, database, auto-increment), as a
   // dataset that writes back needs; a look-up read for its values only
   // leaves it off and saves five driver calls a column. On by default.
+  // The connection remembers them per statement text (see
+  // TOdbcConnection::TDescribed): a text run again asks the driver only
+  // for the columns' names and types.
   void SetDescribeSources(bool Value) { FDescribeSources = Value; }
 
   bool HasResult() const { return !FColumns.empty(); }
@@ -302,7 +325,7 @@ class TOdbcStatement {
   void Close();
 
  private:
-  void Describe();
+  void Describe(const String& sql);
 
   TOdbcConnection& FConn;
   void* FStmt = nullptr;

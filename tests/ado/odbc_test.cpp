@@ -163,6 +163,75 @@ TEST(Odbc, ColumnsTellTheirBaseTable) {
   EXPECT_EQ(c->PrimaryKey(String(), QStringLiteral("value")), QStringList{QStringLiteral("id")});
 }
 
+// A statement text run again describes its columns as its first run did,
+// also when a run before asked for no sources; a change of the table by
+// another connection, or of the current database, is described anew.
+TEST(Odbc, AStatementRunAgainDescribesItsColumnsAsItsTablesAreNow) {
+  QUORVEL_REQUIRE_DB();
+  auto c = Connect();
+  auto other = Connect();
+  const String second = TestDatabase::Name() + QStringLiteral("_described");
+  c->Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(second));
+  c->Execute(QStringLiteral("CREATE DATABASE `%1`").arg(second));
+  for (const String& db : {TestDatabase::Name(), second}) {
+    c->Execute(QStringLiteral("DROP TABLE IF EXISTS `%1`.probe").arg(db));
+    c->Execute(
+        QStringLiteral("CREATE TABLE `%1`.probe (id INT AUTO_INCREMENT PRIMARY KEY, n INT, t VARCHAR(20))").arg(db));
+  }
+  const String sql = QStringLiteral("SELECT p.id, p.n, p.t, p.n + 1 AS m FROM probe AS p");
+  auto describe = [&](bool sources) {
+    TOdbcStatement st(*c);
+    st.SetDescribeSources(sources);
+    st.Execute(sql);
+    return st.Columns();
+  };
+  auto same = [](const std::vector<TOdbcColumn>& a, const std::vector<TOdbcColumn>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      SCOPED_TRACE(a[i].Name.toStdString());
+      EXPECT_EQ(a[i].Name, b[i].Name);
+      EXPECT_EQ(a[i].Catalog, b[i].Catalog);
+      EXPECT_EQ(a[i].BaseTable, b[i].BaseTable);
+      EXPECT_EQ(a[i].BaseColumn, b[i].BaseColumn);
+      EXPECT_EQ(a[i].TableAlias, b[i].TableAlias);
+      EXPECT_EQ(a[i].Kind, b[i].Kind);
+      EXPECT_EQ(a[i].Size, b[i].Size);
+      EXPECT_EQ(a[i].AutoIncrement, b[i].AutoIncrement);
+      EXPECT_EQ(a[i].Unsigned, b[i].Unsigned);
+    }
+  };
+
+  const std::vector<TOdbcColumn> bare = describe(false);
+  ASSERT_EQ(bare.size(), 4u);
+  EXPECT_TRUE(bare[0].BaseTable.isEmpty());
+  EXPECT_FALSE(bare[0].AutoIncrement);
+  const std::vector<TOdbcColumn> first = describe(true);
+  EXPECT_EQ(first[0].Catalog, TestDatabase::Name());
+  EXPECT_EQ(first[0].BaseTable.toStdString(), "probe");
+  EXPECT_EQ(first[0].TableAlias.toStdString(), "p");
+  EXPECT_TRUE(first[0].AutoIncrement);
+  EXPECT_EQ(first[2].BaseColumn.toStdString(), "t");
+  EXPECT_TRUE(first[3].BaseTable.isEmpty());
+  same(describe(true), first);
+  same(describe(false), bare);
+
+  // Another workstation makes a column unsigned: the text is described anew.
+  other->Execute(QStringLiteral("ALTER TABLE probe MODIFY n INT UNSIGNED"));
+  const std::vector<TOdbcColumn> widened = describe(true);
+  EXPECT_TRUE(widened[1].Unsigned);
+  EXPECT_EQ(widened[0].Catalog, TestDatabase::Name());
+
+  // The same table in the database this connection turns to.
+  other->Execute(QStringLiteral("ALTER TABLE `%1`.probe MODIFY n INT UNSIGNED").arg(second));
+  c->Execute(QStringLiteral("USE `%1`").arg(second));
+  const std::vector<TOdbcColumn> there = describe(true);
+  EXPECT_EQ(there[0].Catalog, second);
+  EXPECT_EQ(there[0].BaseTable.toStdString(), "probe");
+  c->Execute(QStringLiteral("USE `%1`").arg(TestDatabase::Name()));
+  c->Execute(QStringLiteral("DROP DATABASE `%1`").arg(second));
+  c->Execute(QStringLiteral("DROP TABLE probe"));
+}
+
 TEST(Odbc, ServerErrorCarriesItsMessage) {
   QUORVEL_REQUIRE_DB();
   auto c = Connect();
