@@ -9,12 +9,14 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/std/Edit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
@@ -134,15 +136,33 @@ bool TQuorvelSession::Start(const String& Db) {
   return true;
 }
 
+void TPaintWatch::Painted() {
+  PaintedAt = Bench::MonotonicMs();
+  Armed = false;
+  if (OnPainted) OnPainted();
+}
+
 bool TPaintWatch::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Armed && Event->type() == QEvent::Paint) {
+  if (!Armed) return false;
+  const QEvent::Type type = Event->type();
+  if (!Window) {
+    if (type != QEvent::Paint) return false;
     const bool handled = Watched->event(Event);
-    PaintedAt = Bench::MonotonicMs();
-    Armed = false;
-    if (OnPainted) OnPainted();
+    Painted();
     return handled;
   }
-  return false;
+  if (type == QEvent::Paint) {
+    if (Watched == Window) FWindowPainted = true;
+    return false;
+  }
+  if (FInside || (type != QEvent::Expose && type != QEvent::UpdateRequest)) return false;
+  if (Watched != Window && Watched != Window->windowHandle()) return false;
+  FInside = true;
+  FWindowPainted = false;
+  QCoreApplication::sendEvent(Watched, Event);
+  FInside = false;
+  if (FWindowPainted) Painted();
+  return true;
 }
 
 }  // namespace AppBench

@@ -25,6 +25,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 class QEvent;
 
 namespace AppBench {
@@ -75,15 +77,25 @@ class TQuorvelSession {
 };
 
 // Notes the first paint of a widget after Armed, and runs OnPainted (when
-// set) right after that paint.
+// set) right after that paint. With Window set, and the watch installed on
+// the application, the paint counts once that window's whole picture was
+// drawn (its controls too, which a window paints after its own background)
+// and sent to the window system: the expose or update request that brings
+// it is delivered from here, between the clock readings.
 class TPaintWatch : public QObject {
  public:
   bool Armed = false;
   double PaintedAt = -1;
   std::function<void()> OnPainted;
+  QWidget* Window = nullptr;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  bool FInside = false;
+  bool FWindowPainted = false;
+  void Painted();
 };
 
 }  // namespace AppBench

@@ -1,12 +1,13 @@
 // The order editor as the staff open it: a double click on an order of the
-// orders list (100,000 orders) to the editor's first paint, for an order
-// with 20 works, 20 materials and 5 photos; against the mariadb client
+// orders list (100,000 orders) to the editor's first whole picture (the
+// window and every control in it drawn and sent to the window system), for
+// an order with 20 works, 20 materials and 5 photos; against the mariadb client
 // running the editor's seven statements (the order, its works, materials,
 // totals and photos, the device types, the price list) in one process.
 // Twenty runs alternate which of the two goes first; a line's ratio is the
 // median of the runs' own ratios.
 //
-// Goals: the first paint at most 1.5 times the client (RATIO line); closing
+// Goals: the first picture at most 1.5 times the client (RATIO line); closing
 // the editor, from its Cancel to the orders list showing the order again,
 // at most 2 times the client reading the order's row of the list's
 // statement (RATIO line), its runs taking turns with the others.
@@ -39,6 +40,7 @@
 #include "platform/ui/std/Edit.h"
 #include "tests/support/db/TestServer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -91,7 +93,7 @@ QString OrderRowStatement() {
 }
 
 // One double click on the current order: the milliseconds to the editor's
-// first paint; -1 when it did not open. Closed: the milliseconds from the
+// first whole picture; -1 when it did not open. Closed: the milliseconds from the
 // Cancel to the end of the command (the list shows the order again).
 int GOpened = 0;
 
@@ -158,7 +160,8 @@ int Run() {
   }
   const TMySQLSettings& s = session->Settings();
   TPaintWatch watch;
-  fMainEdit->Handle()->installEventFilter(&watch);
+  watch.Window = fMainEdit->Handle();
+  qApp->installEventFilter(&watch);
 
   const QStringList clientArgs = ClientArgs(s, db)
                                  << QStringLiteral("SET @m=%1;").arg(big) + EditorStatements();
@@ -194,7 +197,7 @@ int Run() {
     closing.push_back(closed);
     closingPeer.push_back(row);
   }
-  fMainEdit->Handle()->removeEventFilter(&watch);
+  qApp->removeEventFilter(&watch);
   session.reset();
   Server().DropDatabase(db);
   if (ours.empty()) {
