@@ -1,6 +1,7 @@
 #include "report/Bands.h"
 
 #include "platform/rtl/RtlMath.h"
+#include "report/ClassCast.h"
 #include "report/Pages.h"
 #include "report/Resources.h"
 #include "report/XMLDocument.h"
@@ -27,7 +28,7 @@ void TfrxBand::SetChild(TfrxBand* Value) {
 }
 
 double TfrxBand::Snap(double Value, double Cell) const {
-  auto* page = dynamic_cast<TfrxReportPage*>(Page());
+  auto* page = frxAs<TfrxReportPage>(Page());
   if (!page || !page->IsDotMatrix()) return Value;
   return double(Round(Value / Cell)) * Cell;
 }

@@ -10,6 +10,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "report/Aggregates.h"
 #include "report/Bands.h"
+#include "report/ClassCast.h"
 #include "report/MemoView.h"
 #include "report/Pages.h"
 #include "report/Report.h"
@@ -474,7 +475,7 @@ void TfrxEngine::ShowNullBand() {
 
 bool TfrxEngine::CanShow(TfrxComponent* Obj, bool PrintIfDetailEmpty) {
   if (PrintIfDetailEmpty) return true;
-  auto* page = dynamic_cast<TfrxReportPage*>(Obj);
+  auto* page = frxAs<TfrxReportPage>(Obj);
   TList* list = page ? page->SubBands() : static_cast<TfrxBand*>(Obj)->SubBands();
   bool result = list->Count() == 0 && !page;
   for (int i = 0; i < list->Count(); ++i) {
@@ -512,7 +513,7 @@ void TfrxEngine::ShowBandTree(TfrxComponent* Obj) {
   if (Terminated()) return;
   double saveCurY = CurY();
   int footerKeepPos = 0, columnKeepPos = 0;
-  auto* page = dynamic_cast<TfrxReportPage*>(Obj);
+  auto* page = frxAs<TfrxReportPage>(Obj);
   TList* list = page ? page->SubBands() : static_cast<TfrxBand*>(Obj)->SubBands();
   for (int i = 0; i < list->Count(); ++i) {
     auto* b = static_cast<TfrxDataBand*>(list->Items(i));

@@ -7,6 +7,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "report/Aggregates.h"
 #include "report/Bands.h"
+#include "report/ClassCast.h"
 #include "report/Engine.h"
 #include "report/MemoView.h"
 #include "report/Pages.h"
@@ -23,14 +24,9 @@
 
 namespace {
 
-// The object as a T when its class is one: the class information answers
-// with a few pointer compares, where a dynamic_cast that fails compares
-// type names along the whole hierarchy (for every object of every band).
 template <class T, class U>
 auto As(U* O) {
-  static_assert(std::is_same_v<typename T::RtlSelf, T>, "T declares its class information");
-  using R = std::conditional_t<std::is_const_v<U>, const T*, T*>;
-  return O && O->InheritsFrom(T::StaticClass()) ? static_cast<R>(O) : R(nullptr);
+  return frxAs<T>(O);
 }
 
 // The printable objects of a band, in list order: a band of a few dozen
@@ -768,9 +764,13 @@ void TfrxEngine::BreakAllKeep() {
 // ---- sub-reports -----------------------------------------------------------------------------------------------
 
 void TfrxEngine::CheckSubReports(TfrxBand* Band) {
+  // Asked after every band shown: most have no subreport, and are told so
+  // without a list made.
   std::vector<TfrxSubreport*> subs;
-  for (TfrxReportComponent* o : BandObjects(Band))
-    if (auto* s = As<TfrxSubreport>(o); s && s->Visible() && !s->PrintOnParent() && s->Page())
+  TList* list = Band->Objects();
+  for (int i = 0; i < list->Count(); ++i)
+    if (auto* s = As<TfrxSubreport>(static_cast<TfrxComponent*>(list->Items(i)));
+        s && s->Visible() && !s->PrintOnParent() && s->Page())
       subs.push_back(s);
   if (subs.empty()) return;
   TfrxCustomPreviewPages* pages = PreviewPages();

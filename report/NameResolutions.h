@@ -42,17 +42,19 @@ class TfrxNameResolutions {
 
   // The entry of Name, made (and split) on first sight.
   TEntry& Find(const String& Name) {
-    // Two places a string may be kept in: the one its hash names and its
-    // neighbour, the later one met first.
-    const size_t at = Bucket(Name);
-    if (Holds(FRecent[at], Name)) return *FRecent[at].Entry;
-    if (Holds(FRecent[at ^ 1], Name)) return *FRecent[at ^ 1].Entry;
+    // A set of kWays places a string may be kept in, the one its hash names
+    // first, the latest met first: a few strings whose places share a set
+    // (where the heap happened to put them) do not push each other out at
+    // every row.
+    const size_t set = Bucket(Name) & ~(kWays - 1);
+    for (size_t k = 0; k < kWays; ++k)
+      if (Holds(FRecent[set + k], Name)) return *FRecent[set + k].Entry;
     TEntry& e = Lookup(Name);
     // Only texts whose characters are counted (the copy kept here shares
     // them, so they cannot change in place) are found by their place.
     if (Name.data_ptr().isMutable()) {
-      FRecent[at ^ 1] = std::move(FRecent[at]);
-      FRecent[at] = {Name, &e};
+      for (size_t k = kWays - 1; k > 0; --k) FRecent[set + k] = std::move(FRecent[set + k - 1]);
+      FRecent[set] = {Name, &e};
     }
     return e;
   }
@@ -64,6 +66,7 @@ class TfrxNameResolutions {
 
  private:
   static constexpr size_t kRecent = 256;
+  static constexpr size_t kWays = 4;
   // Texts lie close together: their places are spread by a multiplicative
   // hash.
   static size_t Bucket(const String& Name) {

@@ -4,6 +4,7 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
+#include "report/ClassCast.h"
 #include "report/PreviewFactory.h"
 #include "report/Report.h"
 #include "report/Resources.h"
@@ -119,7 +120,7 @@ TfrxBand* TfrxReportPage::FindBand(TClass Band) const {
   TList* list = Objects();
   for (int i = 0; i < list->Count(); ++i) {
     auto* c = static_cast<TfrxComponent*>(list->Items(i));
-    if (c->InheritsFrom(Band)) return dynamic_cast<TfrxBand*>(c);
+    if (c->InheritsFrom(Band)) return frxAs<TfrxBand>(c);
   }
   return nullptr;
 }

@@ -107,14 +107,11 @@ TfrxReport::~TfrxReport() {
 }
 
 void TfrxReport::SetCurObject(const String& Value) {
-  if (FCurObject == Value) return;
-  const qsizetype n = Value.size();
-  if (n > 0 && FCurObject.isDetached() && FCurObject.capacity() >= n) {
-    FCurObject.resize(n);
-    std::copy_n(Value.constData(), n, FCurObject.data());
-  } else {
-    FCurObject = n > 0 ? String(Value.constData(), n) : Value;
-  }
+  // The names set are the objects' own, set again and again as a build goes
+  // from one object to the next: the name is shared, not copied, and the
+  // same name is known by where its characters lie.
+  if (FCurObject.constData() == Value.constData() && FCurObject.size() == Value.size()) return;
+  FCurObject = Value;
 }
 
 void TfrxReport::SetEngineOptions(TfrxEngineOptions* Value) { FEngineOptions->Assign(Value); }
