@@ -391,6 +391,11 @@ class TCustomGridEh : public TCustomControlEh,
   virtual void HideEditor();
   // Loads the editor again (text, mask and place).
   virtual void InvalidateEditor();
+  // Marks for repainting what looks different with the focus in the grid or
+  // away from it (the focus frame, the current cell's highlight, the
+  // selection's colours); called when the grid gains or loses the focus.
+  // The whole grid here: a descendant that knows its focused look bounds it.
+  virtual void InvalidateFocusLook();
 
   // Streams ColWidths and RowHeights when SaveCellExtents is set.
   void DefineProperties(TFiler* Filer) override;

@@ -167,13 +167,13 @@ bool TCustomGridEh::WantInplaceEditorKey(Word Key, TShiftState Shift) {
 void TCustomGridEh::WMSetFocus(TMessage& Message) {
   TCustomControlEh::WMSetFocus(Message);
   if (FEditorPlace->TakeFocusFromEditor()) return;
-  InvalidateGrid();
+  InvalidateFocusLook();
   UpdateEdit();
 }
 
 void TCustomGridEh::WMKillFocus(TMessage& Message) {
   TCustomControlEh::WMKillFocus(Message);
-  InvalidateGrid();
+  InvalidateFocusLook();
   TInplaceEdit* inplace = FEditorPlace->Editor();
   if (!inplace) return;
   auto* to = reinterpret_cast<QWidget*>(Message.WParam);

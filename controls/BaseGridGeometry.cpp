@@ -219,3 +219,5 @@ void TCustomGridEh::InvalidateRow(int ARow) {
 void TCustomGridEh::InvalidateGrid() {
   if (HandleAllocated()) Invalidate();
 }
+
+void TCustomGridEh::InvalidateFocusLook() { InvalidateGrid(); }

@@ -500,7 +500,7 @@ bool TCustomDBAxisGridEh::IsSelectionActive() {
 }
 
 void TCustomDBAxisGridEh::SelectionActiveChanged() {
-  Invalidate();
+  InvalidateFocusLook();
   FSelectionActive = IsSelectionActive();
 }
 

@@ -1448,6 +1448,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // cell is being edited gives the focus on to that editor.
   void WMSetFocus(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
+  // The current row, the plain selection and the selected records, rectangle
+  // or columns in view; the whole grid where the look of any cell may follow
+  // the focus.
+  void InvalidateFocusLook() override;
   // The row detail panel's control ("RowDetailData") is the grid's only
   // child in a stream; reading one fills the control the grid owns.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;

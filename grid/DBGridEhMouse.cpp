@@ -13,6 +13,7 @@
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowMoving.h"
 #include "grid/DBGridEhSearchState.h"
+#include "grid/DBGridEhSelection.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/GridAxisBars.h"
 #include "grid/GridConsts.h"
@@ -460,6 +461,44 @@ void TCustomDBGridEh::WMKillFocus(TMessage& Message) {
   }
   FPrivate->FSortMarking = false;
   DoSortMarkingChanged();
+}
+
+void TCustomDBGridEh::InvalidateFocusLook() {
+  if (!HandleAllocated() || ComponentState().Contains(csDestroying)) return;
+  // Edit buttons shown in every cell while the grid is active, and a
+  // selection of everything, change the look of the whole grid.
+  const TEditButtonsShowOptionsEh buttons = EditButtonsShowOptions();
+  const bool buttonsEverywhere = buttons.Contains(sebShowOnlyWhenGridActiveEh) &&
+                                 !buttons.Contains(sebShowOnlyForCurCellEh) &&
+                                 !buttons.Contains(sebShowOnlyForCurRowEh);
+  TDBGridEhSelection* selection = Selection();
+  if (buttonsEverywhere || selection->SelectionType() == gstAll) {
+    TCustomDBAxisGridEh::InvalidateFocusLook();
+    return;
+  }
+  // The current row carries the focus frame and the highlight of the
+  // current cell or row; the cells between the current cell and the
+  // anchor are the plain selection.
+  InvalidateRow(Row());
+  InvalidateRect(TCustomGridEh::Selection());
+  // The selected records, rectangle or columns in view: their colours tell
+  // an active selection from an inactive one. A rectangle's and the
+  // columns' title and footer cells go with them.
+  const TGridRect sel = selection->SelectionToGridRect();
+  if (sel.Left >= 0 && sel.Top >= 0) {
+    switch (selection->SelectionType()) {
+      case gstRecordBookmarks:
+        for (int r = sel.Top; r <= sel.Bottom; ++r) InvalidateRow(r);
+        break;
+      case gstRectangle:
+      case gstColumns:
+        for (int c = sel.Left; c <= sel.Right; ++c) InvalidateCol(c);
+        break;
+      default: break;
+    }
+  }
+  // The controls the grid holds draw themselves; they follow as before.
+  for (int i = 0; i < ControlCount(); ++i) Controls(i)->Invalidate();
 }
 
 // ---- the indicator title ------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -34,7 +35,14 @@ class TSystemChangeWatcher : public QObject {
       case QEvent::ApplicationPaletteChange:
         if (O == QCoreApplication::instance()) Schedule(false);
         break;
+      // A widget given a style of its own hears a StyleChange too: only a
+      // new application style is a change for every control.
       case QEvent::StyleChange:
+        if (FStyleSeen != QApplication::style()) {
+          FStyleSeen = QApplication::style();
+          Schedule(true);
+        }
+        break;
       case QEvent::ThemeChange: Schedule(true); break;
       default: break;
     }
@@ -71,6 +79,8 @@ class TSystemChangeWatcher : public QObject {
 
   bool FPending = false;
   bool FStyle = false;
+  // The application style last seen (null once that style is deleted).
+  QPointer<QStyle> FStyleSeen = QApplication::style();
 };
 
 QPointer<TSystemChangeWatcher> GWatcher;

@@ -1,6 +1,7 @@
 #pragma once
-// A change of the Qt style or palette (the desktop's theme or colours) as the
-// controls heard of it on the desktop: the system colours are read again, the
+// A change of the application's Qt style or palette (the desktop's theme or
+// colours) as the controls heard of it on the desktop (a style set on one
+// widget alone is none): the system colours are read again, the
 // handlers added here run (a library empties the caches of what it painted),
 // then every control gets CM_SYSCOLORCHANGE, and CM_STYLECHANGED when the
 // style changed. The application object installs the watcher; the work is

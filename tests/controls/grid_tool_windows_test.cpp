@@ -13,6 +13,10 @@
 #include <QBitmap>
 #include <QPalette>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+#include <memory>
 
 using namespace UiTest;
 
@@ -236,6 +240,25 @@ TEST_F(GridWindowTest, AChangeOfTheStyleLaysTheGridOutWithItsScrollBars) {
   ProcessEvents();
   EXPECT_EQ(G->ScrollBarSize(), before);
   EXPECT_EQ(G->HorzAxis()->GridClientStop(), 400 - before);
+}
+
+TEST_F(GridWindowTest, AStyleGivenToOneWidgetIsNoChangeForTheOtherControls) {
+  // A window of its own with a widget that takes a style of its own (as a
+  // combo box drawn flat does): the grid keeps its look and is not repainted.
+  ShowFocused();
+  const std::unique_ptr<QStyle> own(QStyleFactory::create(QStringLiteral("Windows")));
+  ASSERT_TRUE(own);
+  QWidget other;
+  other.setGeometry(620, 60, 120, 40);
+  other.show();
+  const int colours = G->SysColorChanges, styles = G->StyleChanges;
+  other.setStyle(own.get());
+  ProcessEvents();
+  EXPECT_EQ(G->SysColorChanges, colours);
+  EXPECT_EQ(G->StyleChanges, styles);
+  other.setStyle(nullptr);
+  ProcessEvents();
+  EXPECT_EQ(G->StyleChanges, styles);
 }
 
 TEST_F(GridWindowTest, KillMouseUpRemovesAClickThatIsWaiting) {
