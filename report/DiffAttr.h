@@ -44,3 +44,10 @@ void frxAddDiffLines(String& Result, QAnyStringView Name, const TStrings* Lines)
 // next difference's first attribute (the page store writes one after the
 // other).
 void frxKeepDiffRoom(String&& Text);
+
+// Whether two texts are the same, told at once where one is a copy of the
+// other (a prepared object's texts are shared with its design's) or both are
+// empty.
+inline bool frxSameText(const String& A, const String& B) {
+  return (A.constData() == B.constData() && A.size() == B.size()) || A == B;
+}

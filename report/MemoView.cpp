@@ -668,11 +668,11 @@ String TfrxCustomMemoView::Diff(TfrxComponent* AComponent) {
   const TfrxFormat* f = FDisplayFormat.get();
   const TfrxFormat* g = src->FDisplayFormat.get();
   if (f->Kind() != g->Kind()) frxAddDiffAttr(s, "DisplayFormat.Kind", QString::number(int(f->Kind())));
-  if (f->DecimalSeparator() != g->DecimalSeparator())
+  if (!frxSameText(f->DecimalSeparator(), g->DecimalSeparator()))
     frxAddDiffAttr(s, "DisplayFormat.DecimalSeparator", frxStrToXML(f->DecimalSeparator()));
-  if (f->ThousandSeparator() != g->ThousandSeparator())
+  if (!frxSameText(f->ThousandSeparator(), g->ThousandSeparator()))
     frxAddDiffAttr(s, "DisplayFormat.ThousandSeparator", frxStrToXML(f->ThousandSeparator()));
-  if (f->FormatStr() != g->FormatStr()) frxAddDiffAttr(s, "DisplayFormat.FormatStr", frxStrToXML(f->FormatStr()));
+  if (!frxSameText(f->FormatStr(), g->FormatStr())) frxAddDiffAttr(s, "DisplayFormat.FormatStr", frxStrToXML(f->FormatStr()));
   if (FirstParaBreak()) frxAddDiffAttr(s, "FirstParaBreak", QStringLiteral("1"));
   if (LastParaBreak()) frxAddDiffAttr(s, "LastParaBreak", QStringLiteral("1"));
   SetFirstParaBreak(LastParaBreak());

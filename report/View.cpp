@@ -412,8 +412,8 @@ String TfrxView::Diff(TfrxComponent* AComponent) {
   FFrame->AddDiff(s, src->FFrame.get());
   if (Cursor() != src->Cursor()) frxAddDiffAttr(s, "Cursor", QString::number(Cursor()));
   if (Printable() != src->Printable()) frxAddDiffAttr(s, "Printable", frxDiffFlag(Printable()));
-  if (TagStr() != src->TagStr()) frxAddDiffAttr(s, "TagStr", frxStrToXML(TagStr()));
-  if (URL() != src->URL()) frxAddDiffAttr(s, "URL", frxStrToXML(URL()));
+  if (!frxSameText(TagStr(), src->TagStr())) frxAddDiffAttr(s, "TagStr", frxStrToXML(TagStr()));
+  if (!frxSameText(URL(), src->URL())) frxAddDiffAttr(s, "URL", frxStrToXML(URL()));
   return s;
 }
 

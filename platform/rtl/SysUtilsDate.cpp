@@ -5,6 +5,7 @@
 
 #include "platform/rtl/RtlConsts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -14,8 +15,47 @@ struct DateParts {
   Word Hour = 0, Min = 0, Sec = 0, MSec = 0;
 };
 
+// The text of one call, made in a buffer on the stack (a date of a dozen
+// characters is appended piece by piece) and moved into a String once it
+// outgrows it or at the end.
+class FormattedDateText {
+ public:
+  qsizetype size() const { return FSpilled ? FBig.size() : FCount; }
+  void append(const QChar* p, qsizetype n) {
+    if (!FSpilled && FCount + n <= kLocal) {
+      std::copy(p, p + n, FLocal + FCount);
+      FCount += n;
+      return;
+    }
+    if (!FSpilled) {
+      FBig.reserve(2 * (FCount + n));
+      FBig.append(FLocal, FCount);
+      FSpilled = true;
+    }
+    FBig.append(p, n);
+  }
+  void append(QChar c) { append(&c, 1); }
+  void append(const String& s) { append(s.constData(), s.size()); }
+  FormattedDateText& operator+=(QChar c) {
+    append(c);
+    return *this;
+  }
+  FormattedDateText& operator+=(const String& s) {
+    append(s);
+    return *this;
+  }
+  String Take() { return FSpilled ? std::move(FBig) : String(FLocal, FCount); }
+
+ private:
+  static constexpr qsizetype kLocal = 64;
+  QChar FLocal[kLocal];
+  qsizetype FCount = 0;
+  bool FSpilled = false;
+  String FBig;
+};
+
 // The digits are written from the right into a buffer and appended at once.
-void AppendNumber(String& out, int v, int minDigits) {
+void AppendNumber(FormattedDateText& out, int v, int minDigits) {
   QChar buf[16];
   QChar* const end = buf + 16;
   QChar* w = end;
@@ -98,7 +138,7 @@ bool CountsRepeats(char u) {
   }
 }
 
-void AppendFormat(String& out, const String& format, TDateTime value, const DateParts& t, const TFormatSettings& fs,
+void AppendFormat(FormattedDateText& out, const String& format, TDateTime value, const DateParts& t, const TFormatSettings& fs,
                   int depth) {
   if (depth > 2) return;
   const QChar* p = format.constData();
@@ -109,7 +149,8 @@ void AppendFormat(String& out, const String& format, TDateTime value, const Date
     // One element adds a bounded piece: the whole text is held to the
     // bound of one call's text (a pattern of 'c' is a date and a time per
     // letter).
-    if (depth == 0) rtl_detail::CheckFormatResult(format, out.size(), 0, kMaxFormatLength);
+    if (depth == 0 && out.size() > kMaxFormatLength)
+      rtl_detail::CheckFormatResult(format, out.size(), 0, kMaxFormatLength);
     const QChar c = *p;
     const char u = Up(c);
     int run = 1;
@@ -121,7 +162,7 @@ void AppendFormat(String& out, const String& format, TDateTime value, const Date
       case '\'': {
         const QChar* q = p + 1;
         while (q < end && *q != c) ++q;
-        out.append(p + 1, int(q - (p + 1)));
+        out.append(p + 1, q - (p + 1));
         p = q < end ? q + 1 : q;
         continue;
       }
@@ -449,12 +490,11 @@ String FormatDateTime(const String& format, TDateTime value) { return FormatDate
 
 String FormatDateTime(const String& format, TDateTime value, const TFormatSettings& fs) {
   rtl_detail::CheckFormatLength(format);
-  String out;
-  out.reserve(format.size() + 16);
+  FormattedDateText out;
   const DateParts t = Decode(value);
   AppendFormat(out, format.isEmpty() ? QStringLiteral("c") : format, value, t, fs, 0);
   rtl_detail::CheckFormatResult(format, out.size(), 0, kMaxFormatLength);
-  return out;
+  return out.Take();
 }
 
 String DateToStr(TDateTime value) { return DateToStr(value, FormatSettings); }
