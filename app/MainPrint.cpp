@@ -68,18 +68,21 @@ void TfMain::OpenOutReport(int Id) {
   qInReport->Open();
 }
 
+// The printed forms' statements run on the server while the preview window
+// is made and draws itself; each build starts when its rows are in.
+
 void TfMain::N9Click(TObject*) {
   TimingMilestone("intake-act-start");
-  OpenInReport(PrintOrderId());
-  frxInReport->ShowReport(true);
+  const int id = PrintOrderId();
+  frxInReport->ShowReport(true, [this, id] { OpenInReport(id); });
 }
 
 void TfMain::N12Click(TObject*) {
-  OpenOutReport(PrintOrderId());
-  frxOutReport->ShowReport(true);
+  const int id = PrintOrderId();
+  frxOutReport->ShowReport(true, [this, id] { OpenOutReport(id); });
 }
 
 void TfMain::N17Click(TObject*) {
-  OpenOutReport(PrintOrderId());
-  frxFixReport->ShowReport(true);
+  const int id = PrintOrderId();
+  frxFixReport->ShowReport(true, [this, id] { OpenOutReport(id); });
 }

@@ -93,10 +93,14 @@ TfReport::TfReport(TComponent* AOwner) : TForm(AOwner) {
   TimeAppReport(frxKassaReport, "cash-report");
 }
 
-void TfReport::OpenKassa() {
-  qKassa->Close();
+void TfReport::SetKassaPeriod() {
   SetParam(qKassa, "dfrom", PeriodDate(dtpFrom) + RtlMsg(SReportDayStart));
   SetParam(qKassa, "dto", PeriodDate(dtpTo) + RtlMsg(SReportDayEnd));
+}
+
+void TfReport::OpenKassa() {
+  qKassa->Close();
+  SetKassaPeriod();
   qKassa->Open();
 }
 
@@ -120,8 +124,11 @@ void TfReport::Button1Click(TObject*) {
     return;
   }
   TimingMilestone("cash-report-start");
-  OpenKassa();
-  frxKassaReport->ShowReport(true);
+  // The statement runs on the server while the preview window is made and
+  // draws itself; the build starts when its rows are in.
+  qKassa->Close();
+  SetKassaPeriod();
+  frxKassaReport->ShowReport(true, [this] { qKassa->Open(); });
 }
 
 void TfReport::frxKassaReportGetValue(const String& VarName, Variant& Value) {

@@ -45,6 +45,8 @@ class TfReport : public TForm {
   void Button1Click(TObject* Sender);
   // Re-opens qKassa for the pickers' period (the cash report's data).
   void OpenKassa();
+  // Gives qKassa (closed) the pickers' period.
+  void SetKassaPeriod();
   // The report's request for a value: "dateFrom" and "dateTo" (any case)
   // are the pickers' dates as "yyyy-mm-dd"; other names stay unanswered.
   void frxKassaReportGetValue(const String& VarName, Variant& Value);

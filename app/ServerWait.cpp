@@ -3,7 +3,9 @@
 #include "platform/ado/Odbc.h"
 #include "platform/ui/Screen.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 int ServerWaitMoment = 150;
@@ -37,6 +39,10 @@ void ActionOver() {
 }
 
 void ServerWaits(bool Waiting) {
+  // A round trip of another thread (a report's statement run while its
+  // preview window is made): that window shows the wait, and the cursor and
+  // the timer belong to the program's thread.
+  if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread()) return;
   TServerWaitState& s = ServerWaitState();
   if (!s.Clock.isValid()) s.Clock.start();
   const qint64 now = s.Clock.elapsed();

@@ -4,6 +4,7 @@
 // a round trip that took longer (a slow link), shows the busy cursor before
 // its next round trip, and the cursor is back as soon as the program's
 // event loop runs again (the action is over, or a window waits for input).
+// Round trips made on other threads show nothing.
 // A statement a user waits on is bounded besides by the connection's time
 // limit (TADOConnection::CommandTimeout).
 //

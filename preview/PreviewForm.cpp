@@ -541,7 +541,10 @@ void TfrxPreviewForm::Resize() {
   FStatusBar->Invalidate();
 }
 
-bool TfrxPreviewForm::CloseQuery() { return TForm::CloseQuery() && !FPreview->Running(); }
+bool TfrxPreviewForm::CloseQuery() {
+  // Not while the pages are built, nor while the build waits for its data.
+  return TForm::CloseQuery() && !FPreview->Running() && !(Report() && Report()->WaitingForData());
+}
 
 void TfrxPreviewForm::DoClose(TCloseAction& Action) {
   TForm::DoClose(Action);

@@ -34,6 +34,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
 #include <utility>
 
 class QTimer;
@@ -297,6 +298,17 @@ class TfrxReport : public TfrxComponent {
   // soon as its modal loop runs. With OldStyleProgress the report is built first (with a progress
   // window) and nothing is shown when the build fails.
   void ShowReport(bool ClearLastReport = true);
+  // The same, with the report's data made ready by Prepare (a statement
+  // run) on another thread while the preview window is made and draws its
+  // first picture; the build starts once Prepare has returned, the window's
+  // events processed meanwhile (it cannot be closed then, as during a
+  // build). Nothing else may touch Prepare's data until then. An exception
+  // of Prepare closes the window without a build and is thrown again from
+  // here once the window is gone. Without a modal preview window of its own
+  // Prepare runs first, on this thread.
+  void ShowReport(bool ClearLastReport, const std::function<void()>& Prepare);
+  // The build is waiting for the data of ShowReport's Prepare.
+  bool WaitingForData() const { return FWaitingForData; }
   // Shows the prepared pages: in the preview control of Preview when one is
   // set, else in a new preview window (modal unless PreviewOptions says
   // otherwise).
@@ -390,6 +402,12 @@ class TfrxReport : public TfrxComponent {
   bool IsScriptTextStored() const;
   bool IsIniFileStored() const;
   void OnTimer();
+  // Processes the events until the data of ShowReport's Prepare is ready;
+  // false when Prepare failed.
+  bool WaitForData();
+  // The state of that data (pending, ready or failed), while there is one.
+  std::function<int()> FDataReady;
+  bool FWaitingForData = false;
   // The page store the report builds into, made through the preview
   // library's factory when the host gave none.
   TfrxCustomPreviewPages* EnsurePreviewPages();

@@ -13,8 +13,13 @@
 #include "report/Resources.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QFile>
 #include <QTimer>
+
+#include <atomic>
+#include <exception>
+#include <thread>
 
 TfrxPreviewFactories& frxPreviewFactories() {
   static TfrxPreviewFactories factories;
@@ -26,6 +31,9 @@ namespace {
 // How often the events are processed while pages are built, printed or
 // exported.
 constexpr qint64 kProgressEventsMs = 20;
+
+// The states of the data ShowReport's Prepare makes on another thread.
+constexpr int kDataPending = 0, kDataReady = 1, kDataFailed = 2;
 
 // Lets the user's input in while a long operation runs (a Cancel button
 // sets Terminated this way).
@@ -88,8 +96,57 @@ void TfrxReport::ShowReport(bool ClearLastReport) {
   ShowPreparedReport();
 }
 
+void TfrxReport::ShowReport(bool ClearLastReport, const std::function<void()>& Prepare) {
+  if (!Prepare) {
+    ShowReport(ClearLastReport);
+    return;
+  }
+  QCoreApplication* app = QCoreApplication::instance();
+  const bool meanwhile = !OldStyleProgress() && !FPreview && !FDataReady && frxPreviewFactories().PreviewWindow &&
+                         PreviewOptions()->Modal() && app && QThread::currentThread() == app->thread();
+  if (!meanwhile) {
+    Prepare();
+    ShowReport(ClearLastReport);
+    return;
+  }
+  std::exception_ptr failed;
+  std::atomic<int> state{kDataPending};
+  std::thread worker([&] {
+    try {
+      Prepare();
+    } catch (...) {
+      failed = std::current_exception();
+    }
+    state.store(failed ? kDataFailed : kDataReady, std::memory_order_release);
+    // Wakes the build waiting in the event loop.
+    QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+  });
+  {
+    auto over = ScopeExit([&] {
+      worker.join();
+      FDataReady = nullptr;
+    });
+    FDataReady = [&state] { return state.load(std::memory_order_acquire); };
+    ShowReport(ClearLastReport);
+  }
+  if (failed) std::rethrow_exception(failed);
+}
+
+bool TfrxReport::WaitForData() {
+  TValueRestorer<bool> waiting(FWaitingForData, true);
+  int state = kDataPending;
+  while ((state = FDataReady()) == kDataPending) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return state == kDataReady;
+}
+
 void TfrxReport::OnTimer() {
   FTimer->stop();
+  // The window has been made; its first picture is drawn while the data
+  // comes.
+  if (FDataReady && !WaitForData()) {
+    if (FPreviewForm) FPreviewForm->Close();
+    return;
+  }
   PrepareReport(false);
 }
 
@@ -128,6 +185,8 @@ void TfrxReport::ShowPreparedReport() {
 // ---- building ---------------------------------------------------------------------------
 
 bool TfrxReport::PrepareReport(bool ClearLastReport) {
+  // Not over data another thread is still making.
+  if (FWaitingForData) return false;
   EnsurePreviewPages();
   if (ClearLastReport && PreviewPages()) PreviewPages()->Clear();
   FErrors->Clear();

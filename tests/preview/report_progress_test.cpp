@@ -1,8 +1,9 @@
 // The report's own windows over the preview library's factories: a long
 // build with the progress window, the way reportrun --progress runs the
 // application's cash report (the window counts the pages, and a click on its
-// Cancel stops the build at once), and the password window of a protected
-// report.
+// Cancel stops the build at once), the preview window made while the
+// report's data is made on another thread, and the password window of a
+// protected report.
 
 #include "platform/data/Field.h"
 #include "platform/rtl/DateUtils.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/std/Edit.h"
 #include "platform/ui/std/StdCtrls.h"
 #include "preview/PasswordForm.h"
+#include "preview/PreviewForm.h"
 #include "preview/PreviewFactories.h"
 #include "preview/PreviewPages.h"
 #include "preview/Progress.h"
@@ -28,6 +30,11 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -129,6 +136,106 @@ TEST_F(ReportProgress, TheWindowCountsPagesAndCancelStopsTheBuild) {
   const QString dir = QStringLiteral(QUORVEL_PICTURES_DIR);
   QDir().mkpath(dir);
   midBuild.save(dir + QStringLiteral("/report-progress.png"));
+}
+
+// The cash report over Rows orders, its table closed: ShowReport's Prepare
+// opens it.
+struct TCashReport {
+  std::unique_ptr<TTestDataSet> Table;
+  TfrxDBDataset Source{nullptr};
+  TfrxReport Report{nullptr};
+  TfrxPreviewPages Pages{&Report};
+  explicit TCashReport(int Rows) : Table(Orders(Rows)) {
+    Table->Close();
+    Source.SetUserName(QStringLiteral("kassaReport"));
+    Source.SetDataSet(Table.get());
+    TFileStream in(QStringLiteral(QUORVEL_APP_REPORTS_DIR "/cash.fr3"), fmOpenRead | fmShareDenyWrite);
+    Report.LoadFromStream(&in);
+    Report.DataSets()->Add(&Source);
+    Report.EngineOptions()->SetNewSilentMode(simSilent);
+    Report.OnGetValue = [](const String& Name, Variant& Value) {
+      if (Name.compare(QLatin1StringView("dateFrom"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-01");
+      if (Name.compare(QLatin1StringView("dateTo"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-31");
+    };
+  }
+};
+
+TfrxPreviewForm* ExposedPreview() {
+  TfrxPreviewForm* form = ShownForm<TfrxPreviewForm>();
+  QWidget* w = form ? form->Handle() : nullptr;
+  return w && w->windowHandle() && w->windowHandle()->isExposed() ? form : nullptr;
+}
+
+// Waits on Prepare's thread for a condition of the program's thread; gives
+// up after a minute, so that a build that never comes fails the test rather
+// than hanging it.
+bool AwaitFlag(const std::atomic<bool>& Flag) {
+  for (int i = 0; i < 60000 && !Flag.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return Flag.load();
+}
+
+TEST_F(ReportProgress, ThePreviewIsUpWhileTheDataIsMadeAndTheBuildWaitsForIt) {
+  TCashReport cash(300);
+  const std::thread::id ui = std::this_thread::get_id();
+  std::atomic<bool> exposed{false}, escaped{false};
+  bool prepareElsewhere = false, sawWindow = false, stayedOpen = false, builtAfterData = false;
+  int rowsAtBuild = -1;
+  cash.Report.OnBeginDoc = [&](TObject*) { rowsAtBuild = cash.Table->Active() ? cash.Table->RecordCount() : -1; };
+  // The program's side: once the preview window is on the screen (the data
+  // still coming), the user presses Esc, which a waiting build refuses like
+  // a running one; once the pages are built, Esc closes the window.
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    TfrxPreviewForm* form = ExposedPreview();
+    if (!form) return;
+    if (!escaped && cash.Report.WaitingForData()) {
+      exposed = true;
+      UiTest::Key(form, Qt::Key_Escape);
+      stayedOpen = form->Showing();
+      escaped = true;
+    } else if (!cash.Report.WaitingForData() && cash.Pages.Count() > 0 && !cash.Report.Engine()->Running()) {
+      user.stop();
+      UiTest::Key(form, Qt::Key_Escape);
+    }
+  });
+  user.start(5);
+  cash.Report.ShowReport(true, [&] {
+    prepareElsewhere = std::this_thread::get_id() != ui;
+    // On the program's own thread the window cannot come while this waits.
+    if (prepareElsewhere) sawWindow = AwaitFlag(exposed) && AwaitFlag(escaped);
+    cash.Table->Open();
+    builtAfterData = rowsAtBuild < 0;
+  });
+  user.stop();
+
+  EXPECT_TRUE(prepareElsewhere);
+  EXPECT_TRUE(sawWindow);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(builtAfterData);
+  EXPECT_EQ(rowsAtBuild, 300);
+  EXPECT_GT(cash.Pages.Count(), 1);
+  EXPECT_EQ(cash.Report.Errors()->Count(), 0) << cash.Report.Errors()->Text().toStdString();
+  EXPECT_FALSE(cash.Report.WaitingForData());
+  EXPECT_EQ(ShownForm<TfrxPreviewForm>(), nullptr);
+}
+
+TEST_F(ReportProgress, DataThatCannotBeMadeClosesThePreviewAndItsErrorComesBack) {
+  TCashReport cash(300);
+  bool built = false;
+  cash.Report.OnBeginDoc = [&](TObject*) { built = true; };
+  String message;
+  try {
+    cash.Report.ShowReport(true, [] { throw Exception(QStringLiteral("Lost connection to the server")); });
+  } catch (const Exception& e) {
+    message = e.Message();
+  }
+  EXPECT_EQ(message, QStringLiteral("Lost connection to the server"));
+  EXPECT_FALSE(built);
+  EXPECT_EQ(cash.Pages.Count(), 0);
+  EXPECT_EQ(cash.Report.Errors()->Count(), 0);
+  EXPECT_FALSE(cash.Table->Active());
+  EXPECT_EQ(ShownForm<TfrxPreviewForm>(), nullptr);
+  EXPECT_FALSE(cash.Report.WaitingForData());
 }
 
 TEST_F(ReportProgress, AProtectedReportAsksForItsPasswordMasked) {
