@@ -26,6 +26,7 @@
 #include <deque>
 #include <vector>
 
+class TfsMethodHelper;
 struct TfrxResolvedName;
 
 // The value of an expression that reads nothing but data fields, kept with
@@ -48,6 +49,14 @@ struct TfrxKeptValue {
   int Stores = 0;
   int Hits = 0;
   bool Worth() const { return Hits > 0 || Stores < 8; }
+  // An expression that is one field, or one call of a library function of
+  // one argument on one field ("StrToFloat(<a.\"b\">)", the commonest
+  // total), is computed without running the script: Get's own way to the
+  // field (RefText), then the function's handler (Method; nullptr: the
+  // field alone).
+  bool Direct = false;
+  String RefText;
+  TfsMethodHelper* Method = nullptr;
 };
 
 struct TfrxResolvedName {

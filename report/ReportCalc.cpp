@@ -86,7 +86,8 @@ bool IsPlainExpression(const String& Text, QStringList& Refs, QStringList& Calls
       const qsizetype close = Text.indexOf(QLatin1Char('>'), i + 1);
       if (close <= i + 1) return false;
       const QStringView name = QStringView(Text).mid(i + 1, close - i - 1);
-      if (name.contains(QLatin1Char('<'))) return false;
+      // A quote in a name would end the text its call is given.
+      if (name.contains(QLatin1Char('<')) || name.contains(QLatin1Char('\''))) return false;
       Refs << name.toString();
       i = close + 1;
     } else if (IsNameStart(c)) {
@@ -134,6 +135,25 @@ String KeptKey(const String& Text) {
     while (to >= from && t.at(to).isSpace()) --to;
   }
   return t.mid(from, to - from + 1).toString();
+}
+
+// A plain expression's key of one of the shapes computed without the
+// script: "<name>" (Call empty) or "Function(<name>)".
+bool IsDirectShape(const String& Key, String& Call, String& Ref) {
+  QStringView t(Key);
+  qsizetype i = 0;
+  while (i < t.size() && IsNamePart(t.at(i))) ++i;
+  Call = t.left(i).toString();
+  QStringView rest = t.mid(i).trimmed();
+  if (!Call.isEmpty()) {
+    if (rest.size() < 2 || rest.front() != QLatin1Char('(') || rest.back() != QLatin1Char(')')) return false;
+    rest = rest.mid(1, rest.size() - 2).trimmed();
+  }
+  if (rest.size() < 3 || rest.front() != QLatin1Char('<') || rest.back() != QLatin1Char('>')) return false;
+  rest = rest.mid(1, rest.size() - 2);
+  if (rest.contains(QLatin1Char('<')) || rest.contains(QLatin1Char('>'))) return false;
+  Ref = rest.toString();
+  return true;
 }
 
 }  // namespace
@@ -418,8 +438,18 @@ bool TfrxReport::FindKeeping(TfrxResolvedName& Named) {
     if (!r.DataSet || r.Field.isEmpty()) return false;
     reads.push_back(&r);
   }
-  TfrxKeptValue& kept = FResolvedNames->KeptFor(KeptKey(Named.Text));
+  const String key = KeptKey(Named.Text);
+  TfrxKeptValue& kept = FResolvedNames->KeptFor(key);
   kept.Reads = std::move(reads);
+  String call, ref;
+  if (IsDirectShape(key, call, ref)) {
+    auto* method = call.isEmpty() ? nullptr : dynamic_cast<TfsMethodHelper*>(FScript->Find(call));
+    if (call.isEmpty() || (method && method->OneArgHandler())) {
+      kept.Direct = true;
+      kept.RefText = ref;
+      kept.Method = method;
+    }
+  }
   Named.Kept = &kept;
   Named.Keep = TfrxResolvedName::kpKept;
   return true;
@@ -456,32 +486,47 @@ Variant TfrxReport::CalcIn(const String& Expr, TfsScript* AScript, bool FromScri
   String error;
   // An expression that reads nothing but fields is computed once while
   // they stay on their records unchanged (in the report's own script, where
-  // the library's functions are the ones found).
-  if (named && AScript == FScript.get() &&
-      (named->Keep == TfrxResolvedName::kpKept ||
-       (named->Keep == TfrxResolvedName::kpUnknown && FindKeeping(*named))) &&
-      named->Kept->Worth()) {
-    TfrxKeptValue& kept = *named->Kept;
-    if (KeptCurrent(kept)) {
-      ++kept.Hits;
-      return kept.Value;
-    }
+  // the library's functions are the ones found); one of the simplest shapes
+  // without the script.
+  TfrxKeptValue* kept = named && AScript == FScript.get() &&
+                                (named->Keep == TfrxResolvedName::kpKept ||
+                                 (named->Keep == TfrxResolvedName::kpUnknown && FindKeeping(*named)))
+                            ? named->Kept
+                            : nullptr;
+  const bool keep = kept && kept->Worth();
+  if (keep && KeptCurrent(*kept)) {
+    ++kept->Hits;
+    return kept->Value;
+  }
+  if (keep || (kept && kept->Direct)) {
     // The entries stay while the expression asks for names.
     FResolvedNames->Hold(true);
     auto release = ScopeExit([this] { FResolvedNames->Hold(false); });
-    kept.Valid = false;
+    kept->Valid = false;
     // The stamps before: a plain expression moves no record, and a data
     // source not open yet (which its first read opens) gives none.
     TfrxKeptValue::TStamps stamps{};
-    const bool stamped = !frxFR2Events()->OnGetValue && ReadStamps(kept, stamps.data());
-    value = FExpressionCache->Calc(Expr, error, AScript);
+    const bool stamped = keep && !frxFR2Events()->OnGetValue && ReadStamps(*kept, stamps.data());
+    if (kept->Direct) {
+      // What the compiled function would do, without running it: its Get,
+      // its call, a failure its message.
+      try {
+        value = ScriptGet(kept->RefText);
+        if (kept->Method) value = (*kept->Method->OneArgHandler())(value);
+      } catch (const Exception& e) {
+        value = Variant::Null();
+        error = e.Message();
+      }
+    } else {
+      value = FExpressionCache->Calc(Expr, error, AScript);
+    }
     if (error.isEmpty()) {
       if (stamped) {
-        kept.Value = value;
-        kept.Stamps = stamps;
-        kept.ConvertNulls = FEngineOptions->ConvertNulls();
-        kept.Valid = true;
-        ++kept.Stores;
+        kept->Value = value;
+        kept->Stamps = stamps;
+        kept->ConvertNulls = FEngineOptions->ConvertNulls();
+        kept->Valid = true;
+        ++kept->Stores;
       }
       return value;
     }

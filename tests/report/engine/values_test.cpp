@@ -313,6 +313,48 @@ TEST(ReportValues, AKeptExpressionFollowsEveryChangeOfItsFields) {
   EXPECT_EQ(r.Errors().toStdString(), "");
 }
 
+// A field alone and a function of one argument on a field are computed as
+// the compiled expression computes them: the same value, and a failure
+// listed with the same message.
+TEST(ReportValues, ASimpleExpressionOfAFieldGivesWhatItsScriptGives) {
+  TTestDataSet table;
+  table.AddFieldDef(QStringLiteral("s"), ftWideString, 20).AddFieldDef(QStringLiteral("n"), ftFloat);
+  table.AddRecord({QStringLiteral(" 12 "), 2.5});
+  table.AddRecord({QStringLiteral("abc"), Variant::Null()});
+  table.Open();
+  TEngineReport r;
+  auto* source = new TfrxDBDataset(nullptr);
+  r.DataSets.emplace_back(source);
+  source->SetUserName(QStringLiteral("T"));
+  source->SetDataSet(&table);
+  r.Report.DataSets()->Add(source);
+  r.Report.DataSets()->Initialize();
+  r.Report.PrepareScript();
+  // Each shape, and the same made longer so that the script computes it.
+  const char* const shapes[][2] = {
+      {"<T.\"n\">", "<T.\"n\"> * 1"},
+      {"StrToInt(<T.\"s\">)", "StrToInt(<T.\"s\">) * 1"},
+      {"Trim(<T.\"s\">)", "Trim(<T.\"s\">) + ''"},
+      {"( Round( <T.\"n\"> ) )", "Round(<T.\"n\">) * 1"},
+  };
+  auto calc = [&](const char* Text) {
+    r.Report.Errors()->Clear();
+    try {
+      return VarToStr(r.Report.Calc(QString::fromUtf8(Text)));
+    } catch (const Exception& e) {
+      return QStringLiteral("raised ") + e.Message() + QStringLiteral(" listed ") + r.Errors();
+    }
+  };
+  for (int row = 0; row < 2; ++row) {
+    for (const auto& shape : shapes) {
+      const String simple = calc(shape[0]);
+      EXPECT_EQ(simple.toStdString(), calc(shape[1]).toStdString()) << shape[0] << " row " << row;
+      EXPECT_EQ(simple.toStdString(), calc(shape[0]).toStdString()) << shape[0] << " again, row " << row;
+    }
+    table.Next();
+  }
+}
+
 // A host that writes a field once the row is printed: the row's total reads
 // the new value, not the one its text computed.
 TEST(ReportTotals, ATotalOfARowsTextReadsAFieldWrittenAfterTheText) {
