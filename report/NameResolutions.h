@@ -41,6 +41,9 @@ struct TfrxKeptValue {
   // same resolutions, and their read stamps when Value was computed.
   std::vector<TfrxResolvedName*> Reads;
   TStamps Stamps{};
+  // The fields' slots' stamps then: a name that finds another field of the
+  // same record (the data source's field list changed) is read again.
+  TStamps SlotStamps{};
   Variant Value;
   bool Valid = false;
   bool ConvertNulls = false;  // the engine option it was computed under

@@ -402,9 +402,10 @@ class TfrxReport : public TfrxComponent {
   // Whether the value of the expression Named may be kept while the fields
   // it reads stay (TfrxKeptValue); found once an entry.
   bool FindKeeping(TfrxResolvedName& Named);
-  // The read stamps of the fields a kept value reads, one for each of its
-  // reads; false when one of them cannot tell.
-  bool ReadStamps(const TfrxKeptValue& Kept, quint64* Stamps);
+  // The read stamps of the fields a kept value reads and the stamps of
+  // their slots, one for each of its reads; false when one of them cannot
+  // tell.
+  bool ReadStamps(const TfrxKeptValue& Kept, quint64* Stamps, quint64* SlotStamps);
   // Whether a kept value is still the expression's value.
   bool KeptCurrent(const TfrxKeptValue& Kept) const;
   // The script functions the report answers.

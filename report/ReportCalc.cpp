@@ -455,13 +455,14 @@ bool TfrxReport::FindKeeping(TfrxResolvedName& Named) {
   return true;
 }
 
-bool TfrxReport::ReadStamps(const TfrxKeptValue& Kept, quint64* Stamps) {
+bool TfrxReport::ReadStamps(const TfrxKeptValue& Kept, quint64* Stamps, quint64* SlotStamps) {
   const quint64 names = frxDataSetNamesStamp();
   size_t i = 0;
   for (TfrxResolvedName* r : Kept.Reads) {
     if (r->NamesStamp != names) FieldOf(r->Text);  // found again under the new names
     const quint64 stamp = r->DataSet ? r->DataSet->ReadStamp(r->Field, r->Slot) : 0;
     if (stamp == 0) return false;
+    SlotStamps[i] = r->Slot.Stamp;
     Stamps[i++] = stamp;
   }
   return true;
@@ -473,7 +474,8 @@ bool TfrxReport::KeptCurrent(const TfrxKeptValue& Kept) const {
   const quint64 names = frxDataSetNamesStamp();
   for (size_t i = 0; i < Kept.Reads.size(); ++i) {
     TfrxResolvedName* r = Kept.Reads[i];
-    if (r->NamesStamp != names || !r->DataSet || r->DataSet->ReadStamp(r->Field, r->Slot) != Kept.Stamps[i])
+    if (r->NamesStamp != names || !r->DataSet || r->DataSet->ReadStamp(r->Field, r->Slot) != Kept.Stamps[i] ||
+        r->Slot.Stamp != Kept.SlotStamps[i])
       return false;
   }
   return true;
@@ -505,8 +507,8 @@ Variant TfrxReport::CalcIn(const String& Expr, TfsScript* AScript, bool FromScri
     kept->Valid = false;
     // The stamps before: a plain expression moves no record, and a data
     // source not open yet (which its first read opens) gives none.
-    TfrxKeptValue::TStamps stamps{};
-    const bool stamped = keep && !frxFR2Events()->OnGetValue && ReadStamps(*kept, stamps.data());
+    TfrxKeptValue::TStamps stamps{}, slotStamps{};
+    const bool stamped = keep && !frxFR2Events()->OnGetValue && ReadStamps(*kept, stamps.data(), slotStamps.data());
     if (kept->Direct) {
       // What the compiled function would do, without running it: its Get,
       // its call, a failure its message.
@@ -524,6 +526,7 @@ Variant TfrxReport::CalcIn(const String& Expr, TfsScript* AScript, bool FromScri
       if (stamped) {
         kept->Value = value;
         kept->Stamps = stamps;
+        kept->SlotStamps = slotStamps;
         kept->ConvertNulls = FEngineOptions->ConvertNulls();
         kept->Valid = true;
         ++kept->Stores;
