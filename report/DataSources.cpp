@@ -242,6 +242,8 @@ void TfrxDBDataset::SetDataSetOrSource(TDataSet* ADataSet, TDataSource* ASource)
   if (FDataSet) FDataSet->FreeNotification(this);
   if (FDataSource) FDataSource->FreeNotification(this);
   FDS = FDataSet ? FDataSet : (FDataSource ? FDataSource->DataSet() : nullptr);
+  // Fields found in another table are found again.
+  FieldsChanged();
 }
 
 void TfrxDBDataset::SetDataSet(TDataSet* Value) { SetDataSetOrSource(Value, Value ? nullptr : FDataSource); }
@@ -406,18 +408,31 @@ Variant TfrxDBDataset::GetValue(const String& Index) {
   return ValueOf(static_cast<TField*>(VisibleFields()->Objects(index)));
 }
 
+bool TfrxDBDataset::FindSlot(const String& Index, TfrxFieldSlot& Slot) {
+  if (Slot.Stamp == FieldsStamp()) return true;
+  const int index = VisibleFieldIndex(Index);
+  if (index < 0) return false;
+  Slot = {FieldsStamp(), static_cast<TField*>(VisibleFields()->Objects(index))};
+  return true;
+}
+
 Variant TfrxDBDataset::GetValue(const String& Index, TfrxFieldSlot& Slot) {
   OpenIfNeeded();
-  if (Slot.Stamp == FieldsStamp()) return ValueOf(Slot.Field);
-  const int index = VisibleFieldIndex(Index);
-  if (index < 0) {
+  if (!FindSlot(Index, Slot)) {
     // Not kept: the missing field is reported on every read, as before.
     FieldNotFound(Index, false);
     return Variant::Null();
   }
-  TField* f = static_cast<TField*>(VisibleFields()->Objects(index));
-  Slot = {FieldsStamp(), f};
-  return ValueOf(f);
+  return ValueOf(Slot.Field);
+}
+
+quint64 TfrxDBDataset::ReadStamp(const String& Index, TfrxFieldSlot& Slot) {
+  if (!Initialized() || !FindSlot(Index, Slot)) return 0;
+  const TField* f = Slot.Field;
+  // A BCD value follows BCDToCurrency too.
+  if (!f || f->DataType() == ftFMTBcd) return 0;
+  const TDataSet* table = f->DataSet();
+  return table ? table->ReadStamp() : 0;
 }
 
 Variant TfrxDBDataset::ValueOf(TField* f) const {

@@ -99,6 +99,12 @@ class TfrxDataSet : public TfrxDialogComponent {
   // GetValue(Index) through a slot the caller keeps for Index: a data
   // source that can finds the field once and then reads it directly.
   virtual Variant GetValue(const String& Index, TfrxFieldSlot& Slot) { return GetValue(Index); }
+  // A number that stays the same exactly as long as GetValue(Index, Slot)
+  // would give the same value (the read stamp of its table's record,
+  // TDataSet::ReadStamp); 0 when the data source cannot tell, which is
+  // never the same. A caller that keeps what it computed from the field
+  // uses it again while the number stays.
+  virtual quint64 ReadStamp(const String& Index, TfrxFieldSlot& Slot) { return 0; }
   virtual void Initialize() {}
   virtual void Finalize() {}
   virtual void Open();
@@ -222,6 +228,7 @@ class TfrxDBDataset : public TfrxCustomDBDataSet {
   bool Eof() override;
   Variant GetValue(const String& Index) override;
   Variant GetValue(const String& Index, TfrxFieldSlot& Slot) override;
+  quint64 ReadStamp(const String& Index, TfrxFieldSlot& Slot) override;
   String GetDisplayText(const String& Index) override;
   int GetDisplayWidth(const String& Index) override;
   TfrxFieldType GetFieldType(const String& Index) override;
@@ -255,6 +262,9 @@ class TfrxDBDataset : public TfrxCustomDBDataSet {
   // The value of a field of the field list (none: Null).
   Variant ValueOf(TField* Field) const;
   void FieldNotFound(const String& Index, bool WithText);
+  // Fills Slot for Index unless it holds the field under the present
+  // stamp; false when there is no such field (Slot untouched).
+  bool FindSlot(const String& Index, TfrxFieldSlot& Slot);
 
   // A name as asked for, the entry of the field list it found, where, and
   // how long the list was.

@@ -24,6 +24,43 @@
 
 #include <array>
 #include <deque>
+#include <vector>
+
+class TfsMethodHelper;
+struct TfrxResolvedName;
+
+// The value of an expression that reads nothing but data fields, kept with
+// the read stamps of the fields (TfrxDataSet::ReadStamp) it was computed
+// under: a text object and a total of the same expression compute it once a
+// row. Shared by the texts that differ only in outer brackets and spaces.
+struct TfrxKeptValue {
+  // The most fields a kept expression reads.
+  static constexpr int kMaxReads = 8;
+  using TStamps = std::array<quint64, kMaxReads>;
+  // The names `alias."field"` the expression reads, each an entry of the
+  // same resolutions, and their read stamps when Value was computed.
+  std::vector<TfrxResolvedName*> Reads;
+  TStamps Stamps{};
+  // The fields' slots' stamps then: a name that finds another field of the
+  // same record (the data source's field list changed) is read again.
+  TStamps SlotStamps{};
+  Variant Value;
+  bool Valid = false;
+  bool ConvertNulls = false;  // the engine option it was computed under
+  // Values computed and kept, and kept values used: a value that no other
+  // text uses again is soon no longer kept (it would only cost its stamps).
+  int Stores = 0;
+  int Hits = 0;
+  bool Worth() const { return Hits > 0 || Stores < 8; }
+  // An expression that is one field, or one call of a library function of
+  // one argument on one field ("StrToFloat(<a.\"b\">)", the commonest
+  // total), is computed without running the script: Get's own way to the
+  // field (RefText), then the function's handler (Method; nullptr: the
+  // field alone).
+  bool Direct = false;
+  String RefText;
+  TfsMethodHelper* Method = nullptr;
+};
 
 struct TfrxResolvedName {
   String Text;
@@ -34,6 +71,17 @@ struct TfrxResolvedName {
   quint64 NamesStamp = 0;
   TfrxDataSet* DataSet = nullptr;
   TfrxFieldSlot Slot;
+  // The type a Null value of the field converts by, found under the slot's
+  // stamp SlotTypeStamp (0: not yet).
+  quint64 SlotTypeStamp = 0;
+  TfrxFieldType SlotType = fftNumeric;
+  // Whether the text is an identifier (-1: not known yet).
+  signed char Identifier = -1;
+  // For a text that is an expression: whether its value can be kept (found
+  // on first use, forgotten when a build prepares its script) and where.
+  enum TKeep : unsigned char { kpUnknown, kpKept, kpNever };
+  TKeep Keep = kpUnknown;
+  TfrxKeptValue* Kept = nullptr;
 };
 
 class TfrxNameResolutions {
@@ -63,6 +111,13 @@ class TfrxNameResolutions {
   // entry is in use across a call that may ask for names (a data source's
   // own handler reading its field): Hold(true) ... Hold(false) around it.
   void Hold(bool Value) { FHeld += Value ? 1 : -1; }
+  // Counts the times the entries were forgotten.
+  quint64 Flushes() const { return FFlushes; }
+  // The kept value of the expressions whose key is Key, made empty on
+  // first use; it lives as long as the entries do.
+  TfrxKeptValue& KeptFor(const String& Key);
+  // Every entry's keeping found again, every kept value dropped.
+  void ForgetKept();
 
  private:
   static constexpr size_t kRecent = 256;
@@ -89,6 +144,9 @@ class TfrxNameResolutions {
 
   QHash<String, TEntry*> FIndex;
   std::deque<TEntry> FEntries;
+  QHash<String, TfrxKeptValue*> FKeptIndex;
+  std::deque<TfrxKeptValue> FKept;
   std::array<TRecent, kRecent> FRecent{};
   int FHeld = 0;
+  quint64 FFlushes = 0;
 };

@@ -41,6 +41,7 @@ class QTimer;
 class TCustomIniFile;
 class TFiler;
 class TfrxNameResolutions;
+struct TfrxKeptValue;
 struct TfrxResolvedName;
 class TfrxProgressWindow;
 class TfrxCustomDatabase;
@@ -414,6 +415,17 @@ class TfrxReport : public TfrxComponent {
   // The build's snapshot read back; the errors of the build are kept.
   void ReloadSnapshot(TStream* Snapshot);
   Variant CalcIn(const String& Expr, TfsScript* AScript, bool FromScript);
+  // DoGetValue, giving the entry of Expr where the chain looked it up.
+  bool DoGetValueIn(const String& Expr, Variant& Value, TfrxResolvedName*& Named);
+  // Whether the value of the expression Named may be kept while the fields
+  // it reads stay (TfrxKeptValue); found once an entry.
+  bool FindKeeping(TfrxResolvedName& Named);
+  // The read stamps of the fields a kept value reads and the stamps of
+  // their slots, one for each of its reads; false when one of them cannot
+  // tell.
+  bool ReadStamps(const TfrxKeptValue& Kept, quint64* Stamps, quint64* SlotStamps);
+  // Whether a kept value is still the expression's value.
+  bool KeptCurrent(const TfrxKeptValue& Kept) const;
   // The script functions the report answers.
   Variant ScriptGet(const String& Name);
   Variant ScriptIIF(const Variant& Expr, const Variant& TrueValue, const Variant& FalseValue);

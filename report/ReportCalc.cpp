@@ -22,6 +22,7 @@
 #include "script/ScriptConsts.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -37,6 +38,124 @@ bool IsIdentifier(const String& S) {
   return true;
 }
 
+// The library functions a kept expression may call: each gives the same
+// value for the same arguments (under the process's format settings, which
+// a build does not change) and changes nothing.
+bool IsPlainFunction(QStringView Name) {
+  static constexpr QLatin1StringView kNames[] = {
+      QLatin1StringView("StrToFloat"),     QLatin1StringView("StrToInt"),  QLatin1StringView("StrToInt64"),
+      QLatin1StringView("FloatToStr"),     QLatin1StringView("IntToStr"),  QLatin1StringView("FormatFloat"),
+      QLatin1StringView("FormatDateTime"), QLatin1StringView("DateToStr"), QLatin1StringView("TimeToStr"),
+      QLatin1StringView("DateTimeToStr"),  QLatin1StringView("Copy"),      QLatin1StringView("Trim"),
+      QLatin1StringView("Uppercase"),      QLatin1StringView("Lowercase"), QLatin1StringView("Length"),
+      QLatin1StringView("Round"),          QLatin1StringView("Trunc"),     QLatin1StringView("Int"),
+      QLatin1StringView("Frac"),           QLatin1StringView("Abs")};
+  for (QLatin1StringView n : kNames)
+    if (Name.compare(n, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+bool IsNameStart(QChar C) { return C == QLatin1Char('_') || (C.unicode() < 128 && C.isLetter()); }
+bool IsNamePart(QChar C) { return IsNameStart(C) || (C >= QLatin1Char('0') && C <= QLatin1Char('9')); }
+
+// An expression of the report's default language made only of numbers,
+// quoted texts, the operators + - * /, brackets, commas, calls of plain
+// functions (Calls gets their names) and names in angle brackets (Refs
+// gets the names). False for anything else: a variable, a comparison, any
+// other call or word.
+bool IsPlainExpression(const String& Text, QStringList& Refs, QStringList& Calls) {
+  // A comment could hide a name from the reading below (a quote in it
+  // would be taken for a text's start).
+  if (Text.contains(QLatin1StringView("(*")) || Text.contains(QLatin1StringView("//"))) return false;
+  const qsizetype n = Text.size();
+  qsizetype i = 0;
+  while (i < n) {
+    const QChar c = Text.at(i);
+    if (c.isSpace() || QStringView(u"+-*/(),").contains(c)) {
+      ++i;
+    } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+      while (i < n &&
+             ((Text.at(i) >= QLatin1Char('0') && Text.at(i) <= QLatin1Char('9')) || Text.at(i) == QLatin1Char('.')))
+        ++i;
+      if (i < n && IsNamePart(Text.at(i))) return false;  // 1e5, 0x10: not read here
+    } else if (c == QLatin1Char('\'')) {
+      const qsizetype close = Text.indexOf(QLatin1Char('\''), i + 1);
+      if (close < 0) return false;
+      i = close + 1;
+    } else if (c == QLatin1Char('<')) {
+      const qsizetype close = Text.indexOf(QLatin1Char('>'), i + 1);
+      if (close <= i + 1) return false;
+      const QStringView name = QStringView(Text).mid(i + 1, close - i - 1);
+      // A quote in a name would end the text its call is given.
+      if (name.contains(QLatin1Char('<')) || name.contains(QLatin1Char('\''))) return false;
+      Refs << name.toString();
+      i = close + 1;
+    } else if (IsNameStart(c)) {
+      qsizetype j = i;
+      while (j < n && IsNamePart(Text.at(j))) ++j;
+      const QStringView name = QStringView(Text).mid(i, j - i);
+      qsizetype k = j;
+      while (k < n && Text.at(k).isSpace()) ++k;
+      if (k >= n || Text.at(k) != QLatin1Char('(') || !IsPlainFunction(name)) return false;
+      Calls << name.toString();
+      i = j;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The key of a plain expression's kept value: the text without the spaces
+// around it and the brackets that enclose all of it. One pass finds where
+// each bracket closes.
+String KeptKey(const String& Text) {
+  QStringView t = QStringView(Text).trimmed();
+  std::vector<qsizetype> closes(size_t(t.size()), -1);
+  std::vector<qsizetype> open;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const QChar c = t.at(i);
+    if (c == QLatin1Char('\'') || c == QLatin1Char('<')) {
+      const qsizetype end = t.indexOf(c == QLatin1Char('<') ? QLatin1Char('>') : QLatin1Char('\''), i + 1);
+      if (end < 0) break;
+      i = end;
+    } else if (c == QLatin1Char('(')) {
+      open.push_back(i);
+    } else if (c == QLatin1Char(')') && !open.empty()) {
+      closes[size_t(open.back())] = i;
+      open.pop_back();
+    }
+  }
+  // "(a)+(b)" stays as it is: its first bracket closes before the end.
+  qsizetype from = 0, to = t.size() - 1;
+  while (from < to && t.at(from) == QLatin1Char('(') && closes[size_t(from)] == to) {
+    ++from;
+    --to;
+    while (from <= to && t.at(from).isSpace()) ++from;
+    while (to >= from && t.at(to).isSpace()) --to;
+  }
+  return t.mid(from, to - from + 1).toString();
+}
+
+// A plain expression's key of one of the shapes computed without the
+// script: "<name>" (Call empty) or "Function(<name>)".
+bool IsDirectShape(const String& Key, String& Call, String& Ref) {
+  QStringView t(Key);
+  qsizetype i = 0;
+  while (i < t.size() && IsNamePart(t.at(i))) ++i;
+  Call = t.left(i).toString();
+  QStringView rest = t.mid(i).trimmed();
+  if (!Call.isEmpty()) {
+    if (rest.size() < 2 || rest.front() != QLatin1Char('(') || rest.back() != QLatin1Char(')')) return false;
+    rest = rest.mid(1, rest.size() - 2).trimmed();
+  }
+  if (rest.size() < 3 || rest.front() != QLatin1Char('<') || rest.back() != QLatin1Char('>')) return false;
+  rest = rest.mid(1, rest.size() - 2);
+  if (rest.contains(QLatin1Char('<')) || rest.contains(QLatin1Char('>'))) return false;
+  Ref = rest.toString();
+  return true;
+}
+
 }  // namespace
 
 // ---- the name chain -----------------------------------------------------------------------
@@ -47,6 +166,10 @@ TfrxResolvedName& TfrxNameResolutions::Lookup(const String& Name) {
     FIndex.clear();
     FRecent.fill(TRecent());
     FEntries.clear();
+    // The kept values name entries.
+    FKeptIndex.clear();
+    FKept.clear();
+    ++FFlushes;
   }
   TEntry& e = FEntries.emplace_back();
   e.Text = Name;
@@ -69,6 +192,22 @@ TfrxResolvedName& TfrxNameResolutions::Lookup(const String& Name) {
   e.Alias = Name.left(dot);
   e.Field = field.toString();
   return e;
+}
+
+TfrxKeptValue& TfrxNameResolutions::KeptFor(const String& Key) {
+  if (auto it = FKeptIndex.constFind(Key); it != FKeptIndex.cend()) return **it;
+  TfrxKeptValue& k = FKept.emplace_back();
+  FKeptIndex.insert(Key, &k);
+  return k;
+}
+
+void TfrxNameResolutions::ForgetKept() {
+  for (TEntry& e : FEntries) {
+    e.Keep = TEntry::kpUnknown;
+    e.Kept = nullptr;
+  }
+  FKeptIndex.clear();
+  FKept.clear();
 }
 
 TfrxDataSet* TfrxReport::GetDataset(const String& Alias) const {
@@ -140,6 +279,11 @@ void TfrxReport::GetDatasetAndField(const String& ComplexName, TfrxDataSet*& Dat
 }
 
 bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
+  TfrxResolvedName* named = nullptr;
+  return DoGetValueIn(Expr, Value, named);
+}
+
+bool TfrxReport::DoGetValueIn(const String& Expr, Variant& Value, TfrxResolvedName*& Named) {
   Value = Variant::Null();
 
   TfrxFR2Events* fr2 = frxFR2Events();
@@ -161,7 +305,13 @@ bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
     auto release = ScopeExit([this] { FResolvedNames->Hold(false); });
     Value = ds->GetValue(field, named.Slot);
     if (FEngineOptions->ConvertNulls() && Value.IsNull()) {
-      switch (ds->GetFieldType(field)) {
+      // The type is the slot's field's while the slot holds it (a data
+      // source that keeps no slot leaves its stamp 0: asked every time).
+      if (named.Slot.Stamp == 0 || named.SlotTypeStamp != named.Slot.Stamp) {
+        named.SlotType = ds->GetFieldType(field);
+        named.SlotTypeStamp = named.Slot.Stamp;
+      }
+      switch (named.SlotType) {
         case fftNumeric: Value = Variant(0); break;
         case fftString: Value = Variant(String()); break;
         case fftBoolean: Value = Variant(false); break;
@@ -191,6 +341,15 @@ bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
     }
     return true;
   }
+
+  // Whether the text is an identifier, found once for its entry. The entry
+  // is handed on (to keep the expression's value) only while the entries
+  // stay: a host's handler or a variable's expression below may ask for
+  // names enough to have them forgotten.
+  if (named.Identifier < 0) named.Identifier = IsIdentifier(Expr) ? 1 : 0;
+  const bool identifier = named.Identifier;
+  const quint64 flushes = FResolvedNames->Flushes();
+  auto handOn = [&] { Named = FResolvedNames->Flushes() == flushes ? &named : nullptr; };
 
   if (OnGetValue || OnNewGetValue) {
     Variant v;
@@ -237,13 +396,17 @@ bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
 
   // A host that answers script names itself leaves the script's variables
   // alone.
-  if (fr2->OnGetScriptValue) return false;
-  if (TfsCustomVariable* item = IsIdentifier(Expr) ? FScript->FindLocal(Expr) : nullptr) {
+  if (fr2->OnGetScriptValue) {
+    handOn();
+    return false;
+  }
+  if (TfsCustomVariable* item = identifier ? FScript->FindLocal(Expr) : nullptr) {
     if (!dynamic_cast<TfsProcVariable*>(item) && !dynamic_cast<TfsMethodHelper*>(item)) {
       Value = item->GetValue();
       return true;
     }
   }
+  handOn();
   return false;
 }
 
@@ -255,12 +418,125 @@ Variant TfrxReport::Calc(const String& Expr, TfsScript* AScript) {
 
 Variant TfrxReport::CalcFromScript(const String& Expr) { return CalcIn(Expr, FScript.get(), true); }
 
+bool TfrxReport::FindKeeping(TfrxResolvedName& Named) {
+  // Named stays while its names are looked up.
+  FResolvedNames->Hold(true);
+  auto release = ScopeExit([this] { FResolvedNames->Hold(false); });
+  Named.Keep = TfrxResolvedName::kpNever;
+  if (FExpressionCache->ScriptLanguage().compare(QLatin1StringView("RovaduDadudo"), Qt::CaseInsensitive) != 0)
+    return false;
+  QStringList refs, calls;
+  if (!IsPlainExpression(Named.Text, refs, calls)) return false;
+  // The library's own function, not one of the report's script or host
+  // of the same name.
+  for (const String& call : calls)
+    if (FScript->FindLocal(call) || !dynamic_cast<TfsMethodHelper*>(FScript->Find(call))) return false;
+  if (refs.size() > TfrxKeptValue::kMaxReads) return false;
+  std::vector<TfrxResolvedName*> reads;
+  for (const String& ref : refs) {
+    TfrxResolvedName& r = FieldOf(ref);
+    if (!r.DataSet || r.Field.isEmpty()) return false;
+    reads.push_back(&r);
+  }
+  const String key = KeptKey(Named.Text);
+  TfrxKeptValue& kept = FResolvedNames->KeptFor(key);
+  kept.Reads = std::move(reads);
+  String call, ref;
+  if (IsDirectShape(key, call, ref)) {
+    auto* method = call.isEmpty() ? nullptr : dynamic_cast<TfsMethodHelper*>(FScript->Find(call));
+    if (call.isEmpty() || (method && method->OneArgHandler())) {
+      kept.Direct = true;
+      kept.RefText = ref;
+      kept.Method = method;
+    }
+  }
+  Named.Kept = &kept;
+  Named.Keep = TfrxResolvedName::kpKept;
+  return true;
+}
+
+bool TfrxReport::ReadStamps(const TfrxKeptValue& Kept, quint64* Stamps, quint64* SlotStamps) {
+  const quint64 names = frxDataSetNamesStamp();
+  size_t i = 0;
+  for (TfrxResolvedName* r : Kept.Reads) {
+    if (r->NamesStamp != names) FieldOf(r->Text);  // found again under the new names
+    const quint64 stamp = r->DataSet ? r->DataSet->ReadStamp(r->Field, r->Slot) : 0;
+    if (stamp == 0) return false;
+    SlotStamps[i] = r->Slot.Stamp;
+    Stamps[i++] = stamp;
+  }
+  return true;
+}
+
+bool TfrxReport::KeptCurrent(const TfrxKeptValue& Kept) const {
+  // A host that answers names itself may answer a field otherwise.
+  if (!Kept.Valid || Kept.ConvertNulls != FEngineOptions->ConvertNulls() || frxFR2Events()->OnGetValue) return false;
+  const quint64 names = frxDataSetNamesStamp();
+  for (size_t i = 0; i < Kept.Reads.size(); ++i) {
+    TfrxResolvedName* r = Kept.Reads[i];
+    if (r->NamesStamp != names || !r->DataSet || r->DataSet->ReadStamp(r->Field, r->Slot) != Kept.Stamps[i] ||
+        r->Slot.Stamp != Kept.SlotStamps[i])
+      return false;
+  }
+  return true;
+}
+
 Variant TfrxReport::CalcIn(const String& Expr, TfsScript* AScript, bool FromScript) {
   Variant value;
-  if (DoGetValue(Expr, value)) return value;
+  TfrxResolvedName* named = nullptr;
+  if (DoGetValueIn(Expr, value, named)) return value;
   String error;
-  value = FExpressionCache->Calc(Expr, error, AScript);
-  if (error.isEmpty()) return value;
+  // An expression that reads nothing but fields is computed once while
+  // they stay on their records unchanged (in the report's own script, where
+  // the library's functions are the ones found); one of the simplest shapes
+  // without the script.
+  TfrxKeptValue* kept = named && AScript == FScript.get() &&
+                                (named->Keep == TfrxResolvedName::kpKept ||
+                                 (named->Keep == TfrxResolvedName::kpUnknown && FindKeeping(*named)))
+                            ? named->Kept
+                            : nullptr;
+  const bool keep = kept && kept->Worth();
+  if (keep && KeptCurrent(*kept)) {
+    ++kept->Hits;
+    return kept->Value;
+  }
+  if (keep || (kept && kept->Direct)) {
+    // The entries stay while the expression asks for names.
+    FResolvedNames->Hold(true);
+    auto release = ScopeExit([this] { FResolvedNames->Hold(false); });
+    kept->Valid = false;
+    // The stamps before: a plain expression moves no record, and a data
+    // source not open yet (which its first read opens) gives none.
+    TfrxKeptValue::TStamps stamps{}, slotStamps{};
+    const bool stamped = keep && !frxFR2Events()->OnGetValue && ReadStamps(*kept, stamps.data(), slotStamps.data());
+    if (kept->Direct) {
+      // What the compiled function would do, without running it: its Get,
+      // its call, a failure its message.
+      try {
+        value = ScriptGet(kept->RefText);
+        if (kept->Method) value = (*kept->Method->OneArgHandler())(value);
+      } catch (const Exception& e) {
+        value = Variant::Null();
+        error = e.Message();
+      }
+    } else {
+      value = FExpressionCache->Calc(Expr, error, AScript);
+    }
+    if (error.isEmpty()) {
+      if (stamped) {
+        kept->Value = value;
+        kept->Stamps = stamps;
+        kept->SlotStamps = slotStamps;
+        kept->ConvertNulls = FEngineOptions->ConvertNulls();
+        kept->Valid = true;
+        ++kept->Stores;
+      }
+      return value;
+    }
+  } else {
+    value = FExpressionCache->Calc(Expr, error, AScript);
+    if (error.isEmpty()) return value;
+  }
   if (error == QLatin1StringView(SZeroDivide) && FEngineOptions->IgnoreDevByZero()) return Variant::Null();
   if (FromScript) {
     error = frxResources()->Get(QStringLiteral("clErrorInExp")) + error;
@@ -321,6 +597,8 @@ Variant TfrxReport::ScriptAggregate(const String& Name, const String& Expr, cons
 
 bool TfrxReport::PrepareScript() {
   FExpressionCache->Clear();
+  // The script's functions may be others now.
+  FResolvedNames->ForgetKept();
   FExpressionCache->SetScriptLanguage(ScriptLanguage());
   Engine()->NotifyList()->Clear();
   FVariablesInUse.clear();

@@ -93,12 +93,18 @@ class IRecordValueSource {
 // costs only what is read of them. A copy of a buffer has every value
 // decoded; so has a buffer after DecodeAll, which the dataset calls before
 // it changes or drops the records its buffers may still decode from.
+//
+// Every buffer carries a stamp (Stamp()) that no other buffer has had or
+// will have, drawn anew whenever any of its values may change: a value set,
+// the buffer filled with another record (or made to decode one), copied
+// into or moved from. A reader that keeps a value read from a buffer with
+// its stamp may use it again while the buffer it would read has that stamp.
 struct TRecordBuffer {
   TRecordBuffer() = default;
   TRecordBuffer(const TRecordBuffer& Other);
   TRecordBuffer& operator=(const TRecordBuffer& Other);
-  TRecordBuffer(TRecordBuffer&&) noexcept = default;
-  TRecordBuffer& operator=(TRecordBuffer&&) noexcept = default;
+  TRecordBuffer(TRecordBuffer&& Other) noexcept;
+  TRecordBuffer& operator=(TRecordBuffer&& Other) noexcept;
 
   int ValueCount() const { return int(FValues.size()); }
   // The value of a slot (0 <= Slot < ValueCount()), decoded if it waits.
@@ -109,6 +115,7 @@ struct TRecordBuffer {
   // The value of a slot to change in place.
   Variant& ValueRef(int Slot) {
     Value(Slot);
+    FStamp = NewStamp();
     return FValues[size_t(Slot)];
   }
   void SetValue(int Slot, Variant V);
@@ -118,6 +125,9 @@ struct TRecordBuffer {
   void DecodeLater(const IRecordValueSource* Source);
   // Decodes what waits; the buffer no longer needs its source.
   void DecodeAll() const;
+  // Changes whenever a value may have changed (decoding a waiting value
+  // changes none); never the same in two buffers.
+  quint64 Stamp() const { return FStamp; }
 
   Int64 BookmarkId = 0;  // the descendant's record identity
   TBookmarkFlag Flag = bfCurrent;
@@ -130,7 +140,10 @@ struct TRecordBuffer {
 
  private:
   void Decode(int Slot) const;
+  // A stamp no buffer had before (thread-safe).
+  static quint64 NewStamp();
 
+  quint64 FStamp = NewStamp();
   mutable std::vector<Variant> FValues;  // by field slot
   // By slot: the fill its value belongs to; a value of an older fill waits
   // to be decoded while FSource is set.
@@ -348,6 +361,19 @@ class TDataSet : public TComponent {
   // ---- used by fields and links --------------------------------------------
   // Buffer that field reads use in the current state; nullptr when none.
   TRecordBuffer* ActiveRecBuf() const;
+  // While browsing, the stamp of the buffer the fields read (see
+  // TRecordBuffer::Stamp): as long as it stays, a field's value is what it
+  // was when read under it, whatever moved, was edited, posted, cancelled,
+  // refreshed or filtered meanwhile. 0 in any other state (a field being
+  // validated reads its proposed value, calculated fields read another
+  // buffer) and without a record: nothing read then is to be kept.
+  quint64 ReadStamp() const {
+    // ActiveRecBuf's browsing case, in line: it is asked for on every read
+    // of a value kept.
+    if (FState != dsBrowse) return 0;
+    if (FReadBuffer) return FReadBuffer->Stamp();
+    return FRecordCount == 0 ? 0 : FBuffers[size_t(FActiveRecord)]->Stamp();
+  }
   // Old (unedited) record values while editing.
   const TRecordBuffer* OldRecBuf() const { return FOldValid ? &FOldBuffer : nullptr; }
   // The buffer window as the links see it: the buffer the fields read and

@@ -6,6 +6,7 @@
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -79,8 +80,52 @@ TRecordBuffer::TRecordBuffer(const TRecordBuffer& Other)
   FDecodedAt.assign(FValues.size(), FFill);
 }
 
+quint64 TRecordBuffer::NewStamp() {
+  static std::atomic<quint64> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+TRecordBuffer::TRecordBuffer(TRecordBuffer&& Other) noexcept
+    : BookmarkId(Other.BookmarkId),
+      Flag(Other.Flag),
+      Hint(Other.Hint),
+      Bookmark(std::move(Other.Bookmark)),
+      BookmarkOfId(Other.BookmarkOfId),
+      FValues(std::move(Other.FValues)),
+      FDecodedAt(std::move(Other.FDecodedAt)),
+      FFill(Other.FFill),
+      FSource(Other.FSource) {
+  // Both hold other values than before.
+  Other.FStamp = NewStamp();
+  Other.FValues.clear();
+  Other.FDecodedAt.clear();
+  Other.FSource = nullptr;
+  Other.BookmarkOfId = 0;
+}
+
+TRecordBuffer& TRecordBuffer::operator=(TRecordBuffer&& Other) noexcept {
+  if (this == &Other) return *this;
+  BookmarkId = Other.BookmarkId;
+  Flag = Other.Flag;
+  Hint = Other.Hint;
+  Bookmark = std::move(Other.Bookmark);
+  BookmarkOfId = Other.BookmarkOfId;
+  FValues = std::move(Other.FValues);
+  FDecodedAt = std::move(Other.FDecodedAt);
+  FFill = Other.FFill;
+  FSource = Other.FSource;
+  FStamp = NewStamp();
+  Other.FStamp = NewStamp();
+  Other.FValues.clear();
+  Other.FDecodedAt.clear();
+  Other.FSource = nullptr;
+  Other.BookmarkOfId = 0;
+  return *this;
+}
+
 TRecordBuffer& TRecordBuffer::operator=(const TRecordBuffer& Other) {
   if (this == &Other) return *this;
+  FStamp = NewStamp();
   Other.DecodeAll();
   FValues = Other.FValues;
   FDecodedAt.assign(FValues.size(), FFill);
@@ -94,17 +139,20 @@ TRecordBuffer& TRecordBuffer::operator=(const TRecordBuffer& Other) {
 }
 
 void TRecordBuffer::SetValue(int Slot, Variant V) {
+  FStamp = NewStamp();
   FValues[size_t(Slot)] = std::move(V);
   FDecodedAt[size_t(Slot)] = FFill;
 }
 
 void TRecordBuffer::ResetValues(int Count) {
+  FStamp = NewStamp();
   FValues.assign(size_t(Count), Variant::Null());
   FDecodedAt.assign(size_t(Count), FFill);
   FSource = nullptr;
 }
 
 void TRecordBuffer::DecodeLater(const IRecordValueSource* Source) {
+  FStamp = NewStamp();
   FSource = Source;
   if (++FFill == 0) {
     // The counter wrapped: no slot may look decoded by chance.

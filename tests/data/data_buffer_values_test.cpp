@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,4 +280,79 @@ TEST(DataBufferValues, ValuesOfAnotherKindReadBackAsGiven) {
   EXPECT_EQ("seven", Str(ds.FieldByName("note")->AsString()));
   ds.Prior();
   EXPECT_EQ(7, ds.FieldByName("note")->Value().AsInteger());
+}
+
+// The read stamp tells a reader that keeps values whether they still are the
+// record's: over steps that recycle the buffers, edits, posts, cancels, a
+// filter, a new sort, rows replaced and a refresh, the same stamp always
+// comes with the same values, and while editing or without a record there
+// is none.
+TEST(DataBufferValues, ASameReadStampMeansTheSameValues) {
+  BufferFixture f;
+  f.ds->Open();
+  std::map<quint64, std::string> seen;
+  int stamps = 0;
+  auto check = [&](const char* Step) {
+    const quint64 stamp = f.ds->ReadStamp();
+    if (f.ds->State() != dsBrowse || f.ds->IsEmpty()) {
+      EXPECT_EQ(0u, stamp) << Step;
+      return;
+    }
+    ASSERT_NE(0u, stamp) << Step;
+    const std::string row = f.Row();
+    const auto [at, added] = seen.emplace(stamp, row);
+    if (added) ++stamps;
+    EXPECT_EQ(at->second, row) << Step;
+  };
+  struct TStep {
+    const char* Name;
+    std::function<void()> Make;
+  };
+  const TStep steps[] = {
+      {"open", [] {}},
+      {"next", [&] { f.ds->Next(); }},
+      {"on past the window", [&] { f.ds->MoveBy(9); }},
+      {"back inside it", [&] { f.ds->MoveBy(-3); }},
+      {"a row of the window read",
+       [&] {
+         TActiveRecordScope row(f.link, 0);
+         check("the window's first row");
+       }},
+      {"edit", [&] { f.ds->Edit(); }},
+      {"a value set", [&] { f.F("name")->SetAsString("Changed"); }},
+      {"cancel", [&] { f.ds->Cancel(); }},
+      {"edit again",
+       [&] {
+         f.ds->Edit();
+         f.F("amount")->SetAsFloat(99.25);
+       }},
+      {"post", [&] { f.ds->Post(); }},
+      {"a filter",
+       [&] {
+         f.ds->SetFilter(QStringLiteral("id > 20"));
+         f.ds->SetFiltered(true);
+       }},
+      {"the filter off", [&] { f.ds->SetFiltered(false); }},
+      {"the last row", [&] { f.ds->Last(); }},
+      {"rows replaced and refreshed",
+       [&] {
+         f.ds->EmptyTable();
+         for (int i = 1; i <= 8; ++i)
+           f.ds->AddRecord({Variant(i), Variant(QStringLiteral("New %1").arg(i)), Variant(i * 3.0),
+                            Variant::FromDateTime(EncodeDate(2025, 1, i)), Variant(true)});
+         f.ds->Refresh();
+       }},
+      {"the first row", [&] { f.ds->First(); }},
+      {"all gone",
+       [&] {
+         f.ds->EmptyTable();
+         f.ds->Refresh();
+       }},
+  };
+  for (const TStep& step : steps) {
+    step.Make();
+    check(step.Name);
+    check(step.Name);  // asked again, nothing moved
+  }
+  EXPECT_GT(stamps, 8);
 }

@@ -169,6 +169,221 @@ TEST(ReportValues, AFieldKeptFromBuildToBuildFollowsItsDataSource) {
   EXPECT_TRUE(r.Errors().contains(QStringLiteral("Error in expression 'Src.\"v\"'"))) << r.Errors().toStdString();
 }
 
+// An expression that reads only fields is computed once while its fields
+// stay on their records unchanged: a text and a total of the same expression
+// (the total's without the text's brackets) share its value. Every way a
+// field's value can change between the two is seen: each step below is
+// followed by the expression and its bracketed twin, which would show the
+// value kept before the step if the step went unnoticed.
+TEST(ReportValues, AKeptExpressionFollowsEveryChangeOfItsFields) {
+  TTestDataSet master, detail;
+  master.AddFieldDef(QStringLiteral("id"), ftInteger).AddFieldDef(QStringLiteral("a"), ftFloat);
+  master.AddFieldDef(QStringLiteral("b"), ftInteger);
+  master.AddRecord({1, 1.5, 10});
+  master.AddRecord({2, 2.5, 20});
+  master.AddRecord({3, 3.5, 30});
+  // The detail rows of the master's current row (as a detail query shows
+  // them), filtered again whenever the master moves.
+  detail.AddFieldDef(QStringLiteral("master"), ftInteger).AddFieldDef(QStringLiteral("x"), ftInteger);
+  for (int m = 1; m <= 3; ++m) detail.AddRecord({m, m * 1000});
+  detail.SetOnFilterRecord([&](TDataSet* D, bool& Accept) {
+    Accept =
+        D->FieldByName(QStringLiteral("master"))->AsInteger() == master.FieldByName(QStringLiteral("id"))->AsInteger();
+  });
+  master.Open();
+  detail.Open();
+  detail.SetFiltered(true);
+
+  TEngineReport r;
+  auto source = [&](const char* Name, TDataSet* Table) {
+    auto* s = new TfrxDBDataset(nullptr);
+    r.DataSets.emplace_back(s);
+    s->SetUserName(QString::fromLatin1(Name));
+    s->SetDataSet(Table);
+    r.Report.DataSets()->Add(s);
+  };
+  source("M", &master);
+  source("D", &detail);
+  r.Report.DataSets()->Initialize();
+  r.Report.PrepareScript();
+
+  const String plain = QStringLiteral("StrToFloat(<M.\"a\">) * 2 + <M.\"b\"> + <D.\"x\">");
+  const String twin = QStringLiteral(" ( ") + plain + QStringLiteral(" ) ");
+  auto expected = [&] {
+    return master.FieldByName(QStringLiteral("a"))->AsFloat() * 2 +
+           master.FieldByName(QStringLiteral("b"))->AsInteger() + detail.FieldByName(QStringLiteral("x"))->AsInteger();
+  };
+  auto masterMoved = [&] { detail.Refresh(); };
+  struct TStep {
+    const char* Change;
+    std::function<void()> Make;
+  };
+  const TStep steps[] = {
+      {"none", [] {}},
+      {"the next row",
+       [&] {
+         master.Next();
+         masterMoved();
+       }},
+      {"the last row",
+       [&] {
+         master.Last();
+         masterMoved();
+       }},
+      {"a row back",
+       [&] {
+         master.MoveBy(-1);
+         masterMoved();
+       }},
+      {"the first row",
+       [&] {
+         master.First();
+         masterMoved();
+       }},
+      {"a field edited, not posted",
+       [&] {
+         master.Edit();
+         master.FieldByName(QStringLiteral("a"))->SetAsFloat(7.25);
+       }},
+      {"posted", [&] { master.Post(); }},
+      {"another field edited",
+       [&] {
+         master.Edit();
+         master.FieldByName(QStringLiteral("b"))->SetAsInteger(99);
+       }},
+      {"cancelled", [&] { master.Cancel(); }},
+      {"a row by its number",
+       [&] {
+         master.SetRecNo(3);
+         masterMoved();
+       }},
+      {"a row found",
+       [&] {
+         master.Locate(QStringLiteral("id"), Variant(2), TLocateOptions());
+         masterMoved();
+       }},
+      {"a filter that leaves other rows",
+       [&] {
+         master.SetFilter(QStringLiteral("id > 2"));
+         master.SetFiltered(true);
+         masterMoved();
+       }},
+      {"the filter off",
+       [&] {
+         master.SetFiltered(false);
+         masterMoved();
+       }},
+      {"a row added and gone to",
+       [&] {
+         master.AddRecord({4, 9.5, 40});
+         master.Last();
+         masterMoved();
+       }},
+      {"the detail's row edited",
+       [&] {
+         detail.Edit();
+         detail.FieldByName(QStringLiteral("x"))->SetAsInteger(5);
+         detail.Post();
+       }},
+      {"refreshed",
+       [&] {
+         master.Refresh();
+         detail.Refresh();
+       }},
+      {"closed and opened",
+       [&] {
+         master.Close();
+         master.Open();
+         master.Next();
+         masterMoved();
+       }},
+      {"the detail's filter off",
+       [&] {
+         detail.SetFiltered(false);
+         detail.Last();
+       }},
+  };
+  for (const TStep& step : steps) {
+    step.Make();
+    const double want = expected();
+    EXPECT_DOUBLE_EQ(r.Report.Calc(plain).AsDouble(), want) << step.Change;
+    EXPECT_DOUBLE_EQ(r.Report.Calc(twin).AsDouble(), want) << step.Change;
+    EXPECT_DOUBLE_EQ(r.Report.Calc(plain).AsDouble(), want) << step.Change;
+  }
+  EXPECT_EQ(r.Errors().toStdString(), "");
+}
+
+// A field alone and a function of one argument on a field are computed as
+// the compiled expression computes them: the same value, and a failure
+// listed with the same message.
+TEST(ReportValues, ASimpleExpressionOfAFieldGivesWhatItsScriptGives) {
+  TTestDataSet table;
+  table.AddFieldDef(QStringLiteral("s"), ftWideString, 20).AddFieldDef(QStringLiteral("n"), ftFloat);
+  table.AddRecord({QStringLiteral(" 12 "), 2.5});
+  table.AddRecord({QStringLiteral("abc"), Variant::Null()});
+  table.Open();
+  TEngineReport r;
+  auto* source = new TfrxDBDataset(nullptr);
+  r.DataSets.emplace_back(source);
+  source->SetUserName(QStringLiteral("T"));
+  source->SetDataSet(&table);
+  r.Report.DataSets()->Add(source);
+  r.Report.DataSets()->Initialize();
+  r.Report.PrepareScript();
+  // Each shape, and the same made longer so that the script computes it.
+  const char* const shapes[][2] = {
+      {"<T.\"n\">", "<T.\"n\"> * 1"},
+      {"StrToInt(<T.\"s\">)", "StrToInt(<T.\"s\">) * 1"},
+      {"Trim(<T.\"s\">)", "Trim(<T.\"s\">) + ''"},
+      {"( Round( <T.\"n\"> ) )", "Round(<T.\"n\">) * 1"},
+  };
+  auto calc = [&](const char* Text) {
+    r.Report.Errors()->Clear();
+    try {
+      return VarToStr(r.Report.Calc(QString::fromUtf8(Text)));
+    } catch (const Exception& e) {
+      return QStringLiteral("raised ") + e.Message() + QStringLiteral(" listed ") + r.Errors();
+    }
+  };
+  for (int row = 0; row < 2; ++row) {
+    for (const auto& shape : shapes) {
+      const String simple = calc(shape[0]);
+      EXPECT_EQ(simple.toStdString(), calc(shape[1]).toStdString()) << shape[0] << " row " << row;
+      EXPECT_EQ(simple.toStdString(), calc(shape[0]).toStdString()) << shape[0] << " again, row " << row;
+    }
+    table.Next();
+  }
+}
+
+// A host that writes a field once the row is printed: the row's total reads
+// the new value, not the one its text computed.
+TEST(ReportTotals, ATotalOfARowsTextReadsAFieldWrittenAfterTheText) {
+  TTestDataSet table;
+  table.AddFieldDef(QStringLiteral("a"), ftFloat).AddFieldDef(QStringLiteral("b"), ftInteger);
+  table.AddRecord({1.5, 1});
+  table.AddRecord({2.5, 2});
+  table.Open();
+  TEngineReport r;
+  auto* source = new TfrxDBDataset(nullptr);
+  r.DataSets.emplace_back(source);
+  source->SetUserName(QStringLiteral("T"));
+  source->SetDataSet(&table);
+  r.Report.DataSets()->Add(source);
+  auto* data = r.Add<TfrxMasterData>(QStringLiteral("Data"), 0, 20);
+  data->SetDataSet(source);
+  r.Memo(data, QStringLiteral("[(StrToFloat(<T.\"a\">) * 2 + <T.\"b\">)]"));
+  r.Memo(r.Add<TfrxReportSummary>(QStringLiteral("Sum"), 40, 20),
+         QStringLiteral("[SUM(StrToFloat(<T.\"a\">) * 2 + <T.\"b\">, Data)]"));
+  r.Report.OnAfterPrint = [&](TfrxReportComponent* C) {
+    if (C != data) return;
+    table.Edit();
+    table.FieldByName(QStringLiteral("b"))->SetAsInteger(table.FieldByName(QStringLiteral("b"))->AsInteger() * 100);
+    table.Post();
+  };
+  ASSERT_TRUE(r.Build()) << r.Errors().toStdString();
+  EXPECT_EQ(Std(r.Bands(0)), (Lines{"Data 0 4", "Data 20 7", "Sum 40 308"}));
+}
+
 // Within a build: the table closed and opened again under the report
 // shows the field the name now stands for.
 TEST(ReportValues, AFieldKeptWhileItsTableClosesIsFoundAgain) {
