@@ -21,6 +21,17 @@
 
 namespace {
 
+// A data source of the report named Name over Table, owned by the report's
+// test fixture.
+TfrxDBDataset* AddSource(TEngineReport& R, const QString& Name, TDataSet* Table) {
+  auto* s = new TfrxDBDataset(nullptr);
+  R.DataSets.emplace_back(s);
+  s->SetUserName(Name);
+  s->SetDataSet(Table);
+  R.Report.DataSets()->Add(s);
+  return s;
+}
+
 // A report whose data source "InReport" reads a table of one row with an
 // integer, a text and a Boolean field, all Null, and an amount.
 struct TFieldReport : TEngineReport {
@@ -32,11 +43,7 @@ struct TFieldReport : TEngineReport {
         .AddFieldDef(QStringLiteral("b"), ftInteger);
     Table.AddRecord({Variant::Null(), Variant::Null(), Variant::Null(), 2, 3});
     Table.Open();
-    Source = new TfrxDBDataset(nullptr);
-    DataSets.emplace_back(Source);
-    Source->SetUserName(QStringLiteral("InReport"));
-    Source->SetDataSet(&Table);
-    Report.DataSets()->Add(Source);
+    Source = AddSource(*this, QStringLiteral("InReport"), &Table);
     Report.DataSets()->Initialize();
     Report.PrepareScript();
   }
@@ -195,15 +202,8 @@ TEST(ReportValues, AKeptExpressionFollowsEveryChangeOfItsFields) {
   detail.SetFiltered(true);
 
   TEngineReport r;
-  auto source = [&](const char* Name, TDataSet* Table) {
-    auto* s = new TfrxDBDataset(nullptr);
-    r.DataSets.emplace_back(s);
-    s->SetUserName(QString::fromLatin1(Name));
-    s->SetDataSet(Table);
-    r.Report.DataSets()->Add(s);
-  };
-  source("M", &master);
-  source("D", &detail);
+  AddSource(r, QStringLiteral("M"), &master);
+  AddSource(r, QStringLiteral("D"), &detail);
   r.Report.DataSets()->Initialize();
   r.Report.PrepareScript();
 
@@ -323,11 +323,7 @@ TEST(ReportValues, ASimpleExpressionOfAFieldGivesWhatItsScriptGives) {
   table.AddRecord({QStringLiteral("abc"), Variant::Null()});
   table.Open();
   TEngineReport r;
-  auto* source = new TfrxDBDataset(nullptr);
-  r.DataSets.emplace_back(source);
-  source->SetUserName(QStringLiteral("T"));
-  source->SetDataSet(&table);
-  r.Report.DataSets()->Add(source);
+  AddSource(r, QStringLiteral("T"), &table);
   r.Report.DataSets()->Initialize();
   r.Report.PrepareScript();
   // Each shape, and the same made longer so that the script computes it.
@@ -364,11 +360,7 @@ TEST(ReportTotals, ATotalOfARowsTextReadsAFieldWrittenAfterTheText) {
   table.AddRecord({2.5, 2});
   table.Open();
   TEngineReport r;
-  auto* source = new TfrxDBDataset(nullptr);
-  r.DataSets.emplace_back(source);
-  source->SetUserName(QStringLiteral("T"));
-  source->SetDataSet(&table);
-  r.Report.DataSets()->Add(source);
+  auto* source = AddSource(r, QStringLiteral("T"), &table);
   auto* data = r.Add<TfrxMasterData>(QStringLiteral("Data"), 0, 20);
   data->SetDataSet(source);
   r.Memo(data, QStringLiteral("[(StrToFloat(<T.\"a\">) * 2 + <T.\"b\">)]"));
