@@ -26,14 +26,13 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/ImageList.h"
-#include "platform/ui/std/ActnList.h"
-#include "platform/ui/std/Menus.h"
 
 #include <functional>
 #include <memory>
 
 class TEditButtonEh;
 class TEditButtonControlEh;
+class TBasicAction;
 class TPopupMenu;
 
 enum TEditButtonStyleEh {

@@ -13,7 +13,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Property.h"
-#include "platform/ui/std/StdCtrls.h"
+#include "platform/ui/std/ScrollBar.h"
 
 class TCustomGridEh;
 

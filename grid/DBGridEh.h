@@ -146,7 +146,7 @@
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhHints.h"
 #include "grid/DBGridEhLayoutStore.h"
-#include "grid/DBGridEhMenus.h"
+#include "grid/DBGridEhMenuParams.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelection.h"
 #include "grid/DBGridEhStyle.h"

@@ -1,8 +1,8 @@
 #pragma once
-// The data grid's popup menus: the grid's menu settings (PopupMenuParams),
-// the indicator title's settings (IndicatorTitle), the items of the
-// indicator title menu and of the group footer's function menu, and the
-// routines that copy one menu into another.
+// The data grid's popup menus: the items of the indicator title menu and of
+// the group footer's function menu, and the routines that copy one menu into
+// another. The grid's menu settings (PopupMenuParams, IndicatorTitle) are in
+// grid/DBGridEhMenuParams.h.
 //
 //   grid->PopupMenuParams()->SetUseIndicatorMenu(true);     // right click
 //   grid->PopupMenuParams()->SetBuildMenuOnPopup(true);     // own items + grid's
@@ -15,55 +15,10 @@
 // items, are made on first use, owned by the screen and shared by every grid.
 
 #include "controls/PopupMenuEh.h"
+#include "grid/DBGridEhMenuParams.h"
 
 class TCustomDBGridEh;
 class TColumnEh;
-
-// Menu settings of a grid.
-class TDBGridEhPopupMenuParams : public TPersistent {
-  RTL_CLASS(TDBGridEhPopupMenuParams, TPersistent)
- public:
-  explicit TDBGridEhPopupMenuParams(TCustomDBGridEh* AGrid = nullptr) : FGrid(AGrid) {}
-  // Stored with the grid; the menus do not read it.
-  RTL_PROPERTY(bool, UseGlobalMenu, false, )
-  // The chosen menu is copied into the global menu and the grid's own
-  // entries (the indicator title menu) are appended after a separator.
-  RTL_PROPERTY(bool, BuildMenuOnPopup, false, )
-  // Without any other menu, a right click shows the indicator title menu.
-  RTL_PROPERTY(bool, UseIndicatorMenu, false, )
-  TCustomDBGridEh* Grid() const { return FGrid; }
-
- private:
-  TCustomDBGridEh* FGrid = nullptr;
-};
-
-// Settings of the indicator title (the top-left cell) and its menu.
-class TDBGridEhIndicatorTitle : public TPersistent {
-  RTL_CLASS(TDBGridEhIndicatorTitle, TPersistent)
- public:
-  explicit TDBGridEhIndicatorTitle(TCustomDBGridEh* AGrid = nullptr) : FGrid(AGrid) {}
-  // The menu lists the global entries (visible columns, cut, copy, ...).
-  RTL_PROPERTY(bool, UseGlobalMenu, true, )
-  // A press on the cell drops its menu down below it (else the press
-  // clears the selection or selects all).
-  RTL_PROPERTY(bool, TitleButton, false, )
-  // A drop-down sign in the cell; a change repaints that cell alone.
-  RTL_PROPERTY(bool, ShowDropDownSign, false, RepaintCell())
-  // Shown pressed while its menu is open.
-  RTL_PUBLIC_PROPERTY(bool, Down, false, RepaintCell())
-  // A menu of the application's own whose items are appended.
-  TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
-  void SetDropdownMenu(TPopupMenu* Value);
-  RTL_PUBLISH(DropdownMenu)
-  // The grid's notification that a component goes.
-  void Forget(TComponent* AComponent);
-  TCustomDBGridEh* Grid() const { return FGrid; }
-
- private:
-  void RepaintCell();
-  TCustomDBGridEh* FGrid = nullptr;
-  TPopupMenu* FDropdownMenu = nullptr;
-};
 
 // An item of the grid's menus: the indicator title's commands (TitleMenu:
 // 1 cut, 2 copy, 3 paste, 4 delete, 5 select all) and the group footer's

@@ -88,12 +88,17 @@ class TfrxBand : public TfrxReportComponent {
   TOwnedPtr<TList> FSubBands;
 };
 
-// The band properties most band classes publish.
-#define FRX_PUBLISH_BAND_COMMON()          \
-  RTL_PUBLISH(AllowSplit, .Default(false)) \
-  RTL_PUBLISH(Child)                       \
-  RTL_PUBLISH(KeepChild, .Default(false))  \
-  RTL_PUBLISH(PrintChildIfInvisible, .Default(false))
+// The band properties most band classes publish (one entry of the class: a
+// line holds one).
+#define FRX_PUBLISH_BAND_COMMON()                                \
+  RTL_PUBLISH_CODE(BandCommon) {                                 \
+    RTL_PUBLISH_IN_CODE(AllowSplit, .Default(false));            \
+    RTL_PUBLISH_IN_CODE(Child);                                  \
+    RTL_PUBLISH_IN_CODE(KeepChild, .Default(false));             \
+    RTL_PUBLISH_IN_CODE(PrintChildIfInvisible, .Default(false)); \
+  }                                                              \
+                                                                 \
+ public:
 
 class TfrxReportTitle : public TfrxBand {
   RTL_CLASS(TfrxReportTitle, TfrxBand)

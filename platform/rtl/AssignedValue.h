@@ -156,8 +156,6 @@ class TAssignedValue {
         .NoDefault()                                                                                              \
         .AssignedWhen(&RtlSelf::Name##Stored)                                                                     \
         .Stored(&RtlSelf::Name##Stored) __VA_ARGS__;                                                              \
-  }                                                                                                               \
-  RTL_PROP_SLOT_(Name##Stored) {                                                                                  \
     P.template Prop<RtlSelf>(QStringLiteral(#Name "Stored"), &RtlSelf::Name##Stored, &RtlSelf::Set##Name##Stored) \
         .Stored(false);                                                                                           \
   }                                                                                                               \

@@ -97,22 +97,50 @@ struct TClassInfo {
 };
 
 // ---- published-property slots ---------------------------------------------
-// The property declarations of Property.h number themselves inside their class:
-// each takes the next slot of a counter that RTL_CLASS starts at 0, and
-// publishes itself from a static function overloaded on its slot. The counter
-// is an overload set ranked by derivation depth: the highest-numbered
-// RtlPropCount declared so far wins, and RTL_CLASS hides the parent's set.
+// The property declarations of Property.h number themselves inside their class
+// by their line: an entry's slot is its __LINE__ less the line of the class's
+// RTL_CLASS (RtlClassLine), so the numbers are the same in every file that
+// includes the class, and their order is the order of declaration. Each entry
+// publishes itself from a static function overloaded on its slot
+// (RtlPublishSlot) and declares RtlSlotAt, an overload set that only the
+// class's RTL_CLASS_IMPL resolves: RtlSlotAt(RtlSlotBlock<B>, RtlSlotPos<J>)
+// answers the last slot of block B (RtlSlotBlockLines lines) at a position
+// up to J, or -1 from the catch-all that RTL_CLASS declares (which also hides
+// the parent's entries). Walking the blocks that way finds every entry with
+// one resolution per block and one per entry, in the one file per class that
+// publishes it; the files that merely include the class resolve nothing.
+//
+// Two entries on one line would take one slot: the second declaration of
+// the slot's functions stops the compile ("cannot be overloaded"). A macro
+// that publishes several entries writes them in one RTL_PUBLISH_CODE body.
+// An entry on the line of RTL_CLASS, or RtlMaxSlotLines lines or more below
+// it, stops the compile of the class's RTL_CLASS_IMPL.
 
 // Most published entries (properties, events, arrays) one class may declare.
 inline constexpr int RtlMaxPublishedSlots = 400;
-template <int N>
-struct RtlSlotRank : RtlSlotRank<N - 1> {};
-template <>
-struct RtlSlotRank<0> {};
+// Lines from a class's RTL_CLASS to its last published entry, at most.
+inline constexpr int RtlMaxSlotLines = 4096;
+inline constexpr int RtlSlotBlockLines = 64;
 template <int N>
 struct RtlSlot {
   static constexpr int value = N;
 };
+struct RtlSlotAnyBlock {};
+template <unsigned B>
+struct RtlSlotBlock : RtlSlotAnyBlock {};
+// The block of a slot; a slot out of range falls in the block past the last
+// (RtlPublishedSlotCount refuses it there).
+constexpr unsigned RtlSlotBlockOf(int Slot) {
+  return unsigned(Slot) < unsigned(RtlMaxSlotLines) ? unsigned(Slot) / RtlSlotBlockLines
+                                                    : unsigned(RtlMaxSlotLines / RtlSlotBlockLines);
+}
+// Positions inside a block, ranked by derivation depth: the highest position
+// declared at or below the one asked for is the best match.
+struct RtlSlotAnyPos {};
+template <int J>
+struct RtlSlotPos : RtlSlotPos<J - 1> {};
+template <>
+struct RtlSlotPos<0> : RtlSlotAnyPos {};
 
 // The root of the object model. Objects are not copyable: copy state with
 // TPersistent::Assign. Every object is entered in the live-object registry
@@ -125,7 +153,8 @@ class TObject {
   virtual ~TObject();
 
   using RtlSelf = TObject;
-  static RtlSlot<0> RtlSlotCount(RtlSlotRank<0>);
+  static constexpr int RtlClassLine = __LINE__;
+  static RtlSlot<-1> RtlSlotAt(RtlSlotAnyBlock, RtlSlotAnyPos);
   static TClass StaticClass();
 
   virtual TClass ClassType() const { return StaticClass(); }
@@ -201,16 +230,50 @@ constexpr bool RtlHasPublishedProc = requires {
   &C::Published;
 };
 
+// The slots class C publishes itself (not its parents'), in line order.
+struct RtlSlotList {
+  int Count = 0;
+  int Slot[RtlMaxPublishedSlots + 1] = {};
+};
+
+// Adds the slots of block B at positions up to J to L, last first.
+template <typename C, unsigned B, int J>
+constexpr void RtlCollectSlots(RtlSlotList& L) {
+  constexpr int S = decltype(C::RtlSlotAt(RtlSlotBlock<B>{}, RtlSlotPos<J>{}))::value;
+  if constexpr (S >= 0) {
+    if (L.Count <= RtlMaxPublishedSlots) L.Slot[L.Count] = S;
+    ++L.Count;
+    if constexpr (S % RtlSlotBlockLines > 0) RtlCollectSlots<C, B, S % RtlSlotBlockLines - 1>(L);
+  }
+}
+template <typename C, unsigned... B>
+constexpr RtlSlotList RtlSlotsOf(std::integer_sequence<unsigned, B...>) {
+  constexpr unsigned Last = sizeof...(B) - 1;
+  RtlSlotList L;
+  (RtlCollectSlots<C, Last - B, RtlSlotBlockLines - 1>(L), ...);
+  for (int i = 0, j = L.Count - 1; i < j && j <= RtlMaxPublishedSlots; ++i, --j) std::swap(L.Slot[i], L.Slot[j]);
+  return L;
+}
+template <typename C>
+inline constexpr RtlSlotList RtlPublishedSlots =
+    RtlSlotsOf<C>(std::make_integer_sequence<unsigned, RtlMaxSlotLines / RtlSlotBlockLines>{});
+
 // The number of entries class C publishes itself (not counting its parents').
 template <typename C>
 constexpr int RtlPublishedSlotCount() {
-  return decltype(C::RtlSlotCount(RtlSlotRank<RtlMaxPublishedSlots>{}))::value;
+  static_assert(RtlPublishedSlots<C>.Count <= RtlMaxPublishedSlots, "too many published entries in one class");
+  static_assert(RtlPublishedSlots<C>.Count == 0 || RtlPublishedSlots<C>.Slot[0] > 0,
+                "a published entry on the line of its class's RTL_CLASS");
+  static_assert(
+      decltype(C::RtlSlotAt(RtlSlotBlock<RtlSlotBlockOf(-1)>{}, RtlSlotPos<RtlSlotBlockLines - 1>{}))::value < 0,
+      "a published entry more than RtlMaxSlotLines lines below its class's RTL_CLASS");
+  return RtlPublishedSlots<C>.Count;
 }
 
 // Publishes the entries of class C in declaration order.
 template <typename C, int... I>
 void RtlPublishSlots(TPublisher& P, std::integer_sequence<int, I...>) {
-  (C::RtlPublishSlot(RtlSlot<I>{}, P), ...);
+  (C::RtlPublishSlot(RtlSlot<RtlPublishedSlots<C>.Slot[I]>{}, P), ...);
 }
 template <typename C>
 void RtlPublishAll(TPublisher& P) {
@@ -233,15 +296,16 @@ constexpr TPublishProc RtlPublishOf() {
 // made by RTL_CLASS_IMPL(Name) in the class's own .cpp, once: instantiating
 // the published entries in every file that names the class would cost each
 // of them the whole chain of its ancestors' entries.
-#define RTL_CLASS(Name, ParentName)                           \
- public:                                                      \
-  using RtlSelf = Name;                                       \
-  using RtlParent = ParentName;                               \
-  static constexpr char RtlClassName[] = #Name;               \
-  static RtlSlot<0> RtlSlotCount(RtlSlotRank<0>);             \
-  static TClass StaticClass();                                \
-  TClass ClassType() const override { return StaticClass(); } \
-                                                              \
+#define RTL_CLASS(Name, ParentName)                             \
+ public:                                                        \
+  using RtlSelf = Name;                                         \
+  using RtlParent = ParentName;                                 \
+  static constexpr char RtlClassName[] = #Name;                 \
+  static constexpr int RtlClassLine = __LINE__;                 \
+  static RtlSlot<-1> RtlSlotAt(RtlSlotAnyBlock, RtlSlotAnyPos); \
+  static TClass StaticClass();                                  \
+  TClass ClassType() const override { return StaticClass(); }   \
+                                                                \
  public:
 
 // Defines the class information of a class declared with RTL_CLASS; at

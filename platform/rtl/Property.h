@@ -55,7 +55,12 @@
 //   An indexed property read by Getter(index) and written by Setter(index, v);
 //   `.MakeDefault()` makes it the class's default array property.
 // RTL_PUBLISH_CODE(Tag) { ... }
-//   Any other publishing, written against the TPublisher `P`.
+//   Any other publishing, written against the TPublisher `P`; inside it,
+//   RTL_PUBLISH_IN_CODE(Name [, modifiers]) publishes as RTL_PUBLISH does.
+//
+// Each entry takes its slot from its line: one entry a line (a second one on
+// a line stops the compile), so a macro that stands for several entries
+// publishes them from one RTL_PUBLISH_CODE.
 //
 // Values that fall back to a default until they are assigned (a column's
 // colour that follows the grid's) are declared with AssignedValue.h.
@@ -90,17 +95,20 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
 // Statement helper: runs the given statement, or nothing when it is empty.
 #define RTL_PROP_STMT_(...) __VA_OPT__(__VA_ARGS__;)
 
-// One published entry of the enclosing class: the next slot of its counter
-// and the static function that publishes it; the body follows the macro. The
-// function is a template over the publisher so that its body (and the
-// property templates it calls) is compiled only where RTL_CLASS_IMPL
-// publishes the class, not in every file that includes the class's header.
-#define RTL_PROP_SLOT_(Tag)                                                                                  \
- public:                                                                                                     \
-  static constexpr int RtlSlotOf_##Tag = decltype(RtlSlotCount(RtlSlotRank<RtlMaxPublishedSlots>{}))::value; \
-  static RtlSlot<RtlSlotOf_##Tag + 1> RtlSlotCount(RtlSlotRank<RtlSlotOf_##Tag + 1>);                        \
-  template <class RtlPub = TPublisher>                                                                       \
-  static void RtlPublishSlot(RtlSlot<RtlSlotOf_##Tag>, [[maybe_unused]] RtlPub& P)
+// One published entry of the enclosing class: its slot (its line, counted
+// from the class's RTL_CLASS; see Object.h) and the static function that
+// publishes it; the body follows the macro. The function is a template over
+// the publisher so that its body (and the property templates it calls) is
+// compiled only where RTL_CLASS_IMPL publishes the class, not in every file
+// that includes the class's header. One entry a line: a second one on the
+// same line stops the compile.
+#define RTL_PROP_SLOT_(Tag)                                                                                   \
+ public:                                                                                                      \
+  static constexpr int RtlSlotOf_##Tag = __LINE__ - RtlClassLine;                                             \
+  static ::RtlSlot<RtlSlotOf_##Tag> RtlSlotAt(::RtlSlotBlock<::RtlSlotBlockOf(RtlSlotOf_##Tag)>,              \
+                                              ::RtlSlotPos<unsigned(RtlSlotOf_##Tag) % ::RtlSlotBlockLines>); \
+  template <class RtlPub = ::TPublisher>                                                                      \
+  static void RtlPublishSlot(::RtlSlot<RtlSlotOf_##Tag>, [[maybe_unused]] RtlPub& P)
 
 // Field, getter and guarded setter.
 #define RTL_PROP_ACCESSORS_(Type, Name, Default, OnChange)                       \
@@ -141,16 +149,9 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
                                                                                                         \
  public:
 
-#define RTL_PUBLISH(Name, ...)                                                                                 \
-  RTL_PROP_SLOT_(Name) {                                                                                       \
-    if constexpr (requires { P.template MemberProp<RtlSelf>(String(), &RtlSelf::Name, &RtlSelf::Set##Name); }) \
-      P.template MemberProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__;  \
-    else                                                                                                       \
-      P.template Prop<RtlSelf>(                                                                                \
-          QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); },                       \
-          [](RtlSelf* O, auto&& Value) { O->Set##Name(std::forward<decltype(Value)>(Value)); }) __VA_ARGS__;   \
-  }                                                                                                            \
-                                                                                                               \
+#define RTL_PUBLISH(Name, ...)                                     \
+  RTL_PROP_SLOT_(Name) { RTL_PUBLISH_IN_CODE(Name, __VA_ARGS__); } \
+                                                                   \
  public:
 
 #define RTL_PUBLISH_READONLY(Name, ...)                                                                       \
@@ -205,3 +206,14 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
  public:
 
 #define RTL_PUBLISH_CODE(Tag) RTL_PROP_SLOT_(Tag)
+
+// Inside an RTL_PUBLISH_CODE body: publishes hand-written `Name()` and
+// `SetName(value)` as RTL_PUBLISH does. A macro that publishes several
+// entries writes them so, in one body, since an entry's slot is its line.
+#define RTL_PUBLISH_IN_CODE(Name, ...)                                                                       \
+  if constexpr (requires { P.template MemberProp<RtlSelf>(String(), &RtlSelf::Name, &RtlSelf::Set##Name); }) \
+    P.template MemberProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__;  \
+  else                                                                                                       \
+    P.template Prop<RtlSelf>(                                                                                \
+        QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); },                       \
+        [](RtlSelf* O, auto&& Value) { O->Set##Name(std::forward<decltype(Value)>(Value)); }) __VA_ARGS__

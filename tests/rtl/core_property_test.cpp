@@ -5,6 +5,7 @@
 #include "platform/rtl/Property.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "tests/rtl/spread_entries_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ class TLamp : public TComponent {
   int Changes = 0;
 };
 
-// A descendant numbers its own entries from 0 and adds to the parent's list.
+// A descendant numbers its own entries and adds them to the parent's list.
 class TDeskLamp : public TLamp {
   RTL_CLASS(TDeskLamp, TLamp)
  public:
@@ -123,6 +124,28 @@ TEST(PropertyDeclaration, EntriesFollowTheDeclarationOrderAndTheParents) {
   TLamp lamp40(nullptr);
   lamp40.SetWatts(40);
   EXPECT_TRUE(Stored(&lamp40, "Watts"));
+}
+
+// An entry's slot is its distance from RTL_CLASS: entries on both sides of
+// the edges of the blocks the class information walks, next to each other,
+// far apart and at the last slot, are all published in their order.
+TEST(PropertyDeclaration, EntriesFarApartKeepTheirOrder) {
+  static_assert(TSpreadSample::RtlSlotOf_BeforeEdge == RtlSlotBlockLines - 1);
+  static_assert(TSpreadSample::RtlSlotOf_AtEdge == RtlSlotBlockLines);
+  static_assert(TSpreadSample::RtlSlotOf_FirstOfThird == 2 * RtlSlotBlockLines);
+  static_assert(TSpreadSample::RtlSlotOf_Last == RtlMaxSlotLines - 1);
+  std::vector<String> spread = Names(TComponent::StaticClass());
+  for (const char* name :
+       {"Near", "BeforeEdge", "AtEdge", "PastEdge", "Next", "LastOfSecond", "FirstOfThird", "Far", "Last"})
+    spread.push_back(String::fromLatin1(name));
+  EXPECT_EQ(Names(TSpreadSample::StaticClass()), spread);
+  EXPECT_EQ(Names(TSpreadChild::StaticClass()), spread);
+  EXPECT_EQ(TSpreadChild::StaticClass()->Publish, nullptr);
+
+  TSpreadSample sample(nullptr);
+  SetPropValue(&sample, QStringLiteral("Last"), Variant(7));
+  EXPECT_EQ(sample.Last(), 7);
+  EXPECT_EQ(GetPropValue(&sample, QStringLiteral("Last")).AsInteger(), 7);
 }
 
 TEST(AssignedValues, BitsFollowTheOwnerUntilAssigned) {
@@ -274,3 +297,5 @@ RTL_CLASS_IMPL(TShade)
 RTL_CLASS_IMPL(TLamp)
 RTL_CLASS_IMPL(TDeskLamp)
 RTL_CLASS_IMPL(TTableLamp)
+RTL_CLASS_IMPL(TSpreadSample)
+RTL_CLASS_IMPL(TSpreadChild)
