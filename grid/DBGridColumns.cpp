@@ -1,5 +1,8 @@
 #include "grid/DBGridColumns.h"
 
+#include "dbcontrols/DBSumList.h"
+#include "grid/DBGridEhCenter.h"
+#include "grid/DBGridEhSumList.h"
 #include "grid/PopupDataGridEh.h"
 
 #include "controls/DatasetFieldValueList.h"

@@ -1,6 +1,7 @@
 #include "grid/DBGridColumns.h"
 
 #include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowPanelView.h"
 #include "platform/rtl/ScopeGuard.h"

@@ -2,6 +2,7 @@
 
 #include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhGroupRows.h"
@@ -18,6 +19,8 @@
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridEhSelectionModel.h"
+#include "grid/DBGridEhStyle.h"
+#include "grid/DBGridEhSumList.h"
 #include "grid/DBGridEhToolTips.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "grid/GridHighlightSubstrs.h"

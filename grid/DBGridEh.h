@@ -141,7 +141,6 @@
 // RestoreBookmark keep the view over a walk through the dataset.
 
 #include "grid/DBGridColumns.h"
-#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhDrawState.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhHints.h"
@@ -149,16 +148,18 @@
 #include "grid/DBGridEhMenuParams.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelection.h"
-#include "grid/DBGridEhStyle.h"
-#include "grid/DBGridEhSumList.h"
 #include "grid/DBGridParams.h"
-#include "grid/HeadTree.h"
 #include "grid/STFilter.h"
 #include "gridfilter/GridFeaturesState.h"
 #include "platform/data/MemTableEh.h"
 #include "platform/rtl/OwnedPtr.h"
 
 class QTimer;
+class TDBGridEhCenter;
+class TDBGridEhStyle;
+class TDBGridEhSumList;
+class THeadTreeNode;
+struct LeafCol;
 class TBasicAction;
 class TGridDataGroupFooterColumnItemEh;
 class TGroupDataTreeNodeEh;

@@ -4,6 +4,7 @@
 #include "controls/ColorFunctions.h"
 #include "controls/LibraryBase.h"
 #include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhSelection.h"
 #include "platform/rtl/DateUtils.h"

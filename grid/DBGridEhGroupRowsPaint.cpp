@@ -8,6 +8,7 @@
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhPrivate.h"
+#include "grid/DBGridEhStyle.h"
 #include "grid/DBGridEhUtils.h"
 #include "grid/DBGridParams.h"
 #include "grouping/GridDataGroupFooters.h"

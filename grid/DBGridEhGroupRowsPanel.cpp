@@ -3,11 +3,13 @@
 // by half a box and joined by connectors, or a hint while nothing is grouped.
 // Its boxes are laid out by ResetGroupPanel, not while painting.
 #include "controls/ColorFunctions.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupPanelButton.h"
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhPrivate.h"
+#include "grid/DBGridEhStyle.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridDataGroups.h"
 #include "platform/ui/Canvas.h"

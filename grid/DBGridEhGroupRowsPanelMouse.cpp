@@ -10,6 +10,7 @@
 // collection positions only when a level's Index is set, so a level without
 // a column never makes another level move.
 #include "controls/GridDragWindows.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhGroupPanelButton.h"
 #include "grid/DBGridEhGroupRows.h"

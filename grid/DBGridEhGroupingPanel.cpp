@@ -2,6 +2,7 @@
 
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhStyle.h"
 
 RTL_CLASS_IMPL(TDBGridEhGroupingPanelEh)
 

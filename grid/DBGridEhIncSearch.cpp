@@ -6,6 +6,7 @@
 // search itself is its part's (grid/DBGridEhIncSearch.h).
 #include "grid/DBGridEhIncSearch.h"
 #include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhPrivate.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/NumericFields.h"

@@ -12,6 +12,7 @@
 #include "grid/DBGridEhRowDetail.h"
 #include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridEhSelectionModel.h"
+#include "grid/DBGridEhSumList.h"
 #include "grid/DBGridEhToolTips.h"
 #include "grid/DBGridEhUtils.h"
 #include "grid/GridConsts.h"

@@ -2,6 +2,7 @@
 // the menu built on popup, the indicator title menu of the behaviour object
 // and the group footer's function menu (DBGridEhMenus.h).
 #include "grid/DBGridEhMenus.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhGroupRows.h"
 
 #include "grid/DBGridEhPrivate.h"

@@ -8,6 +8,7 @@
 #include "controls/GridCellLength.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/GridConsts.h"
 #include "platform/rtl/ScopeGuard.h"

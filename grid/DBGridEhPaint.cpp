@@ -14,6 +14,8 @@
 #include "grid/DBGridEhRes.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhSigns.h"
+#include "grid/DBGridEhStyle.h"
+#include "grid/HeadTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ImageList.h"

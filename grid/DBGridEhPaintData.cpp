@@ -10,6 +10,7 @@
 #include "grid/DBGridEhIncSearch.h"
 #include "grid/DBGridEhPaintState.h"
 #include "grid/DBGridEhPrivate.h"
+#include "grid/DBGridEhStyle.h"
 #include "grid/DBGridParams.h"
 #include "grid/GridHighlightSubstrs.h"
 #include "grouping/GridGroupDataTree.h"

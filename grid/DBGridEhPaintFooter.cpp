@@ -3,8 +3,11 @@
 // handlers ask for.
 #include "controls/LibraryBase.h"
 #include "controls/TextOutput.h"
+#include "dbcontrols/DBSumList.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEhPrivate.h"
+#include "grid/DBGridEhStyle.h"
+#include "grid/DBGridEhSumList.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 

@@ -5,6 +5,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhPaintState.h"
+#include "grid/DBGridEhSumList.h"
 #include "platform/data/DataSet.h"
 
 TColor TDBGridPaintStateEh::EvenRowColor() const { return FEvenRowColorStored ? FEvenRowColor : FGrid.Color(); }

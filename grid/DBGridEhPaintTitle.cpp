@@ -11,6 +11,7 @@
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhSigns.h"
+#include "grid/DBGridEhStyle.h"
 #include "grid/GridLineParams.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"

@@ -3,6 +3,7 @@
 // and its hit test (grid/RowDetailPanel.h).
 #include "grid/DBGridEhRowDetail.h"
 #include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhFiltersView.h"
 #include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhPrivate.h"

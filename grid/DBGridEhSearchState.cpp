@@ -7,6 +7,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhSelectionModel.h"
+#include "grid/DBGridEhSumList.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"

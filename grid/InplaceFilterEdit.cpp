@@ -3,6 +3,7 @@
 
 #include "controls/ButtonFaces.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhStyle.h"
 #include "grid/GridConsts.h"
 #include "platform/rtl/Lists.h"

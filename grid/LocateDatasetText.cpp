@@ -1,6 +1,7 @@
 #include "grid/LocateDatasetText.h"
 
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/InMemoryDataSet.h"
 #include "platform/rtl/DateUtils.h"

@@ -3,6 +3,7 @@
 #include "dbcontrols/DBCheckBoxEh.h"
 #include "dbcontrols/DBComboBoxEh.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "platform/data/MemTableEh.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/ScopeGuard.h"

@@ -2,6 +2,7 @@
 
 #include "dbcontrols/DBComboBoxEh.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/InplaceFilterEdit.h"
 #include "gridfilter/ColumnFilterText.h"
 #include "platform/data/Field.h"

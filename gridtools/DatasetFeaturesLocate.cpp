@@ -1,5 +1,6 @@
 // The dataset features' text search and find dialog.
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/LocateDatasetText.h"
 #include "gridtools/DatasetFeatures.h"
 

@@ -24,6 +24,7 @@
 // printed at the end.
 #include "bench/support/BenchSupport.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"

@@ -23,6 +23,7 @@
 #include "bench/support/BenchSupport.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhSumList.h"
 #include "grid/GridRowPanel.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Forms.h"

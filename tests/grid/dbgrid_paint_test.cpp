@@ -9,6 +9,8 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhMenus.h"
 #include "grid/DBGridEhRes.h"
+#include "grid/DBGridEhStyle.h"
+#include "grid/DBGridEhSumList.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageList.h"

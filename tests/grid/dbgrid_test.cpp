@@ -2,8 +2,13 @@
 // option coupling, footers and their texts, sort marking by title clicks,
 // column sizing and moving by mouse drags, column widths and the indicator,
 // the behaviour object's answers and the look object's highlight colours.
+#include "dbcontrols/DBSumList.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
+#include "grid/DBGridEhStyle.h"
+#include "grid/DBGridEhSumList.h"
+#include "grouping/SortOrder.h"
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"

@@ -4,6 +4,7 @@
 // style falling back to the default one.
 #include "controls/InplaceEdit.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhStyle.h"
 #include "grid/GridConsts.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/NumericFields.h"

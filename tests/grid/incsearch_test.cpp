@@ -4,6 +4,7 @@
 // match, typing in edit state, the find dialog on a second Ctrl+F, removing
 // a whole character with Backspace, and the highlight of the typed part.
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"

@@ -5,6 +5,7 @@
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"

@@ -5,6 +5,7 @@
 #include "controls/GridDragWindows.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "grouping/MemTableDataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "tests/grid/shown_grid_fixture.h"

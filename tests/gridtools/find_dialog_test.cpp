@@ -6,6 +6,7 @@
 #include "dbcontrols/DBCheckBoxEh.h"
 #include "dbcontrols/DBComboBoxEh.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "gridtools/DBGridEhFindDlg.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/Label.h"

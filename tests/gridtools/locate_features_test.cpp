@@ -3,6 +3,7 @@
 // find command reaches the installed find dialog.
 
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "gridtools/DatasetFeatures.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"

@@ -33,7 +33,9 @@
 // the column to its values. --layoutwalk DIR walks that over two runs of the
 // program (DataGridLayoutWalk.cpp).
 #include "app/sql/Statements.h"
+#include "dbcontrols/DBSumList.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhSumList.h"
 #include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhFindDlg.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
