@@ -390,6 +390,25 @@ TEST(ReportValues, AFieldKeptWhileItsTableClosesIsFoundAgain) {
   EXPECT_EQ(r.Errors().toStdString(), "");
 }
 
+// A data source pointed at another table reads that table's field of the
+// name, not the one found in the first table.
+TEST(ReportValues, ASourcePointedAtAnotherTableReadsItsFields) {
+  TFieldReport r;
+  const String name = String::fromUtf8("InReport.\"a\"");
+  EXPECT_EQ(r.Report.Calc(name).AsInteger(), 2);
+  TTestDataSet other;
+  other.AddFieldDef(QStringLiteral("a"), ftInteger);
+  other.AddRecord({7});
+  other.Open();
+  r.Source->SetDataSet(&other);
+  r.Report.DataSets()->Initialize();
+  EXPECT_EQ(r.Report.Calc(name).AsInteger(), 7);
+  r.Source->SetDataSet(&r.Table);
+  r.Report.DataSets()->Initialize();
+  EXPECT_EQ(r.Report.Calc(name).AsInteger(), 2);
+  EXPECT_EQ(r.Errors().toStdString(), "");
+}
+
 // A data source whose handler asks for thousands of other names while its
 // field is read: the names met before are forgotten on the way, the read
 // still gives its value and the next one too.
