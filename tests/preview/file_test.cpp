@@ -7,6 +7,7 @@
 #include "preview/Outline.h"
 #include "report/FileHooks.h"
 #include "report/ReportConsts.h"
+#include "tests/support/preview/ReversingCompressor.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -256,33 +257,9 @@ TEST_F(PreparedReportFile, PartlyLoadedPagesAreCheckedWhenRead) {
     EXPECT_THROW(pages.GetPage(2), TfrxInvalidXMLException);  // and again: it is not built unchecked
 }
 
-// A compressor that stores the text reversed behind the mark "REV:", notes
-// whether it was told of a report file, and fails on a file marked "BAD:".
-class TPreparedFileCompressor : public TfrxCustomCompressor {
-  RTL_CLASS(TPreparedFileCompressor, TfrxCustomCompressor)
- public:
-  bool Decompress(TStream* Source) override {
-    ReportFiles += IsFR3File() ? 1 : 0;
-    const QByteArray bytes = Source->ReadAll();
-    if (bytes.startsWith("BAD:")) throw Exception(QStringLiteral("the compressor broke"));
-    if (!bytes.startsWith("REV:")) return false;
-    QByteArray plain = bytes.mid(4);
-    std::reverse(plain.begin(), plain.end());
-    Stream()->WriteBuffer(plain);
-    return true;
-  }
-  void Compress(TStream* Dest) override {
-    ReportFiles += IsFR3File() ? 1 : 0;
-    QByteArray plain = Stream()->ReadAll();
-    std::reverse(plain.begin(), plain.end());
-    Dest->WriteBuffer(QByteArray("REV:") + plain);
-  }
-  static inline int ReportFiles = 0;
-};
-
 TEST_F(PreparedReportFile, TheInstalledCompressorTakesItAsItTakesReportFiles) {
-  TValueRestorer<TClass> hook(frxCompressorClass, TPreparedFileCompressor::StaticClass());
-  TPreparedFileCompressor::ReportFiles = 0;
+  TValueRestorer<TClass> hook(frxCompressorClass, TReversingCompressor::StaticClass());
+  TReversingCompressor::ReportFiles = 0;
   TBuiltReport r;
   Build(r, 3);
   const QByteArray plain = r.Save();
@@ -316,14 +293,14 @@ TEST_F(PreparedReportFile, TheInstalledCompressorTakesItAsItTakesReportFiles) {
     loaded.SaveToStream(&out);
     EXPECT_EQ(TBuiltReport::Element(out.Bytes(), "previewpages"), TBuiltReport::Element(plain, "previewpages"));
   }
-  EXPECT_EQ(TPreparedFileCompressor::ReportFiles, 0) << "told it was a report file";
+  EXPECT_EQ(TReversingCompressor::ReportFiles, 0) << "told it was a report file";
 
   // A compressor that fails stops the load: the store stays empty and the
   // report says why.
   TfrxReport other(nullptr);
   other.EngineOptions()->SetNewSilentMode(simReThrow);
   TfrxPreviewPages loaded(&other);
-  TMemoryStream in(QByteArray("BAD:") + packed);
+  TMemoryStream in(QByteArray("BROKEN:") + packed);
   try {
     loaded.LoadFromStream(&in);
     ADD_FAILURE() << "no error";
@@ -333,4 +310,3 @@ TEST_F(PreparedReportFile, TheInstalledCompressorTakesItAsItTakesReportFiles) {
   EXPECT_EQ(loaded.GetCount(), 0);
 }
 
-RTL_CLASS_IMPL(TPreparedFileCompressor)

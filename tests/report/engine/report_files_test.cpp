@@ -8,11 +8,11 @@
 #include "report/FileHooks.h"
 #include "report/PreviewFactory.h"
 #include "tests/support/growth/Growth.h"
+#include "tests/support/preview/ReversingCompressor.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -457,25 +457,6 @@ RTL_CLASS_IMPL(TFailingView)
 
 // ---- the compressor and crypter hooks --------------------------------------------------------
 
-// A compressor that stores the text reversed behind the mark "REV:".
-class TReversingCompressor : public TfrxCustomCompressor {
-  RTL_CLASS(TReversingCompressor, TfrxCustomCompressor)
- public:
-  bool Decompress(TStream* Source) override {
-    const QByteArray bytes = Source->ReadAll();
-    if (!bytes.startsWith("REV:")) return false;
-    QByteArray plain = bytes.mid(4);
-    std::reverse(plain.begin(), plain.end());
-    Stream()->WriteBuffer(plain);
-    return true;
-  }
-  void Compress(TStream* Dest) override {
-    QByteArray plain = Stream()->ReadAll();
-    std::reverse(plain.begin(), plain.end());
-    Dest->WriteBuffer(QByteArray("REV:") + plain);
-  }
-};
-
 // A crypter that adds the key's bytes to the text behind the mark "KEY:";
 // it fails on a file whose mark says "BAD:".
 class TKeyedCrypter : public TfrxCustomCrypter {
@@ -558,7 +539,6 @@ TEST_F(ReportFiles, InstalledHooksCompressAndEncryptAFileAndReadItBack) {
   }
 }
 
-RTL_CLASS_IMPL(TReversingCompressor)
 RTL_CLASS_IMPL(TKeyedCrypter)
 
 namespace {
