@@ -482,3 +482,18 @@ inline testing::AssertionResult E2EPreviewShowsPdf(const E2EPreviewShot& Shot, c
                                      << blank.mid(0, 30).join(QLatin1Char(' ')).toStdString() << " ("
                                      << path.toStdString() << ")";
 }
+
+// A walk through the program: skipped without the test database or the X
+// display, failed without XTEST; the database reset to its sample data
+// before each. In gives the walk's keys and mouse.
+class E2EWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QUORVEL_REQUIRE_DB();
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
+    ASSERT_TRUE(In.Valid()) << "no XTEST extension on the display";
+    TestDatabase::Reset();
+  }
+
+  XTestInput In;
+};

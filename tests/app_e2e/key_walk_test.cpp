@@ -202,14 +202,8 @@ bool KeyWalkEnterOpensLine(XTestInput& In, const E2EProgram& App, const QString&
 
 const QString KMain = QStringLiteral("Quorvel - [Иванов Иван]");
 
-class KeyWalk : public ::testing::Test {
+class KeyWalk : public E2EWalk {
  protected:
-  void SetUp() override {
-    QUORVEL_REQUIRE_DB();
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
-    ASSERT_TRUE(In.Valid()) << "no XTEST extension on the display";
-    TestDatabase::Reset();
-  }
   // The program started in its folder (the photo folder made beside it, as
   // a shop's installation has it) and signed in by keys.
   void Start() {
@@ -226,7 +220,6 @@ class KeyWalk : public ::testing::Test {
   }
   QString File(const QString& Name) const { return QDir(Folder.path()).filePath(Name); }
 
-  XTestInput In;
   QTemporaryDir Folder;
   std::unique_ptr<E2EProgram> App;
 };

@@ -159,12 +159,9 @@ void MouseWalkTheOtherForms(XTestInput& In, const E2EProgram& App, const QString
 
 }  // namespace
 
-TEST(MouseWalk, AShopsDayByTheMouse) {
-  QUORVEL_REQUIRE_DB();
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
-  XTestInput in;
-  ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
-  TestDatabase::Reset();
+class MouseWalk : public E2EWalk {};
+
+TEST_F(MouseWalk, AShopsDayByTheMouse) {
   const int lastOrder = E2ESql(QStringLiteral("SELECT MAX(id) FROM main")).toInt();
   const int lastDocument = E2ESql(QStringLiteral("SELECT MAX(id) FROM stock")).toInt();
   QTemporaryDir folder;
@@ -173,9 +170,9 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
 
   // Sign-in: the user chosen in the list, the password typed, "Ok".
   ASSERT_FALSE(app.WaitFor(QStringLiteral("fLogin.DBLookupComboboxEh1"), 30000).isEmpty());
-  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Авторизация")));
-  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fLogin.DBLookupComboboxEh1"), QStringLiteral("Иванов Иван")));
-  E2ETypeInto(in, app, QStringLiteral("fLogin.Edit1"), QStringLiteral("1234"));
+  ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Авторизация")));
+  ASSERT_TRUE(E2EChoose(In, app, QStringLiteral("fLogin.DBLookupComboboxEh1"), QStringLiteral("Иванов Иван")));
+  E2ETypeInto(In, app, QStringLiteral("fLogin.Edit1"), QStringLiteral("1234"));
   // The map says that a masked field has the keyboard, never what it holds.
   ASSERT_TRUE(E2EWaitUntil([&] { return !app.Items(QStringLiteral("focus.masked")).empty(); }, 5000));
   EXPECT_TRUE(app.FocusedText().isEmpty());
@@ -185,31 +182,31 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
     EXPECT_FALSE(map.readAll().contains("1234"));
   }
   MouseWalkShot(QStringLiteral("sign-in"));
-  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fLogin"), QStringLiteral("btnOk")));
-  ASSERT_TRUE(E2EWaitTitle(in, caption));
+  ASSERT_TRUE(MouseWalkClose(In, app, QStringLiteral("fLogin"), QStringLiteral("btnOk")));
+  ASSERT_TRUE(E2EWaitTitle(In, caption));
   MouseWalkShot(QStringLiteral("orders"));
 
   // A new order: status, client, device type and brand chosen in their
   // lists; model, serial number and fault typed.
-  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMain.tbAdd"), QStringLiteral("fMainEdit")));
-  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
-  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainEdit.DBComboBoxEh1"), QStringLiteral("Принят")));
-  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainEdit.DBLookupComboboxEh3"), QStringLiteral("Мария Кузнецова")));
-  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainEdit.DBLookupComboboxEh1"), QStringLiteral("Телефоны")));
-  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainEdit.DBLookupComboboxEh2"), QStringLiteral("Samsung")));
-  E2ETypeInto(in, app, QStringLiteral("fMainEdit.DBEditEh4"), QStringLiteral("Galaxy S21"));
-  E2ETypeInto(in, app, QStringLiteral("fMainEdit.DBEditEh5"), QStringLiteral("R58N12345"));
-  E2ETypeInto(in, app, QStringLiteral("fMainEdit.DBMemoEh1"), QStringLiteral("Не заряжается, разъём шатается"));
-  E2ETypeInto(in, app, QStringLiteral("fMainEdit.DBEditEh6"), QStringLiteral("3"));
+  ASSERT_TRUE(E2EClickFor(In, app, QStringLiteral("fMain.tbAdd"), QStringLiteral("fMainEdit")));
+  ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Ремонт: Редактирование")));
+  ASSERT_TRUE(E2EChoose(In, app, QStringLiteral("fMainEdit.DBComboBoxEh1"), QStringLiteral("Принят")));
+  ASSERT_TRUE(E2EChoose(In, app, QStringLiteral("fMainEdit.DBLookupComboboxEh3"), QStringLiteral("Мария Кузнецова")));
+  ASSERT_TRUE(E2EChoose(In, app, QStringLiteral("fMainEdit.DBLookupComboboxEh1"), QStringLiteral("Телефоны")));
+  ASSERT_TRUE(E2EChoose(In, app, QStringLiteral("fMainEdit.DBLookupComboboxEh2"), QStringLiteral("Samsung")));
+  E2ETypeInto(In, app, QStringLiteral("fMainEdit.DBEditEh4"), QStringLiteral("Galaxy S21"));
+  E2ETypeInto(In, app, QStringLiteral("fMainEdit.DBEditEh5"), QStringLiteral("R58N12345"));
+  E2ETypeInto(In, app, QStringLiteral("fMainEdit.DBMemoEh1"), QStringLiteral("Не заряжается, разъём шатается"));
+  E2ETypeInto(In, app, QStringLiteral("fMainEdit.DBEditEh6"), QStringLiteral("3"));
   MouseWalkShot(QStringLiteral("new-order"));
 
   // A work: the order is saved first ("Да"); the work chosen in its list,
   // quantity and price typed.
-  in.Click(app.WaitFor(QStringLiteral("fMainEdit.tsWorks.tab")).center());
-  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tbAddWork"), QStringLiteral("message")));
-  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Подтверждение")));
+  In.Click(app.WaitFor(QStringLiteral("fMainEdit.tsWorks.tab")).center());
+  ASSERT_TRUE(E2EClickFor(In, app, QStringLiteral("fMainEdit.tbAddWork"), QStringLiteral("message")));
+  EXPECT_TRUE(E2EWaitTitle(In, QStringLiteral("Подтверждение")));
   MouseWalkShot(QStringLiteral("save-first"));
-  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("message"), QStringLiteral("Да")));
+  ASSERT_TRUE(E2EClickItem(In, app, QStringLiteral("message"), QStringLiteral("Да")));
   ASSERT_FALSE(app.WaitFor(QStringLiteral("fMainWorkEdit")).isEmpty());
   const int order = E2ESql(QStringLiteral("SELECT MAX(id) FROM main")).toInt();
   ASSERT_EQ(order, lastOrder + 1) << "the order was not saved before its first line";
@@ -218,13 +215,13 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
                        .arg(order))
                 .toStdString(),
             "Принят\t2\t1\t2\tGalaxy S21\tR58N12345\tНе заряжается, разъём шатается\t2\t3\t1");
-  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Работы: Редактирование")));
+  ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Работы: Редактирование")));
   ASSERT_TRUE(
-      E2EChoose(in, app, QStringLiteral("fMainWorkEdit.DBLookupComboboxEh1"), QStringLiteral("Замена аккумулятора")));
-  E2ETypeInto(in, app, QStringLiteral("fMainWorkEdit.DBEdit1"), QStringLiteral("1"));
-  E2ETypeInto(in, app, QStringLiteral("fMainWorkEdit.DBEdit2"), QStringLiteral("800"));
+      E2EChoose(In, app, QStringLiteral("fMainWorkEdit.DBLookupComboboxEh1"), QStringLiteral("Замена аккумулятора")));
+  E2ETypeInto(In, app, QStringLiteral("fMainWorkEdit.DBEdit1"), QStringLiteral("1"));
+  E2ETypeInto(In, app, QStringLiteral("fMainWorkEdit.DBEdit2"), QStringLiteral("800"));
   MouseWalkShot(QStringLiteral("work"));
-  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainWorkEdit"), QStringLiteral("btnOk")));
+  ASSERT_TRUE(MouseWalkClose(In, app, QStringLiteral("fMainWorkEdit"), QStringLiteral("btnOk")));
   EXPECT_EQ(E2ESql(QStringLiteral("SELECT fixprice_id, quantity, price FROM works WHERE main_id=%1").arg(order))
                 .toStdString(),
             "3\t1\t800");
@@ -232,17 +229,17 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
 
   // A material on its tab: the item chosen in its list, quantity and prices
   // typed.
-  in.Click(app.WaitFor(QStringLiteral("fMainEdit.tsValues.tab")).center());
+  In.Click(app.WaitFor(QStringLiteral("fMainEdit.tsValues.tab")).center());
   ASSERT_TRUE(
-      E2EClickFor(in, app, QStringLiteral("fMainEdit.tbAddValue"), QStringLiteral("fMainStockMoveEdit.btnOk")));
-  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("ТМЦ: Редактирование")));
-  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainStockMoveEdit.DBLookupComboboxEh1"),
+      E2EClickFor(In, app, QStringLiteral("fMainEdit.tbAddValue"), QStringLiteral("fMainStockMoveEdit.btnOk")));
+  ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("ТМЦ: Редактирование")));
+  ASSERT_TRUE(E2EChoose(In, app, QStringLiteral("fMainStockMoveEdit.DBLookupComboboxEh1"),
                         QStringLiteral("Аккумулятор Xiaomi BN54")));
-  E2ETypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh1"), QStringLiteral("1"));
-  E2ETypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh2"), QStringLiteral("700"));
-  E2ETypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh3"), QStringLiteral("1300"));
+  E2ETypeInto(In, app, QStringLiteral("fMainStockMoveEdit.DBEditEh1"), QStringLiteral("1"));
+  E2ETypeInto(In, app, QStringLiteral("fMainStockMoveEdit.DBEditEh2"), QStringLiteral("700"));
+  E2ETypeInto(In, app, QStringLiteral("fMainStockMoveEdit.DBEditEh3"), QStringLiteral("1300"));
   MouseWalkShot(QStringLiteral("material"));
-  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainStockMoveEdit"), QStringLiteral("btnOk")));
+  ASSERT_TRUE(MouseWalkClose(In, app, QStringLiteral("fMainStockMoveEdit"), QStringLiteral("btnOk")));
   EXPECT_EQ(E2ESql(QStringLiteral("SELECT COUNT(*), MIN(moveIn), MIN(user_id) FROM stock WHERE main_id=%1").arg(order))
                 .toStdString(),
             "1\t0\t2");
@@ -254,12 +251,12 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
   EXPECT_FALSE(app.WaitItem(QStringLiteral("fMainEdit.gStockMove"), QStringLiteral("V000000004")).isEmpty());
 
   // Issued: "Выдан" chosen, the issue date confirmed ("Да"), then "Ok".
-  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainEdit.DBComboBoxEh1"), QStringLiteral("Выдан")));
+  ASSERT_TRUE(E2EChoose(In, app, QStringLiteral("fMainEdit.DBComboBoxEh1"), QStringLiteral("Выдан")));
   ASSERT_FALSE(app.WaitFor(QStringLiteral("message")).isEmpty()) << "no question for the issue date";
-  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Подтверждение")));
-  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("message"), QStringLiteral("Да")));
+  EXPECT_TRUE(E2EWaitTitle(In, QStringLiteral("Подтверждение")));
+  ASSERT_TRUE(E2EClickItem(In, app, QStringLiteral("message"), QStringLiteral("Да")));
   MouseWalkShot(QStringLiteral("issued"));
-  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
+  ASSERT_TRUE(MouseWalkClose(In, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
   EXPECT_EQ(E2ESql(QStringLiteral("SELECT status, DATE(date_end)=CURDATE() FROM main WHERE id=%1").arg(order))
                 .toStdString(),
             "Выдан\t1");
@@ -267,20 +264,20 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
 
   // The intake act of the new order: its row clicked in the list, "Акт
   // приемки" from the print button's menu, printed onto the PDF printer.
-  ASSERT_TRUE(E2EWaitTitle(in, caption));
+  ASSERT_TRUE(E2EWaitTitle(In, caption));
   const QRect row = app.WaitItem(QStringLiteral("fMain.gFix"), QStringLiteral("%1 |").arg(order));
   ASSERT_FALSE(row.isEmpty());
-  in.Click(QPoint(row.left() + 120, row.center().y()));
+  In.Click(QPoint(row.left() + 120, row.center().y()));
   const QRect printButton = app.WaitFor(QStringLiteral("fMain.tbPrint"));
   for (int i = 0; i < 3 && !app.Shows(QStringLiteral("menu"), i ? 2500 : 0); ++i)
-    in.Click(QPoint(printButton.right() - 4, printButton.center().y()));
-  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("menu"), QStringLiteral("Акт приемки")));
+    In.Click(QPoint(printButton.right() - 4, printButton.center().y()));
+  ASSERT_TRUE(E2EClickItem(In, app, QStringLiteral("menu"), QStringLiteral("Акт приемки")));
   ASSERT_FALSE(app.WaitFor(QStringLiteral("TfrxPreviewForm")).isEmpty());
-  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Акт приемки")));
+  ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Акт приемки")));
   ASSERT_FALSE(app.WaitItem(QStringLiteral("TfrxPreviewForm.hint"), QStringLiteral("Print")).isEmpty());
   MouseWalkShot(QStringLiteral("intake-act"));
   const E2EPreviewShot shownAct = E2EStillPreview(app);
-  const QString act = MouseWalkPrintToPdf(in, app, QDir(folder.path()).filePath(QStringLiteral("act.pdf")));
+  const QString act = MouseWalkPrintToPdf(In, app, QDir(folder.path()).filePath(QStringLiteral("act.pdf")));
   EXPECT_TRUE(E2EPreviewShowsPdf(shownAct, QDir(folder.path()).filePath(QStringLiteral("act.pdf"))));
   EXPECT_TRUE(act.contains(QStringLiteral("Акт приема оборудования в ремонт"))) << act.toStdString();
   EXPECT_TRUE(act.contains(QRegularExpression(QStringLiteral("Номер заказа\\s+%1\\b").arg(order)))) << act.toStdString();
@@ -290,26 +287,26 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
   EXPECT_TRUE(act.contains(QStringLiteral("Не заряжается, разъём шатается"))) << act.toStdString();
   const QRect close = app.WaitItem(QStringLiteral("TfrxPreviewForm.button"), QStringLiteral("Close"));
   ASSERT_FALSE(close.isEmpty());
-  in.Click(close.center());
+  In.Click(close.center());
   ASSERT_TRUE(app.WaitGone(QStringLiteral("TfrxPreviewForm")));
-  ASSERT_TRUE(E2EWaitTitle(in, caption));
-  MouseWalkTheOtherForms(in, app, folder.path(), caption);
+  ASSERT_TRUE(E2EWaitTitle(In, caption));
+  MouseWalkTheOtherForms(In, app, folder.path(), caption);
 
   // The cash report from the menu bar's "Отчеты": today's period, the order
   // issued today with its works, materials and margin.
-  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("fMain.menu"), QStringLiteral("Отчеты")) ||
+  ASSERT_TRUE(E2EClickItem(In, app, QStringLiteral("fMain.menu"), QStringLiteral("Отчеты")) ||
               app.Shows(QStringLiteral("fReport"), 0));
   ASSERT_FALSE(app.WaitFor(QStringLiteral("fReport.Button1")).isEmpty());
-  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Отчеты")));
+  ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Отчеты")));
   MouseWalkShot(QStringLiteral("reports"));
-  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fReport.Button1"), QStringLiteral("TfrxPreviewForm")));
+  ASSERT_TRUE(E2EClickFor(In, app, QStringLiteral("fReport.Button1"), QStringLiteral("TfrxPreviewForm")));
   ASSERT_FALSE(app.WaitItem(QStringLiteral("TfrxPreviewForm.hint"), QStringLiteral("Print")).isEmpty());
   MouseWalkShot(QStringLiteral("cash-report"));
   const E2EPreviewShot shownCash = E2EStillPreview(app);
-  const QString cash = MouseWalkPrintToPdf(in, app, QDir(folder.path()).filePath(QStringLiteral("cash.pdf")));
+  const QString cash = MouseWalkPrintToPdf(In, app, QDir(folder.path()).filePath(QStringLiteral("cash.pdf")));
   EXPECT_TRUE(E2EPreviewShowsPdf(shownCash, QDir(folder.path()).filePath(QStringLiteral("cash.pdf"))));
   // Exported onto the PDF just printed, after the question.
-  const QString exported = MouseWalkExportOver(in, app, QStringLiteral("Отчет по кассе"),
+  const QString exported = MouseWalkExportOver(In, app, QStringLiteral("Отчет по кассе"),
                                                QDir(folder.path()).filePath(QStringLiteral("cash.pdf")));
   EXPECT_TRUE(exported.contains(QStringLiteral("Итого по кассе:"))) << exported.toStdString();
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -322,27 +319,27 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
       << cash.toStdString();
   const QRect closeCash = app.WaitItem(QStringLiteral("TfrxPreviewForm.button"), QStringLiteral("Close"));
   ASSERT_FALSE(closeCash.isEmpty());
-  in.Click(closeCash.center());
+  In.Click(closeCash.center());
   ASSERT_TRUE(app.WaitGone(QStringLiteral("TfrxPreviewForm")));
-  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Отчеты")));
+  ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Отчеты")));
   // The dialog closed by its frame's close box (it has no other way out).
-  ASSERT_TRUE(MouseWalkCloseBox(in, app, QStringLiteral("fReport")));
-  ASSERT_TRUE(E2EWaitTitle(in, caption));
+  ASSERT_TRUE(MouseWalkCloseBox(In, app, QStringLiteral("fReport")));
+  ASSERT_TRUE(E2EWaitTitle(In, caption));
 
   // An incoming stock document on the "Склад" tab: yesterday chosen in the
   // date's calendar, its basis typed, a line added (the document saved
   // first, "Да") with the item chosen in its list.
-  in.Click(app.WaitFor(QStringLiteral("fMain.tsStock.tab")).center());
-  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMain.ToolButton22"), QStringLiteral("fStockEdit")));
-  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Документ")));
+  In.Click(app.WaitFor(QStringLiteral("fMain.tsStock.tab")).center());
+  ASSERT_TRUE(E2EClickFor(In, app, QStringLiteral("fMain.ToolButton22"), QStringLiteral("fStockEdit")));
+  ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Документ")));
   const QDate day = QDate::currentDate().addDays(-1);
-  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fStockEdit.DBDateTimeEditEh1"),
+  ASSERT_TRUE(E2EChoose(In, app, QStringLiteral("fStockEdit.DBDateTimeEditEh1"),
                         day.toString(QStringLiteral("yyyy-MM-dd"))));
   EXPECT_TRUE(E2EWaitUntil([&] { return app.FocusedText() == day.toString(QStringLiteral("dd.MM.yyyy")); }))
       << "the date edit shows " << app.FocusedText().toStdString();
-  E2ETypeInto(in, app, QStringLiteral("fStockEdit.DBEditEh3"), QStringLiteral("Накладная № 17 от поставщика"));
-  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fStockEdit.tbAdd"), QStringLiteral("message")));
-  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("message"), QStringLiteral("Да")));
+  E2ETypeInto(In, app, QStringLiteral("fStockEdit.DBEditEh3"), QStringLiteral("Накладная № 17 от поставщика"));
+  ASSERT_TRUE(E2EClickFor(In, app, QStringLiteral("fStockEdit.tbAdd"), QStringLiteral("message")));
+  ASSERT_TRUE(E2EClickItem(In, app, QStringLiteral("message"), QStringLiteral("Да")));
   ASSERT_FALSE(app.WaitFor(QStringLiteral("fStockMoveEdit.btnOk")).isEmpty());
   const int document = E2ESql(QStringLiteral("SELECT MAX(id) FROM stock")).toInt();
   ASSERT_EQ(document, lastDocument + 2) << "the order's write-off document, then this one";
@@ -353,29 +350,29 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
             QStringLiteral("1\t2\tНакладная № 17 от поставщика\t1\t%1")
                 .arg(day.toString(QStringLiteral("yyyy-MM-dd")))
                 .toStdString());
-  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("ТМЦ: Редактирование")));
-  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fStockMoveEdit.DBLookupComboboxEh1"),
+  ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("ТМЦ: Редактирование")));
+  ASSERT_TRUE(E2EChoose(In, app, QStringLiteral("fStockMoveEdit.DBLookupComboboxEh1"),
                         QStringLiteral("Дисплей Samsung A52 AMOLED")));
-  E2ETypeInto(in, app, QStringLiteral("fStockMoveEdit.DBEditEh1"), QStringLiteral("3"));
-  E2ETypeInto(in, app, QStringLiteral("fStockMoveEdit.DBEditEh2"), QStringLiteral("2000"));
-  E2ETypeInto(in, app, QStringLiteral("fStockMoveEdit.DBEditEh3"), QStringLiteral("3500"));
+  E2ETypeInto(In, app, QStringLiteral("fStockMoveEdit.DBEditEh1"), QStringLiteral("3"));
+  E2ETypeInto(In, app, QStringLiteral("fStockMoveEdit.DBEditEh2"), QStringLiteral("2000"));
+  E2ETypeInto(In, app, QStringLiteral("fStockMoveEdit.DBEditEh3"), QStringLiteral("3500"));
   MouseWalkShot(QStringLiteral("stock-line"));
-  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fStockMoveEdit"), QStringLiteral("btnOk")));
+  ASSERT_TRUE(MouseWalkClose(In, app, QStringLiteral("fStockMoveEdit"), QStringLiteral("btnOk")));
   EXPECT_EQ(E2ESql(QStringLiteral("SELECT value_id, quantity, buyPrice, price FROM stockmove WHERE stock_id=%1")
                        .arg(document))
                 .toStdString(),
             "2\t3\t2000\t3500");
   EXPECT_FALSE(app.WaitItem(QStringLiteral("fStockEdit.DBGridEh1"), QStringLiteral("V000000002")).isEmpty());
   MouseWalkShot(QStringLiteral("stock-document"));
-  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fStockEdit"), QStringLiteral("btnOk")));
+  ASSERT_TRUE(MouseWalkClose(In, app, QStringLiteral("fStockEdit"), QStringLiteral("btnOk")));
   EXPECT_EQ(E2ESql(QStringLiteral("SELECT COUNT(*) FROM stock")).toInt(), lastDocument + 2);
   EXPECT_FALSE(app.WaitItem(QStringLiteral("fMain.gStock"), QStringLiteral("%1 |").arg(document)).isEmpty());
   MouseWalkShot(QStringLiteral("stock"));
 
   // "Файл" → "Выход" ends the program, which keeps its window's place.
-  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("fMain.menu"), QStringLiteral("Файл")) ||
+  ASSERT_TRUE(E2EClickItem(In, app, QStringLiteral("fMain.menu"), QStringLiteral("Файл")) ||
               app.Shows(QStringLiteral("menu"), 0));
-  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("menu"), QStringLiteral("Выход")));
+  ASSERT_TRUE(E2EClickItem(In, app, QStringLiteral("menu"), QStringLiteral("Выход")));
   EXPECT_TRUE(E2EWaitUntil([&] { return !app.Running(); })) << "the program goes on";
   QFile ini(QDir(folder.path()).filePath(QStringLiteral("Config.ini")));
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
@@ -419,15 +416,10 @@ bool MouseWalkOpenBook(XTestInput& In, const E2EProgram& App, const QString& Com
 // Every reference book from the menu bar, a record added to each by the
 // mouse (the add button, the fields typed, lists chosen by clicks, "Ok"),
 // checked in the database, and the book closed.
-TEST(MouseWalk, TheReferenceBooksByTheMouse) {
-  QUORVEL_REQUIRE_DB();
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
-  XTestInput in;
-  ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
-  TestDatabase::Reset();
+TEST_F(MouseWalk, TheReferenceBooksByTheMouse) {
   QTemporaryDir folder;
   E2EProgram app(folder);
-  ASSERT_TRUE(MouseWalkSignIn(in, app));
+  ASSERT_TRUE(MouseWalkSignIn(In, app));
 
   struct Field {
     const char* Control;
@@ -467,24 +459,24 @@ TEST(MouseWalk, TheReferenceBooksByTheMouse) {
   for (const Book& b : books) {
     SCOPED_TRACE(b.Command);
     const QString list = QString::fromLatin1(b.List), editor = QString::fromLatin1(b.Editor);
-    ASSERT_TRUE(MouseWalkOpenBook(in, app, QString::fromUtf8(b.Command), list));
+    ASSERT_TRUE(MouseWalkOpenBook(In, app, QString::fromUtf8(b.Command), list));
     MouseWalkShot(list);
-    ASSERT_TRUE(E2EClickFor(in, app, list + QStringLiteral(".tbAdd"), editor + QStringLiteral(".btnOk")));
+    ASSERT_TRUE(E2EClickFor(In, app, list + QStringLiteral(".tbAdd"), editor + QStringLiteral(".btnOk")));
     for (const Field& f : b.Fields) {
       const QString control = editor + QLatin1Char('.') + QString::fromLatin1(f.Control);
       if (f.Choose)
-        EXPECT_TRUE(E2EChoose(in, app, control, QString::fromUtf8(f.Text))) << f.Control;
+        EXPECT_TRUE(E2EChoose(In, app, control, QString::fromUtf8(f.Text))) << f.Control;
       else
-        E2ETypeInto(in, app, control, QString::fromUtf8(f.Text));
+        E2ETypeInto(In, app, control, QString::fromUtf8(f.Text));
     }
     MouseWalkShot(editor);
-    ASSERT_TRUE(MouseWalkClose(in, app, editor, QStringLiteral("btnOk")));
+    ASSERT_TRUE(MouseWalkClose(In, app, editor, QStringLiteral("btnOk")));
     EXPECT_EQ(E2ESql(QString::fromUtf8(b.Check)).toStdString(), b.Expected);
     // The catalogue has no "Ok": its frame's close box.
     if (app.Map().count(list + QStringLiteral(".btnOk")))
-      ASSERT_TRUE(MouseWalkClose(in, app, list, QStringLiteral("btnOk")));
+      ASSERT_TRUE(MouseWalkClose(In, app, list, QStringLiteral("btnOk")));
     else
-      ASSERT_TRUE(MouseWalkCloseBox(in, app, list));
+      ASSERT_TRUE(MouseWalkCloseBox(In, app, list));
   }
 }
 
@@ -492,12 +484,7 @@ TEST(MouseWalk, TheReferenceBooksByTheMouse) {
 // a double click on its row, the "Фотографии" tab, the add button, the
 // photo chosen in the file dialog, "Ok"; the photo's row is in the database
 // and the file in the program's photo folder, and the editor shows it.
-TEST(MouseWalk, AnOrdersPhotoByTheMouse) {
-  QUORVEL_REQUIRE_DB();
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
-  XTestInput in;
-  ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
-  TestDatabase::Reset();
+TEST_F(MouseWalk, AnOrdersPhotoByTheMouse) {
   QTemporaryDir folder;
   // The shop's camera: a picture of 640 x 480 in a JPEG file. (The first
   // screenshot starts the toolkit that writes it.)
@@ -513,13 +500,13 @@ TEST(MouseWalk, AnOrdersPhotoByTheMouse) {
   ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("photo")));
   const int photos = E2ESql(QStringLiteral("SELECT COUNT(*) FROM photo WHERE main_id=8")).toInt();
   E2EProgram app(folder);
-  ASSERT_TRUE(MouseWalkSignIn(in, app));
+  ASSERT_TRUE(MouseWalkSignIn(In, app));
 
-  ASSERT_TRUE(MouseWalkOpenOrder(in, app, 8));
-  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tsPhotos.tab"), QStringLiteral("fMainEdit.tbAddPhoto")));
-  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tbAddPhoto"), QStringLiteral("fPhotoEdit.bOpen")));
-  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fPhotoEdit.bOpen"), QStringLiteral("dialog")));
-  ASSERT_TRUE(E2ETypeFileName(in, app, jpeg));
+  ASSERT_TRUE(MouseWalkOpenOrder(In, app, 8));
+  ASSERT_TRUE(E2EClickFor(In, app, QStringLiteral("fMainEdit.tsPhotos.tab"), QStringLiteral("fMainEdit.tbAddPhoto")));
+  ASSERT_TRUE(E2EClickFor(In, app, QStringLiteral("fMainEdit.tbAddPhoto"), QStringLiteral("fPhotoEdit.bOpen")));
+  ASSERT_TRUE(E2EClickFor(In, app, QStringLiteral("fPhotoEdit.bOpen"), QStringLiteral("dialog")));
+  ASSERT_TRUE(E2ETypeFileName(In, app, jpeg));
   MouseWalkShot(QStringLiteral("photo-file-dialog"));
   QRect open;
   E2EWaitUntil([&] {
@@ -530,12 +517,12 @@ TEST(MouseWalk, AnOrdersPhotoByTheMouse) {
   ASSERT_FALSE(open.isEmpty()) << "no button to open the photo";
   // (Clicked again while the window manager may still be placing the dialog.)
   for (int i = 0; i < 3 && app.Shows(QStringLiteral("dialog"), 0); ++i) {
-    in.Click(open.center());
+    In.Click(open.center());
     E2EWaitUntil([&] { return !app.Map().count(QStringLiteral("dialog")); }, 2500);
   }
   ASSERT_TRUE(app.WaitGone(QStringLiteral("dialog")));
   MouseWalkShot(QStringLiteral("photo"));
-  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fPhotoEdit"), QStringLiteral("btnOk")));
+  ASSERT_TRUE(MouseWalkClose(In, app, QStringLiteral("fPhotoEdit"), QStringLiteral("btnOk")));
   EXPECT_TRUE(E2EWaitUntil(
       [&] { return E2ESql(QStringLiteral("SELECT COUNT(*) FROM photo WHERE main_id=8")).toInt() == photos + 1; }))
       << "no photo row for the order";
@@ -543,41 +530,36 @@ TEST(MouseWalk, AnOrdersPhotoByTheMouse) {
   EXPECT_FALSE(name.isEmpty());
   EXPECT_TRUE(QDir(folder.path()).exists(QStringLiteral("photo/") + name)) << name.toStdString();
   MouseWalkShot(QStringLiteral("photos-tab"));
-  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
+  ASSERT_TRUE(MouseWalkClose(In, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
 }
 
 // The SMS notice's question by the mouse: an order's status set to
 // "Готово" in its list shows the status box's SMS button; a click on it
 // asks whether to send, and "Нет" sends nothing and leaves the order as
 // it was chosen.
-TEST(MouseWalk, TheSmsQuestionByTheMouse) {
-  QUORVEL_REQUIRE_DB();
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
-  XTestInput in;
-  ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
-  TestDatabase::Reset();
+TEST_F(MouseWalk, TheSmsQuestionByTheMouse) {
   QTemporaryDir folder;
   E2EProgram app(folder);
   const QString ready = QStringLiteral("SELECT COUNT(*) FROM main WHERE status='Готово'");
   const int readyBefore = E2ESql(ready).toInt();
-  ASSERT_TRUE(MouseWalkSignIn(in, app));
-  ASSERT_TRUE(MouseWalkOpenOrder(in, app, 8));
+  ASSERT_TRUE(MouseWalkSignIn(In, app));
+  ASSERT_TRUE(MouseWalkOpenOrder(In, app, 8));
   ASSERT_FALSE(app.Shows(QStringLiteral("fMainEdit.DBComboBoxEh1.button2"), 0))
       << "an SMS button for an order taken in";
-  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainEdit.DBComboBoxEh1"), QStringLiteral("Готово")));
+  ASSERT_TRUE(E2EChoose(In, app, QStringLiteral("fMainEdit.DBComboBoxEh1"), QStringLiteral("Готово")));
   ASSERT_TRUE(app.Shows(QStringLiteral("fMainEdit.DBComboBoxEh1.button2"), 5000)) << "no SMS button for a ready order";
   // The SMS button stands right of the list's button.
-  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.DBComboBoxEh1.button2"), QStringLiteral("message")));
+  ASSERT_TRUE(E2EClickFor(In, app, QStringLiteral("fMainEdit.DBComboBoxEh1.button2"), QStringLiteral("message")));
   ASSERT_FALSE(app.WaitFor(QStringLiteral("message")).isEmpty()) << "no question before the SMS";
-  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Подтверждение")));
+  EXPECT_TRUE(E2EWaitTitle(In, QStringLiteral("Подтверждение")));
   bool asked = false;
   for (const E2EMapItem& i : app.Items(QStringLiteral("message")))
     asked = asked || i.Text.contains(QStringLiteral("Нет"));
   EXPECT_TRUE(asked) << "the question has no \"Нет\"";
   MouseWalkShot(QStringLiteral("sms-question"));
-  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("message"), QStringLiteral("Нет")));
+  ASSERT_TRUE(E2EClickItem(In, app, QStringLiteral("message"), QStringLiteral("Нет")));
   EXPECT_FALSE(app.Shows(QStringLiteral("message"), 1500)) << "a message after \"Нет\"";
-  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
+  ASSERT_TRUE(MouseWalkClose(In, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
   EXPECT_EQ(E2ESql(ready).toInt(), readyBefore + 1) << "the status chosen was not stored";
 }
 
@@ -586,34 +568,29 @@ TEST(MouseWalk, TheSmsQuestionByTheMouse) {
 // with it by "Ok"), and Enter on a row clicked in each line list (works,
 // materials, photos) opens that line, whose "Отмена" leaves the editor open
 // and stores nothing. The database is read after each step.
-TEST(MouseWalk, AClientMadeByThePlusAndEachLineOpenedByEnter) {
-  QUORVEL_REQUIRE_DB();
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
-  XTestInput in;
-  ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
-  TestDatabase::Reset();
+TEST_F(MouseWalk, AClientMadeByThePlusAndEachLineOpenedByEnter) {
   QTemporaryDir folder;
   E2EProgram app(folder);
-  ASSERT_TRUE(MouseWalkSignIn(in, app));
+  ASSERT_TRUE(MouseWalkSignIn(In, app));
   const QString lines = QStringLiteral(
       "SELECT (SELECT COUNT(*) FROM works), (SELECT COUNT(*) FROM stockmove), (SELECT COUNT(*) FROM photo)");
   const QString before = E2ESql(lines);
 
   // Order 1 (a work, a material and photos) by a double click on its row.
-  ASSERT_TRUE(MouseWalkOpenOrder(in, app, 1));
-  ASSERT_TRUE(E2EWaitPlaced(in, app, QStringLiteral("fMainEdit")));
+  ASSERT_TRUE(MouseWalkOpenOrder(In, app, 1));
+  ASSERT_TRUE(E2EWaitPlaced(In, app, QStringLiteral("fMainEdit")));
 
   // The client box's "+" (right of its list's button): the new client typed, "Ok".
-  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.DBLookupComboboxEh3.button2"),
+  ASSERT_TRUE(E2EClickFor(In, app, QStringLiteral("fMainEdit.DBLookupComboboxEh3.button2"),
                           QStringLiteral("fClientEdit.btnOk")));
-  ASSERT_TRUE(E2EWaitPlaced(in, app, QStringLiteral("fClientEdit")));
-  E2ETypeInto(in, app, QStringLiteral("fClientEdit.DBEdit1"), QStringLiteral("Сергей Орлов"));
-  E2ETypeInto(in, app, QStringLiteral("fClientEdit.DBEdit2"), QStringLiteral("ул. Ленина, 5"));
+  ASSERT_TRUE(E2EWaitPlaced(In, app, QStringLiteral("fClientEdit")));
+  E2ETypeInto(In, app, QStringLiteral("fClientEdit.DBEdit1"), QStringLiteral("Сергей Орлов"));
+  E2ETypeInto(In, app, QStringLiteral("fClientEdit.DBEdit2"), QStringLiteral("ул. Ленина, 5"));
   MouseWalkShot(QStringLiteral("plus-client"));
-  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fClientEdit"), QStringLiteral("btnOk")));
+  ASSERT_TRUE(MouseWalkClose(In, app, QStringLiteral("fClientEdit"), QStringLiteral("btnOk")));
   const QString client = E2ESql(QStringLiteral("SELECT id FROM client WHERE name='Сергей Орлов'"));
   ASSERT_FALSE(client.isEmpty()) << "the client was not stored";
-  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
+  ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Ремонт: Редактирование")));
   MouseWalkShot(QStringLiteral("plus-client-chosen"));
 
   // Each line list: a row clicked, Enter opens its line, "Отмена" closes it.
@@ -628,25 +605,25 @@ TEST(MouseWalk, AClientMadeByThePlusAndEachLineOpenedByEnter) {
     SCOPED_TRACE(t.List);
     const QString list = QStringLiteral("fMainEdit.") + QString::fromLatin1(t.List);
     const QString dialog = QString::fromLatin1(t.Dialog);
-    ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.%1.tab").arg(QString::fromLatin1(t.Tab)), list));
+    ASSERT_TRUE(E2EClickFor(In, app, QStringLiteral("fMainEdit.%1.tab").arg(QString::fromLatin1(t.Tab)), list));
     const QRect first = app.WaitItem(list, QString());
     ASSERT_FALSE(first.isEmpty());
     for (int i = 0; i < 3 && app.Focused() != list; ++i) {
-      in.Click(first.center());
+      In.Click(first.center());
       E2EWaitUntil([&] { return app.Focused() == list; }, 3000);
     }
     ASSERT_EQ(app.Focused().toStdString(), list.toStdString());
-    in.Key(QStringLiteral("Return"));
+    In.Key(QStringLiteral("Return"));
     ASSERT_FALSE(app.WaitFor(dialog + QStringLiteral(".btnCancel")).isEmpty()) << "Enter opened no line";
     EXPECT_TRUE(app.Shows(QStringLiteral("fMainEdit"), 0)) << "Enter closed the order editor";
-    ASSERT_TRUE(E2EWaitPlaced(in, app, dialog));
+    ASSERT_TRUE(E2EWaitPlaced(In, app, dialog));
     MouseWalkShot(dialog);
-    ASSERT_TRUE(MouseWalkClose(in, app, dialog, QStringLiteral("btnCancel")));
-    ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
+    ASSERT_TRUE(MouseWalkClose(In, app, dialog, QStringLiteral("btnCancel")));
+    ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Ремонт: Редактирование")));
   }
   EXPECT_EQ(before.toStdString(), E2ESql(lines).toStdString()) << "an opened line was stored";
 
-  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
+  ASSERT_TRUE(MouseWalkClose(In, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
   EXPECT_EQ(client.toStdString(), E2ESql(QStringLiteral("SELECT client_id FROM main WHERE id=1")).toStdString())
       << "the client made by the \"+\" is the order's";
 }
