@@ -494,6 +494,7 @@ void TfrxPreview::InternalOnProgressStop(TObject*, TfrxProgressType, int) {
   // The last page is whole.
   FWorkspace->SetPageInProgress(-1);
   FFollowingBuild = false;
+  FWorkspace->StopFollowingLayout();
   UpdateOutline();
   if (TfrxPreviewForm* form = PreviewForm()) form->BuildStopped(Report() && Report()->Terminated());
 }

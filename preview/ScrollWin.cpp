@@ -185,11 +185,13 @@ void TfrxScrollWin::PlaceScrollBars() {
     }
     if (client == oldClient) break;
     Realign();
-    Invalidate();
+    ClientChanged();
     Resize();
     if (h == HorzBarVisible() && v == VertBarVisible()) break;
   }
 }
+
+void TfrxScrollWin::ClientChanged() { Invalidate(); }
 
 void TfrxScrollWin::ScrollMessage(TMessage& Message, bool Horz) {
   const int position = Horz ? FHorzPosition : FVertPosition;

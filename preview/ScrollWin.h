@@ -56,6 +56,9 @@ class TfrxScrollWin : public TCustomControl {
   void Paint() override;
   virtual void OnHScrollChange() {}
   virtual void OnVScrollChange() {}
+  // A bar came or went and the client changed size: what it shows is drawn
+  // again (the whole client here).
+  virtual void ClientChanged();
   void CreateParams(TCreateParams& Params) override;
   void CreateWndDone() override;
   void DestroyWnd() override;

@@ -51,7 +51,14 @@ void TfrxPreviewWorkspace::UpdateScrollBars() {
 
 void TfrxPreviewWorkspace::SetPageNo(int Value) { FPageNo = Value; }
 
-void TfrxPreviewWorkspace::ForgetShownLayout() { FShown.reset(); }
+void TfrxPreviewWorkspace::ForgetShownLayout() {
+  // A view without pages shows its background alone, whatever its zoom,
+  // offset or size: a layout after it draws its pages and nothing else.
+  if (FPageList.Count() == 0)
+    FShown = TShownLayout{};
+  else
+    FShown.reset();
+}
 
 namespace {
 
@@ -92,7 +99,9 @@ void TfrxPreviewWorkspace::InvalidateLayoutChanges() {
         now.Pages.emplace_back(i, r);
     }
   }
-  if (!FShown || FShown->Zoom != now.Zoom || FShown->Offset != now.Offset || FShown->Client != now.Client) {
+  const bool wasBlank = FShown && FShown->Pages.empty();
+  if (!wasBlank &&
+      (!FShown || FShown->Zoom != now.Zoom || FShown->Offset != now.Offset || FShown->Client != now.Client)) {
     Invalidate();
   } else {
     // A page's area with its frame and the current page's frame around it.
@@ -107,6 +116,15 @@ void TfrxPreviewWorkspace::InvalidateLayoutChanges() {
         redraw(r);
   }
   FShown = std::move(now);
+}
+
+void TfrxPreviewWorkspace::ClientChanged() {
+  // A bar that comes as a build adds pages does not draw the pages in view
+  // again unless they moved.
+  if (FShown)
+    InvalidateLayoutChanges();
+  else
+    Invalidate();
 }
 
 TRect TfrxPreviewWorkspace::MovedBounds(int Index) const {

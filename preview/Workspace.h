@@ -72,10 +72,17 @@ class TfrxPreviewWorkspace : public TfrxScrollWin {
   // Draws again what a new layout changed in view since the last call: the
   // pages that came into view, left it or moved, with the background they
   // uncover; everything when the zoom, the scroll offset or the client
-  // changed, or after ForgetShownLayout. For a layout whose pages already
-  // in view keep what they show (a build adding pages after them).
+  // changed, or after ForgetShownLayout of a view that showed pages. For a
+  // layout whose pages already in view keep what they show (a build adding
+  // pages after them). A view that showed no page (its background alone) has
+  // only the pages now in view drawn, at any zoom or offset.
   void InvalidateLayoutChanges();
+  // The next InvalidateLayoutChanges compares with nothing: it draws all,
+  // unless the view has no page now (a build about to begin in a cleared
+  // view), which shows its background alone.
   void ForgetShownLayout();
+  // Layouts are no longer followed (a build ended): changes draw all again.
+  void StopFollowingLayout() { FShown.reset(); }
   // While a build runs: the page it writes now (0-based; -1 none). A page
   // drawn while it was being written is drawn again once it is whole (the
   // next page begun or the build ended), unless nothing came onto it after
@@ -104,6 +111,8 @@ class TfrxPreviewWorkspace : public TfrxScrollWin {
 
  protected:
   void Paint() override;
+  // While layouts are followed, what the new client changed; all otherwise.
+  void ClientChanged() override;
   void Resize() override;
   void OnHScrollChange() override;
   void OnVScrollChange() override;

@@ -32,6 +32,8 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -178,6 +180,48 @@ TEST_F(Preview, ABuildDrawsThePagesInViewAsTheyCome) {
   s.Build(12);
   ASSERT_TRUE(inView(9));
   EXPECT_EQ(notDrawnInTime, std::vector<int>{});
+}
+
+// A build into a view that shows no page yet (its background alone) draws
+// the pages as they come into view and leaves the background beside them
+// as it is, also when the growing pages bring the scroll bar; the view ends
+// as drawn afresh.
+TEST_F(Preview, ABuildIntoABlankViewDrawsItsPagesNotTheBackground) {
+  struct TPaintRegions : QObject {
+    QRegion Painted;
+    bool eventFilter(QObject*, QEvent* Event) override {
+      if (Event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(Event)->region();
+      return false;
+    }
+  };
+  TShownPreview s;
+  s.P()->SetZoom(1);
+  UiTest::ProcessEvents();
+  ASSERT_FALSE(s.W()->VertBarVisible());
+  TPaintRegions regions;
+  s.W()->Widget()->installEventFilter(&regions);
+  s.R.Engine.OnPage = [&](int) { UiTest::ProcessEvents(); };
+  s.Build(12);
+  UiTest::ProcessEvents();
+  s.W()->Widget()->removeEventFilter(&regions);
+  ASSERT_TRUE(s.W()->VertBarVisible());
+  EXPECT_GE(s.R.Pages.DrawsOf[0], 1);
+  // The background left of the first page (its frame three pixels out) was
+  // not drawn again.
+  TRect page = s.W()->PageList().GetPageBounds(0, s.W()->ClientWidth(), s.W()->Zoom(), false);
+  page.Offset(-s.W()->Offset().X, -s.W()->Offset().Y);
+  ASSERT_GT(page.Left, 20);
+  const QRect left(0, 0, page.Left - 4, s.W()->ClientHeight());
+  EXPECT_FALSE(regions.Painted.intersects(left)) << "painted " << regions.Painted.boundingRect().x() << ","
+                                                   << regions.Painted.boundingRect().width();
+  QImage shown, afresh;
+  EXPECT_TRUE(UiTest::WaitFor(
+      [&] {
+        shown = UiTest::OnScreen(s.W());
+        afresh = s.W()->Widget()->grab(s.W()->ClientRect().ToQRect()).toImage().convertToFormat(QImage::Format_RGB32);
+        return shown == afresh;
+      },
+      5000));
 }
 
 // A page the view drew while it was still being built (the window's events
