@@ -4,6 +4,9 @@
 
 #include "engine_fixture.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
 #include "report/Aggregates.h"
 #include "report/Engine.h"
 #include "report/ExpressionCache.h"
@@ -11,8 +14,6 @@
 #include "report/NameResolutions.h"
 #include "report/Variables.h"
 #include "script/Script.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/Streams.h"
 #include "tests/support/data/TestDataSet.h"
 
 #include <gtest/gtest.h>
@@ -348,6 +349,86 @@ TEST(ReportValues, ASimpleExpressionOfAFieldGivesWhatItsScriptGives) {
       EXPECT_EQ(simple.toStdString(), calc(shape[0]).toStdString()) << shape[0] << " again, row " << row;
     }
     table.Next();
+  }
+}
+
+// Operators between fields, literals and library calls, computed by the
+// report without running the expression's compiled function: each gives what
+// the script gives for the same text (the script computes a text with a
+// comment), the value and its type, or the failure and its message, for
+// every pair of operand types (numbers, texts, Null, dates, currency,
+// Booleans) under either handling of Null fields.
+TEST(ReportValues, OperatorsBetweenPartsGiveWhatTheScriptGives) {
+  TTestDataSet table;
+  table.AddFieldDef(QStringLiteral("i"), ftInteger).AddFieldDef(QStringLiteral("f"), ftFloat);
+  table.AddFieldDef(QStringLiteral("s"), ftWideString, 20).AddFieldDef(QStringLiteral("n"), ftWideString, 20);
+  table.AddFieldDef(QStringLiteral("d"), ftDateTime).AddFieldDef(QStringLiteral("c"), ftCurrency);
+  table.AddFieldDef(QStringLiteral("b"), ftBoolean);
+  table.AddRecord(
+      {7, 2.5, QStringLiteral("12"), Variant::Null(), Variant::FromDateTime(EncodeDate(2024, 3, 8) + 0.5), 3.25, true});
+  table.AddRecord({Variant::Null(), 0.0, QStringLiteral("abc"), QStringLiteral(""), Variant::Null(), 0.0, false});
+  table.Open();
+  TEngineReport r;
+  AddSource(r, QStringLiteral("T"), &table);
+  r.Report.DataSets()->Initialize();
+  r.Report.PrepareScript();
+
+  const char* const operands[] = {
+      "<T.\"i\">",
+      "<T.\"f\">",
+      "<T.\"s\">",
+      "<T.\"n\">",
+      "<T.\"d\">",
+      "<T.\"c\">",
+      "<T.\"b\">",
+      "12",
+      "1.5",
+      "'7'",
+      "'x'",
+      "StrToFloat(<T.\"s\">)",
+      "FormatDateTime('dd-mm-yyyy', <T.\"d\">)",
+      "Copy(<T.\"s\">, 1, 1)",
+  };
+  std::vector<String> texts;
+  for (const char* op : {" + ", " - ", " * ", " / "})
+    for (const char* left : operands)
+      for (const char* right : operands) texts.push_back(QString::fromUtf8(left) + QLatin1StringView(op) + right);
+  for (const char* longer : {
+           "<T.\"i\"> + <T.\"f\"> * 2 - <T.\"c\"> / 4",
+           "(<T.\"s\"> + '1') + <T.\"i\">",
+           "7 - 2 - 1",
+           "12 / 5 / 2",
+           "2 * (3 + <T.\"i\">)",
+           "((<T.\"f\">))",
+           "Round(<T.\"f\"> * 3 / 2) + Length(<T.\"s\">)",
+           "StrToFloat(<T.\"s\">)+StrToFloat(<T.\"f\">)-StrToFloat(<T.\"c\">)",
+           "IntToStr(<T.\"i\">) + FloatToStr(<T.\"f\">)",
+       })
+    texts.push_back(QString::fromUtf8(longer));
+
+  const String byScript = QStringLiteral(" {by the script}");
+  auto calc = [&](const String& Text) {
+    r.Report.Errors()->Clear();
+    String got;
+    try {
+      const Variant v = r.Report.Calc(Text);
+      got = QString::number(v.VType()) + QLatin1Char(' ') + VarToStr(v);
+    } catch (const Exception& e) {
+      got = QStringLiteral("raised ") + e.Message() + QStringLiteral(" listed ") + r.Errors();
+    }
+    return got.replace(byScript, String()).toStdString();
+  };
+  for (bool convert : {false, true}) {
+    r.Report.EngineOptions()->SetConvertNulls(convert);
+    // The first row's values computed (by the script: the texts compiled),
+    // then each row's without it.
+    table.First();
+    for (const String& text : texts) calc(text);
+    for (int row : {2, 1}) {
+      table.SetRecNo(row);
+      for (const String& text : texts)
+        EXPECT_EQ(calc(text), calc(text + byScript)) << text.toStdString() << " row " << row << " nulls " << convert;
+    }
   }
 }
 
