@@ -432,6 +432,51 @@ TEST(ReportValues, OperatorsBetweenPartsGiveWhatTheScriptGives) {
   }
 }
 
+// A field of an expression computed without the script follows its name to
+// whatever source bears it now, and a host that answers names itself is
+// asked for it first, as the script's Get asks.
+TEST(ReportValues, AnExpressionsFieldFollowsItsNameAndTheHostsAnswer) {
+  TfrxFR2Events* hooks = frxFR2Events();
+  auto clear = ScopeExit([hooks] { hooks->OnGetValue = nullptr; });
+  TTestDataSet first, second;
+  first.AddFieldDef(QStringLiteral("i"), ftInteger);
+  first.AddRecord({1});
+  first.AddRecord({2});
+  second.AddFieldDef(QStringLiteral("i"), ftInteger);
+  second.AddRecord({100});
+  first.Open();
+  second.Open();
+  TEngineReport r;
+  TfrxDBDataset* t = AddSource(r, QStringLiteral("T"), &first);
+  TfrxDBDataset* u = AddSource(r, QStringLiteral("U"), &second);
+  r.Report.DataSets()->Initialize();
+  r.Report.PrepareScript();
+  const String text = QStringLiteral("<T.\"i\"> * 2 + 1");
+  auto value = [&] { return VarToStr(r.Report.Calc(text)).toStdString(); };
+
+  EXPECT_EQ(value(), "3");  // compiled by the script
+  // Row after row without a second use: no longer kept, computed each time.
+  for (int k = 0; k < 8; ++k) {
+    first.First();
+    EXPECT_EQ(value(), "3");
+    first.Next();
+    EXPECT_EQ(value(), "5");
+  }
+  t->SetUserName(QStringLiteral("Old"));
+  u->SetUserName(QStringLiteral("T"));
+  EXPECT_EQ(value(), "201");
+  hooks->OnGetValue = [](const String& Name, Variant& Value) {
+    if (Name == QLatin1StringView("T.\"i\"")) Value = Variant(7);
+  };
+  EXPECT_EQ(value(), "15");
+  hooks->OnGetValue = nullptr;
+  u->SetUserName(QStringLiteral("U"));
+  t->SetUserName(QStringLiteral("T"));
+  first.First();
+  EXPECT_EQ(value(), "3");
+  EXPECT_EQ(r.Errors().toStdString(), "");
+}
+
 // A host that writes a field once the row is printed: the row's total reads
 // the new value, not the one its text computed.
 TEST(ReportTotals, ATotalOfARowsTextReadsAFieldWrittenAfterTheText) {
