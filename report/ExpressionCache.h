@@ -43,6 +43,11 @@ class TfrxExpressionCache {
   // The program holding the compiled functions.
   TfsScript* Script() const { return FScript.get(); }
   int Count() const { return int(FExpressions.size()); }
+  // Whether Expression was compiled into a function (and so has no error
+  // of its text).
+  bool Compiled(const String& Expression) const {
+    return FExact.contains(Expression) || FExpressions.contains(Key(Expression));
+  }
 
  private:
   String Key(const String& Expression) const { return FCaseSensitive ? Expression : Expression.toUpper(); }

@@ -29,6 +29,26 @@
 class TfsMethodHelper;
 struct TfrxResolvedName;
 
+// A part of a plain expression computed as its compiled function computes
+// it, without the script's calls and designators: a literal (its value as
+// the script reads it), a field in angle brackets (the name handed to Get),
+// a call of a library function on its arguments, or one of the operators
+// + - * / on two operands, computed by the script's own operator function.
+// The operands are computed left to right, a call's arguments all before
+// the call, as the script does.
+struct TfrxDirectNode {
+  enum TKind : unsigned char { dnConst, dnField, dnCall, dnOperator };
+  TKind Kind = dnConst;
+  Variant Value;
+  String Ref;
+  TfsMethodHelper* Method = nullptr;
+  Variant (*Operator)(const Variant& Left, const Variant& Right) = nullptr;
+  // A field's entry of the name chain (nullptr: Ref is asked for by name).
+  TfrxResolvedName* Named = nullptr;
+  // A call's arguments; an operator's left and right operand.
+  std::vector<TfrxDirectNode> Operands;
+};
+
 // The value of an expression that reads nothing but data fields, kept with
 // the read stamps of the fields (TfrxDataSet::ReadStamp) it was computed
 // under: a text object and a total of the same expression compute it once a
@@ -52,14 +72,12 @@ struct TfrxKeptValue {
   int Stores = 0;
   int Hits = 0;
   bool Worth() const { return Hits > 0 || Stores < 8; }
-  // An expression that is one field, or one call of a library function of
-  // one argument on one field ("StrToFloat(<a.\"b\">)", the commonest
-  // total), is computed without running the script: Get's own way to the
-  // field (RefText), then the function's handler (Method; nullptr: the
-  // field alone).
+  // A plain expression whose parts the report can compute itself (Tree) is
+  // computed without running its compiled function, once the script has
+  // compiled its text (Compiled): the text's type errors stay the script's.
   bool Direct = false;
-  String RefText;
-  TfsMethodHelper* Method = nullptr;
+  bool Compiled = false;
+  TfrxDirectNode Tree;
 };
 
 struct TfrxResolvedName {

@@ -41,6 +41,7 @@ class QTimer;
 class TCustomIniFile;
 class TFiler;
 class TfrxNameResolutions;
+struct TfrxDirectNode;
 struct TfrxKeptValue;
 struct TfrxResolvedName;
 class TfrxProgressWindow;
@@ -426,6 +427,11 @@ class TfrxReport : public TfrxComponent {
   bool ReadStamps(const TfrxKeptValue& Kept, quint64* Stamps, quint64* SlotStamps);
   // Whether a kept value is still the expression's value.
   bool KeptCurrent(const TfrxKeptValue& Kept) const;
+  // The value of a name that is a data field (its entry's DataSet and Field
+  // set), Null converted by the engine's option.
+  Variant FieldValue(TfrxResolvedName& Named);
+  // A plain expression's part computed without the script (TfrxDirectNode).
+  Variant DirectValue(const TfrxDirectNode& Node);
   // The script functions the report answers.
   Variant ScriptGet(const String& Name);
   Variant ScriptIIF(const Variant& Expr, const Variant& TrueValue, const Variant& FalseValue);

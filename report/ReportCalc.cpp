@@ -17,9 +17,14 @@
 #include "report/Variables.h"
 #include "report/WideStrings.h"
 #include "script/ClassMembers.h"
+#include "script/Expressions.h"
 #include "script/Routines.h"
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
+#include "script/Syntax.h"
+#include "script/ValueBounds.h"
+
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <vector>
@@ -137,24 +142,157 @@ String KeptKey(const String& Text) {
   return t.mid(from, to - from + 1).toString();
 }
 
-// A plain expression's key of one of the shapes computed without the
-// script: "<name>" (Call empty) or "Function(<name>)".
-bool IsDirectShape(const String& Key, String& Call, String& Ref) {
-  QStringView t(Key);
-  qsizetype i = 0;
-  while (i < t.size() && IsNamePart(t.at(i))) ++i;
-  Call = t.left(i).toString();
-  QStringView rest = t.mid(i).trimmed();
-  if (!Call.isEmpty()) {
-    if (rest.size() < 2 || rest.front() != QLatin1Char('(') || rest.back() != QLatin1Char(')')) return false;
-    rest = rest.mid(1, rest.size() - 2).trimmed();
+// Reads a plain expression's key into the parts the report computes itself
+// (TfrxDirectNode), bound as the script binds them: "*" and "/" before "+"
+// and "-", each from left to right, brackets first. False for anything else
+// it meets (a sign before an operand, two operands in a row, a call that
+// does not give each parameter an argument, a deep or long text): the
+// script computes those.
+class TDirectReader {
+ public:
+  using TMethodOf = TfsMethodHelper* (*)(TfsScript* Script, const String& Name);
+  TDirectReader(QStringView Text, TfsScript* Script, TMethodOf MethodOf)
+      : FText(Text), FScript(Script), FMethodOf(MethodOf) {}
+  bool Read(TfrxDirectNode& Root) {
+    if (!Expression(Root, 0)) return false;
+    Skip();
+    return FPos == FText.size();
   }
-  if (rest.size() < 3 || rest.front() != QLatin1Char('<') || rest.back() != QLatin1Char('>')) return false;
-  rest = rest.mid(1, rest.size() - 2);
-  if (rest.contains(QLatin1Char('<')) || rest.contains(QLatin1Char('>'))) return false;
-  Ref = rest.toString();
-  return true;
-}
+
+ private:
+  static constexpr int kMaxDepth = 16;
+  static constexpr int kMaxParts = 48;
+
+  void Skip() {
+    while (FPos < FText.size() && FText.at(FPos).isSpace()) ++FPos;
+  }
+  bool At(char16_t C) const { return FPos < FText.size() && FText.at(FPos) == QChar(C); }
+
+  static void Combine(TfrxDirectNode& Node, TfsOperatorType Op, TfrxDirectNode&& Right) {
+    TfrxDirectNode left = std::move(Node);
+    Node = TfrxDirectNode();
+    Node.Kind = TfrxDirectNode::dnOperator;
+    Node.Operator = fsBinaryOperator(Op);
+    Node.Operands.push_back(std::move(left));
+    Node.Operands.push_back(std::move(Right));
+  }
+
+  bool Expression(TfrxDirectNode& Node, int Depth) {
+    if (!Term(Node, Depth)) return false;
+    for (;;) {
+      Skip();
+      if (!At(u'+') && !At(u'-')) return true;
+      const TfsOperatorType op = At(u'+') ? opPlus : opMinus;
+      ++FPos;
+      TfrxDirectNode right;
+      if (!Term(right, Depth)) return false;
+      Combine(Node, op, std::move(right));
+    }
+  }
+
+  bool Term(TfrxDirectNode& Node, int Depth) {
+    if (!Factor(Node, Depth)) return false;
+    for (;;) {
+      Skip();
+      if (!At(u'*') && !At(u'/')) return true;
+      const TfsOperatorType op = At(u'*') ? opMul : opDivFloat;
+      ++FPos;
+      TfrxDirectNode right;
+      if (!Factor(right, Depth)) return false;
+      Combine(Node, op, std::move(right));
+    }
+  }
+
+  bool Factor(TfrxDirectNode& Node, int Depth) {
+    if (Depth > kMaxDepth || ++FParts > kMaxParts) return false;
+    Skip();
+    const qsizetype n = FText.size();
+    if (FPos >= n) return false;
+    const QChar c = FText.at(FPos);
+    if (c == QLatin1Char('(')) {
+      ++FPos;
+      if (!Expression(Node, Depth + 1)) return false;
+      Skip();
+      if (!At(u')')) return false;
+      ++FPos;
+      return true;
+    }
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+      // Digits, and a fraction's digits after one point.
+      const qsizetype from = FPos;
+      auto digits = [&] {
+        const qsizetype at = FPos;
+        while (FPos < n && FText.at(FPos) >= QLatin1Char('0') && FText.at(FPos) <= QLatin1Char('9')) ++FPos;
+        return FPos > at;
+      };
+      digits();
+      if (At(u'.')) {
+        ++FPos;
+        if (!digits()) return false;
+      }
+      if (FPos < n && (IsNamePart(FText.at(FPos)) || FText.at(FPos) == QLatin1Char('.'))) return false;
+      try {
+        Node.Value = ParserStringToVariant(FText.mid(from, FPos - from).toString());
+      } catch (const Exception&) {
+        return false;
+      }
+      return true;
+    }
+    if (c == QLatin1Char('\'')) {
+      // A text without a quote in it (a doubled quote is left to the script).
+      const qsizetype close = FText.indexOf(QLatin1Char('\''), FPos + 1);
+      if (close < 0 || (close + 1 < n && FText.at(close + 1) == QLatin1Char('\''))) return false;
+      Node.Value = ParserStringToVariant(FText.mid(FPos, close - FPos + 1).toString());
+      FPos = close + 1;
+      return true;
+    }
+    if (c == QLatin1Char('<')) {
+      const qsizetype close = FText.indexOf(QLatin1Char('>'), FPos + 1);
+      if (close <= FPos + 1) return false;
+      Node.Kind = TfrxDirectNode::dnField;
+      Node.Ref = FText.mid(FPos + 1, close - FPos - 1).toString();
+      FPos = close + 1;
+      return true;
+    }
+    if (!IsNameStart(c)) return false;
+    const qsizetype from = FPos;
+    while (FPos < n && IsNamePart(FText.at(FPos))) ++FPos;
+    TfsMethodHelper* method = FMethodOf(FScript, FText.mid(from, FPos - from).toString());
+    Skip();
+    if (!method || !At(u'(')) return false;
+    ++FPos;
+    Node.Kind = TfrxDirectNode::dnCall;
+    Node.Method = method;
+    Skip();
+    if (At(u')')) {
+      ++FPos;
+    } else {
+      for (;;) {
+        TfrxDirectNode& arg = Node.Operands.emplace_back();
+        if (!Expression(arg, Depth + 1)) return false;
+        Skip();
+        if (At(u')')) {
+          ++FPos;
+          break;
+        }
+        if (!At(u',')) return false;
+        ++FPos;
+      }
+    }
+    // Each parameter an argument, taken as a value: no default filled in,
+    // no argument written back, no text handed over for its value.
+    if (Node.Operands.size() != size_t(method->Count()) || method->IsMacro() || method->IndexMethod()) return false;
+    for (int k = 0; k < method->Count(); ++k)
+      if (method->Params(k)->IsVarParam()) return false;
+    return true;
+  }
+
+  QStringView FText;
+  qsizetype FPos = 0;
+  int FParts = 0;
+  TfsScript* FScript;
+  TMethodOf FMethodOf;
+};
 
 }  // namespace
 
@@ -278,6 +416,31 @@ void TfrxReport::GetDatasetAndField(const String& ComplexName, TfrxDataSet*& Dat
   Field = e.DataSet ? e.Field : String();
 }
 
+Variant TfrxReport::FieldValue(TfrxResolvedName& Named) {
+  // A data source's own handler may ask for names too, thousands of them:
+  // the entry stays while it is read.
+  TfrxDataSet* ds = Named.DataSet;
+  const String& field = Named.Field;
+  FResolvedNames->Hold(true);
+  auto release = ScopeExit([this] { FResolvedNames->Hold(false); });
+  Variant value = ds->GetValue(field, Named.Slot);
+  if (FEngineOptions->ConvertNulls() && value.IsNull()) {
+    // The type is the slot's field's while the slot holds it (a data
+    // source that keeps no slot leaves its stamp 0: asked every time).
+    if (Named.Slot.Stamp == 0 || Named.SlotTypeStamp != Named.Slot.Stamp) {
+      Named.SlotType = ds->GetFieldType(field);
+      Named.SlotTypeStamp = Named.Slot.Stamp;
+    }
+    switch (Named.SlotType) {
+      case fftNumeric: value = Variant(0); break;
+      case fftString: value = Variant(String()); break;
+      case fftBoolean: value = Variant(false); break;
+      case fftDateTime: break;  // no date stands for an empty one
+    }
+  }
+  return value;
+}
+
 bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
   TfrxResolvedName* named = nullptr;
   return DoGetValueIn(Expr, Value, named);
@@ -297,27 +460,8 @@ bool TfrxReport::DoGetValueIn(const String& Expr, Variant& Value, TfrxResolvedNa
   }
 
   TfrxResolvedName& named = FieldOf(Expr);
-  if (TfrxDataSet* ds = named.DataSet; ds && !named.Field.isEmpty()) {
-    // A data source's own handler may ask for names too, thousands of them:
-    // the entry stays while it is read.
-    const String& field = named.Field;
-    FResolvedNames->Hold(true);
-    auto release = ScopeExit([this] { FResolvedNames->Hold(false); });
-    Value = ds->GetValue(field, named.Slot);
-    if (FEngineOptions->ConvertNulls() && Value.IsNull()) {
-      // The type is the slot's field's while the slot holds it (a data
-      // source that keeps no slot leaves its stamp 0: asked every time).
-      if (named.Slot.Stamp == 0 || named.SlotTypeStamp != named.Slot.Stamp) {
-        named.SlotType = ds->GetFieldType(field);
-        named.SlotTypeStamp = named.Slot.Stamp;
-      }
-      switch (named.SlotType) {
-        case fftNumeric: Value = Variant(0); break;
-        case fftString: Value = Variant(String()); break;
-        case fftBoolean: Value = Variant(false); break;
-        case fftDateTime: break;  // no date stands for an empty one
-      }
-    }
+  if (named.DataSet && !named.Field.isEmpty()) {
+    Value = FieldValue(named);
     return true;
   }
 
@@ -441,13 +585,32 @@ bool TfrxReport::FindKeeping(TfrxResolvedName& Named) {
   const String key = KeptKey(Named.Text);
   TfrxKeptValue& kept = FResolvedNames->KeptFor(key);
   kept.Reads = std::move(reads);
-  String call, ref;
-  if (IsDirectShape(key, call, ref)) {
-    auto* method = call.isEmpty() ? nullptr : dynamic_cast<TfsMethodHelper*>(FScript->Find(call));
-    if (call.isEmpty() || (method && method->OneArgHandler())) {
+  // The fields go through the report's own Get (not one of the script's of
+  // the same name).
+  auto* get = dynamic_cast<TfsMethodHelper*>(FScript->FindLocal(QStringLiteral("Get")));
+  if (!kept.Direct && (refs.isEmpty() || (get && get->OneArgHandler()))) {
+    TfrxDirectNode tree;
+    TDirectReader reader(key, FScript.get(), [](TfsScript* Script, const String& Name) {
+      return dynamic_cast<TfsMethodHelper*>(Script->Find(Name));
+    });
+    if (reader.Read(tree)) {
+      // Each field's entry, as the name chain finds it (the entries and the
+      // kept values are forgotten together).
+      std::vector<TfrxDirectNode*> parts{&tree};
+      while (!parts.empty()) {
+        TfrxDirectNode* part = parts.back();
+        parts.pop_back();
+        if (part->Kind == TfrxDirectNode::dnField) part->Named = &FieldOf(part->Ref);
+        for (TfrxDirectNode& operand : part->Operands) parts.push_back(&operand);
+      }
+      // A field alone, or a function of one value on one field, has no type
+      // to go wrong: not compiled first.
+      const bool simplest = tree.Kind == TfrxDirectNode::dnField ||
+                            (tree.Kind == TfrxDirectNode::dnCall && tree.Operands.size() == 1 &&
+                             tree.Operands[0].Kind == TfrxDirectNode::dnField && tree.Method->OneArgHandler());
+      kept.Tree = std::move(tree);
       kept.Direct = true;
-      kept.RefText = ref;
-      kept.Method = method;
+      kept.Compiled = simplest;
     }
   }
   Named.Kept = &kept;
@@ -509,18 +672,24 @@ Variant TfrxReport::CalcIn(const String& Expr, TfsScript* AScript, bool FromScri
     // source not open yet (which its first read opens) gives none.
     TfrxKeptValue::TStamps stamps{}, slotStamps{};
     const bool stamped = keep && !frxFR2Events()->OnGetValue && ReadStamps(*kept, stamps.data(), slotStamps.data());
-    if (kept->Direct) {
-      // What the compiled function would do, without running it: its Get,
-      // its call, a failure its message.
+    if (kept->Direct && kept->Compiled) {
+      // What the compiled function would do, without running it: its Gets,
+      // its calls and operators, a failure its message.
       try {
-        value = ScriptGet(kept->RefText);
-        if (kept->Method) value = (*kept->Method->OneArgHandler())(value);
+        try {
+          value = DirectValue(kept->Tree);
+        } catch (const std::bad_alloc&) {
+          fsOutOfMemory();  // as a compiled function reports it
+        }
       } catch (const Exception& e) {
         value = Variant::Null();
         error = e.Message();
       }
     } else {
       value = FExpressionCache->Calc(Expr, error, AScript);
+      // Once the script has compiled the text, its type errors are known to
+      // be none: the parts are computed without it from then on.
+      if (kept->Direct) kept->Compiled = FExpressionCache->Compiled(Expr);
     }
     if (error.isEmpty()) {
       if (stamped) {
@@ -552,6 +721,50 @@ Variant TfrxReport::CalcIn(const String& Expr, TfsScript* AScript, bool FromScri
 TfsScript* TfrxReport::RunningScript() const {
   TfsScript* running = FScript->ProgRunning();
   return running ? running : FScript.get();
+}
+
+Variant TfrxReport::DirectValue(const TfrxDirectNode& Node) {
+  switch (Node.Kind) {
+    case TfrxDirectNode::dnConst: return Node.Value;
+    case TfrxDirectNode::dnField: {
+      // Get's way to the field, from the field's entry: a host that answers
+      // names itself, or a name that is no field now, takes all of it.
+      if (TfrxResolvedName* named = Node.Named; named && !frxFR2Events()->OnGetValue) {
+        if (named->NamesStamp != frxDataSetNamesStamp()) FieldOf(named->Text);
+        if (named->DataSet && !named->Field.isEmpty()) return FieldValue(*named);
+      }
+      return ScriptGet(Node.Ref);
+    }
+    case TfrxDirectNode::dnOperator: {
+      const Variant left = DirectValue(Node.Operands[0]);
+      const Variant right = DirectValue(Node.Operands[1]);
+      return Node.Operator(left, right);
+    }
+    case TfrxDirectNode::dnCall: break;
+  }
+  // The call as the script makes it: a function of one value its
+  // argument's own handler, any other its parameters written once every
+  // argument is computed.
+  TfsMethodHelper* method = Node.Method;
+  const size_t argc = Node.Operands.size();
+  if (const TfsOneArgEvent* oneArg = method->OneArgHandler(); oneArg && argc == 1) {
+    const TfrxDirectNode& arg = Node.Operands[0];
+    return arg.Kind == TfrxDirectNode::dnConst ? (*oneArg)(arg.Value) : (*oneArg)(DirectValue(arg));
+  }
+  QVarLengthArray<Variant, 4> args;
+  for (const TfrxDirectNode& arg : Node.Operands)
+    args.append(arg.Kind == TfrxDirectNode::dnConst ? Variant() : DirectValue(arg));
+  for (size_t k = 0; k < argc; ++k)
+    if (Node.Operands[k].Kind == TfrxDirectNode::dnConst)
+      method->Params(int(k))->SetValue(Node.Operands[k].Value);
+    else
+      method->Params(int(k))->TakeValue(std::move(args[qsizetype(k)]));
+  method->SetParentRef(nullptr);
+  if (!method->ParentValue().IsNull()) method->SetParentValue(Variant::Null());
+  method->SetProg(FExpressionCache->Script());
+  method->SetParentClass(nullptr);
+  method->SetNeedResult(true);
+  return method->GetValue();
 }
 
 Variant TfrxReport::ScriptGet(const String& Name) {

@@ -519,6 +519,16 @@ void TypeTree(TfsExpressionNode* root, TfsScript* script, String& errorPos, int 
 
 }  // namespace
 
+TfsBinaryOperator fsBinaryOperator(TfsOperatorType Op) {
+  switch (Op) {
+    case opPlus: return Plus;
+    case opMinus: return Minus;
+    case opMul: return Times;
+    case opDivFloat: return VarDiv;
+    default: return nullptr;
+  }
+}
+
 // ---------------------------------------------------------------- expression
 
 TfsExpression::TfsExpression(TfsScript* Script)

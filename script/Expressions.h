@@ -36,6 +36,13 @@ enum TfsOperatorType {
   opIs
 };
 
+// The function a node of the binary operator Op computes its value with,
+// from its left and its right operand's values: "+" adds numbers and joins
+// texts by the operands' types, "-", "*" and "/" are the Variant rules'. For
+// opPlus, opMinus, opMul and opDivFloat; nullptr for any other operator.
+using TfsBinaryOperator = Variant (*)(const Variant& Left, const Variant& Right);
+TfsBinaryOperator fsBinaryOperator(TfsOperatorType Op);
+
 // The deepest expression tree a program runs. A chain of operators of one
 // priority makes a tree as deep as it is long ("1+1+...+1" is one level per
 // "+"), and evaluating it nests one call per level.

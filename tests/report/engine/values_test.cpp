@@ -4,6 +4,9 @@
 
 #include "engine_fixture.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
 #include "report/Aggregates.h"
 #include "report/Engine.h"
 #include "report/ExpressionCache.h"
@@ -11,8 +14,6 @@
 #include "report/NameResolutions.h"
 #include "report/Variables.h"
 #include "script/Script.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/Streams.h"
 #include "tests/support/data/TestDataSet.h"
 
 #include <gtest/gtest.h>
@@ -349,6 +350,131 @@ TEST(ReportValues, ASimpleExpressionOfAFieldGivesWhatItsScriptGives) {
     }
     table.Next();
   }
+}
+
+// Operators between fields, literals and library calls, computed by the
+// report without running the expression's compiled function: each gives what
+// the script gives for the same text (the script computes a text with a
+// comment), the value and its type, or the failure and its message, for
+// every pair of operand types (numbers, texts, Null, dates, currency,
+// Booleans) under either handling of Null fields.
+TEST(ReportValues, OperatorsBetweenPartsGiveWhatTheScriptGives) {
+  TTestDataSet table;
+  table.AddFieldDef(QStringLiteral("i"), ftInteger).AddFieldDef(QStringLiteral("f"), ftFloat);
+  table.AddFieldDef(QStringLiteral("s"), ftWideString, 20).AddFieldDef(QStringLiteral("n"), ftWideString, 20);
+  table.AddFieldDef(QStringLiteral("d"), ftDateTime).AddFieldDef(QStringLiteral("c"), ftCurrency);
+  table.AddFieldDef(QStringLiteral("b"), ftBoolean);
+  table.AddRecord(
+      {7, 2.5, QStringLiteral("12"), Variant::Null(), Variant::FromDateTime(EncodeDate(2024, 3, 8) + 0.5), 3.25, true});
+  table.AddRecord({Variant::Null(), 0.0, QStringLiteral("abc"), QStringLiteral(""), Variant::Null(), 0.0, false});
+  table.Open();
+  TEngineReport r;
+  AddSource(r, QStringLiteral("T"), &table);
+  r.Report.DataSets()->Initialize();
+  r.Report.PrepareScript();
+
+  const char* const operands[] = {
+      "<T.\"i\">",
+      "<T.\"f\">",
+      "<T.\"s\">",
+      "<T.\"n\">",
+      "<T.\"d\">",
+      "<T.\"c\">",
+      "<T.\"b\">",
+      "12",
+      "1.5",
+      "'7'",
+      "'x'",
+      "StrToFloat(<T.\"s\">)",
+      "FormatDateTime('dd-mm-yyyy', <T.\"d\">)",
+      "Copy(<T.\"s\">, 1, 1)",
+  };
+  std::vector<String> texts;
+  for (const char* op : {" + ", " - ", " * ", " / "})
+    for (const char* left : operands)
+      for (const char* right : operands) texts.push_back(QString::fromUtf8(left) + QLatin1StringView(op) + right);
+  for (const char* longer : {
+           "<T.\"i\"> + <T.\"f\"> * 2 - <T.\"c\"> / 4",
+           "(<T.\"s\"> + '1') + <T.\"i\">",
+           "7 - 2 - 1",
+           "12 / 5 / 2",
+           "2 * (3 + <T.\"i\">)",
+           "((<T.\"f\">))",
+           "Round(<T.\"f\"> * 3 / 2) + Length(<T.\"s\">)",
+           "StrToFloat(<T.\"s\">)+StrToFloat(<T.\"f\">)-StrToFloat(<T.\"c\">)",
+           "IntToStr(<T.\"i\">) + FloatToStr(<T.\"f\">)",
+       })
+    texts.push_back(QString::fromUtf8(longer));
+
+  const String byScript = QStringLiteral(" {by the script}");
+  auto calc = [&](const String& Text) {
+    r.Report.Errors()->Clear();
+    String got;
+    try {
+      const Variant v = r.Report.Calc(Text);
+      got = QString::number(v.VType()) + QLatin1Char(' ') + VarToStr(v);
+    } catch (const Exception& e) {
+      got = QStringLiteral("raised ") + e.Message() + QStringLiteral(" listed ") + r.Errors();
+    }
+    return got.replace(byScript, String()).toStdString();
+  };
+  for (bool convert : {false, true}) {
+    r.Report.EngineOptions()->SetConvertNulls(convert);
+    // The first row's values computed (by the script: the texts compiled),
+    // then each row's without it.
+    table.First();
+    for (const String& text : texts) calc(text);
+    for (int row : {2, 1}) {
+      table.SetRecNo(row);
+      for (const String& text : texts)
+        EXPECT_EQ(calc(text), calc(text + byScript)) << text.toStdString() << " row " << row << " nulls " << convert;
+    }
+  }
+}
+
+// A field of an expression computed without the script follows its name to
+// whatever source bears it now, and a host that answers names itself is
+// asked for it first, as the script's Get asks.
+TEST(ReportValues, AnExpressionsFieldFollowsItsNameAndTheHostsAnswer) {
+  TfrxFR2Events* hooks = frxFR2Events();
+  auto clear = ScopeExit([hooks] { hooks->OnGetValue = nullptr; });
+  TTestDataSet first, second;
+  first.AddFieldDef(QStringLiteral("i"), ftInteger);
+  first.AddRecord({1});
+  first.AddRecord({2});
+  second.AddFieldDef(QStringLiteral("i"), ftInteger);
+  second.AddRecord({100});
+  first.Open();
+  second.Open();
+  TEngineReport r;
+  TfrxDBDataset* t = AddSource(r, QStringLiteral("T"), &first);
+  TfrxDBDataset* u = AddSource(r, QStringLiteral("U"), &second);
+  r.Report.DataSets()->Initialize();
+  r.Report.PrepareScript();
+  const String text = QStringLiteral("<T.\"i\"> * 2 + 1");
+  auto value = [&] { return VarToStr(r.Report.Calc(text)).toStdString(); };
+
+  EXPECT_EQ(value(), "3");  // compiled by the script
+  // Row after row without a second use: no longer kept, computed each time.
+  for (int k = 0; k < 8; ++k) {
+    first.First();
+    EXPECT_EQ(value(), "3");
+    first.Next();
+    EXPECT_EQ(value(), "5");
+  }
+  t->SetUserName(QStringLiteral("Old"));
+  u->SetUserName(QStringLiteral("T"));
+  EXPECT_EQ(value(), "201");
+  hooks->OnGetValue = [](const String& Name, Variant& Value) {
+    if (Name == QLatin1StringView("T.\"i\"")) Value = Variant(7);
+  };
+  EXPECT_EQ(value(), "15");
+  hooks->OnGetValue = nullptr;
+  u->SetUserName(QStringLiteral("U"));
+  t->SetUserName(QStringLiteral("T"));
+  first.First();
+  EXPECT_EQ(value(), "3");
+  EXPECT_EQ(r.Errors().toStdString(), "");
 }
 
 // A host that writes a field once the row is printed: the row's total reads
