@@ -54,7 +54,7 @@ String SearchFilterColumnText(TColumnEh* Column, TDataSet* ds) {
 
 void TDBGridSearchStateEh::SetFilter(const String& FilterStr) {
   FSearchFilter = FilterStr;
-  if (!FSearchFilterSelection) FSearchFilterSelection = std::make_unique<TDBGridEhSelection>();
+  if (!FSearchFilterSelection) FSearchFilterSelection.reset(new TDBGridEhSelection());
   FSearchFilterSelection->AssignAsBaseRef(FGrid.Selection());
   if (FGrid.Selection()->SelectionType() == gstRecordBookmarks || FGrid.Selection()->SelectionType() == gstRectangle)
     FGrid.Selection()->Clear();
