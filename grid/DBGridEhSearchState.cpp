@@ -6,11 +6,9 @@
 #include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEhPrivate.h"
-#include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhSumList.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/rtl/SysUtils.h"
 
 #include <utility>
 
@@ -56,7 +54,7 @@ String SearchFilterColumnText(TColumnEh* Column, TDataSet* ds) {
 
 void TDBGridSearchStateEh::SetFilter(const String& FilterStr) {
   FSearchFilter = FilterStr;
-  if (!FSearchFilterSelection) FSearchFilterSelection = std::make_unique<TDBGridEhSelection>();
+  if (!FSearchFilterSelection) FSearchFilterSelection.reset(new TDBGridEhSelection());
   FSearchFilterSelection->AssignAsBaseRef(FGrid.Selection());
   if (FGrid.Selection()->SelectionType() == gstRecordBookmarks || FGrid.Selection()->SelectionType() == gstRectangle)
     FGrid.Selection()->Clear();
@@ -98,7 +96,7 @@ void TDBGridSearchStateEh::ReturnFilter() {
   FLastFilterPanelEvent = nullptr;
   if (ds->ComponentState().Contains(csDestroying)) return;
   if (!ds->Active()) {
-    ds->SetOnFilterRecord(own);
+    ds->SetOnFilterRecord(std::move(own));
     ds->SetFiltered(FLastFiltered);
     return;
   }
@@ -106,7 +104,7 @@ void TDBGridSearchStateEh::ReturnFilter() {
   // the search (a handler it had while not filtered stays off).
   TControlsDisabled quiet(ds);
   ds->SetFiltered(false);
-  ds->SetOnFilterRecord(own);
+  ds->SetOnFilterRecord(std::move(own));
   if (FLastFiltered) ds->SetFiltered(true);
 }
 
@@ -125,14 +123,13 @@ void TDBGridSearchStateEh::FilterRecord(TDataSet* DataSet, bool& Accept) {
   TDBGridEhSelection* sel = FSearchFilterSelection.get();
   // Rows selected when the search started: only they are searched.
   if (sel && sel->SelectionType() == gstRecordBookmarks && sel->Rows()->IndexOf(DataSet->Bookmark()) < 0) return;
-  std::vector<TColumnEh*> columns;
-  if (sel && sel->SelectionType() == gstColumns) {
-    columns = sel->Columns()->List();
-  } else {
-    for (int c = 0; c < FGrid.VisibleColumnCount(); ++c) columns.push_back(FGrid.VisibleColumn(c));
-  }
+  // The selected columns when the search started with columns selected,
+  // else the visible ones (read in place: no list is copied per record).
+  TDBGridEhSelectionCols* selectedCols = sel && sel->SelectionType() == gstColumns ? sel->Columns() : nullptr;
+  const int count = selectedCols ? selectedCols->Count() : FGrid.VisibleColumnCount();
   const String pattern = AnsiUpperCase(FSearchFilter);
-  for (TColumnEh* col : columns) {
+  for (int c = 0; c < count; ++c) {
+    TColumnEh* col = selectedCols ? selectedCols->Items(c) : FGrid.VisibleColumn(c);
     const String text = AnsiUpperCase(SearchFilterColumnText(col, FGrid.DataLink()->DataSet()));
     if (pattern.isEmpty() ? text.isEmpty() : text.contains(pattern)) {
       Accept = true;
