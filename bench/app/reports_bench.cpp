@@ -17,11 +17,10 @@
 // preview window's first picture took (drawn once the build processes
 // events) and how long the window's repaints took during the build.
 //
-// Goals: the cash report's last page at most 2 times the client's run of
-// its statement, the intake act's first page at most 3 times the client's
-// run of its two (RATIO lines: the client prints rows, the program also
-// builds pages); the times themselves are printed (TIME lines). The cash
-// report's statement
+// Goals: the cash report's last page and the intake act's first page each
+// at most 1.5 times the client's run of their statements (RATIO lines: the
+// client prints rows, the program also builds pages and draws them); the
+// times themselves are printed (TIME lines). The cash report's statement
 // groups every order before it picks the period's, so its first page
 // cannot come before that: the client's time is the floor of both.
 //
@@ -360,9 +359,9 @@ int Run() {
   Bench::Time("cash-report-first-picture-thread-cpu", Median(cashFirstPaintCpu));
   Bench::Time("cash-report-repaints-during-the-build", Median(cashBuildPaints));
   Bench::Time("intake-act-first-picture", Median(actFirstPaint));
-  Bench::RoundsRatio("cash-report-last-page-vs-client-qKassa", cashLast, cashClient, 2.0);
+  Bench::RoundsRatio("cash-report-last-page-vs-client-qKassa", cashLast, cashClient, 1.5);
   Bench::Time("intake-act-first-page", Median(actFirst));
-  Bench::RoundsRatio("intake-act-vs-client-qInReport-qOutReport", actFirst, actClient, 3.0);
+  Bench::RoundsRatio("intake-act-vs-client-qInReport-qOutReport", actFirst, actClient, 1.5);
   return 0;
 }
 
