@@ -321,7 +321,11 @@ bool AppendMoney(String& out, double v, int digits, const TFormatSettings& fs) {
       text[t++] = char16_t(*p);
     }
   }
-  out.append(reinterpret_cast<const QChar*>(text), t);
+  // A text of its own (the usual case) is made at its size at once.
+  if (out.isEmpty())
+    out = String(reinterpret_cast<const QChar*>(text), t);
+  else
+    out.append(reinterpret_cast<const QChar*>(text), t);
   return true;
 }
 

@@ -60,6 +60,10 @@ void CheckFormatLength(const String& format);
 // characters added to a text of Size.
 void CheckFormatResult(const String& format, qint64 Size, qint64 More, qint64 Limit = kMaxFormatResult);
 
+// FormatDateTime reading its pattern element by element at every call, as
+// it does for a pattern it does not keep: the measure of the kept patterns.
+String FormatDateTimeRead(const String& format, TDateTime value, const TFormatSettings& fs);
+
 // A picture (FormatFloat/FormatCurr) for a number given as digits.
 String FormatDecimal(const String& format, const Dec& value, bool currency, const TFormatSettings& fs);
 
