@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -22,18 +23,13 @@ struct DateParts {
 class FormattedDateText {
  public:
   qsizetype size() const { return FSpilled ? FBig.size() : FCount; }
-  void append(const QChar* p, qsizetype n) {
+  [[gnu::always_inline]] void append(const QChar* p, qsizetype n) {
     if (!FSpilled && FCount + n <= kLocal) {
-      std::copy(p, p + n, FLocal + FCount);
+      std::memcpy(FLocal + FCount, p, size_t(n) * sizeof(char16_t));
       FCount += n;
       return;
     }
-    if (!FSpilled) {
-      FBig.reserve(2 * (FCount + n));
-      FBig.append(FLocal, FCount);
-      FSpilled = true;
-    }
-    FBig.append(p, n);
+    Spill(p, n);
   }
   void append(QChar c) { append(&c, 1); }
   void append(const String& s) { append(s.constData(), s.size()); }
@@ -45,11 +41,20 @@ class FormattedDateText {
     append(s);
     return *this;
   }
-  String Take() { return FSpilled ? std::move(FBig) : String(FLocal, FCount); }
+  String Take() { return FSpilled ? std::move(FBig) : String(reinterpret_cast<const QChar*>(FLocal), FCount); }
 
  private:
   static constexpr qsizetype kLocal = 64;
-  QChar FLocal[kLocal];
+  [[gnu::noinline]] void Spill(const QChar* p, qsizetype n) {
+    if (!FSpilled) {
+      FBig.reserve(2 * (FCount + n));
+      FBig.append(reinterpret_cast<const QChar*>(FLocal), FCount);
+      FSpilled = true;
+    }
+    FBig.append(p, n);
+  }
+  // Not cleared: only the first FCount characters are ever read.
+  char16_t FLocal[kLocal];
   qsizetype FCount = 0;
   bool FSpilled = false;
   String FBig;
@@ -658,7 +663,15 @@ void AppendPlan(FormattedDateText& out, const DatePlan& plan, const DateParts& t
     switch (step.Kind) {
       case DateStep::kLiteral: out.append(text + step.Begin, step.Length); break;
       case DateStep::kYear2: AppendSmall(out, t.Year % 100, 2); break;
-      case DateStep::kYear4: AppendNumber(out, t.Year, 4); break;
+      case DateStep::kYear4:
+        if (t.Year >= 1000 && t.Year <= 9999) {
+          const QChar four[4] = {QLatin1Char(char('0' + t.Year / 1000)), QLatin1Char(char('0' + t.Year / 100 % 10)),
+                                 QLatin1Char(char('0' + t.Year / 10 % 10)), QLatin1Char(char('0' + t.Year % 10))};
+          out.append(four, 4);
+        } else {
+          AppendNumber(out, t.Year, 4);
+        }
+        break;
       case DateStep::kMonth: AppendSmall(out, t.Month, step.Digits); break;
       case DateStep::kMonthShort:
         if (t.Month >= 1 && t.Month <= 12) out += fs.ShortMonthNames[t.Month - 1];

@@ -278,21 +278,27 @@ bool AppendMoney(String& out, double v, int digits, const TFormatSettings& fs) {
   const int cents = int(whole % 100);
   whole /= 100;
   // The amount as AppendFixed writes it: grouped whole digits, the point and
-  // the decimals (those past the hundredths are zeros).
-  char16_t amount[48];
-  char16_t rev[24];
-  int r = 0;
-  do {
-    if (r % 4 == 3) rev[r++] = fs.ThousandSeparator.unicode();
-    rev[r++] = char16_t(u'0' + whole % 10);
+  // the decimals (those past the hundredths are zeros), written from its
+  // right end.
+  char16_t buffer[48];
+  char16_t* const amountEnd = buffer + 48;
+  char16_t* w = amountEnd;
+  for (int k = 2; k < digits; ++k) *--w = u'0';
+  *--w = char16_t(u'0' + cents % 10);
+  *--w = char16_t(u'0' + cents / 10);
+  *--w = fs.DecimalSeparator.unicode();
+  const char16_t thousand = fs.ThousandSeparator.unicode();
+  for (int group = 0;; ++group) {
+    if (group == 3) {
+      *--w = thousand;
+      group = 0;
+    }
+    *--w = char16_t(u'0' + whole % 10);
     whole /= 10;
-  } while (whole);
-  int a = 0;
-  while (r) amount[a++] = rev[--r];
-  amount[a++] = fs.DecimalSeparator.unicode();
-  amount[a++] = char16_t(u'0' + cents / 10);
-  amount[a++] = char16_t(u'0' + cents % 10);
-  for (int k = 2; k < digits; ++k) amount[a++] = u'0';
+    if (!whole) break;
+  }
+  const char16_t* const amount = w;
+  const int a = int(amountEnd - w);
   const char* pattern = CurrencyPattern(neg, fs);
   // The whole text is put together here and appended at once (a currency
   // string too long for the room is appended piece by piece).
