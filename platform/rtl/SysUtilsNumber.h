@@ -49,6 +49,10 @@ void AppendCurrency(String& out, Dec d, int precision, int digits, const TFormat
 // 1e13 (money) with Digits from 2 to 18 decimals, written straight from that
 // number; false, with nothing written, for any other value or digits.
 bool AppendMoney(String& out, double v, int digits, const TFormatSettings& fs);
+// AppendCurrency (Precision 18) of any finite number below 10^13 with
+// Digits from 0 to 4, written from its rounded digits; false, with nothing
+// written, for any other.
+bool AppendRoundedMoney(String& out, Dec d, int digits, const TFormatSettings& fs);
 // A text as a conversion error quotes it: at most 100 characters, a longer
 // one cut with "…" (a message never holds a whole file's worth of text).
 String TextForMessage(const String& text);

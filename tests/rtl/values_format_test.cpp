@@ -631,6 +631,59 @@ TEST(RtlValuesFormat, MoneyFromHundredthsAgreesWithTheGeneralDigits) {
             QStringLiteral("  -$1,234.50|$1,234.50   |$0.01"));
 }
 
+// Amounts that are no whole number of hundredths (sums, rates, halves of a
+// last decimal) written from their rounded digits read as the general
+// conversion writes them, under every currency pattern and separators.
+TEST(RtlValuesFormat, RoundedMoneyWritesWhatTheGeneralConversionWrites) {
+  std::vector<double> values = {0.005,  -0.005, 0.015,   0.125,  -0.125,   2.675,       1.005,       9.995,
+                                -9.995, 0.0049, -0.0049, 0.0001, -0.00004, 0.00005,     -0.00005,    1e-300,
+                                -1e-300, 0.1 + 0.2, 36189.4 + 5100 - 23348, 999.9999, -999.99995, 9999999999999.995,
+                                -9999999999999.99, 1234567.891, 0.0, -0.0, 1e12 + 0.125, 5e-5, 123.45678};
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> amount(-1e7, 1e7);
+  std::uniform_int_distribution<int> scale(0, 12);
+  for (int i = 0; i < 300; ++i) values.push_back(amount(random) / std::pow(10.0, scale(random)));
+  TFormatSettings fs = TFormatSettings::Invariant();
+  struct Setting {
+    const char* Currency;
+    char16_t Thousand, Decimal;
+  } settings[] = {{"$", u',', u'.'}, {"\u20BD", u'\u00A0', u','}, {"units of a currency whose name is long", u' ', u'.'}};
+  for (const Setting& st : settings) {
+    fs.CurrencyString = QString::fromUtf8(st.Currency);
+    fs.ThousandSeparator = QChar(st.Thousand);
+    fs.DecimalSeparator = QChar(st.Decimal);
+    for (int pattern = 0; pattern < 16; ++pattern) {
+      fs.CurrencyFormat = Byte(pattern % 4);
+      fs.NegCurrFormat = Byte(pattern);
+      for (int digits : {0, 1, 2, 3, 4})
+        for (const String& before : {String(), QStringLiteral("x")})
+          for (double v : values) {
+            rtl_detail::Dec d;
+            rtl_detail::DecFromDouble(d, v);
+            String fast = before;
+            ASSERT_TRUE(rtl_detail::AppendRoundedMoney(fast, d, digits, fs)) << v;
+            String general = before;
+            rtl_detail::AppendCurrency(general, d, 18, digits, fs);
+            ASSERT_EQ(fast, general) << v << ' ' << digits << ' ' << pattern;
+          }
+    }
+  }
+  // Past its reach nothing is written: the general conversion writes it.
+  for (double v : {1e13, -1e15, 1e300, std::numeric_limits<double>::quiet_NaN(),
+                   std::numeric_limits<double>::infinity()}) {
+    rtl_detail::Dec d;
+    rtl_detail::DecFromDouble(d, v);
+    String fast;
+    EXPECT_FALSE(rtl_detail::AppendRoundedMoney(fast, d, 2, fs)) << v;
+    EXPECT_TRUE(fast.isEmpty());
+  }
+  rtl_detail::Dec d;
+  rtl_detail::DecFromDouble(d, 1.5);
+  String fast;
+  EXPECT_FALSE(rtl_detail::AppendRoundedMoney(fast, d, 5, fs));
+  EXPECT_TRUE(fast.isEmpty());
+}
+
 TEST(RtlValuesFormat, MoneyFieldIsFormatsCurrencyDirective) {
   TFormatSettings fs = TFormatSettings::Invariant();
   const double values[] = {0.0,
