@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -21,18 +23,13 @@ struct DateParts {
 class FormattedDateText {
  public:
   qsizetype size() const { return FSpilled ? FBig.size() : FCount; }
-  void append(const QChar* p, qsizetype n) {
+  [[gnu::always_inline]] void append(const QChar* p, qsizetype n) {
     if (!FSpilled && FCount + n <= kLocal) {
-      std::copy(p, p + n, FLocal + FCount);
+      std::memcpy(FLocal + FCount, p, size_t(n) * sizeof(char16_t));
       FCount += n;
       return;
     }
-    if (!FSpilled) {
-      FBig.reserve(2 * (FCount + n));
-      FBig.append(FLocal, FCount);
-      FSpilled = true;
-    }
-    FBig.append(p, n);
+    Spill(p, n);
   }
   void append(QChar c) { append(&c, 1); }
   void append(const String& s) { append(s.constData(), s.size()); }
@@ -44,11 +41,20 @@ class FormattedDateText {
     append(s);
     return *this;
   }
-  String Take() { return FSpilled ? std::move(FBig) : String(FLocal, FCount); }
+  String Take() { return FSpilled ? std::move(FBig) : String(reinterpret_cast<const QChar*>(FLocal), FCount); }
 
  private:
   static constexpr qsizetype kLocal = 64;
-  QChar FLocal[kLocal];
+  [[gnu::noinline]] void Spill(const QChar* p, qsizetype n) {
+    if (!FSpilled) {
+      FBig.reserve(2 * (FCount + n));
+      FBig.append(reinterpret_cast<const QChar*>(FLocal), FCount);
+      FSpilled = true;
+    }
+    FBig.append(p, n);
+  }
+  // Not cleared: only the first FCount characters are ever read.
+  char16_t FLocal[kLocal];
   qsizetype FCount = 0;
   bool FSpilled = false;
   String FBig;
@@ -484,11 +490,238 @@ bool ScanTime(Scanner& s, TDateTime& time, const TFormatSettings& fs) {
   return true;
 }
 
+// ---- patterns read once ----------------------------------------------------
+
+// A pattern of plain elements (numbers, names, separators, literal text)
+// read into steps once and kept, so that a report's column formats each
+// value without reading its pattern again. Patterns that expand the
+// settings' own patterns ('c', 't', 'ddddd') or hold an AM/PM marker are
+// left to AppendFormat. What a step writes still follows the settings of
+// each call (names, separators), so one kept pattern serves any settings.
+struct DateStep {
+  enum TKind : unsigned char {
+    kLiteral, kYear2, kYear4, kMonth, kMonthShort, kMonthLong, kDay, kDayShort, kDayLong,
+    kHour, kMinute, kSecond, kMSec, kDateSeparator, kTimeSeparator
+  };
+  TKind Kind = kLiteral;
+  unsigned char Digits = 0;  // the least digits of a number
+  int Begin = 0, Length = 0; // a literal's text in the pattern
+};
+
+struct DatePlan {
+  String Pattern;
+  bool Time = false;  // whether a step needs the time of day
+  std::vector<DateStep> Steps;
+};
+
+// The steps of `format`; false for a pattern AppendFormat must read.
+bool ReadDatePlan(const String& format, DatePlan& plan) {
+  const QChar* const begin = format.constData();
+  const QChar* p = begin;
+  const QChar* end = p + format.size();
+  char last = 0;
+  const auto add = [&](DateStep::TKind kind, int digits) {
+    DateStep step;
+    step.Kind = kind;
+    step.Digits = (unsigned char)digits;
+    plan.Steps.push_back(step);
+  };
+  const auto literal = [&](const QChar* from, qsizetype n) {
+    DateStep step;
+    step.Begin = int(from - begin);
+    step.Length = int(n);
+    plan.Steps.push_back(step);
+  };
+  while (p < end) {
+    const QChar c = *p;
+    const char u = Up(c);
+    int run = 1;
+    if (CountsRepeats(u)) {
+      while (p + run < end && Up(p[run]) == u) ++run;
+    }
+    switch (u) {
+      case '"':
+      case '\'': {
+        const QChar* q = p + 1;
+        while (q < end && *q != c) ++q;
+        literal(p + 1, q - (p + 1));
+        p = q < end ? q + 1 : q;
+        continue;
+      }
+      case 'Y':
+        add(run <= 2 ? DateStep::kYear2 : DateStep::kYear4, run <= 2 ? 2 : 4);
+        last = 'Y';
+        break;
+      case 'M':
+        if (last == 'H' && run <= 2) {
+          add(DateStep::kMinute, run);
+          plan.Time = true;
+        } else if (run <= 2) {
+          add(DateStep::kMonth, run);
+        } else {
+          add(run == 3 ? DateStep::kMonthShort : DateStep::kMonthLong, 0);
+        }
+        last = 'M';
+        break;
+      case 'D':
+        if (run >= 5) return false;
+        add(run <= 2 ? DateStep::kDay : (run == 3 ? DateStep::kDayShort : DateStep::kDayLong), run);
+        last = 'D';
+        break;
+      case 'H':
+        add(DateStep::kHour, run > 2 ? 2 : run);
+        plan.Time = true;
+        last = 'H';
+        break;
+      case 'N':
+        add(DateStep::kMinute, run > 2 ? 2 : run);
+        plan.Time = true;
+        last = 'N';
+        break;
+      case 'S':
+        add(DateStep::kSecond, run > 2 ? 2 : run);
+        plan.Time = true;
+        last = 'S';
+        break;
+      case 'Z':
+        add(DateStep::kMSec, run == 1 ? 1 : 3);
+        plan.Time = true;
+        last = 'Z';
+        break;
+      case 'T':
+      case 'C':
+      case 'A': return false;
+      case '/':
+        run = 1;
+        add(DateStep::kDateSeparator, 0);
+        break;
+      case ':':
+        run = 1;
+        add(DateStep::kTimeSeparator, 0);
+        break;
+      default:
+        run = 1;
+        while (p + run < end && IsDateLiteral(Up(p[run]))) ++run;
+        literal(p, run);
+        break;
+    }
+    p += run;
+  }
+  plan.Pattern = String(format.constData(), format.size());  // a copy of its own
+  return true;
+}
+
+// Each thread keeps the last few patterns it read; a pattern that cannot be
+// kept is remembered too, so it is not read twice either.
+struct DatePlanCache {
+  static constexpr int kSize = 8;
+  struct Entry {
+    String Pattern;
+    bool Usable = false;
+    DatePlan Plan;
+  };
+  Entry Entries[kSize];
+  int Count = 0;
+  int Next = 0;
+
+  const DatePlan* Find(const String& format) {
+    for (int i = 0; i < Count; ++i) {
+      const Entry& e = Entries[i];
+      if (e.Pattern.size() == format.size() &&
+          (e.Pattern.constData() == format.constData() ||
+           std::equal(format.constData(), format.constData() + format.size(), e.Pattern.constData())))
+        return e.Usable ? &e.Plan : nullptr;
+    }
+    Entry& e = Entries[Next];
+    Next = (Next + 1) % kSize;
+    if (Count < kSize) ++Count;
+    e.Plan = DatePlan();
+    e.Usable = ReadDatePlan(format, e.Plan);
+    e.Pattern = String(format.constData(), format.size());
+    return e.Usable ? &e.Plan : nullptr;
+  }
+};
+
+// A number of at most two digits (the common case) written without a loop.
+inline void AppendSmall(FormattedDateText& out, int v, int minDigits) {
+  if (v >= 0 && v < 100 && minDigits <= 2) {
+    if (v >= 10 || minDigits == 2) {
+      const QChar two[2] = {QLatin1Char(char('0' + v / 10)), QLatin1Char(char('0' + v % 10))};
+      out.append(two, 2);
+    } else {
+      out.append(QLatin1Char(char('0' + v)));
+    }
+    return;
+  }
+  AppendNumber(out, v, minDigits);
+}
+
+void AppendPlan(FormattedDateText& out, const DatePlan& plan, const DateParts& t, const TFormatSettings& fs) {
+  const QChar* const text = plan.Pattern.constData();
+  for (const DateStep& step : plan.Steps) {
+    if (out.size() > kMaxFormatLength) rtl_detail::CheckFormatResult(plan.Pattern, out.size(), 0, kMaxFormatLength);
+    switch (step.Kind) {
+      case DateStep::kLiteral: out.append(text + step.Begin, step.Length); break;
+      case DateStep::kYear2: AppendSmall(out, t.Year % 100, 2); break;
+      case DateStep::kYear4:
+        if (t.Year >= 1000 && t.Year <= 9999) {
+          const QChar four[4] = {QLatin1Char(char('0' + t.Year / 1000)), QLatin1Char(char('0' + t.Year / 100 % 10)),
+                                 QLatin1Char(char('0' + t.Year / 10 % 10)), QLatin1Char(char('0' + t.Year % 10))};
+          out.append(four, 4);
+        } else {
+          AppendNumber(out, t.Year, 4);
+        }
+        break;
+      case DateStep::kMonth: AppendSmall(out, t.Month, step.Digits); break;
+      case DateStep::kMonthShort:
+        if (t.Month >= 1 && t.Month <= 12) out += fs.ShortMonthNames[t.Month - 1];
+        break;
+      case DateStep::kMonthLong:
+        if (t.Month >= 1 && t.Month <= 12) out += fs.LongMonthNames[t.Month - 1];
+        break;
+      case DateStep::kDay: AppendSmall(out, t.Day, step.Digits); break;
+      case DateStep::kDayShort:
+        if (t.DayOfWeek) out += fs.ShortDayNames[t.DayOfWeek - 1];
+        break;
+      case DateStep::kDayLong:
+        if (t.DayOfWeek) out += fs.LongDayNames[t.DayOfWeek - 1];
+        break;
+      case DateStep::kHour: AppendSmall(out, t.Hour, step.Digits); break;
+      case DateStep::kMinute: AppendSmall(out, t.Min, step.Digits); break;
+      case DateStep::kSecond: AppendSmall(out, t.Sec, step.Digits); break;
+      case DateStep::kMSec: AppendNumber(out, t.MSec, step.Digits); break;
+      case DateStep::kDateSeparator:
+        if (!fs.DateSeparator.isNull()) out += fs.DateSeparator;
+        break;
+      case DateStep::kTimeSeparator:
+        if (!fs.TimeSeparator.isNull()) out += fs.TimeSeparator;
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 String FormatDateTime(const String& format, TDateTime value) { return FormatDateTime(format, value, FormatSettings); }
 
 String FormatDateTime(const String& format, TDateTime value, const TFormatSettings& fs) {
+  rtl_detail::CheckFormatLength(format);
+  FormattedDateText out;
+  thread_local DatePlanCache plans;
+  if (const DatePlan* plan = format.isEmpty() ? nullptr : plans.Find(format)) {
+    DateParts t;
+    DecodeDateFully(value, t.Year, t.Month, t.Day, t.DayOfWeek);
+    if (plan->Time) DecodeTime(value, t.Hour, t.Min, t.Sec, t.MSec);
+    AppendPlan(out, *plan, t, fs);
+  } else {
+    const DateParts t = Decode(value);
+    AppendFormat(out, format.isEmpty() ? QStringLiteral("c") : format, value, t, fs, 0);
+  }
+  rtl_detail::CheckFormatResult(format, out.size(), 0, kMaxFormatLength);
+  return out.Take();
+}
+
+String rtl_detail::FormatDateTimeRead(const String& format, TDateTime value, const TFormatSettings& fs) {
   rtl_detail::CheckFormatLength(format);
   FormattedDateText out;
   const DateParts t = Decode(value);

@@ -227,7 +227,7 @@ String FormatMoneyField(double Value, int Width, int Prec, const TFormatSettings
   if (!AppendMoney(out, Value, digits, fs)) {
     Dec d;
     DecFromDouble(d, Value);
-    AppendCurrency(out, d, 18, digits, fs);
+    if (!AppendRoundedMoney(out, d, digits, fs)) AppendCurrency(out, d, 18, digits, fs);
   }
   const qsizetype pad = qMin(Width, 65536) - out.size();
   if (pad > 0) out.insert(0, String(pad, QLatin1Char(' ')));

@@ -266,33 +266,36 @@ void AppendCurrency(String& out, Dec d, int precision, int digits, const TFormat
   }
 }
 
-bool AppendMoney(String& out, double v, int digits, const TFormatSettings& fs) {
-  // Whole hundredths, as DecFromDouble finds them: with two decimals or
-  // more nothing is rounded, and the digits are those of the whole number.
-  if (!(std::fabs(v) < 1e13) || digits < 2 || digits > 18) return false;
-  const double hundredths = std::nearbyint(v * 100);
-  if (hundredths / 100 != v) return false;
-  const Int64 n = Int64(hundredths);
-  const bool neg = n < 0;
-  uint64_t whole = uint64_t(neg ? -n : n);
-  const int cents = int(whole % 100);
-  whole /= 100;
+namespace {
+
+// A money text of Scaled / 10^Decimals, with Digits decimals (those past
+// Decimals are zeros), in the currency pattern of its sign.
+[[gnu::always_inline]] inline void AppendMoneyText(String& out, bool neg, uint64_t scaled, int decimals, int digits,
+                                                 const TFormatSettings& fs) {
   // The amount as AppendFixed writes it: grouped whole digits, the point and
-  // the decimals (those past the hundredths are zeros).
-  char16_t amount[48];
-  char16_t rev[24];
-  int r = 0;
-  do {
-    if (r % 4 == 3) rev[r++] = fs.ThousandSeparator.unicode();
-    rev[r++] = char16_t(u'0' + whole % 10);
+  // the decimals, written from its right end.
+  char16_t buffer[64];
+  char16_t* const amountEnd = buffer + 64;
+  char16_t* w = amountEnd;
+  for (int k = decimals; k < digits; ++k) *--w = u'0';
+  for (int k = 0; k < decimals; ++k) {
+    *--w = char16_t(u'0' + scaled % 10);
+    scaled /= 10;
+  }
+  if (digits > 0) *--w = fs.DecimalSeparator.unicode();
+  uint64_t whole = scaled;
+  const char16_t thousand = fs.ThousandSeparator.unicode();
+  for (int group = 0;; ++group) {
+    if (group == 3) {
+      *--w = thousand;
+      group = 0;
+    }
+    *--w = char16_t(u'0' + whole % 10);
     whole /= 10;
-  } while (whole);
-  int a = 0;
-  while (r) amount[a++] = rev[--r];
-  amount[a++] = fs.DecimalSeparator.unicode();
-  amount[a++] = char16_t(u'0' + cents / 10);
-  amount[a++] = char16_t(u'0' + cents % 10);
-  for (int k = 2; k < digits; ++k) amount[a++] = u'0';
+    if (!whole) break;
+  }
+  const char16_t* const amount = w;
+  const int a = int(amountEnd - w);
   const char* pattern = CurrencyPattern(neg, fs);
   // The whole text is put together here and appended at once (a currency
   // string too long for the room is appended piece by piece).
@@ -306,9 +309,9 @@ bool AppendMoney(String& out, double v, int digits, const TFormatSettings& fs) {
       else
         out += QLatin1Char(*p);
     }
-    return true;
+    return;
   }
-  char16_t text[96];
+  char16_t text[112];
   int t = 0;
   for (const char* p = pattern; *p; ++p) {
     if (*p == '$') {
@@ -321,7 +324,36 @@ bool AppendMoney(String& out, double v, int digits, const TFormatSettings& fs) {
       text[t++] = char16_t(*p);
     }
   }
-  out.append(reinterpret_cast<const QChar*>(text), t);
+  // A text of its own (the usual case) is made at its size at once.
+  if (out.isEmpty())
+    out = String(reinterpret_cast<const QChar*>(text), t);
+  else
+    out.append(reinterpret_cast<const QChar*>(text), t);
+}
+
+}  // namespace
+
+bool AppendMoney(String& out, double v, int digits, const TFormatSettings& fs) {
+  // Whole hundredths, as DecFromDouble finds them: with two decimals or
+  // more nothing is rounded, and the digits are those of the whole number.
+  if (!(std::fabs(v) < 1e13) || digits < 2 || digits > 18) return false;
+  const double hundredths = std::nearbyint(v * 100);
+  if (hundredths / 100 != v) return false;
+  const Int64 n = Int64(hundredths);
+  const bool neg = n < 0;
+  AppendMoneyText(out, neg, uint64_t(neg ? -n : n), 2, digits, fs);
+  return true;
+}
+
+bool AppendRoundedMoney(String& out, Dec d, int digits, const TFormatSettings& fs) {
+  // Below 10^13 with at most four decimals the rounded amount is a whole
+  // number of 10^-digits below 10^17.
+  if (d.NaN || d.Inf || d.Exp > 13 || digits < 0 || digits > 4) return false;
+  RoundDecimals(d, digits);
+  uint64_t scaled = 0;
+  for (int i = 0; i < d.N; ++i) scaled = scaled * 10 + uint64_t(d.D[i] - '0');
+  for (int k = d.N; k < d.Exp + digits; ++k) scaled *= 10;
+  AppendMoneyText(out, d.Neg, scaled, digits, digits, fs);
   return true;
 }
 

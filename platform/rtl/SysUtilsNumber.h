@@ -49,6 +49,10 @@ void AppendCurrency(String& out, Dec d, int precision, int digits, const TFormat
 // 1e13 (money) with Digits from 2 to 18 decimals, written straight from that
 // number; false, with nothing written, for any other value or digits.
 bool AppendMoney(String& out, double v, int digits, const TFormatSettings& fs);
+// AppendCurrency (Precision 18) of any finite number below 10^13 with
+// Digits from 0 to 4, written from its rounded digits; false, with nothing
+// written, for any other.
+bool AppendRoundedMoney(String& out, Dec d, int digits, const TFormatSettings& fs);
 // A text as a conversion error quotes it: at most 100 characters, a longer
 // one cut with "…" (a message never holds a whole file's worth of text).
 String TextForMessage(const String& text);
@@ -59,6 +63,10 @@ void CheckFormatLength(const String& format);
 // Raises the conversion error of a result that would pass Limit with More
 // characters added to a text of Size.
 void CheckFormatResult(const String& format, qint64 Size, qint64 More, qint64 Limit = kMaxFormatResult);
+
+// FormatDateTime reading its pattern element by element at every call, as
+// it does for a pattern it does not keep: the measure of the kept patterns.
+String FormatDateTimeRead(const String& format, TDateTime value, const TFormatSettings& fs);
 
 // A picture (FormatFloat/FormatCurr) for a number given as digits.
 String FormatDecimal(const String& format, const Dec& value, bool currency, const TFormatSettings& fs);

@@ -448,6 +448,50 @@ TEST(RtlValuesFormat, FormatDateTimePatterns) {
   EXPECT_EQ(FormatDateTime(QString(), midnight, ru), QStringLiteral("01.01.2026"));
 }
 
+// A pattern is kept after its first use: every later value, under any
+// settings, reads as the pattern read afresh gives it, whichever text holds
+// the pattern, and more patterns than are kept at once take turns.
+TEST(RtlValuesFormat, FormatDateTimeKeptPatternsWriteWhatTheirReadingWrites) {
+  TFormatSettings odd = TFormatSettings::Invariant();
+  odd.DateSeparator = QChar();
+  odd.TimeSeparator = QLatin1Char('h');
+  odd.ShortMonthNames[2] = QString();
+  const TFormatSettings settings[] = {RussianSettings(), TFormatSettings::Invariant(), odd};
+  const char* patterns[] = {
+      "dd-mm-yyyy", "d.m.yy", "dd/mm/yyyy hh:nn:ss", "yyyymmdd", "d mmm yyyy, ddd", "dddd d mmmm", "hh:mm",
+      "h:n:s.z", "hh:nn:ss.zzz", "yyy y yyyyy", "mm hh mm", "\"at\" hh 'o''clock'", "[dd]-<mm> #", "'open",
+      "DD.MM.YYYY HH:NN", "M/D", "zzzzz sss hhh", "mmmmm", "y", "-", "dd dd dd dd dd dd dd dd dd",
+      // Left to the reading at each call: the settings' own patterns, AM/PM.
+      "c", "ddddd", "dddddd", "t", "tt", "h am/pm", "hh:nn a/p", "h ampm", "dd.mm.yyyy c"};
+  std::vector<TDateTime> values = {0.0, -1.0, -693593.5, 2958465.99999, 1e9, -1e9,
+                                   std::numeric_limits<double>::quiet_NaN(),
+                                   std::numeric_limits<double>::infinity()};
+  std::mt19937_64 random(109);
+  std::uniform_real_distribution<double> day(-700000.0, 3000000.0);
+  for (int i = 0; i < 200; ++i) values.push_back(day(random));
+  for (int h = 0; h < 24; ++h) values.push_back(EncodeDateTime(2024, 3, 31, Word(h), Word(59 - h), Word(h), Word(h * 41)));
+  for (int round = 0; round < 2; ++round)
+    for (const char* p : patterns) {
+      const String pattern = QString::fromUtf8(p);
+      for (const TFormatSettings& fs : settings)
+        for (TDateTime v : values) {
+          String expected, got;
+          try {
+            expected = rtl_detail::FormatDateTimeRead(pattern, v, fs);
+          } catch (const EConvertError& e) {
+            expected = QStringLiteral("error: ") + e.Message();
+          }
+          try {
+            // A copy of its own each time half the time: found by contents.
+            got = FormatDateTime(round ? String(pattern.constData(), pattern.size()) : pattern, v, fs);
+          } catch (const EConvertError& e) {
+            got = QStringLiteral("error: ") + e.Message();
+          }
+          ASSERT_EQ(got, expected) << p << ' ' << v;
+        }
+    }
+}
+
 // Patterns are read in one pass: a long run of one character, or many hours
 // that each look ahead for an AM/PM marker, take time in proportion to the
 // pattern (both once took minutes at this length).
@@ -556,20 +600,22 @@ TEST(RtlValuesFormat, MoneyFromHundredthsAgreesWithTheGeneralDigits) {
       fs.CurrencyFormat = Byte(pattern % 4);
       fs.NegCurrFormat = Byte(pattern);
       for (int digits : {0, 1, 2, 3, 18}) {
-        for (double v : values) {
-          String fast = QStringLiteral("x");
-          const bool written = rtl_detail::AppendMoney(fast, v, digits, fs);
-          ASSERT_EQ(written, digits >= 2) << v << ' ' << digits;
-          if (!written) {
-            ASSERT_EQ(fast, QStringLiteral("x"));
-            continue;
+        // Onto an empty text (made at its size) and after other text.
+        for (const String& before : {String(), QStringLiteral("x")})
+          for (double v : values) {
+            String fast = before;
+            const bool written = rtl_detail::AppendMoney(fast, v, digits, fs);
+            ASSERT_EQ(written, digits >= 2) << v << ' ' << digits;
+            if (!written) {
+              ASSERT_EQ(fast, before);
+              continue;
+            }
+            rtl_detail::Dec d;
+            rtl_detail::DecFromDouble(d, v);
+            String general = before;
+            rtl_detail::AppendCurrency(general, d, 18, digits, fs);
+            ASSERT_EQ(fast, general) << v << ' ' << digits << ' ' << pattern;
           }
-          rtl_detail::Dec d;
-          rtl_detail::DecFromDouble(d, v);
-          String general = QStringLiteral("x");
-          rtl_detail::AppendCurrency(general, d, 18, digits, fs);
-          ASSERT_EQ(fast, general) << v << ' ' << digits << ' ' << pattern;
-        }
         for (double v : other) {
           String fast;
           ASSERT_FALSE(rtl_detail::AppendMoney(fast, v, digits, fs)) << v;
@@ -583,6 +629,59 @@ TEST(RtlValuesFormat, MoneyFromHundredthsAgreesWithTheGeneralDigits) {
   fs.CurrencyString = QStringLiteral("$");
   EXPECT_EQ(Format(QStringLiteral("%12.2m|%-12.2m|%2.2m"), {-1234.5, 1234.5, 0.005}, fs),
             QStringLiteral("  -$1,234.50|$1,234.50   |$0.01"));
+}
+
+// Amounts that are no whole number of hundredths (sums, rates, halves of a
+// last decimal) written from their rounded digits read as the general
+// conversion writes them, under every currency pattern and separators.
+TEST(RtlValuesFormat, RoundedMoneyWritesWhatTheGeneralConversionWrites) {
+  std::vector<double> values = {0.005,  -0.005, 0.015,   0.125,  -0.125,   2.675,       1.005,       9.995,
+                                -9.995, 0.0049, -0.0049, 0.0001, -0.00004, 0.00005,     -0.00005,    1e-300,
+                                -1e-300, 0.1 + 0.2, 36189.4 + 5100 - 23348, 999.9999, -999.99995, 9999999999999.995,
+                                -9999999999999.99, 1234567.891, 0.0, -0.0, 1e12 + 0.125, 5e-5, 123.45678};
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> amount(-1e7, 1e7);
+  std::uniform_int_distribution<int> scale(0, 12);
+  for (int i = 0; i < 300; ++i) values.push_back(amount(random) / std::pow(10.0, scale(random)));
+  TFormatSettings fs = TFormatSettings::Invariant();
+  struct Setting {
+    const char* Currency;
+    char16_t Thousand, Decimal;
+  } settings[] = {{"$", u',', u'.'}, {"\u20BD", u'\u00A0', u','}, {"units of a currency whose name is long", u' ', u'.'}};
+  for (const Setting& st : settings) {
+    fs.CurrencyString = QString::fromUtf8(st.Currency);
+    fs.ThousandSeparator = QChar(st.Thousand);
+    fs.DecimalSeparator = QChar(st.Decimal);
+    for (int pattern = 0; pattern < 16; ++pattern) {
+      fs.CurrencyFormat = Byte(pattern % 4);
+      fs.NegCurrFormat = Byte(pattern);
+      for (int digits : {0, 1, 2, 3, 4})
+        for (const String& before : {String(), QStringLiteral("x")})
+          for (double v : values) {
+            rtl_detail::Dec d;
+            rtl_detail::DecFromDouble(d, v);
+            String fast = before;
+            ASSERT_TRUE(rtl_detail::AppendRoundedMoney(fast, d, digits, fs)) << v;
+            String general = before;
+            rtl_detail::AppendCurrency(general, d, 18, digits, fs);
+            ASSERT_EQ(fast, general) << v << ' ' << digits << ' ' << pattern;
+          }
+    }
+  }
+  // Past its reach nothing is written: the general conversion writes it.
+  for (double v : {1e13, -1e15, 1e300, std::numeric_limits<double>::quiet_NaN(),
+                   std::numeric_limits<double>::infinity()}) {
+    rtl_detail::Dec d;
+    rtl_detail::DecFromDouble(d, v);
+    String fast;
+    EXPECT_FALSE(rtl_detail::AppendRoundedMoney(fast, d, 2, fs)) << v;
+    EXPECT_TRUE(fast.isEmpty());
+  }
+  rtl_detail::Dec d;
+  rtl_detail::DecFromDouble(d, 1.5);
+  String fast;
+  EXPECT_FALSE(rtl_detail::AppendRoundedMoney(fast, d, 5, fs));
+  EXPECT_TRUE(fast.isEmpty());
 }
 
 TEST(RtlValuesFormat, MoneyFieldIsFormatsCurrencyDirective) {
