@@ -9,6 +9,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEhDrawState.h"
 #include "grid/DBGridEhFiltersView.h"
+#include "grid/DBGridEhMenuParams.h"
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowMoving.h"
