@@ -25,6 +25,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WinApi.h"
+#include "platform/ui/std/PopupMenu.h"
 
 #include <QPainter>
 #include <QWidget>
