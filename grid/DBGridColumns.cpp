@@ -3,6 +3,7 @@
 #include "dbcontrols/DBSumList.h"
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhSumList.h"
+#include "grid/DBGridParams.h"
 #include "grid/PopupDataGridEh.h"
 
 #include "controls/DatasetFieldValueList.h"

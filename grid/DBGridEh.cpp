@@ -8,6 +8,7 @@
 #include "grid/DBGridEhGroupRows.h"
 #include "grid/DBGridEhIncSearch.h"
 #include "grid/DBGridEhKeptPosition.h"
+#include "grid/DBGridEhMenuParams.h"
 #include "grid/DBGridEhLoadingMode.h"
 #include "grid/DBGridEhMemTableMode.h"
 #include "grid/DBGridEhMouseState.h"
@@ -23,6 +24,7 @@
 #include "grid/DBGridEhSumList.h"
 #include "grid/DBGridEhToolTips.h"
 #include "grid/DBGridInplaceEdit.h"
+#include "grid/DBGridParams.h"
 #include "grid/GridHighlightSubstrs.h"
 #include "grid/GridRowPanel.h"
 #include "grid/InplaceFilterEdit.h"
@@ -721,6 +723,30 @@ bool TCustomDBGridEh::SelectCell(int ACol, int ARow) {
              true, false);
   return false;
 }
+
+// The parameter objects' setters and the steps that read them, out of the
+// header so that its includers need the parameter classes by declaration
+// only.
+RTL_OWNED_PROPERTY_SETTER(TCustomDBGridEh, TDBGridTitleParamsEh, TitleParams, )
+RTL_OWNED_PROPERTY_SETTER(TCustomDBGridEh, TDBGridIndicatorParamsEh, IndicatorParams, )
+RTL_OWNED_PROPERTY_SETTER(TCustomDBGridEh, TDBGridFooterParamsEh, FooterParams, )
+RTL_OWNED_PROPERTY_SETTER(TCustomDBGridEh, TGridTreeViewParamsEh, TreeViewParams, )
+RTL_OWNED_PROPERTY_SETTER(TCustomDBGridEh, TDBGridSearchPanelEh, SearchPanel, )
+RTL_OWNED_PROPERTY_SETTER(TCustomDBGridEh, TGridEmptyDataInfoEh, EmptyDataInfo, )
+RTL_OWNED_PROPERTY_SETTER(TCustomDBGridEh, TDBGridEhPopupMenuParams, PopupMenuParams, )
+RTL_OWNED_PROPERTY_SETTER(TCustomDBGridEh, TDBGridEhIndicatorTitle, IndicatorTitle, )
+
+TFont* TCustomDBGridEh::GetTitleFont() { return TitleParams()->Font(); }
+TFont* TCustomDBGridEh::GetFooterFont() { return FooterParams()->Font(); }
+TColor TCustomDBGridEh::DefaultTitleColor() { return TitleParams()->Color(); }
+int TCustomDBGridEh::TitleHeight() { return TitleParams()->RowHeight(); }
+void TCustomDBGridEh::SetTitleHeight(int Value) { TitleParams()->SetRowHeight(Value); }
+int TCustomDBGridEh::TitleLines() { return TitleParams()->RowLines(); }
+void TCustomDBGridEh::SetTitleLines(int Value) { TitleParams()->SetRowLines(Value); }
+int TCustomDBGridEh::VTitleMargin() { return TitleParams()->VTitleMargin(); }
+void TCustomDBGridEh::SetVTitleMargin(int Value) { TitleParams()->SetVTitleMargin(Value); }
+bool TCustomDBGridEh::UseMultiTitle() { return TitleParams()->MultiTitle(); }
+void TCustomDBGridEh::SetUseMultiTitle(bool Value) { TitleParams()->SetMultiTitle(Value); }
 
 RTL_CLASS_IMPL(TCustomDBGridEh)
 RTL_CLASS_IMPL(TDBGridEh)

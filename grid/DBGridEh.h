@@ -145,10 +145,9 @@
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhHints.h"
 #include "grid/DBGridEhLayoutStore.h"
-#include "grid/DBGridEhMenuParams.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelection.h"
-#include "grid/DBGridParams.h"
+#include "grid/DBGridParamsHost.h"
 #include "grid/STFilter.h"
 #include "gridfilter/GridFeaturesState.h"
 #include "platform/data/MemTableEh.h"
@@ -156,6 +155,13 @@
 
 class QTimer;
 class TDBGridEhCenter;
+class TDBGridEhIndicatorTitle;
+class TDBGridEhPopupMenuParams;
+class TDBGridFooterParamsEh;
+class TDBGridIndicatorParamsEh;
+class TDBGridSearchPanelEh;
+class TDBGridTitleParamsEh;
+class TGridTreeViewParamsEh;
 class TDBGridEhStyle;
 class TDBGridEhSumList;
 class THeadTreeNode;
@@ -356,17 +362,17 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
   // ---- parameter objects ----
   TDBGridLineParamsEh* GridLineParams() const;
-  RTL_OWNED_PROPERTY(TDBGridTitleParamsEh, TitleParams, )
-  RTL_OWNED_PROPERTY(TDBGridIndicatorParamsEh, IndicatorParams, )
-  RTL_OWNED_PROPERTY(TDBGridFooterParamsEh, FooterParams, )
-  RTL_OWNED_PROPERTY(TGridTreeViewParamsEh, TreeViewParams, )
-  RTL_OWNED_PROPERTY(TDBGridSearchPanelEh, SearchPanel, )
-  RTL_OWNED_PROPERTY(TGridEmptyDataInfoEh, EmptyDataInfo, )
-  TFont* GetTitleFont() override { return TitleParams()->Font(); }
+  RTL_OWNED_PROPERTY_OUT_OF_LINE(TDBGridTitleParamsEh, TitleParams)
+  RTL_OWNED_PROPERTY_OUT_OF_LINE(TDBGridIndicatorParamsEh, IndicatorParams)
+  RTL_OWNED_PROPERTY_OUT_OF_LINE(TDBGridFooterParamsEh, FooterParams)
+  RTL_OWNED_PROPERTY_OUT_OF_LINE(TGridTreeViewParamsEh, TreeViewParams)
+  RTL_OWNED_PROPERTY_OUT_OF_LINE(TDBGridSearchPanelEh, SearchPanel)
+  RTL_OWNED_PROPERTY_OUT_OF_LINE(TGridEmptyDataInfoEh, EmptyDataInfo)
+  TFont* GetTitleFont() override;
   void SetTitleFont(TFont* Value) override;
   TFont* TitleFont() { return GetTitleFont(); }
-  TFont* GetFooterFont() { return FooterParams()->Font(); }
-  TColor DefaultTitleColor() override { return TitleParams()->Color(); }
+  TFont* GetFooterFont();
+  TColor DefaultTitleColor() override;
 
   // ---- look and behaviour ----
   TDBGridEhStyle* Style() const;
@@ -395,14 +401,14 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   RTL_PUBLISH(RowLines, .Default(0))
   // The title parameters' RowHeight, RowLines, VTitleMargin and MultiTitle
   // under their older grid-level names (read from older form streams).
-  int TitleHeight() { return TitleParams()->RowHeight(); }
-  void SetTitleHeight(int Value) { TitleParams()->SetRowHeight(Value); }
-  int TitleLines() { return TitleParams()->RowLines(); }
-  void SetTitleLines(int Value) { TitleParams()->SetRowLines(Value); }
-  int VTitleMargin() { return TitleParams()->VTitleMargin(); }
-  void SetVTitleMargin(int Value) { TitleParams()->SetVTitleMargin(Value); }
-  bool UseMultiTitle() { return TitleParams()->MultiTitle(); }
-  void SetUseMultiTitle(bool Value) { TitleParams()->SetMultiTitle(Value); }
+  int TitleHeight();
+  void SetTitleHeight(int Value);
+  int TitleLines();
+  void SetTitleLines(int Value);
+  int VTitleMargin();
+  void SetVTitleMargin(int Value);
+  bool UseMultiTitle();
+  void SetUseMultiTitle(bool Value);
   // Rows above the data (the title row with dgTitles, then the sub-title
   // rows).
   int TopDataOffset() const;
@@ -1094,8 +1100,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void DoExit() override;
 
   // ---- popup menus (DBGridEhMenus.cpp) ----
-  RTL_OWNED_PROPERTY(TDBGridEhPopupMenuParams, PopupMenuParams, )
-  RTL_OWNED_PROPERTY(TDBGridEhIndicatorTitle, IndicatorTitle, )
+  RTL_OWNED_PROPERTY_OUT_OF_LINE(TDBGridEhPopupMenuParams, PopupMenuParams)
+  RTL_OWNED_PROPERTY_OUT_OF_LINE(TDBGridEhIndicatorTitle, IndicatorTitle)
   // A right click (or the menu key, MousePos (-1, -1): the current cell):
   // the menu chosen for the cell pops up unless OnContextPopup handled it.
   void DoContextPopup(TPoint MousePos, bool& Handled) override;

@@ -3,6 +3,7 @@
 // indicator, data, footers), and the boundary line around the data area.
 #include "controls/ColorFunctions.h"
 #include "grid/DBGridEhPrivate.h"
+#include "grid/DBGridParams.h"
 
 namespace {
 

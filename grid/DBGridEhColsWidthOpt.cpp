@@ -7,6 +7,7 @@
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhSelection.h"
+#include "grid/DBGridParams.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ImageList.h"

@@ -17,6 +17,7 @@
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/ShortCut.h"
 #include "platform/rtl/Types.h"
+#include "platform/ui/Geometry.h"
 
 #include <memory>
 

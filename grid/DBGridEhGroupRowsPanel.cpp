@@ -10,6 +10,7 @@
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhStyle.h"
+#include "grid/DBGridParams.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridDataGroups.h"
 #include "platform/ui/Canvas.h"

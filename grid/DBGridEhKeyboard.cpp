@@ -15,6 +15,7 @@
 #include "grid/DBGridEhRowPanelView.h"
 #include "grid/DBGridEhSelectionModel.h"
 #include "grid/DBGridEhTreeKeys.h"
+#include "grid/DBGridParams.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/data/NumericFields.h"

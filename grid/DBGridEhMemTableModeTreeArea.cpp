@@ -13,6 +13,7 @@
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhTreeKeys.h"
+#include "grid/DBGridParams.h"
 #include "grid/GridLineParams.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"

@@ -4,8 +4,10 @@
 #include "grid/DBGridEhMenus.h"
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhGroupRows.h"
+#include "grid/DBGridEhMenuParams.h"
 
 #include "grid/DBGridEhPrivate.h"
+#include "grid/DBGridParams.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridDataGroupFooters.h"
 #include "platform/ui/Forms.h"

@@ -9,6 +9,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEhDrawState.h"
 #include "grid/DBGridEhFiltersView.h"
+#include "grid/DBGridEhMenuParams.h"
 #include "grid/DBGridEhMouseState.h"
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowMoving.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WinApi.h"
+#include "platform/ui/std/PopupMenu.h"
 
 #include <QPainter>
 #include <QWidget>

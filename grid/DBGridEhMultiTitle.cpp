@@ -7,6 +7,7 @@
 #include "controls/LibraryBase.h"
 #include "controls/TextOutput.h"
 #include "grid/DBGridEhPrivate.h"
+#include "grid/DBGridParams.h"
 #include "grid/HeadTree.h"
 #include "platform/ui/DeviceContext.h"
 

@@ -8,6 +8,7 @@
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhStyle.h"
 #include "grid/DBGridEhSumList.h"
+#include "grid/DBGridParams.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 

@@ -12,6 +12,7 @@
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhSigns.h"
 #include "grid/DBGridEhStyle.h"
+#include "grid/DBGridParams.h"
 #include "grid/GridLineParams.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"

@@ -10,6 +10,7 @@
 #include "grid/DBGridEhRowMoving.h"
 #include "grid/DBGridEhSearchState.h"
 #include "grid/DBGridEhSelectionModel.h"
+#include "grid/DBGridParams.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/MessageQueue.h"
 

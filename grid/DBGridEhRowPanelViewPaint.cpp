@@ -5,6 +5,7 @@
 #include "controls/ColorFunctions.h"
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhRowPanelView.h"
+#include "grid/DBGridParams.h"
 #include "grid/GridLineParams.h"
 
 namespace {

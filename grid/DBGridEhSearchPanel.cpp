@@ -8,6 +8,7 @@
 #include "grid/DBGridEhPrivate.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSearchState.h"
+#include "grid/DBGridParams.h"
 #include "grid/DBGridSearchPanelControl.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Font.h"

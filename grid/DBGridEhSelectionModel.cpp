@@ -4,6 +4,7 @@
 
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhMenuParams.h"
 #include "platform/data/DataSet.h"
 
 TDBGridSelectionModelEh::TDBGridSelectionModelEh(TCustomDBGridEh& AGrid)

@@ -7,6 +7,7 @@
 #include "controls/LibraryBase.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhRes.h"
+#include "grid/DBGridParams.h"
 #include "platform/ui/ImageList.h"
 
 #include <QGuiApplication>

@@ -7,6 +7,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhHints.h"
+#include "grid/DBGridParams.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/Forms.h"
 

@@ -10,6 +10,8 @@
 // values its expression holds, shows the form and, when the form closes with
 // OK, rebuilds the column filter from the checks and applies the filter.
 
+#include "platform/rtl/Types.h"
+
 #include <vector>
 
 class TColumnEh;

@@ -5,6 +5,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhRes.h"
+#include "grid/DBGridParams.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Lists.h"

@@ -4,6 +4,7 @@
 // row-panel mode (grid/GridRowPanel.h).
 #include "grid/GridRowPanel.h"
 #include "grid/DBGridEhRowPanelView.h"
+#include "grid/DBGridParams.h"
 
 #include "grid/DBGridEhPrivate.h"
 #include "platform/rtl/ScopeGuard.h"

@@ -6,6 +6,7 @@
 #include "controls/ColorFunctions.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhMultiTitle.h"
+#include "grid/DBGridParams.h"
 #include "grid/GridConsts.h"
 #include "grid/STFilter.h"
 #include "platform/ui/WinApi.h"

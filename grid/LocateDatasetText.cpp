@@ -2,6 +2,7 @@
 
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhCenter.h"
+#include "grid/DBGridParams.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/InMemoryDataSet.h"
 #include "platform/rtl/DateUtils.h"

@@ -47,6 +47,10 @@
 //   An owned sub-object: `TOwnedPtr<Type> FName` (the constructor makes
 //   it), `Name()` returning the object, `SetName(value)` copying the value in
 //   through Assign and then running OnChange.
+// RTL_OWNED_PROPERTY_OUT_OF_LINE(Type, Name) in the header, with
+// RTL_OWNED_PROPERTY_SETTER(Class, Type, Name, OnChange) in the class's .cpp
+//   The same, with the setter in the .cpp: the header names Type by
+//   declaration only (for parameter objects of a widely included class).
 // RTL_EVENT(Type, Name)
 //   A public std::function member `Name` of the event type, published with
 //   the type's name (script event adapters choose by it).
@@ -185,6 +189,35 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
   }                                                                                                   \
                                                                                                       \
  public:
+
+// The same owned property with its setter written in the .cpp beside the
+// class's other steps (RTL_OWNED_PROPERTY_SETTER there), so that the header
+// needs Type only by declaration: its includers neither read Type's header
+// nor compile the setter. The entry publishes as RTL_OWNED_PROPERTY's does;
+// the class's destructor (and its constructor, which makes the object) live
+// in the .cpp too, as TOwnedPtr asks.
+#define RTL_OWNED_PROPERTY_OUT_OF_LINE(Type, Name, ...)                                               \
+ private:                                                                                             \
+  TOwnedPtr<Type> F##Name;                                                                            \
+                                                                                                      \
+ public:                                                                                              \
+  Type* Name() const { return F##Name.get(); }                                                        \
+  void Set##Name(Type* Value);                                                                        \
+  RTL_PROP_SLOT_(Name) {                                                                              \
+    P.template Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__; \
+  }                                                                                                   \
+                                                                                                      \
+ public:
+
+// The setter of an RTL_OWNED_PROPERTY_OUT_OF_LINE, in the class's .cpp (at
+// namespace scope, where Type is complete): assigns the value's contents to
+// the owned object, then runs OnChange (a statement in the class's scope, or
+// nothing).
+#define RTL_OWNED_PROPERTY_SETTER(Class, Type, Name, OnChange) \
+  void Class::Set##Name(Type* Value) {                         \
+    F##Name->Assign(Value);                                    \
+    RTL_PROP_STMT_(OnChange)                                   \
+  }
 
 #define RTL_EVENT(Type, Name)                                                                                         \
  public:                                                                                                              \

@@ -1,6 +1,7 @@
 // Column model: defaults while a setting is not the column's own (with and
 // without a grid), the setters' reports, the column's kind, binding, moving,
 // copying, restoring defaults and streaming the column set.
+#include "grid/DBGridParams.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
 #include "tests/grid/grid_fixture.h"

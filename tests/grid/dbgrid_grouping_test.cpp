@@ -5,6 +5,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridParams.h"
 #include "grouping/GridDataGroupFooters.h"
 #include "grouping/GridGroupDataTree.h"
 #include "grouping/MemTableDataSet.h"

@@ -8,6 +8,7 @@
 #include "grid/DBGridColumnInterceptors.h"
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhGlobals.h"
+#include "grid/DBGridParams.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"

@@ -8,6 +8,7 @@
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhStyle.h"
 #include "grid/DBGridEhSumList.h"
+#include "grid/DBGridParams.h"
 #include "grouping/SortOrder.h"
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/ScopeGuard.h"

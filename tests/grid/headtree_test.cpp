@@ -4,6 +4,7 @@
 // levels.
 #include "grid/HeadTree.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridParams.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/ui/UiTestSupport.h"
 

@@ -3,6 +3,7 @@
 // timer, the keys, the mouse and the incremental search.
 #include "tests/grid/lookupgrid_fixture.h"
 
+#include "grid/DBGridParams.h"
 #include "platform/data/NumericFields.h"
 #include "platform/data/StringField.h"
 #include "platform/rtl/ScopeGuard.h"

@@ -3,6 +3,7 @@
 // indicator title menu shared by every grid, its visible-columns list and
 // its commands, and the group footer's function menu.
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhMenuParams.h"
 #include "grid/DBGridEhMenus.h"
 #include "grouping/GridDataGroupFooters.h"
 #include "platform/ui/Forms.h"

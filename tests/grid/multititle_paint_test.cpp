@@ -3,6 +3,7 @@
 // and of the leaves below it, and the same strip when only one of its
 // columns is repainted.
 #include "grid/DBGridEh.h"
+#include "grid/DBGridParams.h"
 #include "grid/HeadTree.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"

@@ -8,6 +8,7 @@
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhRes.h"
 #include "grid/DBGridEhSelection.h"
+#include "grid/DBGridParams.h"
 #include "grouping/MemTableDataSet.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Clipboard.h"

@@ -4,6 +4,7 @@
 #include "controls/ButtonFaces.h"
 #include "controls/ColorFunctions.h"
 #include "grid/AxisColCellParams.h"
+#include "grid/DBGridParams.h"
 #include "grid/GridConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Picture.h"

@@ -3,6 +3,7 @@
 // style and line scheme in force, the background's bounds and the search
 // panel's state.
 #include "controls/ColorFunctions.h"
+#include "grid/DBGridParams.h"
 #include "platform/ui/ImageList.h"
 #include "tests/grid/grid_fixture.h"
 

@@ -6,6 +6,7 @@
 // nothing while the dataset is closed.
 
 #include "controls/GridScrollBarPanel.h"
+#include "grid/DBGridParams.h"
 #include "grid/DBGridSearchPanelControl.h"
 #include "tests/grid/shown_grid_fixture.h"
 

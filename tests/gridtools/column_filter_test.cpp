@@ -6,6 +6,7 @@
 
 #include "controls/ColorFunctions.h"
 #include "controls/DatasetFieldValueList.h"
+#include "grid/DBGridParams.h"
 #include "gridfilter/FilterBuilders.h"
 #include "platform/data/DataLink.h"
 #include "platform/rtl/Lists.h"

@@ -8,6 +8,7 @@
 #include "controls/Listbox.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhCenter.h"
+#include "grid/DBGridParams.h"
 #include "grid/InplaceFilterEdit.h"
 #include "gridtools/DatasetFeatures.h"
 #include "grouping/MTDataStruct.h"

@@ -11,6 +11,7 @@
 // tooltip.png, search.png, frozen.png). Prints each step and exits with 0
 // when every check held.
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhMenuParams.h"
 #include "grid/DBGridEhMenus.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/ui/Forms.h"

@@ -23,6 +23,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhRes.h"
+#include "grid/DBGridParams.h"
 #include "grid/DBGridSearchPanelControl.h"
 #include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhFindDlg.h"
