@@ -9,6 +9,7 @@
 // in DBEditEhMRU.cpp).
 #include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
+#include "platform/ui/Control.h"
 
 class TCustomDBEditEh;
 class TComponent;

@@ -14,6 +14,9 @@
 #include "platform/ui/WinApi.h"
 #include "platform/ui/std/PopupMenu.h"
 
+#include <QFont>
+#include <QFontMetrics>
+
 namespace {
 
 TCustomDBAxisGridEh* GridOfCollection(TCollection* C) {

@@ -6,6 +6,8 @@
 #include "grid/DBGridEhRowPanelView.h"
 #include "platform/rtl/ScopeGuard.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 
 namespace {

@@ -16,6 +16,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 
 namespace {

@@ -21,6 +21,8 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Font.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <cstdlib>
 

@@ -12,6 +12,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 
 void TCustomDBGridEh::InvalidateTitle() {

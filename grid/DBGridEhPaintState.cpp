@@ -8,6 +8,8 @@
 #include "grid/DBGridEhSumList.h"
 #include "platform/data/DataSet.h"
 
+#include <QFontMetrics>
+
 TColor TDBGridPaintStateEh::EvenRowColor() const { return FEvenRowColorStored ? FEvenRowColor : FGrid.Color(); }
 
 void TDBGridPaintStateEh::SetEvenRowColor(TColor Value) {

@@ -4,6 +4,8 @@
 #include "platform/data/DataLink.h"
 #include "platform/ui/Font.h"
 
+#include <QFontMetrics>
+
 TDataSet* DBGridEhDataSet(const TCustomDBGridEh* Grid) {
   TDataSource* source = Grid ? Grid->DataSource() : nullptr;
   return source ? source->DataSet() : nullptr;

@@ -9,6 +9,8 @@
 #include "grid/DBGridEhPrivate.h"
 #include "platform/rtl/ScopeGuard.h"
 
+#include <QFontMetrics>
+
 RTL_CLASS_IMPL(TGridRowPanelEh)
 
 // ---- the settings ----------------------------------------------------------------------------

@@ -36,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+class TAxisBarEh;
 class TBaseColumnEh;
 class TCustomDBAxisGridEh;
 class TDataSet;

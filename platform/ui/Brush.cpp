@@ -2,6 +2,8 @@
 
 #include "platform/ui/Bitmap.h"
 
+#include <QBrush>
+
 void TBrush::Assign(TPersistent* Source) {
   if (auto* b = dynamic_cast<TBrush*>(Source)) FBitmap = b->FBitmap;  // not published
   TGraphicsObject::Assign(Source);

@@ -4,8 +4,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/GraphicsObject.h"
 
-#include <QBrush>
-
+class QBrush;
 class TBitmap;
 
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };

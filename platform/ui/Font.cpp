@@ -1,9 +1,16 @@
 // Fonts: the Qt font, metrics and the text caches.
 #include "platform/ui/Font.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QHash>
+#include <QStaticText>
 
 #include <cmath>
+
+TFont::TFont() = default;
+
+TFont::~TFont() = default;
 
 void TFont::Assign(TPersistent* Source) {
   if (auto* f = dynamic_cast<TFont*>(Source)) {

@@ -7,11 +7,11 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/GraphicsObject.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QStaticText>
-
 #include <memory>
+
+class QFont;
+class QFontMetrics;
+class QStaticText;
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
@@ -27,7 +27,8 @@ RTL_ENUM_INFO(TFontQuality, "fqDefault", "fqDraft", "fqProof", "fqNonAntialiased
 class TFont : public TGraphicsObject {
   RTL_CLASS(TFont, TGraphicsObject)
  public:
-  TFont() = default;
+  TFont();
+  ~TFont() override;
 
   // Copies another font's settings with one change report; a font at
   // another PixelsPerInch keeps its point size. Copying an equal font keeps

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/ScopeGuard.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include "platform/ui/UIConsts.h"

@@ -4,7 +4,6 @@
 
 #include "platform/ui/Graphics.h"
 
-#include <QIcon>
 #include <QImage>
 
 #include <vector>
@@ -14,6 +13,7 @@ enum TImageType { itImage, itMask };
 RTL_ENUM_INFO(TDrawingStyle, "dsFocus", "dsSelected", "dsNormal", "dsTransparent")
 RTL_ENUM_INFO(TImageType, "itImage", "itMask")
 
+class QIcon;
 class TCustomImageList;
 
 // Hears of an image list's changes.

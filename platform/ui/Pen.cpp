@@ -1,5 +1,7 @@
 #include "platform/ui/Pen.h"
 
+#include <QPen>
+
 void TPen::SetWidth(int Value) {
   if (Value < 0 || Value == FWidth) return;
   FWidth = Value;

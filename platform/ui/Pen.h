@@ -4,7 +4,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/GraphicsObject.h"
 
-#include <QPen>
+class QPen;
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame, psUserStyle, psAlternate };
 enum TPenMode {

@@ -8,6 +8,8 @@
 #include "dbcontrols/DBImageEh.h"
 #include "dbcontrols/EditButtonsBox.h"
 #include "dbcontrols/PictureEditorDialog.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/RasterImages.h"
 #include "platform/ui/std/Button.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/std/StdCtrls.h"
 #include "tests/dbcontrols/edit_form_fixture.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>

@@ -19,6 +19,8 @@
 #include "tests/grid/grouping_fixture.h"
 #include "tests/support/ui/UiTestSupport.h"
 
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -16,6 +16,8 @@
 #include "tests/support/rtl/RussianFormatSettings.h"
 #include "tests/support/ui/UiTestSupport.h"
 
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
 
 using gridtools_test::Describe;
