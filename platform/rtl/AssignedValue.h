@@ -84,7 +84,7 @@ bool RtlAssignedDiffers(const S& Bits, E Bit, const T& Own, D&& Default) {
     return RtlAssignedDiffers(SetExpr, Bit, F##Name, [this] { return Default##Name(); }); \
   }                                                                                       \
   RTL_PROP_SLOT_(Name) {                                                                  \
-    P.template Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name)  \
+    P.template Prop<RtlSelf>(#Name, &RtlSelf::Name, &RtlSelf::Set##Name)                  \
         .NoDefault()                                                                      \
         .AssignedWhen(&RtlSelf::Is##Name##Assigned)                                       \
         .Stored(&RtlSelf::Is##Name##Stored) __VA_ARGS__;                                  \
@@ -134,30 +134,29 @@ class TAssignedValue {
   bool FAssigned = false;
 };
 
-#define RTL_ASSIGNED_FLAG_PROPERTY(Type, Name, OnChange, ...)                                                     \
- private:                                                                                                         \
-  TAssignedValue<Type> F##Name;                                                                                   \
-                                                                                                                  \
- public:                                                                                                          \
-  Type Name() const {                                                                                             \
-    return F##Name.Get([this] { return Default##Name(); });                                                       \
-  }                                                                                                               \
-  void Set##Name(RtlPropArg<Type> Value) {                                                                        \
-    if (!F##Name.Set(Value)) return;                                                                              \
-    RTL_PROP_STMT_(OnChange)                                                                                      \
-  }                                                                                                               \
-  bool Name##Stored() const { return F##Name.Assigned(); }                                                        \
-  void Set##Name##Stored(bool Value) {                                                                            \
-    if (!F##Name.SetAssigned(Value, [this] { return Default##Name(); })) return;                                  \
-    RTL_PROP_STMT_(OnChange)                                                                                      \
-  }                                                                                                               \
-  RTL_PROP_SLOT_(Name) {                                                                                          \
-    P.template Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name)                          \
-        .NoDefault()                                                                                              \
-        .AssignedWhen(&RtlSelf::Name##Stored)                                                                     \
-        .Stored(&RtlSelf::Name##Stored) __VA_ARGS__;                                                              \
-    P.template Prop<RtlSelf>(QStringLiteral(#Name "Stored"), &RtlSelf::Name##Stored, &RtlSelf::Set##Name##Stored) \
-        .Stored(false);                                                                                           \
-  }                                                                                                               \
-                                                                                                                  \
+#define RTL_ASSIGNED_FLAG_PROPERTY(Type, Name, OnChange, ...)                                                    \
+ private:                                                                                                        \
+  TAssignedValue<Type> F##Name;                                                                                  \
+                                                                                                                 \
+ public:                                                                                                         \
+  Type Name() const {                                                                                            \
+    return F##Name.Get([this] { return Default##Name(); });                                                      \
+  }                                                                                                              \
+  void Set##Name(RtlPropArg<Type> Value) {                                                                       \
+    if (!F##Name.Set(Value)) return;                                                                             \
+    RTL_PROP_STMT_(OnChange)                                                                                     \
+  }                                                                                                              \
+  bool Name##Stored() const { return F##Name.Assigned(); }                                                       \
+  void Set##Name##Stored(bool Value) {                                                                           \
+    if (!F##Name.SetAssigned(Value, [this] { return Default##Name(); })) return;                                 \
+    RTL_PROP_STMT_(OnChange)                                                                                     \
+  }                                                                                                              \
+  RTL_PROP_SLOT_(Name) {                                                                                         \
+    P.template Prop<RtlSelf>(#Name, &RtlSelf::Name, &RtlSelf::Set##Name)                                         \
+        .NoDefault()                                                                                             \
+        .AssignedWhen(&RtlSelf::Name##Stored)                                                                    \
+        .Stored(&RtlSelf::Name##Stored) __VA_ARGS__;                                                             \
+    P.template Prop<RtlSelf>(#Name "Stored", &RtlSelf::Name##Stored, &RtlSelf::Set##Name##Stored).Stored(false); \
+  }                                                                                                              \
+                                                                                                                 \
  public:

@@ -39,8 +39,12 @@
 // RTL_READONLY_PROPERTY(Type, Name, Default)
 //   Field and getter only, published read-only; the class writes FName itself.
 // RTL_PUBLISH(Name [, modifiers]) / RTL_PUBLISH_READONLY(Name [, modifiers])
-//   Publishes hand-written `Name()` and `SetName(value)` (any access; virtual
-//   and overloaded accessors are fine).
+//   Publishes hand-written `Name()` and `SetName(value)`: plain member
+//   functions of any access, virtual or not, the getter const or not.
+//   Accessors that are overloaded, have parameters with defaults or answer
+//   through a template are published by RTL_PUBLISH_IN_CODE in an
+//   RTL_PUBLISH_CODE body, which calls them (RTL_PUBLISH's entry is the one
+//   every includer of the class reads, so it stays a single call).
 // RTL_REPUBLISH(Name, modifiers)
 //   Changes an inherited entry (its default or stored rule) in place.
 // RTL_OWNED_PROPERTY(Type, Name, OnChange)
@@ -115,27 +119,26 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
   static void RtlPublishSlot(::RtlSlot<RtlSlotOf_##Tag>, [[maybe_unused]] RtlPub& P)
 
 // Field, getter and guarded setter.
-#define RTL_PROP_ACCESSORS_(Type, Name, Default, OnChange)                       \
- private:                                                                        \
-  Type F##Name = Default;                                                        \
-                                                                                 \
- public:                                                                         \
-  RtlPropArg<Type> Name() const { return F##Name; }                              \
-  void Set##Name(RtlPropArg<Type> Value) {                                       \
-    static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, RtlSelf>, \
-                  "property declarations need RTL_CLASS in their class");        \
-    if (F##Name == Value) return;                                                \
-    F##Name = Value;                                                             \
-    RTL_PROP_STMT_(OnChange)                                                     \
+#define RTL_PROP_ACCESSORS_(Type, Name, Default, OnChange)                                                          \
+ private:                                                                                                           \
+  Type F##Name = Default;                                                                                           \
+                                                                                                                    \
+ public:                                                                                                            \
+  RtlPropArg<Type> Name() const { return F##Name; }                                                                 \
+  void Set##Name(RtlPropArg<Type> Value) {                                                                          \
+    static_assert(std::is_same_v<decltype(this), RtlSelf*>, "property declarations need RTL_CLASS in their class"); \
+    if (F##Name == Value) return;                                                                                   \
+    F##Name = Value;                                                                                                \
+    RTL_PROP_STMT_(OnChange)                                                                                        \
   }
 
-#define RTL_PROPERTY(Type, Name, Default, OnChange, ...)                                                          \
-  RTL_PROP_ACCESSORS_(Type, Name, Default, OnChange)                                                              \
-  RTL_PROP_SLOT_(Name) {                                                                                          \
-    RtlDeclareDefault<Type>(P.template Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name), \
-                            Default) __VA_ARGS__;                                                                 \
-  }                                                                                                               \
-                                                                                                                  \
+#define RTL_PROPERTY(Type, Name, Default, OnChange, ...)                                                   \
+  RTL_PROP_ACCESSORS_(Type, Name, Default, OnChange)                                                       \
+  RTL_PROP_SLOT_(Name) {                                                                                   \
+    RtlDeclareDefault<Type>(P.template Prop<RtlSelf>(#Name, &RtlSelf::Name, &RtlSelf::Set##Name), Default) \
+        __VA_ARGS__;                                                                                       \
+  }                                                                                                        \
+                                                                                                           \
  public:
 
 #define RTL_PUBLIC_PROPERTY(Type, Name, Default, OnChange) \
@@ -143,51 +146,43 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
                                                            \
  public:
 
-#define RTL_READONLY_PROPERTY(Type, Name, Default, ...)                                                 \
- private:                                                                                               \
-  Type F##Name = Default;                                                                               \
-                                                                                                        \
- public:                                                                                                \
-  RtlPropArg<Type> Name() const { return F##Name; }                                                     \
-  RTL_PROP_SLOT_(Name) { P.template Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name) __VA_ARGS__; } \
-                                                                                                        \
+#define RTL_READONLY_PROPERTY(Type, Name, Default, ...)                                 \
+ private:                                                                               \
+  Type F##Name = Default;                                                               \
+                                                                                        \
+ public:                                                                                \
+  RtlPropArg<Type> Name() const { return F##Name; }                                     \
+  RTL_PROP_SLOT_(Name) { P.template Prop<RtlSelf>(#Name, &RtlSelf::Name) __VA_ARGS__; } \
+                                                                                        \
  public:
 
-#define RTL_PUBLISH(Name, ...)                                     \
-  RTL_PROP_SLOT_(Name) { RTL_PUBLISH_IN_CODE(Name, __VA_ARGS__); } \
+#define RTL_PUBLISH(Name, ...)                                                                                     \
+  RTL_PROP_SLOT_(Name) { P.template MemberProp<RtlSelf>(#Name, &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__; } \
+                                                                                                                   \
+ public:
+
+#define RTL_PUBLISH_READONLY(Name, ...)                                                                \
+  RTL_PROP_SLOT_(Name) { P.template MemberProp<RtlSelf>(#Name, &RtlSelf::Name, nullptr) __VA_ARGS__; } \
+                                                                                                       \
+ public:
+
+#define RTL_REPUBLISH(Name, ...)                                   \
+  RTL_PROP_SLOT_(Name##_Again) { P.Inherited(#Name) __VA_ARGS__; } \
                                                                    \
  public:
 
-#define RTL_PUBLISH_READONLY(Name, ...)                                                                       \
-  RTL_PROP_SLOT_(Name) {                                                                                      \
-    if constexpr (requires { P.template MemberProp<RtlSelf>(String(), &RtlSelf::Name, nullptr); })            \
-      P.template MemberProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, nullptr) __VA_ARGS__;             \
-    else                                                                                                      \
-      P.template Prop<RtlSelf>(QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); }) \
-          __VA_ARGS__;                                                                                        \
-  }                                                                                                           \
-                                                                                                              \
- public:
-
-#define RTL_REPUBLISH(Name, ...)                                                   \
-  RTL_PROP_SLOT_(Name##_Again) { P.Inherited(QStringLiteral(#Name)) __VA_ARGS__; } \
-                                                                                   \
- public:
-
-#define RTL_OWNED_PROPERTY(Type, Name, OnChange, ...)                                                 \
- private:                                                                                             \
-  TOwnedPtr<Type> F##Name;                                                                            \
-                                                                                                      \
- public:                                                                                              \
-  Type* Name() const { return F##Name.get(); }                                                        \
-  void Set##Name(Type* Value) {                                                                       \
-    F##Name->Assign(Value);                                                                           \
-    RTL_PROP_STMT_(OnChange)                                                                          \
-  }                                                                                                   \
-  RTL_PROP_SLOT_(Name) {                                                                              \
-    P.template Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__; \
-  }                                                                                                   \
-                                                                                                      \
+#define RTL_OWNED_PROPERTY(Type, Name, OnChange, ...)                                                        \
+ private:                                                                                                    \
+  TOwnedPtr<Type> F##Name;                                                                                   \
+                                                                                                             \
+ public:                                                                                                     \
+  Type* Name() const { return F##Name.get(); }                                                               \
+  void Set##Name(Type* Value) {                                                                              \
+    F##Name->Assign(Value);                                                                                  \
+    RTL_PROP_STMT_(OnChange)                                                                                 \
+  }                                                                                                          \
+  RTL_PROP_SLOT_(Name) { P.template Prop<RtlSelf>(#Name, &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__; } \
+                                                                                                             \
  public:
 
 // The same owned property with its setter written in the .cpp beside the
@@ -196,17 +191,15 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
 // nor compile the setter. The entry publishes as RTL_OWNED_PROPERTY's does;
 // the class's destructor (and its constructor, which makes the object) live
 // in the .cpp too, as TOwnedPtr asks.
-#define RTL_OWNED_PROPERTY_OUT_OF_LINE(Type, Name, ...)                                               \
- private:                                                                                             \
-  TOwnedPtr<Type> F##Name;                                                                            \
-                                                                                                      \
- public:                                                                                              \
-  Type* Name() const { return F##Name.get(); }                                                        \
-  void Set##Name(Type* Value);                                                                        \
-  RTL_PROP_SLOT_(Name) {                                                                              \
-    P.template Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__; \
-  }                                                                                                   \
-                                                                                                      \
+#define RTL_OWNED_PROPERTY_OUT_OF_LINE(Type, Name, ...)                                                      \
+ private:                                                                                                    \
+  TOwnedPtr<Type> F##Name;                                                                                   \
+                                                                                                             \
+ public:                                                                                                     \
+  Type* Name() const { return F##Name.get(); }                                                               \
+  void Set##Name(Type* Value);                                                                               \
+  RTL_PROP_SLOT_(Name) { P.template Prop<RtlSelf>(#Name, &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__; } \
+                                                                                                             \
  public:
 
 // The setter of an RTL_OWNED_PROPERTY_OUT_OF_LINE, in the class's .cpp (at
@@ -219,34 +212,34 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
     RTL_PROP_STMT_(OnChange)                                   \
   }
 
-#define RTL_EVENT(Type, Name)                                                                                         \
- public:                                                                                                              \
-  Type Name;                                                                                                          \
-  RTL_PROP_SLOT_(Name) { P.template Event<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, RtlEventTypeInfo(#Type)); } \
-                                                                                                                      \
+#define RTL_EVENT(Type, Name)                                                                         \
+ public:                                                                                              \
+  Type Name;                                                                                          \
+  RTL_PROP_SLOT_(Name) { P.template Event<RtlSelf>(#Name, &RtlSelf::Name, RtlEventTypeInfo(#Type)); } \
+                                                                                                      \
  public:
 
-#define RTL_PUBLISH_ARRAY(Name, Getter, Setter, ...)                                                      \
-  RTL_PROP_SLOT_(Name) {                                                                                  \
-    P.template ArrayProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Getter, &RtlSelf::Setter) __VA_ARGS__; \
-  }                                                                                                       \
-                                                                                                          \
+#define RTL_PUBLISH_ARRAY(Name, Getter, Setter, ...)                                                             \
+  RTL_PROP_SLOT_(Name) { P.template ArrayProp<RtlSelf>(#Name, &RtlSelf::Getter, &RtlSelf::Setter) __VA_ARGS__; } \
+                                                                                                                 \
  public:
 
-#define RTL_PUBLISH_ARRAY_READONLY(Name, Getter, ...)                                                          \
-  RTL_PROP_SLOT_(Name) { P.template ArrayProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Getter) __VA_ARGS__; } \
-                                                                                                               \
+#define RTL_PUBLISH_ARRAY_READONLY(Name, Getter, ...)                                          \
+  RTL_PROP_SLOT_(Name) { P.template ArrayProp<RtlSelf>(#Name, &RtlSelf::Getter) __VA_ARGS__; } \
+                                                                                               \
  public:
 
 #define RTL_PUBLISH_CODE(Tag) RTL_PROP_SLOT_(Tag)
 
 // Inside an RTL_PUBLISH_CODE body: publishes hand-written `Name()` and
-// `SetName(value)` as RTL_PUBLISH does. A macro that publishes several
-// entries writes them so, in one body, since an entry's slot is its line.
+// `SetName(value)` as RTL_PUBLISH does, and also accessors RTL_PUBLISH does
+// not take (overloaded, defaulted parameters), through calls. A macro that
+// publishes several entries writes them so, in one body, since an entry's
+// slot is its line.
 #define RTL_PUBLISH_IN_CODE(Name, ...)                                                                       \
   if constexpr (requires { P.template MemberProp<RtlSelf>(String(), &RtlSelf::Name, &RtlSelf::Set##Name); }) \
-    P.template MemberProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__;  \
+    P.template MemberProp<RtlSelf>(#Name, &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__;                  \
   else                                                                                                       \
     P.template Prop<RtlSelf>(                                                                                \
-        QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); },                       \
+        #Name, [](RtlSelf* O) -> decltype(auto) { return O->Name(); },                                       \
         [](RtlSelf* O, auto&& Value) { O->Set##Name(std::forward<decltype(Value)>(Value)); }) __VA_ARGS__

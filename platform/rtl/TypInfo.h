@@ -472,9 +472,19 @@ template <typename R, typename X>
 struct RtlMemberGetter<R (X::*)() const> : std::true_type {
   using Result = R;
   using Class = X;
+  using OnObject = R (TObject::*)() const;
 };
 template <typename R, typename X>
 struct RtlMemberGetter<R (X::*)() const noexcept> : RtlMemberGetter<R (X::*)() const> {};
+// A getter that is not const (it may make what it answers on first use).
+template <typename R, typename X>
+struct RtlMemberGetter<R (X::*)()> : std::true_type {
+  using Result = R;
+  using Class = X;
+  using OnObject = R (TObject::*)();
+};
+template <typename R, typename X>
+struct RtlMemberGetter<R (X::*)() noexcept> : RtlMemberGetter<R (X::*)()> {};
 template <typename S>
 struct RtlMemberSetter : std::false_type {};
 template <typename A, typename X>
@@ -514,9 +524,9 @@ class TPublisher {
   TPropInfo& Prop(const String& Name, G Getter) {
     return Prop<C>(Name, Getter, nullptr);
   }
-  // Prop for a const member getter and a member setter (or nullptr) of
-  // classes derived from TObject, and nothing else: the macros try it first,
-  // because such a property needs no code of its own.
+  // Prop for a member getter (const or not) and a member setter (or
+  // nullptr) of classes derived from TObject, and nothing else: RTL_PUBLISH
+  // publishes with it, because such a property needs no code of its own.
   template <typename C, typename G, typename S>
   requires(RtlMemberAccessors<G, S>()) TPropInfo& MemberProp(const String& Name, G Getter, S Setter) {
     return Prop<C>(Name, Getter, Setter);
@@ -553,16 +563,17 @@ class TPublisher {
   std::vector<std::unique_ptr<TArrayPropInfo>> FArrayProps;
 };
 
-// A getter `R (X::*)() const` and a setter `void (X::*)(A)` of a class X
-// derived from TObject, called through pointers to members of TObject: one
-// class per pair of value types, whatever the class or property.
-template <typename R, typename A>
+// A getter `R (X::*)() const` (or `R (X::*)()`, GetFn then being
+// `R (TObject::*)()`) and a setter `void (X::*)(A)` of a class X derived from
+// TObject, called through pointers to members of TObject: one class per pair
+// of value types, whatever the class or property.
+template <typename R, typename A, typename GetFn = R (TObject::*)() const>
 class TMemberPropAccess final : public TPropAccess {
   using T = std::remove_cvref_t<R>;
   using Tr = RtlPropTraits<T>;
 
  public:
-  using Getter = R (TObject::*)() const;
+  using Getter = GetFn;
   using Setter = void (TObject::*)(A);
   TMemberPropAccess(Getter G, Setter S) : FGet(G), FSet(S) {
     Writable = S != nullptr;
@@ -586,8 +597,8 @@ class TMemberPropAccess final : public TPropAccess {
   Setter FSet;
 };
 
-// Any other getter and setter (callables taking C*, non-const or overloaded
-// accessors wrapped in lambdas): a class per property.
+// Any other getter and setter (callables taking C*, overloaded accessors
+// wrapped in lambdas): a class per property.
 template <typename C, typename G, typename S>
 class TFnPropAccess final : public TPropAccess {
   using T = std::remove_cvref_t<std::invoke_result_t<G, C*>>;
@@ -628,10 +639,10 @@ TPropInfo& TPublisher::Prop(const String& Name, G Getter, S Setter) {
   if constexpr (RtlMemberAccessors<G, S>()) {
     using GR = typename RtlMemberGetter<G>::Result;
     if constexpr (std::is_null_pointer_v<S>) {
-      using Access = TMemberPropAccess<GR, GR>;
+      using Access = TMemberPropAccess<GR, GR, typename RtlMemberGetter<G>::OnObject>;
       P.FAccess = std::make_shared<Access>(static_cast<typename Access::Getter>(Getter), nullptr);
     } else {
-      using Access = TMemberPropAccess<GR, typename RtlMemberSetter<S>::Arg>;
+      using Access = TMemberPropAccess<GR, typename RtlMemberSetter<S>::Arg, typename RtlMemberGetter<G>::OnObject>;
       P.FAccess = std::make_shared<Access>(static_cast<typename Access::Getter>(Getter),
                                            static_cast<typename Access::Setter>(Setter));
     }

@@ -79,17 +79,25 @@ class TOffsetSample : public TSideInterface, public TComponent {
   virtual String Title() const { return FTitle; }
   virtual void SetTitle(const String& Value) { FTitle = Value; }
   RTL_PUBLISH(Title)
-  // Overloaded: published through the callable path.
+  // Overloaded: published through the callable path of a code body.
   int Level() const { return FLevel; }
   int Level(int Add) const { return FLevel + Add; }
   void SetLevel(int Value) { FLevel = Value; }
-  RTL_PUBLISH(Level)
+  RTL_PUBLISH_CODE(Level) { RTL_PUBLISH_IN_CODE(Level); }
+  // A getter that is not const, and one that is virtual and not const,
+  // overridden below.
+  int Depth() { return FDepth; }
+  void SetDepth(int Value) { FDepth = Value; }
+  RTL_PUBLISH(Depth)
+  virtual TStrings* Notes() { return nullptr; }
+  RTL_PUBLISH_READONLY(Notes)
   RTL_PROPERTY(TTestAlign, Align, tgLeft, ++FChanges)
   RTL_PROPERTY(bool, Flag, false, , .Stored(&TOffsetSample::IsFlagStored))
   RTL_EVENT(TNotifyEvent, OnPing)
   bool IsFlagStored() const { return FStoreFlag; }
   String FTitle;
   int FLevel = 0;
+  int FDepth = 0;
   int FChanges = 0;
   bool FStoreFlag = true;
 };
@@ -101,6 +109,8 @@ class TOffsetChild : public TOffsetSample {
   using TOffsetSample::TOffsetSample;
   String Title() const override { return QStringLiteral("child:") + TOffsetSample::Title(); }
   void SetTitle(const String& Value) override { TOffsetSample::SetTitle(Value.toUpper()); }
+  TStrings* Notes() override { return &FNotes; }
+  TStringList FNotes;
 };
 
 std::vector<String> PropNames(const std::vector<PPropInfo>& list) {
@@ -159,7 +169,8 @@ TEST(PublishedProperties, KindsTypeNamesAndOrder) {
   EXPECT_EQ(sorted.front(), QStringLiteral("Align"));
   EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
                              [](const String& a, const String& b) { return CompareText(a, b) < 0; }));
-  EXPECT_EQ(PropNames(GetPropList(TSample::StaticClass(), TTypeKinds{tkClass})), (std::vector<String>{"Lines", "Link"}));
+  EXPECT_EQ(PropNames(GetPropList(TSample::StaticClass(), TTypeKinds{tkClass})),
+            (std::vector<String>{"Lines", "Link"}));
 }
 
 TEST(PublishedProperties, GetAndSetByNameThroughVariants) {
@@ -373,6 +384,14 @@ TEST(PublishedProperties, AccessorsReachTheObjectWhereverItSitsAndFollowOverride
   SetPropValue(o, QStringLiteral("Level"), Variant(5));
   EXPECT_EQ(5, child.FLevel);
   EXPECT_EQ(5, GetOrdProp(o, GetPropInfo(o, QStringLiteral("Level"))));
+  SetPropValue(o, QStringLiteral("Depth"), Variant(3));
+  EXPECT_EQ(3, child.FDepth);
+  EXPECT_EQ(3, GetPropValue(o, QStringLiteral("Depth")).AsInteger());
+  EXPECT_EQ(3, GetOrdProp(o, GetPropInfo(o, QStringLiteral("Depth"))));
+  PPropInfo notes = GetPropInfo(o, QStringLiteral("Notes"));
+  ASSERT_NE(notes, nullptr);
+  EXPECT_EQ(notes->PropType->Name, QStringLiteral("TStrings"));
+  EXPECT_EQ(static_cast<TObject*>(&child.FNotes), GetObjectProp(o, notes));
   SetOrdProp(o, GetPropInfo(o, QStringLiteral("Align")), tgCenter);
   EXPECT_EQ(tgCenter, child.Align());
   EXPECT_EQ(1, child.FChanges);
