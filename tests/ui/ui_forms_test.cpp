@@ -11,8 +11,11 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QWidget>
 #include <QWindow>
+
+#include <QtGui/qguiapplication_platform.h>
 
 #include <functional>
 
@@ -496,4 +499,95 @@ TEST_F(FormsTest, AWindowHiddenBeforeItsMapLeavesTheKeysWithTheWindowThatShows) 
     EXPECT_TRUE(WaitFor([&] { return edit->Text() == before + QStringLiteral("ок"); }, 20000))
         << "the keys went astray: the edit holds \"" << edit->Text().toStdString() << "\": " << KeyboardState();
   }
+}
+
+namespace {
+
+// Counts the focus-ins the X server reports for a widget's X window, as the
+// toolkit takes them from its queue.
+class TFocusInCount : public QAbstractNativeEventFilter {
+ public:
+  explicit TFocusInCount(QWidget* Window) : FWindow(Window) { qApp->installNativeEventFilter(this); }
+  ~TFocusInCount() override { qApp->removeNativeEventFilter(this); }
+  int Count() const { return FCount; }
+
+  bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
+    if (Type != "xcb_generic_event_t") return false;
+    auto* e = static_cast<xcb_generic_event_t*>(Message);
+    if ((e->response_type & 0x7f) == XCB_FOCUS_IN &&
+        reinterpret_cast<xcb_focus_in_event_t*>(e)->event == xcb_window_t(FWindow->internalWinId()))
+      ++FCount;
+    return false;
+  }
+
+ private:
+  QWidget* FWindow;
+  int FCount = 0;
+};
+
+}  // namespace
+
+// A command chosen from a menu opens a modal window, and the program closes
+// it again before the window manager has mapped it. The menu's end gives the
+// keyboard back to the window below while the modal window stands: the
+// toolkit hands that focus-in to the modal window, which goes. The X server
+// gives the keys to the window all along and no event follows, yet the
+// toolkit has no focus window. The wait for the window's keyboard still
+// comes to an end with the window active, and keys typed reach its focused
+// edit.
+TEST_F(FormsTest, TheWaitForTheKeyboardEndsWhenTheToolkitMissedTheFocusIn) {
+  if (qEnvironmentVariable("QUORVEL_DESKTOP") != QLatin1String("openbox"))
+    GTEST_SKIP() << "the late map is the window manager's";
+  XTestInput in;
+  ASSERT_TRUE(in.Valid());
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  ASSERT_TRUE(x11 && x11->connection());
+  xcb_connection_t* c = x11->connection();
+  TForm main(nullptr);
+  main.SetBounds(10, 10, 500, 400);
+  auto* edit = new TEdit(&main);
+  edit->SetParent(&main);
+  edit->SetBounds(10, 10, 200, 21);
+  ShowActive(&main);
+  ASSERT_TRUE(FocusAndWait(edit));
+  QWindow* window = main.Handle()->windowHandle();
+  TFocusInCount focusIns(main.Handle());
+  QMenu menu(main.Handle());
+  menu.addAction(QStringLiteral("Печать"));
+  menu.winId();
+  TFocusInCount menuFocusIns(&menu);
+  {
+    // The server held meanwhile: the window manager takes the modal
+    // window's map request only once the window is gone.
+    xcb_grab_server(c);
+    xcb_flush(c);
+    menu.popup(main.Handle()->mapToGlobal(QPoint(20, 40)));
+    const bool grabbed = WaitFor([&] { return menuFocusIns.Count() > 0; }, 20000);
+    ProcessEvents();
+    menu.hide();
+    auto* modal = new QWidget;
+    modal->setWindowModality(Qt::ApplicationModal);
+    modal->resize(200, 100);
+    modal->show();
+    const bool back = WaitFor([&] { return focusIns.Count() > 0; }, 20000);
+    ProcessEvents();
+    delete modal;
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+    ASSERT_TRUE(grabbed) << "the menu never took the keyboard: " << KeyboardState();
+    ASSERT_TRUE(back) << "the keyboard never came back from the menu: " << KeyboardState();
+  }
+  ProcessEvents();
+  EXPECT_NE(QGuiApplication::focusWindow(), window) << KeyboardState();
+  EXPECT_FALSE(WindowHasKeyboard(main.Handle())) << KeyboardState();
+  const int before = focusIns.Count();
+  EXPECT_TRUE(WindowReady(edit));
+  EXPECT_TRUE(WindowHasKeyboard(main.Handle())) << KeyboardState();
+  // The window heard a fresh focus-in from the X server itself.
+  EXPECT_GT(focusIns.Count(), before);
+  ASSERT_TRUE(FocusAndWait(edit));
+  const String text = edit->Text();
+  in.Type(QStringLiteral("ок"));
+  EXPECT_TRUE(WaitFor([&] { return edit->Text() == text + QStringLiteral("ок"); }, 20000))
+      << "the keys went astray: the edit holds \"" << edit->Text().toStdString() << "\": " << KeyboardState();
 }

@@ -67,12 +67,22 @@ std::string TitleOfXWindow(xcb_window_t Id) {
 // program, as the toolkit took them from its queue, with the modal window
 // standing then: a wait for the keyboard that fails tells in what order the
 // window manager moved it.
+//
+// It also takes back the marks the program puts in its own X event stream
+// (PostMark): a mark taken means every event the server sent before it has
+// been taken too.
 class TFocusEventLog : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
     if (Type != "xcb_generic_event_t") return false;
     auto* e = static_cast<xcb_generic_event_t*>(Message);
     const int kind = e->response_type & 0x7f;
+    if (kind == XCB_CLIENT_MESSAGE && FMarkAtom != XCB_NONE) {
+      auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
+      if (m->type != FMarkAtom) return false;
+      FMarkTaken = std::max(FMarkTaken, m->data.data32[0]);
+      return true;  // the program's own: the toolkit never sees it
+    }
     std::ostringstream s;
     switch (kind) {
       case XCB_FOCUS_IN:
@@ -106,13 +116,48 @@ class TFocusEventLog : public QAbstractNativeEventFilter {
     return t.empty() ? std::string("none") : t;
   }
 
+  // Sends a mark to the program's own X window Window, behind every event
+  // the server has sent the program so far; its number (0 when it could
+  // not be sent).
+  uint32_t PostMark(xcb_connection_t* Connection, xcb_window_t Window) {
+    if (FMarkAtom == XCB_NONE) {
+      static const char kName[] = "_QUORVEL_TEST_MARK";
+      xcb_intern_atom_reply_t* atom =
+          xcb_intern_atom_reply(Connection, xcb_intern_atom(Connection, 0, sizeof(kName) - 1, kName), nullptr);
+      if (!atom) return 0;
+      FMarkAtom = atom->atom;
+      std::free(atom);
+    }
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = Window;
+    m.type = FMarkAtom;
+    m.data.data32[0] = ++FMarkSent;
+    // No event mask: the server gives it to the window's own client alone.
+    xcb_send_event(Connection, 0, Window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+    xcb_flush(Connection);
+    return FMarkSent;
+  }
+  // Whether the mark Number has come back through the toolkit's queue.
+  bool MarkTaken(uint32_t Number) const { return Number != 0 && FMarkTaken >= Number; }
+
  private:
   std::deque<std::string> FEvents;
   QElapsedTimer FClock;
+  xcb_atom_t FMarkAtom = XCB_NONE;
+  uint32_t FMarkSent = 0;
+  uint32_t FMarkTaken = 0;
 };
 
+// The log, listening from the first call on that finds the application.
 TFocusEventLog& FocusEvents() {
   static TFocusEventLog log;
+  static bool listening = false;
+  if (!listening && QCoreApplication::instance()) {
+    QCoreApplication::instance()->installNativeEventFilter(&log);
+    listening = true;
+  }
   return log;
 }
 
@@ -148,6 +193,21 @@ bool XFocusIn(xcb_connection_t* Connection, xcb_window_t Top) {
   return false;
 }
 
+// Takes the X server's keyboard focus off the window Focus and gives it
+// straight back, the server held meanwhile so that no other client (the
+// window manager) acts in between: the window hears a focus-out and a fresh
+// focus-in, as when the user turns to another program and back.
+void RenewXFocus(xcb_connection_t* Connection, xcb_window_t Focus) {
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr);
+  const uint8_t revert = reply ? reply->revert_to : uint8_t(XCB_INPUT_FOCUS_PARENT);
+  std::free(reply);
+  xcb_grab_server(Connection);
+  xcb_set_input_focus(Connection, revert, XCB_NONE, XCB_CURRENT_TIME);
+  xcb_set_input_focus(Connection, revert, Focus, XCB_CURRENT_TIME);
+  xcb_ungrab_server(Connection);
+  xcb_flush(Connection);
+}
+
 }  // namespace
 
 QApplication* EnsureApplication() {
@@ -163,7 +223,7 @@ QApplication* EnsureApplication() {
   QApplication::setStyle(QStringLiteral("Fusion"));
   RefreshSystemColors();
   InitApplicationObjects();
-  app->installNativeEventFilter(&FocusEvents());
+  FocusEvents();
   return app;
 }
 
@@ -654,23 +714,65 @@ testing::AssertionResult WindowReady(TControl* C, int TimeoutMs) {
   // opened since blocks, and the toolkit never sees the window active. A
   // window the window manager leaves without the keyboard is asked for it
   // once it shows, as a click on it would.
+  //
+  // The toolkit may also have let the focus-in go by while the server gives
+  // the window the keys: it came while a modal window still stood (one shown
+  // and closed again before the window manager mapped it, the focus coming
+  // back from a menu's grab meanwhile), and the toolkit handed it to that
+  // window, which is gone. No event follows, the keys staying where they are,
+  // and asking the window manager for a window it has already focused
+  // changes nothing. So once no modal window or popup is left, the X focus
+  // stands in the window and the toolkit has taken every event the server
+  // sent up to then (a mark sent behind them has come back) without making
+  // the window its focus window, the focus is renewed: the window hears a
+  // fresh focus-in.
   xcb_connection_t* connection = XConnection();
-  bool asked = false;
+  bool asked = false, exposed = false;
+  int renewed = 0;
+  uint32_t mark = 0;
   const bool active = WaitFor(
       [&] {
         if (WindowHasKeyboard(window)) return true;
-        if (!asked && window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed() &&
-            !(connection && XFocusIn(connection, xcb_window_t(window->windowHandle()->winId())))) {
-          window->activateWindow();
-          asked = true;
+        QWindow* handle = window->windowHandle();
+        if (!window->isVisible() || !handle || !handle->isExposed()) return false;
+        exposed = true;
+        const xcb_window_t id = xcb_window_t(handle->winId());
+        if (!connection || !XFocusIn(connection, id)) {
+          if (!asked) {
+            window->activateWindow();
+            asked = true;
+          }
+          mark = 0;
+          return false;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if ((modal && modal != window) || QApplication::activePopupWidget() ||
+            QGuiApplication::focusWindow() == handle) {
+          mark = 0;
+          return false;
+        }
+        if (!mark) {
+          mark = FocusEvents().PostMark(connection, id);
+          return false;
+        }
+        if (!FocusEvents().MarkTaken(mark)) return false;
+        mark = 0;
+        // Taken all along, the focus-in would have made the window the
+        // toolkit's focus window by now.
+        if (renewed < 3 && QGuiApplication::focusWindow() != handle) {
+          RenewXFocus(connection, XFocus(connection));
+          ++renewed;
         }
         return false;
       },
       TimeoutMs);
   ProcessEvents();
-  if (!active)
-    return testing::AssertionFailure() << Describe(window) << " was not activated in " << t.elapsed() << " ms"
-                                       << (asked ? " (asked for)" : " (never exposed)") << ": " << KeyboardState();
+  if (!active) {
+    std::string how = asked ? " (asked for)" : exposed ? " (the X focus in it)" : " (never exposed)";
+    if (renewed) how += " (its X focus renewed " + std::to_string(renewed) + " times)";
+    return testing::AssertionFailure() << Describe(window) << " was not activated in " << t.elapsed() << " ms" << how
+                                       << ": " << KeyboardState();
+  }
   return testing::AssertionSuccess();
 }
 

@@ -139,8 +139,10 @@ int KeyOf(QChar Ch);
 TWinControl* FocusedControl();
 // Waits until the control's window takes the user's input: no other modal
 // window holds it, and the window manager has made the window active (asked
-// to when it leaves it inactive once shown, as a click on the window would).
-// A failure says what had the keyboard instead (KeyboardState).
+// to when it leaves it inactive once shown, as a click on the window would;
+// the X focus given again when the X server gives the window the keys but
+// the toolkit let the focus-in go by). A failure says what had the keyboard
+// instead (KeyboardState).
 testing::AssertionResult WindowReady(TControl* C, int TimeoutMs = KeyboardWaitMs);
 // Focuses the control and waits until it has the keyboard: its window ready
 // (WindowReady) and the focus on the control (given again while the
