@@ -18,6 +18,7 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <functional>
+#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -433,29 +434,42 @@ TEST_F(FormsTest, AModalDialogMinimizedByTheWindowManagerComesBack) {
 
 namespace {
 
-// Whether the window manager has come to the widget's X window since: a
-// map or a message of its (the offer of the keyboard among them), as the X
-// server delivers them.
-class TWindowManagerWatch : public QAbstractNativeEventFilter {
+// Counts the X events of one kind for a widget's X window, as the toolkit
+// takes them from its queue: Counts says which events are the window's
+// (the event, its kind and the window's X id).
+class TXEventCount : public QAbstractNativeEventFilter {
  public:
-  explicit TWindowManagerWatch(QWidget* Window) : FWindow(Window) { qApp->installNativeEventFilter(this); }
-  ~TWindowManagerWatch() override { qApp->removeNativeEventFilter(this); }
-  bool Came() const { return FCame; }
+  using TCounts = std::function<bool(const xcb_generic_event_t* E, int Kind, xcb_window_t Window)>;
+  TXEventCount(QWidget* Window, TCounts Counts) : FWindow(Window), FCounts(std::move(Counts)) {
+    qApp->installNativeEventFilter(this);
+  }
+  ~TXEventCount() override { qApp->removeNativeEventFilter(this); }
+  int Count() const { return FCount; }
 
   bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
     if (Type != "xcb_generic_event_t") return false;
     auto* e = static_cast<xcb_generic_event_t*>(Message);
-    const int kind = e->response_type & 0x7f;
-    const auto window = xcb_window_t(FWindow->internalWinId());
-    if (kind == XCB_MAP_NOTIFY && reinterpret_cast<xcb_map_notify_event_t*>(e)->window == window) FCame = true;
-    if (kind == XCB_CLIENT_MESSAGE && reinterpret_cast<xcb_client_message_event_t*>(e)->window == window) FCame = true;
+    if (FCounts(e, e->response_type & 0x7f, xcb_window_t(FWindow->internalWinId()))) ++FCount;
     return false;
   }
 
  private:
   QWidget* FWindow;
-  bool FCame = false;
+  TCounts FCounts;
+  int FCount = 0;
 };
+
+// The window manager's coming to the window: a map or a message of its (the
+// offer of the keyboard among them).
+bool WindowManagerCame(const xcb_generic_event_t* E, int Kind, xcb_window_t Window) {
+  return (Kind == XCB_MAP_NOTIFY && reinterpret_cast<const xcb_map_notify_event_t*>(E)->window == Window) ||
+         (Kind == XCB_CLIENT_MESSAGE && reinterpret_cast<const xcb_client_message_event_t*>(E)->window == Window);
+}
+
+// A focus-in the X server reports for the window.
+bool FocusInCame(const xcb_generic_event_t* E, int Kind, xcb_window_t Window) {
+  return Kind == XCB_FOCUS_IN && reinterpret_cast<const xcb_focus_in_event_t*>(E)->event == Window;
+}
 
 }  // namespace
 
@@ -484,11 +498,11 @@ TEST_F(FormsTest, AWindowHiddenBeforeItsMapLeavesTheKeysWithTheWindowThatShows) 
     notice.SetCaption(QStringLiteral("Сообщение"));
     notice.SetBounds(120, 120, 300, 100);
     notice.HandleNeeded();
-    TWindowManagerWatch late(notice.Handle());
+    TXEventCount late(notice.Handle(), WindowManagerCame);
     notice.Show();
     notice.Hide();
     EXPECT_FALSE(notice.Showing());
-    ASSERT_TRUE(WaitFor([&] { return late.Came(); }, 20000))
+    ASSERT_TRUE(WaitFor([&] { return late.Count() > 0; }, 20000))
         << "the window manager never came to the hidden window: " << KeyboardState();
     ASSERT_TRUE(WaitFor(
         [&] { return WindowHasKeyboard(main.Handle()) && QApplication::activeWindow() != notice.Handle(); }, 20000))
@@ -500,32 +514,6 @@ TEST_F(FormsTest, AWindowHiddenBeforeItsMapLeavesTheKeysWithTheWindowThatShows) 
         << "the keys went astray: the edit holds \"" << edit->Text().toStdString() << "\": " << KeyboardState();
   }
 }
-
-namespace {
-
-// Counts the focus-ins the X server reports for a widget's X window, as the
-// toolkit takes them from its queue.
-class TFocusInCount : public QAbstractNativeEventFilter {
- public:
-  explicit TFocusInCount(QWidget* Window) : FWindow(Window) { qApp->installNativeEventFilter(this); }
-  ~TFocusInCount() override { qApp->removeNativeEventFilter(this); }
-  int Count() const { return FCount; }
-
-  bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
-    if (Type != "xcb_generic_event_t") return false;
-    auto* e = static_cast<xcb_generic_event_t*>(Message);
-    if ((e->response_type & 0x7f) == XCB_FOCUS_IN &&
-        reinterpret_cast<xcb_focus_in_event_t*>(e)->event == xcb_window_t(FWindow->internalWinId()))
-      ++FCount;
-    return false;
-  }
-
- private:
-  QWidget* FWindow;
-  int FCount = 0;
-};
-
-}  // namespace
 
 // A command chosen from a menu opens a modal window, and the program closes
 // it again before the window manager has mapped it. The menu's end gives the
@@ -551,11 +539,11 @@ TEST_F(FormsTest, TheWaitForTheKeyboardEndsWhenTheToolkitMissedTheFocusIn) {
   ShowActive(&main);
   ASSERT_TRUE(FocusAndWait(edit));
   QWindow* window = main.Handle()->windowHandle();
-  TFocusInCount focusIns(main.Handle());
+  TXEventCount focusIns(main.Handle(), FocusInCame);
   QMenu menu(main.Handle());
   menu.addAction(QStringLiteral("Печать"));
   menu.winId();
-  TFocusInCount menuFocusIns(&menu);
+  TXEventCount menuFocusIns(&menu, FocusInCame);
   {
     // The server held meanwhile: the window manager takes the modal
     // window's map request only once the window is gone.
