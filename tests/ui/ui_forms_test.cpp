@@ -40,6 +40,15 @@ class FormsTest : public UiTestBase {
   void ShowActive(TForm* F) {
     ShowAndActivate(F, 15000);
   }
+  // Main as a main window with an edit, shown active: the edit.
+  TEdit* ShowWithEdit(TForm& Main) {
+    Main.SetBounds(10, 10, 500, 400);
+    auto* edit = new TEdit(&Main);
+    edit->SetParent(&Main);
+    edit->SetBounds(10, 10, 200, 21);
+    ShowActive(&Main);
+    return edit;
+  }
 };
 
 }  // namespace
@@ -485,11 +494,7 @@ TEST_F(FormsTest, AWindowHiddenBeforeItsMapLeavesTheKeysWithTheWindowThatShows) 
   XTestInput in;
   ASSERT_TRUE(in.Valid());
   TForm main(nullptr);
-  main.SetBounds(10, 10, 500, 400);
-  auto* edit = new TEdit(&main);
-  edit->SetParent(&main);
-  edit->SetBounds(10, 10, 200, 21);
-  ShowActive(&main);
+  TEdit* edit = ShowWithEdit(main);
   ASSERT_TRUE(FocusAndWait(edit));
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
@@ -532,11 +537,7 @@ TEST_F(FormsTest, TheWaitForTheKeyboardEndsWhenTheToolkitMissedTheFocusIn) {
   ASSERT_TRUE(x11 && x11->connection());
   xcb_connection_t* c = x11->connection();
   TForm main(nullptr);
-  main.SetBounds(10, 10, 500, 400);
-  auto* edit = new TEdit(&main);
-  edit->SetParent(&main);
-  edit->SetBounds(10, 10, 200, 21);
-  ShowActive(&main);
+  TEdit* edit = ShowWithEdit(main);
   ASSERT_TRUE(FocusAndWait(edit));
   QWindow* window = main.Handle()->windowHandle();
   TXEventCount focusIns(main.Handle(), FocusInCame);
