@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QStringList>
+#include <QStringView>
+
 TEST(ConnectionStringGrowth, ManyItemsAndQuotedValuesStayLinear) {
   // Items without a value, then one braced: each item is read once, however
   // many there are.

@@ -14,6 +14,7 @@
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/DBConsts.h"
 #include "platform/data/Field.h"
+#include "platform/dbstd/DBEdit.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/std/StdCtrls.h"
 #include "platform/ui/std/ToolBar.h"

@@ -30,6 +30,7 @@
 #include "app/UsersEdit.h"
 #include "app/Value.h"
 #include "app/ValueEdit.h"
+#include "dbcontrols/DBEditEh.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhSelection.h"
 #include "platform/ado/ADODataSet.h"

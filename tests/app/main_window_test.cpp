@@ -10,6 +10,7 @@
 #include "app/Main.h"
 #include "controls/GridScrollBarPanel.h"
 #include "grid/DBGridEh.h"
+#include "grid/InplaceFilterEdit.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Application.h"

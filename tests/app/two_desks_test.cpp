@@ -24,6 +24,7 @@
 #include "platform/data/Field.h"
 #include "platform/dbstd/DBEdit.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/std/PageControl.h"
 #include "platform/ui/std/ToolBar.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/walk_fixture.h"
@@ -31,6 +32,8 @@
 #include "tests/support/db/TestFaultProxy.h"
 #include "tests/support/db/TestPrivateServer.h"
 #include "tests/support/xtest/XCursorWatch.h"
+
+#include <QWidget>
 
 namespace {
 

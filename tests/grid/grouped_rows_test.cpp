@@ -2,6 +2,7 @@
 // dataset, shown: its rows follow the group tree's flat list, reading a row
 // stacks its node, the current row is a node and the dataset follows it, and
 // group rows, record indents and footer rows are read back from the screen.
+#include "controls/InplaceEdit.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridFilterDropDownFormIntf.h"

@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 namespace {

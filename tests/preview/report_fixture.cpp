@@ -2,9 +2,12 @@
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/std/Edit.h"
 #include "preview/Outline.h"
 #include "preview/SearchDialog.h"
 #include "tests/support/ui/UiTestSupport.h"
+
+#include <QWidget>
 
 bool TTestEngine::Run() {
   ++Runs;

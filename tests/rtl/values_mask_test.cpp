@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Mask.h"
 #include "platform/rtl/ShortCut.h"
+#include "platform/rtl/SysUtils.h"
 #include "tests/support/growth/Growth.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 

@@ -9,6 +9,7 @@
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>
