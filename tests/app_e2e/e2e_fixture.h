@@ -39,11 +39,24 @@ inline QImage E2EScreenImage() {
 }
 
 // The whole screen into the screenshots folder (QUORVEL_SCREENSHOTS, else
-// the temporary folder); returns the file's path.
+// the temporary folder); returns the file's path. The picture is taken once
+// the screen stands still (two looks 100 ms apart alike, for at most 3 s): a
+// window just shown is photographed with its first picture drawn, not as
+// the empty frame the window manager maps before the program paints it.
 inline QString E2EScreenShot(const QString& Name) {
   const QByteArray dir = qgetenv("QUORVEL_SCREENSHOTS");
   const QString path = QDir(dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir)).filePath(Name);
-  E2EScreenImage().save(path);
+  QImage shot = E2EScreenImage();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 3000) {
+    QThread::msleep(100);
+    QImage again = E2EScreenImage();
+    const bool still = again == shot;
+    shot = std::move(again);
+    if (still) break;
+  }
+  shot.save(path);
   return path;
 }
 
