@@ -21,6 +21,7 @@
 #include "tests/app/walk_fixture.h"
 #include "tests/support/xtest/XTestInput.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -129,6 +130,20 @@ testing::AssertionResult PreviewShowsNarrow(XTestInput& In, TfrxPreviewForm* For
   // Dragged again while the window manager has not taken it (a window it
   // is still placing, restoring or activating), from where it stands then.
   for (int i = 0; i < 3; ++i) {
+    // The edge is taken where the window stands still: a window the window
+    // manager is still placing is not where the program last heard it was.
+    TRect last = Form->BoundsRect();
+    QElapsedTimer still;
+    still.start();
+    UiTest::WaitFor(
+        [&] {
+          if (Form->BoundsRect() != last) {
+            last = Form->BoundsRect();
+            still.restart();
+          }
+          return still.elapsed() >= 100;
+        },
+        5000);
     wide = Form->Width();
     narrower = std::max(wide - Width, 100);
     const int left = Form->Left();
@@ -136,13 +151,16 @@ testing::AssertionResult PreviewShowsNarrow(XTestInput& In, TfrxPreviewForm* For
     In.MoveTo(QPoint(left, y));
     In.MoveTo(QPoint(left, y + 1));
     In.Press(1);
-    // Past the drag's threshold, then to the new place in one move.
+    // Past the drag's threshold, then to the new place in one move, the
+    // button held until the window follows (a busy window manager takes the
+    // moves late and reads where the pointer is then) or a while passes.
     In.MoveTo(QPoint(left + 10, y));
     UiTest::ProcessEvents();
     In.MoveTo(QPoint(left + narrower, y));
+    const auto narrowed = [&] { return Form->Width() <= wide - narrower + 20; };
+    UiTest::WaitFor(narrowed, 2000);
     In.Release(1);
-    if (UiTest::WaitFor([&] { return Form->Width() <= wide - narrower + 20; }, 5000))
-      return testing::AssertionSuccess();
+    if (UiTest::WaitFor(narrowed, 5000)) return testing::AssertionSuccess();
   }
   return testing::AssertionFailure() << "the window's left edge did not move: " << wide << " pixels wide, "
                                      << Form->Width() << " after the drags of " << narrower;
