@@ -15,7 +15,9 @@
 // preview's page view drew meanwhile (paints and pixels: the drawing the
 // window system must take in, which the load does not move), how long the
 // preview window's first picture took (drawn once the build processes
-// events) and how long the window's repaints took during the build.
+// events) and how long the window's repaints took during the build; each
+// run of the intake act prints its milestones and when its window's first
+// picture came.
 //
 // Goals: the cash report's last page and the intake act's first page each
 // at most 1.5 times the client's run of their statements (RATIO lines: the
@@ -96,6 +98,7 @@ struct TTimes {
   double BuildCpu = -1;  // the program's thread's processor time from the build's start to its end
   int Paints = 0;        // of the page view during the build
   long long PaintedPixels = 0;
+  double FirstExpose = -1;   // the preview window's first expose arrived
   double FirstPaint = -1;    // the preview window's first picture, made and sent (on the wall)
   double FirstPaintCpu = -1;  // the same in the thread's processor time
   double BuildPaints = 0;     // the preview window's repaints during the build (on the wall)
@@ -127,12 +130,14 @@ class TPaintTimer : public QObject {
  public:
   bool Active = false;
   double First = -1, FirstCpu = -1, During = 0;
+  double ExposedAt = -1;  // on the monotonic clock
   bool eventFilter(QObject* Object, QEvent* Event) override {
     const QEvent::Type type = Event->type();
     if (FInside || (type != QEvent::Expose && type != QEvent::UpdateRequest)) return false;
     if (!IsPreviewWindow(Object)) return false;
     if (type == QEvent::Expose && First < 0) {
       const double t = Bench::MonotonicMs(), c = Bench::ThreadCpuMs();
+      ExposedAt = t;
       Deliver(Object, Event);
       First = Bench::MonotonicMs() - t;
       FirstCpu = Bench::ThreadCpuMs() - c;
@@ -218,6 +223,7 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* 
   if (Data) Data->AfterOpen = afterOpen;
   qApp->removeEventFilter(&paintTimer);
   qApp->removeEventFilter(&census);
+  if (paintTimer.ExposedAt >= 0) times.FirstExpose = paintTimer.ExposedAt - start;
   times.FirstPaint = paintTimer.First;
   times.FirstPaintCpu = paintTimer.FirstCpu;
   times.BuildPaints = paintTimer.During;
@@ -319,6 +325,10 @@ int Run() {
         "  the preview's first picture: cash report %.1f ms (%.1f ms of processor time), intake act %.1f ms (%.1f "
         "ms); the cash report's window repainted for %.1f ms during the build\n",
         cash.FirstPaint, cash.FirstPaintCpu, act.FirstPaint, act.FirstPaintCpu, cash.BuildPaints);
+    std::printf(
+        "  intake act: preview made %.1f ms, build begun %.1f ms, the window's first expose %.1f ms and its first "
+        "picture drawn by %.1f ms, first page %.1f ms\n",
+        act.Previewed, act.BuildStart, act.FirstExpose, act.FirstExpose + act.FirstPaint, act.FirstPage);
     std::printf(
         "  cash report: data open %.1f ms, preview made %.1f ms, build begun %.1f ms, first page %.1f ms; the build "
         "%.1f ms on the wall, %.1f ms of the thread's processor time; the page view drawn %d times during it, %.2f M "
