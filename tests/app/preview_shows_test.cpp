@@ -21,9 +21,9 @@
 #include "tests/app/walk_fixture.h"
 #include "tests/support/xtest/XTestInput.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
@@ -133,17 +133,12 @@ testing::AssertionResult PreviewShowsNarrow(XTestInput& In, TfrxPreviewForm* For
     // The edge is taken where the window stands still: a window the window
     // manager is still placing is not where the program last heard it was.
     TRect last = Form->BoundsRect();
-    QElapsedTimer still;
-    still.start();
-    UiTest::WaitFor(
-        [&] {
-          if (Form->BoundsRect() != last) {
-            last = Form->BoundsRect();
-            still.restart();
-          }
-          return still.elapsed() >= 100;
-        },
-        5000);
+    for (int look = 0, still = 0; look < 100 && still < 5; ++look) {
+      QThread::msleep(20);
+      UiTest::ProcessEvents();
+      still = Form->BoundsRect() == last ? still + 1 : 0;
+      last = Form->BoundsRect();
+    }
     wide = Form->Width();
     narrower = std::max(wide - Width, 100);
     const int left = Form->Left();

@@ -38,28 +38,6 @@ inline QImage E2EScreenImage() {
   return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
 }
 
-// The whole screen into the screenshots folder (QUORVEL_SCREENSHOTS, else
-// the temporary folder); returns the file's path. The picture is taken once
-// the screen stands still (two looks 100 ms apart alike, for at most 3 s): a
-// window just shown is photographed with its first picture drawn, not as
-// the empty frame the window manager maps before the program paints it.
-inline QString E2EScreenShot(const QString& Name) {
-  const QByteArray dir = qgetenv("QUORVEL_SCREENSHOTS");
-  const QString path = QDir(dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir)).filePath(Name);
-  QImage shot = E2EScreenImage();
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 3000) {
-    QThread::msleep(100);
-    QImage again = E2EScreenImage();
-    const bool still = again == shot;
-    shot = std::move(again);
-    if (still) break;
-  }
-  shot.save(path);
-  return path;
-}
-
 // Polls Condition every 30 ms until it holds or Ms pass; whether it held.
 inline bool E2EWaitUntil(const std::function<bool()>& Condition, int Ms = 15000) {
   QElapsedTimer t;
@@ -69,6 +47,28 @@ inline bool E2EWaitUntil(const std::function<bool()>& Condition, int Ms = 15000)
     if (t.elapsed() >= Ms) return false;
     QThread::msleep(30);
   }
+}
+
+// The whole screen into the screenshots folder (QUORVEL_SCREENSHOTS, else
+// the temporary folder); returns the file's path. The picture is taken once
+// the screen stands still (four looks in a row alike, for at most 3 s): a
+// window just shown is photographed with its first picture drawn, not as
+// the empty frame the window manager maps before the program paints it.
+inline QString E2EScreenShot(const QString& Name) {
+  const QByteArray dir = qgetenv("QUORVEL_SCREENSHOTS");
+  const QString path = QDir(dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir)).filePath(Name);
+  QImage shot = E2EScreenImage();
+  int alike = 0;
+  E2EWaitUntil(
+      [&] {
+        QImage again = E2EScreenImage();
+        alike = again == shot ? alike + 1 : 0;
+        shot = std::move(again);
+        return alike >= 3;
+      },
+      3000);
+  shot.save(path);
+  return path;
 }
 
 inline QString E2ESql(const QString& Statement) { return TestDatabase::Sql(Statement).trimmed(); }
