@@ -4,8 +4,11 @@
 //   - the cash report: "Сформировать" to the preview's first page and to
 //     the last page built, against the mariadb client running qKassa for
 //     the same period;
-//   - the intake act: the menu command to its first page, against the
-//     client running qInReport and qOutReport.
+//   - the intake act: the menu command to its first page on the screen
+//     (the later of the page built and the window's first picture drawn),
+//     against the client running qInReport and qOutReport.
+// Before each command the program draws what the step before left (a user
+// gives the next command once the screen shows the last one's outcome).
 // Each run measures ours and the client's one right after the other, the
 // runs alternating which of the two goes first, the client on the processor
 // of the program's thread; a line's ratio is the median of the runs' own
@@ -19,7 +22,7 @@
 // run of the intake act prints its milestones and when its window's first
 // picture came.
 //
-// Goals: the cash report's last page and the intake act's first page each
+// Goals: the cash report's last page and the intake act's first page shown each
 // at most 1.5 times the client's run of their statements (RATIO lines: the
 // client prints rows, the program also builds pages and draws them); the
 // times themselves are printed (TIME lines). The cash report's statement
@@ -102,6 +105,12 @@ struct TTimes {
   double FirstPaint = -1;    // the preview window's first picture, made and sent (on the wall)
   double FirstPaintCpu = -1;  // the same in the thread's processor time
   double BuildPaints = 0;     // the preview window's repaints during the build (on the wall)
+
+  // When the user has the first page before them: the later of the page
+  // built and the window's first picture drawn (-1 without a picture).
+  double Shown() const {
+    return FirstExpose < 0 || FirstPaint < 0 ? -1 : std::max(FirstPage, FirstExpose + FirstPaint);
+  }
 };
 
 // Counts what the preview's page view draws while a build runs: its paints
@@ -169,10 +178,37 @@ class TPaintTimer : public QObject {
   }
 };
 
+// Counts the program's paints: what Settle waits out.
+class TPaintWatch : public QObject {
+ public:
+  int Seen = 0;
+  bool eventFilter(QObject*, QEvent* Event) override {
+    const QEvent::Type type = Event->type();
+    if (type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::Expose) ++Seen;
+    return false;
+  }
+};
+
+// Lets the program draw what the step before left (a preview just closed
+// uncovers the windows under it; the orders list moved to another row):
+// a user's next command comes once the screen shows the last one's
+// outcome. Looks until three in a row see no paint.
+void Settle() {
+  TPaintWatch watch;
+  qApp->installEventFilter(&watch);
+  for (int quiet = 0, looks = 0; quiet < 3 && looks < 400; ++looks) {
+    const int before = watch.Seen;
+    QTest::qWait(5);
+    quiet = watch.Seen == before ? quiet + 1 : 0;
+  }
+  qApp->removeEventFilter(&watch);
+}
+
 // Runs Show (a command that opens Report's preview) and notes, from its
 // start, when Data (when given) was open, when the preview window was made,
 // when the build began, when the first page was built and when the build
-// ended; the preview is closed then.
+// ended; the preview is closed once its last page is built and its first
+// picture drawn.
 TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* Data = nullptr) {
   TTimes times;
   TPaintCensus census;
@@ -206,11 +242,15 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* 
     times.BuildCpu = Bench::ThreadCpuMs() - cpuAtBuild;
     if (times.FirstPage < 0) times.FirstPage = times.LastPage;
   };
+  // A window the window manager never shows is closed all the same, a
+  // while after the last page (its round then has no picture and fails).
   QTimer closer;
   closer.setInterval(1);
+  int ticksAfterBuild = 0;
   QObject::connect(&closer, &QTimer::timeout, [&] {
     auto* form = dynamic_cast<TfrxPreviewForm*>(Report->PreviewForm());
-    if (form && form->Modal() && times.LastPage >= 0) form->Close();
+    if (!form || !form->Modal() || times.LastPage < 0) return;
+    if (paintTimer.First >= 0 || ++ticksAfterBuild > 5000) form->Close();
   });
   closer.start();
   start = Bench::MonotonicMs();
@@ -291,7 +331,7 @@ int Run() {
   outReport.replace(QStringLiteral(":vmid"), order).replace(QStringLiteral(":smid"), order);
 
   std::vector<double> cashBuild, cashBuildWall, cashBuildCpu, cashOpened, cashBegun, cashFirst, cashLast, cashClient, actFirst, actClient;
-  std::vector<double> cashFirstPaint, cashFirstPaintCpu, cashBuildPaints, actFirstPaint;
+  std::vector<double> cashFirstPaint, cashFirstPaintCpu, cashBuildPaints, actFirstPaint, actShown;
   int failures = 0;
   for (int r = 0; r < runs; ++r) {
     const bool oursFirst = r % 2 == 0;
@@ -305,14 +345,16 @@ int Run() {
       return ms;
     };
     double c1 = oursFirst ? 0 : client({period + kassa + QLatin1Char(';')});
+    Settle();
     const TTimes cash = Measure(
         fReport->frxKassaReport, [] { fReport->Button1Click(nullptr); }, fReport->qKassa);
     if (oursFirst) c1 = client({period + kassa + QLatin1Char(';')});
     DM->qMain->First();  // the newest order
+    Settle();
     double c2 = oursFirst ? 0 : client({inReport + QLatin1Char(';') + outReport + QLatin1Char(';')});
     const TTimes act = Measure(fMain->frxInReport, [] { fMain->N9Click(nullptr); });
     if (oursFirst) c2 = client({inReport + QLatin1Char(';') + outReport + QLatin1Char(';')});
-    if (cash.LastPage < 0 || act.FirstPage < 0 || c1 < 0 || c2 < 0) {
+    if (cash.LastPage < 0 || act.Shown() < 0 || c1 < 0 || c2 < 0) {
       ++failures;
       continue;
     }
@@ -327,8 +369,8 @@ int Run() {
         cash.FirstPaint, cash.FirstPaintCpu, act.FirstPaint, act.FirstPaintCpu, cash.BuildPaints);
     std::printf(
         "  intake act: preview made %.1f ms, build begun %.1f ms, the window's first expose %.1f ms and its first "
-        "picture drawn by %.1f ms, first page %.1f ms\n",
-        act.Previewed, act.BuildStart, act.FirstExpose, act.FirstExpose + act.FirstPaint, act.FirstPage);
+        "picture drawn by %.1f ms, first page %.1f ms; shown %.1f ms\n",
+        act.Previewed, act.BuildStart, act.FirstExpose, act.FirstExpose + act.FirstPaint, act.FirstPage, act.Shown());
     std::printf(
         "  cash report: data open %.1f ms, preview made %.1f ms, build begun %.1f ms, first page %.1f ms; the build "
         "%.1f ms on the wall, %.1f ms of the thread's processor time; the page view drawn %d times during it, %.2f M "
@@ -348,6 +390,7 @@ int Run() {
     cashBuildPaints.push_back(cash.BuildPaints);
     actFirstPaint.push_back(act.FirstPaint);
     actFirst.push_back(act.FirstPage);
+    actShown.push_back(act.Shown());
     actClient.push_back(c2);
   }
   session.reset();
@@ -371,7 +414,8 @@ int Run() {
   Bench::Time("intake-act-first-picture", Median(actFirstPaint));
   Bench::RoundsRatio("cash-report-last-page-vs-client-qKassa", cashLast, cashClient, 1.5);
   Bench::Time("intake-act-first-page", Median(actFirst));
-  Bench::RoundsRatio("intake-act-vs-client-qInReport-qOutReport", actFirst, actClient, 1.5);
+  Bench::Time("intake-act-shown", Median(actShown));
+  Bench::RoundsRatio("intake-act-vs-client-qInReport-qOutReport", actShown, actClient, 1.5);
   return 0;
 }
 
