@@ -29,8 +29,11 @@ TfrxPreviewFactories& frxPreviewFactories() {
 namespace {
 
 // How often the events are processed while pages are built, printed or
-// exported.
-constexpr qint64 kProgressEventsMs = 20;
+// exported: 25 times a second. Each stop repaints what changed (the page
+// counter, the scroll bar, the page being built), a millisecond or two of
+// the build's thread; oftener, a build of a few hundred pages spent a
+// fifth of its time on repaints nobody could tell apart.
+constexpr qint64 kProgressEventsMs = 40;
 
 // The states of the data ShowReport's Prepare makes on another thread.
 constexpr int kDataPending = 0, kDataReady = 1, kDataFailed = 2;
@@ -308,7 +311,7 @@ void TfrxReport::InternalOnProgress(TfrxProgressType ProgressType, int Progress)
     if (FProgress->Terminated()) SetTerminated(true);
   }
   if (FPreview && ProgressType == ptRunning) FPreview->InternalOnProgress(this, ProgressType, Progress - 1);
-  // Every 20 ms from the start: often enough for the window to follow and a
+  // Every 40 ms from the start: often enough for the window to follow and a
   // Cancel to count at once, while a build of many small pages does not stop
   // after each to repaint. A page is reported as it begins: the first one
   // is not drawn empty at once and again a moment later with its rows.
