@@ -12,6 +12,7 @@
 #include "report/XMLDocument.h"
 
 #include <QPainter>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -296,27 +297,32 @@ void TfrxCustomMemoView::ExpandExpressions() {
   // once per expression); an inserted value is never scanned again.
   String out;
   const std::vector<TExpressionTemplate::TPart>& parts = FTemplate->Parts;
-  if (parts.size() == 1 && parts[0].Literal.isEmpty() && FTemplate->Tail.isEmpty()) {
-    // A text that is one expression is its value itself, not a copy.
+  const String& tail = FTemplate->Tail;
+  if (parts.size() == 1 && parts[0].Literal.isEmpty() &&
+      (tail.isEmpty() || tail == QLatin1StringView("\r\n"))) {
+    // A text that is one expression (a line of it, as the design text's
+    // lines join into one) is its value itself, not a copy: the line break
+    // after it goes only where the cut below would leave it.
     out = CalcAndFormat(parts[0].Expression);
+    if (!tail.isEmpty()) {
+      const QChar last = out.isEmpty() ? QChar(QLatin1Char('\n')) : out.back();
+      if (last == QLatin1Char('\r') || last == QLatin1Char('\n') || last == QChar(0x2028)) out += tail;
+    }
   } else {
     // The values first, in order, then the text made at its length at once.
-    constexpr size_t kInline = 8;
-    String inlineValues[kInline];
-    std::vector<String> more;
-    if (parts.size() > kInline) more.resize(parts.size());
-    String* values = parts.size() > kInline ? more.data() : inlineValues;
+    QVarLengthArray<String, 8> values;
+    values.reserve(qsizetype(parts.size()));
     qsizetype total = FTemplate->Tail.size();
-    for (size_t k = 0; k < parts.size(); ++k) {
-      values[k] = CalcAndFormat(parts[k].Expression);
-      total += parts[k].Literal.size() + values[k].size();
+    for (const TExpressionTemplate::TPart& part : parts) {
+      values.append(CalcAndFormat(part.Expression));
+      total += part.Literal.size() + values.back().size();
     }
     out = String(total, Qt::Uninitialized);
     QChar* w = out.data();
     auto put = [&w](const String& S) { w = std::copy_n(S.constData(), S.size(), w); };
     for (size_t k = 0; k < parts.size(); ++k) {
       put(parts[k].Literal);
-      put(values[k]);
+      put(values[qsizetype(k)]);
     }
     put(FTemplate->Tail);
   }
@@ -377,16 +383,16 @@ String TfrxCustomMemoView::CalcAndFormat(const String& Expr) {
 }
 
 String TfrxCustomMemoView::CalcAndFormat(const TParsedExpression& Parsed) {
-  Variant value;
+  // The value goes straight into the object's own (no copy kept beside it).
   if (Parsed.Macro == TParsedExpression::mTotalPages) {
-    value = Variant(QStringLiteral("[TotalPages#]"));
+    FValue = Variant(QStringLiteral("[TotalPages#]"));
   } else if (Parsed.Macro == TParsedExpression::mCopyName) {
-    value = Variant(QStringLiteral("[CopyName#]"));
+    FValue = Variant(QStringLiteral("[CopyName#]"));
   } else {
     TfrxReport* report = Report();
-    value = report ? report->Calc(Parsed.Expr) : Variant::Null();
+    FValue = report ? report->Calc(Parsed.Expr) : Variant::Null();
   }
-  FValue = value;
+  const Variant& value = FValue;
   if (HideZeros() && !value.IsText() && VarIsNumeric(value) && value.AsDouble() == 0) return String();
   return Parsed.Format ? FormatData(value, Parsed.Format.get(), Parsed.Plan) : FormatData(value, nullptr, FNumericPlan);
 }

@@ -231,6 +231,35 @@ TEST_F(ReportMemo, EachRowComputesTheExpressionsOfTheTextItHasNow) {
   EXPECT_EQ(report.Asked.count(QStringLiteral("X")), 6);
 }
 
+// A text that is one expression is its value: its lines are the lines of
+// the same value put together with another one (empty) beside it, whatever
+// line breaks the value ends in.
+TEST_F(ReportMemo, ATextOfOneExpressionHasTheLinesOfItsValue) {
+  report.Values[QStringLiteral("E")] = Variant(String());
+  auto lines = [&](const String& Design) {
+    memo->SetText(Design);
+    memo->BeforePrint();
+    memo->GetData();
+    const std::pair<int, String> out{memo->Memo()->Count(), memo->Text()};
+    memo->AfterPrint();
+    return out;
+  };
+  const String values[] = {QStringLiteral("v"),      String(),
+                           QStringLiteral("a\r\n"),  QStringLiteral("a\n"),
+                           QStringLiteral("a\r"),     QStringLiteral("a\r\nb"),
+                           QStringLiteral("a\u2028"), QStringLiteral("\r\n"),
+                           QStringLiteral("a\r\n\r\n")};
+  for (const String& v : values) {
+    report.Values[QStringLiteral("V")] = Variant(v);
+    for (const String& after : {String(), QStringLiteral("\r\n"), QStringLiteral("\r\n\r\n")}) {
+      const auto one = lines(QStringLiteral("[V]") + after);
+      const auto two = lines(QStringLiteral("[V][E]") + after);
+      EXPECT_EQ(one.first, two.first) << v.toStdString() << " + " << after.size();
+      EXPECT_EQ(one.second, two.second) << v.toStdString() << " + " << after.size();
+    }
+  }
+}
+
 TEST_F(ReportMemo, SuppressedRepeatsAndHighlight) {
   memo->SetSuppressRepeated(true);
   QStringList printed;
