@@ -132,9 +132,14 @@ void TfReport::Button1Click(TObject*) {
 }
 
 void TfReport::frxKassaReportGetValue(const String& VarName, Variant& Value) {
-  if (VarName.compare(QLatin1StringView("dateFrom"), Qt::CaseInsensitive) == 0)
+  // Asked for every value of a row that is no plain field: a name is told
+  // apart by its length before its letters are compared.
+  const auto is = [&VarName](QLatin1StringView Name) {
+    return VarName.size() == Name.size() && VarName.compare(Name, Qt::CaseInsensitive) == 0;
+  };
+  if (is(QLatin1StringView("dateFrom")))
     Value = PeriodDate(dtpFrom);
-  else if (VarName.compare(QLatin1StringView("dateTo"), Qt::CaseInsensitive) == 0)
+  else if (is(QLatin1StringView("dateTo")))
     Value = PeriodDate(dtpTo);
 }
 
