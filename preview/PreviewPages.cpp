@@ -23,7 +23,13 @@ namespace {
 
 bool SameName(const String& A, const char* B) { return A.compare(QLatin1StringView(B), Qt::CaseInsensitive) == 0; }
 
-bool IsFullPageName(const String& Name) { return SameName(Name, "TfrxReportPage") || SameName(Name, "TfrxDMPPage"); }
+// Asked for every band written: a page named by its source page ("page0")
+// is told by its length.
+bool IsFullPageName(const String& Name) {
+  constexpr qsizetype kReportPage = sizeof("TfrxReportPage") - 1, kDMPPage = sizeof("TfrxDMPPage") - 1;
+  if (Name.size() != kReportPage && Name.size() != kDMPPage) return false;
+  return SameName(Name, "TfrxReportPage") || SameName(Name, "TfrxDMPPage");
+}
 
 // An attribute as a number; Default when it is absent.
 double FloatProp(const TfrxXMLItem* Item, const char* Name, double Default) {
@@ -41,6 +47,27 @@ int IntProp(const TfrxXMLItem* Item, const char* Name, int Default = 0) {
   const int v = Item->GetProp(QLatin1StringView(Name)).toInt(&ok);
   return ok ? v : Default;
 }
+
+// The source object of an element's name, looked up in the dictionary once
+// for a run of elements sharing one name's characters: the bands of a page
+// are written with their source object's alias, one text shared by all.
+class TfrxSourceOfName {
+ public:
+  explicit TfrxSourceOfName(const TfrxDictionary& Dictionary) : FDictionary(Dictionary) {}
+  // Name must stay alive until the next call.
+  TfrxComponent* operator()(const String& Name) {
+    if (!FLast || Name.constData() != FLast->constData() || Name.size() != FLast->size()) {
+      FSource = FDictionary.GetObject(Name);
+      FLast = &Name;
+    }
+    return FSource;
+  }
+
+ private:
+  const TfrxDictionary& FDictionary;
+  const String* FLast = nullptr;
+  TfrxComponent* FSource = nullptr;
+};
 
 // The longest tag of a prepared-report file, in bytes: room for a picture of
 // tens of megabytes in the picture store, while a damaged file with a text of
@@ -348,8 +375,9 @@ bool TfrxPreviewPages::BandExists(TfrxBand* Band) {
     footer = TfrxPageFooter::StaticClass();
   else if (Band && Band->InheritsFrom(TfrxColumnFooter::StaticClass()))
     footer = TfrxColumnFooter::StaticClass();
+  TfrxSourceOfName sourceOf(*FDictionary);
   for (int i = 0; i < page->Count(); ++i) {
-    TfrxComponent* s = FDictionary->GetObject(page->Items(i)->Name());
+    TfrxComponent* s = sourceOf(page->Items(i)->Name());
     if (!s) continue;
     if (s->OriginalComponent() == Band) return true;
     if (footer && s->InheritsFrom(footer)) return true;
@@ -360,9 +388,10 @@ bool TfrxPreviewPages::BandExists(TfrxBand* Band) {
 double TfrxPreviewPages::GetLastY(double ColumnPosition) {
   double result = 0;
   TfrxXMLItem* page = CurXMLPage();
+  TfrxSourceOfName sourceOf(*FDictionary);
   for (int i = 0; page && i < page->Count(); ++i) {
     TfrxXMLItem* item = page->Items(i);
-    TfrxComponent* s = FDictionary->GetObject(item->Name());
+    TfrxComponent* s = sourceOf(item->Name());
     if (!dynamic_cast<TfrxBand*>(s) || dynamic_cast<TfrxPageFooter*>(s) || dynamic_cast<TfrxOverlay*>(s)) continue;
     const double x = FloatProp(item, "l", s->Left());
     if (ColumnPosition == 0 || std::fabs(ColumnPosition - x) < 0.001 || dynamic_cast<TfrxPageHeader*>(s) ||

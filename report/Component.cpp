@@ -323,7 +323,7 @@ namespace {
 
 // Name="Value" appended to Result after a blank, the name's characters from
 // Latin (when Wide is null) or Wide.
-void AddDiffAttr(String& Result, QLatin1StringView Latin, QStringView Wide, const String& Value) {
+void AddDiffAttr(String& Result, QLatin1StringView Latin, QStringView Wide, QStringView Value) {
   // Written in place after one growth: a memo's difference takes a dozen of
   // these. The first attribute takes room for most whole differences, so
   // that a text is not moved on its way; the page store keeps only the
@@ -338,7 +338,16 @@ void AddDiffAttr(String& Result, QLatin1StringView Latin, QStringView Wide, cons
     else
       Result.reserve(std::max({needed, 2 * at, qsizetype(kDiffRoom)}));
   }
-  Result.resize(needed);
+  // With room after the characters in a text of its own, the size is set
+  // in place, the null after it too (as resize does, in a call into the
+  // library per attribute).
+  QString::DataPointer& d = Result.data_ptr();
+  if (!d.needsDetach() && needed <= d.constAllocatedCapacity() - d.freeSpaceAtBegin()) {
+    d.size = needed;
+    d.data()[needed] = u'\0';
+  } else {
+    Result.resize(needed);
+  }
   QChar* to = Result.data() + at;
   *to++ = QLatin1Char(' ');
   if (Wide.isNull())
@@ -462,8 +471,8 @@ void AddDiffLines(String& Result, QLatin1StringView Latin, QStringView Wide, con
   const int n = lines->Count();
   if (n == 1) {
     // One line that is not empty, nothing in it to escape (a row's value):
-    // the line is the attribute's value as it is.
-    const String line = lines->Get(0);
+    // the line is the attribute's value as it is, read where it is kept.
+    const QStringView line = lines->Line(0);
     if (!line.isEmpty() && PlainLine(line)) {
       AddDiffAttr(Result, Latin, Wide, line);
       return;
@@ -505,7 +514,10 @@ void frxAddDiffLinesAscii(String& Result, QLatin1StringView Name, const TStrings
 void frxKeepDiffRoom(String&& Text) {
   if (!Text.isDetached() || Text.capacity() > kDiffRoomKept || Text.capacity() <= DiffRoom.capacity()) return;
   DiffRoom = std::move(Text);
-  DiffRoom.resize(0);
+  // A text of its own (told above): emptied in place, its room kept.
+  QString::DataPointer& d = DiffRoom.data_ptr();
+  d.size = 0;
+  d.data()[0] = u'\0';
 }
 
 String frxDiffFlag(bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); }

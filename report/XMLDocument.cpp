@@ -95,9 +95,13 @@ void TfrxXMLItem::Clear() {
 }
 
 TfrxXMLItem* TfrxXMLItem::Add() {
-  auto* item = new TfrxXMLItem;
-  AddItem(item);
-  return item;
+  // A new item has no parent to leave: its memory (often not in the cache
+  // yet) is written, not read back (the page store adds one for every
+  // object of every row).
+  std::unique_ptr<TfrxXMLItem> item(new TfrxXMLItem);
+  FItems.push_back(item.get());
+  item->FParent = this;
+  return item.release();
 }
 
 TfrxXMLItem* TfrxXMLItem::Add(const String& AName) {
