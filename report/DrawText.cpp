@@ -481,7 +481,7 @@ int Saturated(Int64 V) { return int(std::clamp(V, -kMaxLayoutWidth, kMaxLayoutWi
 
 }  // namespace
 
-int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, const String& Text, bool Accumulate, int CharSpacing,
+int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, QStringView Text, bool Accumulate, int CharSpacing,
                                        int LineIndex) {
   const int n = int(Text.size());
   Arr.resize(size_t(n));
@@ -504,10 +504,16 @@ int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, const String& Text
     int Upto;
     double Sum;
   };
-  std::vector<TFaceSum> sums;
+  // A face is one of the family's four (bold, italic): the sums are kept in
+  // place, not on the heap.
+  std::array<TFaceSum, 4> sums;
+  size_t faces = 0;
   auto sumOf = [&](const TfrxFontFace* Face, int Upto) -> TFaceSum& {
-    auto it = std::find_if(sums.begin(), sums.end(), [&](const TFaceSum& s) { return s.Face == Face; });
-    if (it == sums.end()) it = sums.insert(sums.end(), TFaceSum{Face, 0, 0});
+    auto it = std::find_if(sums.begin(), sums.begin() + faces, [&](const TFaceSum& s) { return s.Face == Face; });
+    if (it == sums.begin() + faces) {
+      *it = TFaceSum{Face, 0, 0};
+      ++faces;
+    }
     for (; it->Upto < Upto; ++it->Upto) it->Sum += Face->Advance(chars[it->Upto]) * px;
     return *it;
   };
@@ -551,7 +557,7 @@ int TfrxDrawText::PlainTextWidth(QStringView Text) {
     high = std::max(high, sum);
   }
   if (Round(high) > kMaxLayoutWidth || Round(low) < -kMaxLayoutWidth)
-    return FillCharSpacingArray(FTempArray, Text.toString(), false, 0, -1);
+    return FillCharSpacingArray(FTempArray, Text, false, 0, -1);
   return int(Round(sum));
 }
 
@@ -646,25 +652,66 @@ QStringView LineOf(const TStrings* Lines, const TfrxWideStrings* Wide, int Index
 
 int TfrxDrawText::PlainLineCount(const TStrings* Lines) {
   // As SetText lays plain text out: a line that is one character, or whose
-  // summed advances stay below the first line's room, is one output line
-  // (WrapTextLine takes it whole); only a longer line needs the layout.
-  if (FHTMLTags.AllowTags()) return -1;
+  // running width stays below the first line's room, is one output line
+  // (WrapTextLine takes it whole); a longer one is broken as WrapTextLine
+  // breaks it, counting the lines instead of making them.
+  if (FHTMLTags.AllowTags() || (FWordWrap && FWordBreak)) return -1;
   const int count = Lines ? Lines->Count() : 0;
   if (!FWordWrap || count == 0) return count;
-  if (Round(K * FCharSpacing) != 0) return -1;
-  const int firstWidth = int(Round(K * (BoxWidth() - FParagraphGap)));
+  const double w = BoxWidth();
+  const int width = int(Round(K * w));
+  const int spacing = int(Round(K * FCharSpacing));
+  const int firstWidth = int(Round(K * (w - FParagraphGap)));
   const TfrxWideStrings* wide = WideLines(Lines);
   String copy;
+  int lines = 0;
   for (int i = 0; i < count; ++i) {
     const QStringView line = LineOf(Lines, wide, i, copy);
-    if (line.size() > 1 && PlainTextWidth(line) >= firstWidth) return -1;
+    // Without letter spacing the running width of a line is its sum of
+    // advances, found without keeping the characters' own.
+    if (line.size() <= 1 || (spacing == 0 && PlainTextWidth(line) < firstWidth))
+      ++lines;
+    else
+      lines += WrappedLineCount(line, width, spacing, firstWidth);
   }
-  return count;
+  return lines;
+}
+
+int TfrxDrawText::WrappedLineCount(QStringView S, int Width, int CharSpacing, int FirstLineWidth) {
+  // WrapTextLine's breaks of a plain line (no tags, no hyphenation): at the
+  // last blank before the character that does not fit, else before that
+  // character, else after a character wider than the whole room.
+  const int n = int(S.size());
+  if (n <= 1) return 1;
+  std::vector<int>& arr = FTempArray;
+  if (FillCharSpacingArray(arr, S, true, CharSpacing, -1) < FirstLineWidth) return 1;
+  int lines = 0, lineBegin = 0, lastSpace = 0, offset = 0, limit = FirstLineWidth;
+  int i = 0;
+  while (i < n) {
+    if (S[i] == QLatin1Char(' ')) lastSpace = i;
+    if (arr[size_t(i)] - offset <= limit) {
+      ++i;
+      continue;
+    }
+    int keep;
+    if (lastSpace > lineBegin)
+      keep = lastSpace - lineBegin + 1;
+    else if (i == lineBegin)
+      keep = 1;
+    else
+      keep = i - lineBegin;
+    ++lines;
+    const int next = lineBegin + keep;
+    offset = arr[size_t(next - 1)];
+    limit = Width;
+    lineBegin = lastSpace = i = next;
+  }
+  return lineBegin < n ? lines + 1 : lines;
 }
 
 int TfrxDrawText::MeasuredLineCount(const TStrings* Lines) {
-  // A row's value mostly fits its box: its lines are counted without a
-  // layout and without looking among the kept measures.
+  // Plain text (a row's value) is counted without a layout and without
+  // looking among the kept measures.
   const int plain = PlainLineCount(Lines);
   if (plain >= 0) return plain;
   TMeasured& m = Measure(Lines);

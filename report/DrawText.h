@@ -180,9 +180,10 @@ class TfrxDrawText {
   // kept: SetText again to draw or cut it.
   int MeasuredLineCount(const TStrings* Lines);
   double MeasuredWidth(const TStrings* Lines);
-  // The output line count of plain text each of whose lines fits the box
-  // as one line (or of unwrapped plain text), from the sums of its lines'
-  // advances; -1 when the text needs a layout to be counted.
+  // The output line count of plain text (no tags, no hyphenation) without
+  // laying it out: a line that fits the box from the sum of its advances,
+  // a longer one from its running widths; -1 when the text needs a layout
+  // to be counted.
   int PlainLineCount(const TStrings* Lines);
   double LineHeight() const;
   double TextHeight() const;
@@ -211,7 +212,7 @@ class TfrxDrawText {
   // Advances of the characters of Text at layout resolution (running sums
   // with Accumulate); the total width. Text's tags are those of output line
   // LineIndex (-1: the default style for every character).
-  int FillCharSpacingArray(std::vector<int>& Arr, const String& Text, bool Accumulate, int CharSpacing, int LineIndex);
+  int FillCharSpacingArray(std::vector<int>& Arr, QStringView Text, bool Accumulate, int CharSpacing, int LineIndex);
   // The total of FillCharSpacingArray(Arr, Text, false, 0, -1), without the
   // advances of the characters.
   int PlainTextWidth(QStringView Text);
@@ -222,6 +223,9 @@ class TfrxDrawText {
     int Flags = 0;
   };
   void WrapTextLine(String S, int Width, int CharSpacing, int FirstLineWidth);
+  // The output lines WrapTextLine makes of a plain source line (no tags, no
+  // hyphenation), counted.
+  int WrappedLineCount(QStringView S, int Width, int CharSpacing, int FirstLineWidth);
   // The layout width of a line (rotated text: the box's height), at layout
   // resolution.
   double BoxWidth() const;

@@ -23,7 +23,7 @@ struct TLayout {
   std::unique_ptr<TfrxDrawText> Text = std::make_unique<TfrxDrawText>();
   TfrxFont Font;
   double Width = 200, Height = 400;
-  bool WordWrap = true, Tags = false, WordBreak = false, Wysiwyg = true;
+  bool WordWrap = true, Tags = false, WordBreak = false, Wysiwyg = true, RTL = false;
   int Rotation = 0;
   double Gap = 0, CharSpacing = 0, LineSpacing = 2;
 
@@ -33,7 +33,7 @@ struct TLayout {
     TStringList list;
     for (const QString& l : Lines) list.Add(l);
     Text->SetFont(&Font);
-    Text->SetOptions(WordWrap, Tags, Rotation, Wysiwyg, true, WordBreak, false);
+    Text->SetOptions(WordWrap, Tags, Rotation, Wysiwyg, true, WordBreak, RTL);
     Text->SetGaps(Gap, CharSpacing, LineSpacing);
     const TfrxRect box = frxRect(0, 0, Width, Height);
     const TfrxRect scaled = frxRect(Left, Top, Left + Width * ScaleX, Top + Height * ScaleY);
@@ -556,17 +556,35 @@ TEST(TextLayout, KeptMeasuresFollowEveryChangeOfTheLayout) {
 }
 
 // The line count of plain text is taken from its lines' sums of advances
-// when each line fits its box: it must be the layout's count in every case,
-// at the edge of the box too, and wherever a line does not fit.
+// when each line fits its box, and from their running widths when one does
+// not: it must be the layout's count in every case, at the edge of the box
+// too, with the blanks, spacing and gaps the layout takes into account.
 TEST(TextLayout, PlainTextCountsItsLinesAsItsLayoutDoes) {
   TLayout probe;
   const String value = QStringLiteral("Samsung Galaxy A52 дисплейный модуль");
   const double exact = probe.Measure(value) / 6.25;  // the box the line just fills
+  // The box the line just fills with a pixel of letter spacing (6 at 600
+  // pixels per inch) after each character.
+  probe.Run({QStringLiteral("x")});
+  std::vector<int> arr;
+  const double spaced = probe.Text->FillCharSpacingArray(arr, value, false, 6, -1) / 6.25;
+  const String trailing = value + QStringLiteral("   ");
+  const double withBlanks = probe.Measure(trailing) / 6.25;
+  const String tabbed = QStringLiteral("Samsung\tGalaxy A52\tмодуль");
+  const double tabs = probe.Measure(tabbed) / 6.25;
+  const String hebrew = QStringLiteral("שלום עולם מה שלומך היום");
+  const double rtl = probe.Measure(hebrew) / 6.25;
+  // A word after a short one: the box it just fills on the second line,
+  // whose room is the whole box (the first line's is less a paragraph gap).
+  const String word = QStringLiteral("ab SamsungGalaxyA52дисплейный");
+  probe.Text->FillCharSpacingArray(arr, word, true, 0, -1);
+  const double second = (arr.back() - arr[2]) / 6.25;
   struct TCase {
     const char* What;
     QStringList Text;
     double Width;
     std::function<void(TLayout&)> Change;
+    bool Plain = true;  // counted without a layout
   };
   const auto none = [](TLayout&) {};
   const std::vector<TCase> cases = {
@@ -578,17 +596,49 @@ TEST(TextLayout, PlainTextCountsItsLinesAsItsLayoutDoes) {
       {"lines, an empty one, one too long", {QStringLiteral("ab"), QString(), value}, exact - 10, none},
       {"lines that all fit, an empty last", {QStringLiteral("ab"), value, QString()}, exact + 1, none},
       {"a single character wider than the box", {QStringLiteral("W")}, 1, none},
+      {"characters wider than the box", {QStringLiteral("WWW WW")}, 1, none},
+      {"a word longer than the box", {QStringLiteral("ab Galaxy") + String(40, QLatin1Char('m')) + QStringLiteral(" x")}, 60, none},
       {"nothing", {}, 100, none},
+      {"blanks at the end, the box filled without them", {trailing}, exact, none},
+      {"blanks at the end, the box filled with them", {trailing}, withBlanks, none},
+      {"blanks at the end, a pixel short of them", {trailing}, withBlanks - 0.2, none},
+      {"only blanks", {QStringLiteral("      ")}, 5, none},
       {"a paragraph gap takes the room", {value}, exact + 1, [](TLayout& L) { L.Gap = 2; }},
-      {"letter spacing", {value}, exact + 30, [](TLayout& L) { L.CharSpacing = 1; }},
-      {"tags", {QStringLiteral("<b>") + value + QStringLiteral("</b>")}, exact + 1, [](TLayout& L) { L.Tags = true; }},
+      {"a paragraph gap: the first line shorter", {value + QStringLiteral(" ") + value}, exact + 1, [](TLayout& L) { L.Gap = 2; }},
+      {"a paragraph gap: the next lines have the whole box", {word}, second, [](TLayout& L) { L.Gap = 0.5; }},
+      {"letter spacing with room", {value}, spaced + 5, [](TLayout& L) { L.CharSpacing = 1; }},
+      {"letter spacing, the box filled exactly", {value}, spaced, [](TLayout& L) { L.CharSpacing = 1; }},
+      {"letter spacing, a pixel short", {value}, spaced - 1, [](TLayout& L) { L.CharSpacing = 1; }},
+      {"letter spacing, wrapped", {value, value}, exact / 2, [](TLayout& L) { L.CharSpacing = 1; }},
+      {"negative letter spacing", {value}, exact - 10, [](TLayout& L) { L.CharSpacing = -1; }},
+      {"right to left, fits exactly", {hebrew}, rtl, [](TLayout& L) { L.RTL = true; }},
+      {"right to left, wrapped", {hebrew}, rtl / 2, [](TLayout& L) { L.RTL = true; }},
+      {"tabs, fits exactly", {tabbed}, tabs, none},
+      {"tabs, wrapped", {tabbed}, tabs - 5, none},
+      {"no-break spaces do not break", {QStringLiteral("aa\u00a0bbb\u00a0c\u00a0dddd\u00a0ee\u00a0f\u00a0gg")}, 30,
+       none},
+      {"wrapped over many lines", {value + QStringLiteral(" ") + value + QStringLiteral(" ") + value}, 45, none},
+      {"tags", {QStringLiteral("<b>") + value + QStringLiteral("</b>")}, exact + 1, [](TLayout& L) { L.Tags = true; },
+       false},
+      {"hyphenation", {value}, 60, [](TLayout& L) { L.WordBreak = true; }, false},
       {"not wrapped", {value, value}, 40, [](TLayout& L) { L.WordWrap = false; }},
+      {"not wrapped, hyphenation set", {value, value}, 40,
+       [](TLayout& L) {
+         L.WordWrap = false;
+         L.WordBreak = true;
+       }},
       {"rotated: the height is the room", {value}, 40,
        [&](TLayout& L) {
          L.Rotation = 90;
          L.Height = exact + 1;
        }},
+      {"rotated, wrapped", {value}, exact + 1,
+       [&](TLayout& L) {
+         L.Rotation = 270;
+         L.Height = exact / 3;
+       }},
       {"bold", {value}, exact + 1, [](TLayout& L) { L.Font.SetStyle(frxFontBold); }},
+      {"bold, wrapped", {value}, exact - 1, [](TLayout& L) { L.Font.SetStyle(frxFontBold); }},
   };
   std::set<int> counts;
   for (const TCase& c : cases) {
@@ -601,10 +651,11 @@ TEST(TextLayout, PlainTextCountsItsLinesAsItsLayoutDoes) {
     measured.Run({QStringLiteral("something else")});
     TStringList lines;
     for (const QString& l : c.Text) lines.Add(l);
+    EXPECT_EQ(measured.Text->PlainLineCount(&lines), c.Plain ? count : -1) << c.What;
     EXPECT_EQ(measured.Text->MeasuredLineCount(&lines), count) << c.What;
     counts.insert(count);
   }
-  EXPECT_GE(counts.size(), 4u);  // the cases do lay out differently
+  EXPECT_GE(counts.size(), 6u);  // the cases do lay out differently
 }
 
 // The width of an unwrapped plain line is taken as one sum of its advances:
