@@ -449,7 +449,8 @@ void TfrxDrawText::SetOptions(bool WordWrap, bool HTMLTags, int Rotation, bool W
                               bool RTLReading) {
   FWordWrap = WordWrap;
   FHTMLTags.SetAllowTags(HTMLTags);
-  FRotation = ((Rotation % 360) + 360) % 360;
+  // Mostly 0 (two divisions spared per measure).
+  FRotation = Rotation >= 0 && Rotation < 360 ? Rotation : ((Rotation % 360) + 360) % 360;
   FWysiwyg = Wysiwyg;
   FClipped = Clipped;
   FWordBreak = WordBreak;
@@ -546,18 +547,19 @@ int TfrxDrawText::PlainTextWidth(QStringView Text) {
   // In one style and without character spacing the widths of the characters
   // are the steps of the rounded running sum of their advances, so they add
   // up to the rounded whole sum (the same additions in the same order),
-  // unless a running sum met the layout's limit on the way.
+  // unless a running sum met the layout's limit on the way. No running sum
+  // goes beyond the sum of the advances' sizes: while that stays well below
+  // the limit, no running sum is looked at.
   const TfrxFontFace& face = Face(FFontStyle);
   const double px = LayoutHeight();
   const char16_t* chars = reinterpret_cast<const char16_t*>(Text.constData());
-  double sum = 0, low = 0, high = 0;
+  double sum = 0, reach = 0;
   for (qsizetype i = 0, n = Text.size(); i < n; ++i) {
-    sum += face.Advance(chars[i]) * px;
-    low = std::min(low, sum);
-    high = std::max(high, sum);
+    const double advance = face.Advance(chars[i]) * px;
+    sum += advance;
+    reach += std::fabs(advance);
   }
-  if (Round(high) > kMaxLayoutWidth || Round(low) < -kMaxLayoutWidth)
-    return FillCharSpacingArray(FTempArray, Text, false, 0, -1);
+  if (reach >= double(kMaxLayoutWidth / 2)) return FillCharSpacingArray(FTempArray, Text, false, 0, -1);
   return int(Round(sum));
 }
 
@@ -973,7 +975,16 @@ double TfrxDrawText::CalcHeight() const { return HeightOfLines(int(FText.size())
 double TfrxDrawText::HeightOfLines(int Count) const { return LinesHeight(FFontHeight, FLineSpacing, Count); }
 
 double TfrxDrawText::HeightOfLines(const TfrxFont* Font, double LineSpacing, int Count) {
-  return LinesHeight(LayoutFontHeight(LayoutFontSize(Font), FDefPPI), LineSpacing, Count);
+  // The unwrapped texts of a row are mostly in one size: the layout height
+  // of the last font height and resolution asked about is kept (per thread:
+  // this is asked without the layout lock).
+  struct TSized {
+    int Height = 0, PPI = 0, LayoutHeight = 0;
+  };
+  thread_local TSized last;
+  if (Font->Height() != last.Height || Font->PixelsPerInch() != last.PPI)
+    last = {Font->Height(), Font->PixelsPerInch(), LayoutFontHeight(LayoutFontSize(Font), FDefPPI)};
+  return LinesHeight(last.LayoutHeight, LineSpacing, Count);
 }
 
 double TfrxDrawText::CalcWidth() {
