@@ -492,9 +492,26 @@ int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, QStringView Text, 
   // A line in one formatting (the usual case) reads its tag once.
   const bool uniform = tags && tags->Runs() == 1 && int(tags->size()) >= n;
   const TfrxHTMLTag first = uniform ? tags->front() : TfrxHTMLTag{};
+  if (uniform || !tags) {
+    // One face throughout: its running sum, the steps of its rounding and
+    // their total, in local variables (the same arithmetic as below).
+    const TfrxFontFace& face = Face(uniform ? first.Style : FFontStyle);
+    const bool small = uniform && first.Small;
+    double sum = 0;
+    Int64 prevExtent = 0, total = 0;
+    for (int i = 0; i < n; ++i) {
+      sum += face.Advance(chars[i]) * px;
+      const Int64 extent = Round(sum);
+      Int64 advance = extent - prevExtent + CharSpacing;
+      prevExtent = extent;
+      if (small) advance = Round(double(advance) / 1.5);
+      total = std::clamp(total + advance, -kMaxLayoutWidth, kMaxLayoutWidth);
+      Arr[size_t(i)] = Accumulate ? Saturated(total) : Saturated(advance);
+    }
+    return Saturated(total);
+  }
   auto styleAt = [&](int I) {
-    if (uniform) return first.Style;
-    return tags && I < int(tags->size()) ? (*tags)[size_t(I)].Style : FFontStyle;
+    return I < int(tags->size()) ? (*tags)[size_t(I)].Style : FFontStyle;
   };
   // A character's position is measured in its own face from the start of
   // the text. The running sum of every face met is kept, so that a change of
@@ -535,7 +552,7 @@ int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, QStringView Text, 
     const Int64 extent = Round(face->Sum);
     Int64 advance = extent - prevExtent + CharSpacing;
     prevExtent = extent;
-    if (uniform ? first.Small : tags && i < int(tags->size()) && (*tags)[size_t(i)].Small)
+    if (i < int(tags->size()) && (*tags)[size_t(i)].Small)
       advance = Round(double(advance) / 1.5);
     total = std::clamp(total + advance, -kMaxLayoutWidth, kMaxLayoutWidth);
     Arr[size_t(i)] = Accumulate ? Saturated(total) : Saturated(advance);
