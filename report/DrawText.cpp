@@ -396,7 +396,7 @@ void TfrxDrawText::Unlock() noexcept { TextLock().unlock(); }
 
 bool TfrxDrawText::IsPrinter(const QPainter* Canvas) { return frxIsPrinter(Canvas); }
 
-const TfrxFontFace& TfrxDrawText::Face(int Style) const {
+const TfrxFontFace& TfrxDrawText::FindFace(int Style) const {
   // The faces of the family drawn, kept: a page asks for them per line. The
   // name kept is mostly the very text of the name set (no characters read).
   if (FFaceFamily.constData() != FFontName.constData() || FFaceFamily.size() != FFontName.size()) {
@@ -407,8 +407,6 @@ const TfrxFontFace& TfrxDrawText::Face(int Style) const {
   if (!face) face = &TfrxFontFace::Get(FFontName, Style);
   return *face;
 }
-
-double TfrxDrawText::LayoutHeight() const { return double(-FFontHeight); }
 
 namespace {
 
@@ -510,9 +508,7 @@ int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, QStringView Text, 
     }
     return Saturated(total);
   }
-  auto styleAt = [&](int I) {
-    return I < int(tags->size()) ? (*tags)[size_t(I)].Style : FFontStyle;
-  };
+  auto styleAt = [&](int I) { return I < int(tags->size()) ? (*tags)[size_t(I)].Style : FFontStyle; };
   // A character's position is measured in its own face from the start of
   // the text. The running sum of every face met is kept, so that a change of
   // style measures only the characters since that face was last used (the
@@ -552,8 +548,7 @@ int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, QStringView Text, 
     const Int64 extent = Round(face->Sum);
     Int64 advance = extent - prevExtent + CharSpacing;
     prevExtent = extent;
-    if (i < int(tags->size()) && (*tags)[size_t(i)].Small)
-      advance = Round(double(advance) / 1.5);
+    if (i < int(tags->size()) && (*tags)[size_t(i)].Small) advance = Round(double(advance) / 1.5);
     total = std::clamp(total + advance, -kMaxLayoutWidth, kMaxLayoutWidth);
     Arr[size_t(i)] = Accumulate ? Saturated(total) : Saturated(advance);
   }

@@ -246,8 +246,17 @@ class TfrxDrawText {
   bool DrawTextLine(QPainter& Painter, const String& S, int X, int Y, int DX, int LineIndex, TfrxHAlign Align,
                     double Sin, double Cos, bool Collect = false);
   int DevicePixelSize(const QPainter* Canvas, int Size) const;
-  const TfrxFontFace& Face(int Style) const;
-  double LayoutHeight() const;  // the measuring font's em height, layout pixels
+  // The face of a style, kept; found again when the family or the style's
+  // face is not kept.
+  const TfrxFontFace& Face(int Style) const {
+    const TfrxFontFace* face = FFaces[size_t(Style & (frxFontBold | frxFontItalic))];
+    if (face && FFaceFamily.constData() == FFontName.constData() && FFaceFamily.size() == FFontName.size())
+      return *face;
+    return FindFace(Style);
+  }
+  const TfrxFontFace& FindFace(int Style) const;
+  // The measuring font's em height, layout pixels.
+  double LayoutHeight() const { return double(-FFontHeight); }
 
   static constexpr int FDefPPI = 600;
   static constexpr int FScrPPI = 96;
