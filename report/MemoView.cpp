@@ -648,11 +648,37 @@ String TfrxCustomMemoView::WrapText(bool WrapWords) {
 }
 
 String TfrxCustomMemoView::Diff(TfrxComponent* AComponent) {
-  String s = TfrxStretcheable::Diff(AComponent);
   auto* src = AComponent && AComponent->InheritsFrom(TfrxCustomMemoView::StaticClass())
                   ? static_cast<TfrxCustomMemoView*>(AComponent)
                   : nullptr;
-  if (!src) return s;
+  if (!src) return TfrxStretcheable::Diff(AComponent);
+  String s = InternalDiff(AComponent);
+  // From one row to the next only the place, the size, the font (shrunk to
+  // fit) and the text change: what the view's and the text's other
+  // properties add, around the text, is made again only when one of them
+  // (here or in the design copy) changed since.
+  const quint64 stamp = frxViewPropsStamp();
+  if (stamp != FDiffStamp || src != FDiffSource) {
+    FDiffBeforeText = String();
+    FDiffAfterText = String();
+    AddPropsDiff(FDiffBeforeText, FDiffAfterText, src);
+    FDiffStamp = stamp;
+    FDiffSource = src;
+  }
+  if (!FDiffBeforeText.isEmpty()) s += FDiffBeforeText;
+  // The text always, with its line count exact (a last empty line included).
+  frxAddDiffLines(s, "u", FMemo.get());
+  if (!FDiffAfterText.isEmpty()) s += FDiffAfterText;
+  if (FirstParaBreak()) frxAddDiffAttr(s, "FirstParaBreak", QStringLiteral("1"));
+  if (LastParaBreak()) frxAddDiffAttr(s, "LastParaBreak", QStringLiteral("1"));
+  SetFirstParaBreak(LastParaBreak());
+  SetLastParaBreak(false);
+  return s;
+}
+
+void TfrxCustomMemoView::AddPropsDiff(String& Before, String& After, const TfrxCustomMemoView* src) const {
+  String& s = Before;
+  AddViewDiff(s, src);
   if (AutoWidth() != src->AutoWidth()) frxAddDiffAttr(s, "AutoWidth", frxDiffFlag(AutoWidth()));
   if (FloatDiff(CharSpacing(), src->CharSpacing())) frxAddDiffFloat(s, "CharSpacing", CharSpacing());
   if (FloatDiff(GapX(), src->GapX())) frxAddDiffFloat(s, "GapX", GapX());
@@ -663,27 +689,23 @@ String TfrxCustomMemoView::Diff(TfrxComponent* AComponent) {
   if (FloatDiff(LineSpacing(), src->LineSpacing())) frxAddDiffFloat(s, "LineSpacing", LineSpacing());
   if (UseDefaultCharset() != src->UseDefaultCharset())
     frxAddDiffAttr(s, "UseDefaultCharset", frxDiffFlag(UseDefaultCharset()));
-  // The text always, with its line count exact (a last empty line included).
-  frxAddDiffLines(s, "u", FMemo.get());
-  if (FloatDiff(ParagraphGap(), src->ParagraphGap())) frxAddDiffFloat(s, "ParagraphGap", ParagraphGap());
-  if (Rotation() != src->Rotation()) frxAddDiffAttr(s, "Rotation", QString::number(Rotation()));
-  if (RTLReading() != src->RTLReading()) frxAddDiffAttr(s, "RTLReading", frxDiffFlag(RTLReading()));
-  if (Underlines() != src->Underlines()) frxAddDiffAttr(s, "Underlines", frxDiffFlag(Underlines()));
-  if (VAlign() != src->VAlign()) frxAddDiffAttr(s, "VAlign", QString::number(int(VAlign())));
-  if (WordWrap() != src->WordWrap()) frxAddDiffAttr(s, "WordWrap", frxDiffFlag(WordWrap()));
+  // The text comes here.
+  String& t = After;
+  if (FloatDiff(ParagraphGap(), src->ParagraphGap())) frxAddDiffFloat(t, "ParagraphGap", ParagraphGap());
+  if (Rotation() != src->Rotation()) frxAddDiffAttr(t, "Rotation", QString::number(Rotation()));
+  if (RTLReading() != src->RTLReading()) frxAddDiffAttr(t, "RTLReading", frxDiffFlag(RTLReading()));
+  if (Underlines() != src->Underlines()) frxAddDiffAttr(t, "Underlines", frxDiffFlag(Underlines()));
+  if (VAlign() != src->VAlign()) frxAddDiffAttr(t, "VAlign", QString::number(int(VAlign())));
+  if (WordWrap() != src->WordWrap()) frxAddDiffAttr(t, "WordWrap", frxDiffFlag(WordWrap()));
   const TfrxFormat* f = FDisplayFormat.get();
   const TfrxFormat* g = src->FDisplayFormat.get();
-  if (f->Kind() != g->Kind()) frxAddDiffAttr(s, "DisplayFormat.Kind", QString::number(int(f->Kind())));
+  if (f->Kind() != g->Kind()) frxAddDiffAttr(t, "DisplayFormat.Kind", QString::number(int(f->Kind())));
   if (!frxSameText(f->DecimalSeparator(), g->DecimalSeparator()))
-    frxAddDiffAttr(s, "DisplayFormat.DecimalSeparator", frxStrToXML(f->DecimalSeparator()));
+    frxAddDiffAttr(t, "DisplayFormat.DecimalSeparator", frxStrToXML(f->DecimalSeparator()));
   if (!frxSameText(f->ThousandSeparator(), g->ThousandSeparator()))
-    frxAddDiffAttr(s, "DisplayFormat.ThousandSeparator", frxStrToXML(f->ThousandSeparator()));
-  if (!frxSameText(f->FormatStr(), g->FormatStr())) frxAddDiffAttr(s, "DisplayFormat.FormatStr", frxStrToXML(f->FormatStr()));
-  if (FirstParaBreak()) frxAddDiffAttr(s, "FirstParaBreak", QStringLiteral("1"));
-  if (LastParaBreak()) frxAddDiffAttr(s, "LastParaBreak", QStringLiteral("1"));
-  SetFirstParaBreak(LastParaBreak());
-  SetLastParaBreak(false);
-  return s;
+    frxAddDiffAttr(t, "DisplayFormat.ThousandSeparator", frxStrToXML(f->ThousandSeparator()));
+  if (!frxSameText(f->FormatStr(), g->FormatStr()))
+    frxAddDiffAttr(t, "DisplayFormat.FormatStr", frxStrToXML(f->FormatStr()));
 }
 
 RTL_CLASS_IMPL(TfrxCustomMemoView)

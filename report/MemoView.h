@@ -75,27 +75,32 @@ class TfrxCustomMemoView : public TfrxStretcheable {
 
   RTL_PUBLIC_PROPERTY(bool, AllowExpressions, true, )
   RTL_PUBLIC_PROPERTY(bool, AllowHTMLTags, false, )
-  RTL_PUBLIC_PROPERTY(bool, AutoWidth, false, )
-  RTL_PUBLIC_PROPERTY(double, CharSpacing, 0, )
+  RTL_PUBLIC_PROPERTY(bool, AutoWidth, false, frxViewPropsChanged())
+  RTL_PUBLIC_PROPERTY(double, CharSpacing, 0, frxViewPropsChanged())
   RTL_PUBLIC_PROPERTY(bool, Clipped, true, )
   TfrxFormat* DisplayFormat() const { return FDisplayFormat.get(); }
   void SetDisplayFormat(TfrxFormat* Value) { FDisplayFormat->Assign(Value); }
   RTL_PUBLIC_PROPERTY(String, ExpressionDelimiters, QStringLiteral("[,]"), )
   TfrxCustomMemoView* FlowTo() const { return FFlowTo; }
   void SetFlowTo(TfrxCustomMemoView* Value);
-  RTL_PUBLIC_PROPERTY(double, GapX, 2, )
-  RTL_PUBLIC_PROPERTY(double, GapY, 1, )
-  RTL_PUBLIC_PROPERTY(TfrxHAlign, HAlign, haLeft, )
+  RTL_PUBLIC_PROPERTY(double, GapX, 2, frxViewPropsChanged())
+  RTL_PUBLIC_PROPERTY(double, GapY, 1, frxViewPropsChanged())
+  RTL_PUBLIC_PROPERTY(TfrxHAlign, HAlign, haLeft, frxViewPropsChanged())
   RTL_PUBLIC_PROPERTY(bool, HideZeros, false, )
   TfrxHighlight* Highlight() const { return FHighlight.get(); }
   void SetHighlight(TfrxHighlight* Value) { FHighlight->Assign(Value); }
-  RTL_PUBLIC_PROPERTY(double, LineSpacing, 2, )
+  RTL_PUBLIC_PROPERTY(double, LineSpacing, 2, frxViewPropsChanged())
   TfrxWideStrings* Memo() const { return FMemo.get(); }
   void SetMemo(TfrxWideStrings* Value) { FMemo->Assign(Value); }
-  RTL_PUBLIC_PROPERTY(double, ParagraphGap, 0, )
+  RTL_PUBLIC_PROPERTY(double, ParagraphGap, 0, frxViewPropsChanged())
   int Rotation() const { return FRotation; }
-  void SetRotation(int Value) { FRotation = ((Value % 360) + 360) % 360; }
-  RTL_PUBLIC_PROPERTY(bool, RTLReading, false, )
+  void SetRotation(int Value) {
+    const int rotation = ((Value % 360) + 360) % 360;
+    if (FRotation == rotation) return;
+    FRotation = rotation;
+    frxViewPropsChanged();
+  }
+  RTL_PUBLIC_PROPERTY(bool, RTLReading, false, frxViewPropsChanged())
   // While its band is printed, a text wider than its box (taller, when it
   // wraps) is printed in a smaller font, a point at a time down to
   // frxMinShrinkSize points, so that the whole value shows; a single line
@@ -107,11 +112,11 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   // Applies the report's style of that name (colour, font, frame).
   void SetStyle(const String& Value);
   RTL_PUBLIC_PROPERTY(bool, SuppressRepeated, false, )
-  RTL_PUBLIC_PROPERTY(bool, Underlines, false, )
-  RTL_PUBLIC_PROPERTY(bool, UseDefaultCharset, false, )
-  RTL_PUBLIC_PROPERTY(TfrxVAlign, VAlign, vaTop, )
+  RTL_PUBLIC_PROPERTY(bool, Underlines, false, frxViewPropsChanged())
+  RTL_PUBLIC_PROPERTY(bool, UseDefaultCharset, false, frxViewPropsChanged())
+  RTL_PUBLIC_PROPERTY(TfrxVAlign, VAlign, vaTop, frxViewPropsChanged())
   RTL_PUBLIC_PROPERTY(bool, WordBreak, false, )
-  RTL_PUBLIC_PROPERTY(bool, WordWrap, true, )
+  RTL_PUBLIC_PROPERTY(bool, WordWrap, true, frxViewPropsChanged())
   RTL_PUBLIC_PROPERTY(bool, Wysiwyg, true, )
   RTL_PUBLIC_PROPERTY(bool, FirstParaBreak, false, )
   RTL_PUBLIC_PROPERTY(bool, LastParaBreak, false, )
@@ -126,6 +131,9 @@ class TfrxCustomMemoView : public TfrxStretcheable {
 
  protected:
   bool DiffsWidth() const override { return !AutoWidth(); }
+  // What the view's and the text's own properties add to the difference from
+  // Src: Before the text, and After it.
+  void AddPropsDiff(String& Before, String& After, const TfrxCustomMemoView* Src) const;
   double AdjustCalcHeight() const;
   double AdjustCalcWidth() const;
   TfrxDrawText* DrawTextObject() const;
@@ -162,6 +170,12 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   TOwnedPtr<TfrxHighlight> FHighlight;
   TOwnedPtr<TfrxWideStrings> FMemo;
   int FRotation = 0;
+  // The parts of the last difference around its text, made from
+  // FDiffSource while frxViewPropsStamp() was FDiffStamp (0: none yet).
+  quint64 FDiffStamp = 0;
+  const TfrxCustomMemoView* FDiffSource = nullptr;
+  String FDiffBeforeText;
+  String FDiffAfterText;
   String FStyle;
   Variant FValue = Variant::Null();
   Variant FLastValue = Variant::Null();

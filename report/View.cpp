@@ -12,6 +12,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -67,6 +68,17 @@ Qt::BrushStyle frxHatchStyle(TfrxBrushStyle Style) {
   }
 }
 
+// ---- the count of changes -----------------------------------------------------------
+
+namespace {
+// From 1: a view that never kept a difference holds 0.
+std::atomic<quint64> ViewPropsStamp{1};
+}  // namespace
+
+quint64 frxViewPropsStamp() { return ViewPropsStamp.load(std::memory_order_relaxed); }
+
+void frxViewPropsChanged() { ViewPropsStamp.fetch_add(1, std::memory_order_relaxed); }
+
 // ---- frame lines and frames -------------------------------------------------------
 
 void TfrxFrameLine::Assign(TPersistent* Source) {
@@ -91,16 +103,19 @@ TfrxFrame::TfrxFrame() {
 TfrxFrame::~TfrxFrame() = default;
 
 void TfrxFrame::SetColor(TColor Value) {
+  if (FColor != Value) frxViewPropsChanged();
   FColor = Value;
   for (auto& line : FLines) line->SetColor(Value);
 }
 
 void TfrxFrame::SetStyle(TfrxFrameStyle Value) {
+  if (FStyle != Value) frxViewPropsChanged();
   FStyle = Value;
   for (auto& line : FLines) line->SetStyle(Value);
 }
 
 void TfrxFrame::SetWidth(double Value) {
+  if (FWidth != Value) frxViewPropsChanged();
   FWidth = Value;
   for (auto& line : FLines) line->SetWidth(Value);
 }
@@ -111,6 +126,7 @@ void TfrxFrame::Assign(TPersistent* Source) {
     TPersistent::Assign(Source);
     return;
   }
+  frxViewPropsChanged();
   FColor = src->FColor;
   SetDropShadow(src->DropShadow());
   SetShadowColor(src->ShadowColor());
@@ -176,9 +192,11 @@ void TfrxFrame::AddDiff(String& s, const TfrxFrame* Source) const {
 
 TfrxView::TfrxView(TComponent* AOwner) : TfrxReportComponent(AOwner), FFrame(std::make_unique<TfrxFrame>()) {
   IncludeComponentStyle(csDefaultDiff);
+  // A view made where a freed one was is not the freed one.
+  frxViewPropsChanged();
 }
 
-TfrxView::~TfrxView() = default;
+TfrxView::~TfrxView() { frxViewPropsChanged(); }
 
 void TfrxView::Notification(TComponent* AComponent, TOperation Operation) {
   TfrxReportComponent::Notification(AComponent, Operation);
@@ -405,7 +423,11 @@ String TfrxView::Diff(TfrxComponent* AComponent) {
   String s = InternalDiff(AComponent);
   auto* src =
       AComponent && AComponent->InheritsFrom(TfrxView::StaticClass()) ? static_cast<TfrxView*>(AComponent) : nullptr;
-  if (!src) return s;
+  if (src) AddViewDiff(s, src);
+  return s;
+}
+
+void TfrxView::AddViewDiff(String& s, const TfrxView* src) const {
   if (BrushStyle() != src->BrushStyle()) frxAddDiffAttr(s, "BrushStyle", QString::number(int(BrushStyle())));
   if (Align() != src->Align()) frxAddDiffAttr(s, "Align", QString::number(int(Align())));
   if (FColor != src->FColor) frxAddDiffAttr(s, "Color", QString::number(FColor));
@@ -414,7 +436,6 @@ String TfrxView::Diff(TfrxComponent* AComponent) {
   if (Printable() != src->Printable()) frxAddDiffAttr(s, "Printable", frxDiffFlag(Printable()));
   if (!frxSameText(TagStr(), src->TagStr())) frxAddDiffAttr(s, "TagStr", frxStrToXML(TagStr()));
   if (!frxSameText(URL(), src->URL())) frxAddDiffAttr(s, "URL", frxStrToXML(URL()));
-  return s;
 }
 
 // ---- stretcheable, highlight --------------------------------------------------------------

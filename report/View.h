@@ -51,6 +51,15 @@ enum TfrxShapeKind { skRectangle, skRoundRectangle, skEllipse, skTriangle, skDia
 RTL_ENUM_INFO(TfrxShapeKind, "skRectangle", "skRoundRectangle", "skEllipse", "skTriangle", "skDiamond", "skDiagonal1",
               "skDiagonal2")
 
+// A count of the changes to what a view's difference from its design copy
+// holds besides its place, size, font and text: its colour, frame, cursor,
+// tag, URL, and a text object's layout, highlight and display format. Every
+// setter of those properties counts a change of value, and so does a view
+// made or freed; a difference kept from an earlier row holds while the count
+// stays (TfrxCustomMemoView::Diff).
+quint64 frxViewPropsStamp();
+void frxViewPropsChanged();
+
 // One side of a frame: stored only where it differs from its frame.
 class TfrxFrameLine : public TPersistent {
   RTL_CLASS(TfrxFrameLine, TPersistent)
@@ -59,9 +68,9 @@ class TfrxFrameLine : public TPersistent {
   explicit TfrxFrameLine(TfrxFrame* AFrame = nullptr) : FFrame(AFrame) {}
   void Assign(TPersistent* Source) override;
 
-  RTL_PROPERTY(TColor, Color, 0, , .Stored(&TfrxFrameLine::IsColorStored))
-  RTL_PROPERTY(TfrxFrameStyle, Style, fsSolid, , .Stored(&TfrxFrameLine::IsStyleStored))
-  RTL_PROPERTY(double, Width, 1, , .Stored(&TfrxFrameLine::IsWidthStored))
+  RTL_PROPERTY(TColor, Color, 0, frxViewPropsChanged(), .Stored(&TfrxFrameLine::IsColorStored))
+  RTL_PROPERTY(TfrxFrameStyle, Style, fsSolid, frxViewPropsChanged(), .Stored(&TfrxFrameLine::IsStyleStored))
+  RTL_PROPERTY(double, Width, 1, frxViewPropsChanged(), .Stored(&TfrxFrameLine::IsWidthStored))
 
  private:
   bool IsColorStored() const;
@@ -82,13 +91,13 @@ class TfrxFrame : public TPersistent {
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
   RTL_PUBLISH(Color, .Default(0))
-  RTL_PROPERTY(bool, DropShadow, false, )
-  RTL_PROPERTY(TColor, ShadowColor, 0, )
-  RTL_PROPERTY(double, ShadowWidth, 4, , .Stored(&TfrxFrame::IsShadowWidthStored))
+  RTL_PROPERTY(bool, DropShadow, false, frxViewPropsChanged())
+  RTL_PROPERTY(TColor, ShadowColor, 0, frxViewPropsChanged())
+  RTL_PROPERTY(double, ShadowWidth, 4, frxViewPropsChanged(), .Stored(&TfrxFrame::IsShadowWidthStored))
   TfrxFrameStyle Style() const { return FStyle; }
   void SetStyle(TfrxFrameStyle Value);
   RTL_PUBLISH(Style, .Default(fsSolid))
-  RTL_PROPERTY(TfrxFrameTypes, Typ, TfrxFrameTypes(), , .Stored(&TfrxFrame::IsTypStored))
+  RTL_PROPERTY(TfrxFrameTypes, Typ, TfrxFrameTypes(), frxViewPropsChanged(), .Stored(&TfrxFrame::IsTypStored))
   double Width() const { return FWidth; }
   void SetWidth(double Value);
   RTL_PUBLISH(Width, .Stored(&TfrxFrame::IsWidthStored))
@@ -144,8 +153,8 @@ class TfrxView : public TfrxReportComponent {
   bool IsDataField() const { return FDataSet.DataSet() && !FDataField.isEmpty(); }
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
-  RTL_PROPERTY(TfrxAlign, Align, baNone, )
-  RTL_PROPERTY(bool, Printable, true, )
+  RTL_PROPERTY(TfrxAlign, Align, baNone, frxViewPropsChanged())
+  RTL_PROPERTY(bool, Printable, true, frxViewPropsChanged())
   RTL_PROPERTY(TfrxShiftMode, ShiftMode, smAlways, )
   RTL_PUBLISH(Left)
   RTL_PUBLISH(Top)
@@ -163,10 +172,14 @@ class TfrxView : public TfrxReportComponent {
   RTL_PROPERTY(bool, ShowHint, false, )
 
   // Published by the views that use them.
-  RTL_PUBLIC_PROPERTY(TfrxBrushStyle, BrushStyle, TfrxBrushStyle::bsSolid, )
+  RTL_PUBLIC_PROPERTY(TfrxBrushStyle, BrushStyle, TfrxBrushStyle::bsSolid, frxViewPropsChanged())
   TColor Color() const { return FColor; }
-  virtual void SetColor(TColor Value) { FColor = Value; }
-  RTL_PUBLIC_PROPERTY(int, Cursor, 0, )
+  virtual void SetColor(TColor Value) {
+    if (FColor == Value) return;
+    FColor = Value;
+    frxViewPropsChanged();
+  }
+  RTL_PUBLIC_PROPERTY(int, Cursor, 0, frxViewPropsChanged())
   RTL_PUBLIC_PROPERTY(String, DataField, String(), )
   TfrxDataSet* DataSet() const { return FDataSet.DataSet(); }
   void SetDataSet(TfrxDataSet* Value) { FDataSet.SetDataSet(Value); }
@@ -175,12 +188,15 @@ class TfrxView : public TfrxReportComponent {
   void SetDataSetName(const String& Value) { FDataSet.SetName(Value, false); }
   TfrxFrame* Frame() const { return FFrame.get(); }
   void SetFrame(TfrxFrame* Value) { FFrame->Assign(Value); }
-  RTL_PUBLIC_PROPERTY(String, TagStr, String(), )
-  RTL_PUBLIC_PROPERTY(String, URL, String(), )
+  RTL_PUBLIC_PROPERTY(String, TagStr, String(), frxViewPropsChanged())
+  RTL_PUBLIC_PROPERTY(String, URL, String(), frxViewPropsChanged())
   RTL_PUBLIC_PROPERTY(bool, PlainText, false, )
 
  protected:
   std::optional<TfrxAlign> ViewAlign() const override { return Align(); }
+  // What the view's own properties add to its difference from Src (after
+  // the component's, see Diff): background, frame, cursor, tag and URL.
+  void AddViewDiff(String& Out, const TfrxView* Src) const;
   // Each bracketed expression of S replaced by its value as plain text.
   String ExpandVariables(const String& S);
   // The drawing state of the current Draw.
@@ -233,7 +249,7 @@ class TfrxHighlight : public TPersistent {
   ~TfrxHighlight() override;
   // Font, colour and condition (Active is computed per output).
   void Assign(TPersistent* Source) override;
-  RTL_PROPERTY(bool, Active, false, , .Stored(false))
+  RTL_PROPERTY(bool, Active, false, frxViewPropsChanged(), .Stored(false))
   TfrxFont* Font() const { return FFont.get(); }
   void SetFont(TfrxFont* Value) { FFont->Assign(Value); }
   RTL_PUBLISH(Font)
@@ -249,10 +265,10 @@ class TfrxFormat : public TPersistent {
   RTL_CLASS(TfrxFormat, TPersistent)
   FRX_POOLED_OBJECT
  public:
-  RTL_PROPERTY(String, DecimalSeparator, String(), )
-  RTL_PROPERTY(String, ThousandSeparator, String(), )
-  RTL_PROPERTY(String, FormatStr, String(), )
-  RTL_PROPERTY(TfrxFormatKind, Kind, fkText, )
+  RTL_PROPERTY(String, DecimalSeparator, String(), frxViewPropsChanged())
+  RTL_PROPERTY(String, ThousandSeparator, String(), frxViewPropsChanged())
+  RTL_PROPERTY(String, FormatStr, String(), frxViewPropsChanged())
+  RTL_PROPERTY(TfrxFormatKind, Kind, fkText, frxViewPropsChanged())
 };
 
 class TfrxShapeView : public TfrxView {

@@ -14,7 +14,9 @@
 
 #include <QPainter>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -412,4 +414,154 @@ TEST_F(ReportMemo, ClippingHoldsTheTextToItsBox) {
   // Underlined text is clipped as well: Qt places the line itself.
   memo->Font()->SetStyle(frxFontUnderline);
   EXPECT_FALSE(inkOutside(draw(wide, true, 0)));
+}
+
+// A printed text object keeps the part of its difference that does not change
+// from row to row. A change of any property written there, to the object or
+// to its design copy, after rows that did not change it, is in the next
+// difference; so is the change back. A twin that never wrote a difference
+// tells what the text must be.
+TEST(ReportMemoDiff, APropertyChangedAfterRowsThatKeptItIsWritten) {
+  using TChange = std::function<void(TfrxMemoView*)>;
+  struct TCase {
+    const char* Name;
+    bool OnSource;  // the design copy changes, not the printed object
+    TChange Change;
+    TChange Undo;
+  };
+  auto frame = [](TfrxMemoView* M) { return M->Frame(); };
+  const TCase cases[] = {
+      {"Color", false, [](TfrxMemoView* M) { M->SetColor(clRed); },
+       [](TfrxMemoView* M) { M->SetColor(clTransparent); }},
+      {"BrushStyle", false, [](TfrxMemoView* M) { M->SetBrushStyle(TfrxBrushStyle::bsCross); },
+       [](TfrxMemoView* M) { M->SetBrushStyle(TfrxBrushStyle::bsSolid); }},
+      {"Align", false, [](TfrxMemoView* M) { M->SetAlign(baRight); }, [](TfrxMemoView* M) { M->SetAlign(baNone); }},
+      {"Cursor", false, [](TfrxMemoView* M) { M->SetCursor(3); }, [](TfrxMemoView* M) { M->SetCursor(0); }},
+      {"Printable", false, [](TfrxMemoView* M) { M->SetPrintable(false); },
+       [](TfrxMemoView* M) { M->SetPrintable(true); }},
+      {"TagStr", false, [](TfrxMemoView* M) { M->SetTagStr(QStringLiteral("t<1>")); },
+       [](TfrxMemoView* M) { M->SetTagStr(String()); }},
+      {"URL", false, [](TfrxMemoView* M) { M->SetURL(QStringLiteral("#p2")); },
+       [](TfrxMemoView* M) { M->SetURL(String()); }},
+      {"Frame.Typ", false,
+       [&](TfrxMemoView* M) {
+         frame(M)->SetTyp(TfrxFrameTypes{ftLeft, ftBottom});
+       },
+       [&](TfrxMemoView* M) { frame(M)->SetTyp(TfrxFrameTypes()); }},
+      {"Frame.Color", false, [&](TfrxMemoView* M) { frame(M)->SetColor(clRed); },
+       [&](TfrxMemoView* M) { frame(M)->SetColor(0); }},
+      {"Frame.Style", false, [&](TfrxMemoView* M) { frame(M)->SetStyle(fsDot); },
+       [&](TfrxMemoView* M) { frame(M)->SetStyle(fsSolid); }},
+      {"Frame.Width", false, [&](TfrxMemoView* M) { frame(M)->SetWidth(2.5); },
+       [&](TfrxMemoView* M) { frame(M)->SetWidth(1); }},
+      {"Frame.DropShadow", false, [&](TfrxMemoView* M) { frame(M)->SetDropShadow(true); },
+       [&](TfrxMemoView* M) { frame(M)->SetDropShadow(false); }},
+      {"Frame.ShadowColor", false, [&](TfrxMemoView* M) { frame(M)->SetShadowColor(clRed); },
+       [&](TfrxMemoView* M) { frame(M)->SetShadowColor(0); }},
+      {"Frame.ShadowWidth", false, [&](TfrxMemoView* M) { frame(M)->SetShadowWidth(6); },
+       [&](TfrxMemoView* M) { frame(M)->SetShadowWidth(4); }},
+      {"Frame.LeftLine.Color", false, [&](TfrxMemoView* M) { frame(M)->LeftLine()->SetColor(clRed); },
+       [&](TfrxMemoView* M) { frame(M)->LeftLine()->SetColor(0); }},
+      {"Frame.TopLine.Style", false, [&](TfrxMemoView* M) { frame(M)->TopLine()->SetStyle(fsDash); },
+       [&](TfrxMemoView* M) { frame(M)->TopLine()->SetStyle(fsSolid); }},
+      {"Frame.BottomLine.Width", false, [&](TfrxMemoView* M) { frame(M)->BottomLine()->SetWidth(3); },
+       [&](TfrxMemoView* M) { frame(M)->BottomLine()->SetWidth(1); }},
+      {"Frame assigned", false,
+       [&](TfrxMemoView* M) {
+         TfrxFrame other;
+         other.SetTyp(TfrxFrameTypes{ftTop});
+         other.SetWidth(2);
+         M->SetFrame(&other);
+       },
+       [&](TfrxMemoView* M) {
+         TfrxFrame plain;
+         M->SetFrame(&plain);
+       }},
+      {"AutoWidth", false, [](TfrxMemoView* M) { M->SetAutoWidth(true); },
+       [](TfrxMemoView* M) { M->SetAutoWidth(false); }},
+      {"CharSpacing", false, [](TfrxMemoView* M) { M->SetCharSpacing(1.5); },
+       [](TfrxMemoView* M) { M->SetCharSpacing(0); }},
+      {"GapX", false, [](TfrxMemoView* M) { M->SetGapX(4); }, [](TfrxMemoView* M) { M->SetGapX(2); }},
+      {"GapY", false, [](TfrxMemoView* M) { M->SetGapY(4); }, [](TfrxMemoView* M) { M->SetGapY(1); }},
+      {"HAlign", false, [](TfrxMemoView* M) { M->SetHAlign(haRight); }, [](TfrxMemoView* M) { M->SetHAlign(haLeft); }},
+      {"Highlight.Active", false, [](TfrxMemoView* M) { M->Highlight()->SetActive(true); },
+       [](TfrxMemoView* M) { M->Highlight()->SetActive(false); }},
+      {"LineSpacing", false, [](TfrxMemoView* M) { M->SetLineSpacing(5); },
+       [](TfrxMemoView* M) { M->SetLineSpacing(2); }},
+      {"UseDefaultCharset", false, [](TfrxMemoView* M) { M->SetUseDefaultCharset(true); },
+       [](TfrxMemoView* M) { M->SetUseDefaultCharset(false); }},
+      {"ParagraphGap", false, [](TfrxMemoView* M) { M->SetParagraphGap(3); },
+       [](TfrxMemoView* M) { M->SetParagraphGap(0); }},
+      {"Rotation", false, [](TfrxMemoView* M) { M->SetRotation(90); }, [](TfrxMemoView* M) { M->SetRotation(360); }},
+      {"RTLReading", false, [](TfrxMemoView* M) { M->SetRTLReading(true); },
+       [](TfrxMemoView* M) { M->SetRTLReading(false); }},
+      {"Underlines", false, [](TfrxMemoView* M) { M->SetUnderlines(true); },
+       [](TfrxMemoView* M) { M->SetUnderlines(false); }},
+      {"VAlign", false, [](TfrxMemoView* M) { M->SetVAlign(vaBottom); }, [](TfrxMemoView* M) { M->SetVAlign(vaTop); }},
+      {"WordWrap", false, [](TfrxMemoView* M) { M->SetWordWrap(false); },
+       [](TfrxMemoView* M) { M->SetWordWrap(true); }},
+      {"DisplayFormat.Kind", false, [](TfrxMemoView* M) { M->DisplayFormat()->SetKind(fkNumeric); },
+       [](TfrxMemoView* M) { M->DisplayFormat()->SetKind(fkText); }},
+      {"DisplayFormat.FormatStr", false,
+       [](TfrxMemoView* M) { M->DisplayFormat()->SetFormatStr(QStringLiteral("%2.2f")); },
+       [](TfrxMemoView* M) { M->DisplayFormat()->SetFormatStr(String()); }},
+      {"DisplayFormat.DecimalSeparator", false,
+       [](TfrxMemoView* M) { M->DisplayFormat()->SetDecimalSeparator(QStringLiteral(",")); },
+       [](TfrxMemoView* M) { M->DisplayFormat()->SetDecimalSeparator(String()); }},
+      {"DisplayFormat.ThousandSeparator", false,
+       [](TfrxMemoView* M) { M->DisplayFormat()->SetThousandSeparator(QStringLiteral(" ")); },
+       [](TfrxMemoView* M) { M->DisplayFormat()->SetThousandSeparator(String()); }},
+      {"DisplayFormat assigned", false,
+       [](TfrxMemoView* M) {
+         TfrxFormat f;
+         f.SetKind(fkDateTime);
+         f.SetFormatStr(QStringLiteral("dd.mm.yyyy"));
+         M->SetDisplayFormat(&f);
+       },
+       [](TfrxMemoView* M) {
+         TfrxFormat f;
+         M->SetDisplayFormat(&f);
+       }},
+      {"source Color", true, [](TfrxMemoView* M) { M->SetColor(clRed); },
+       [](TfrxMemoView* M) { M->SetColor(clTransparent); }},
+      {"source Frame.Typ", true, [&](TfrxMemoView* M) { frame(M)->SetTyp(TfrxFrameTypes{ftRight}); },
+       [&](TfrxMemoView* M) { frame(M)->SetTyp(TfrxFrameTypes()); }},
+      {"source HAlign", true, [](TfrxMemoView* M) { M->SetHAlign(haCenter); },
+       [](TfrxMemoView* M) { M->SetHAlign(haLeft); }},
+      {"source DisplayFormat.FormatStr", true,
+       [](TfrxMemoView* M) { M->DisplayFormat()->SetFormatStr(QStringLiteral("%g")); },
+       [](TfrxMemoView* M) { M->DisplayFormat()->SetFormatStr(String()); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TfrxMemoView source(nullptr), printed(nullptr);
+    // What an object changed the same way writes when it never wrote a
+    // difference before (made first: the rows below make no object).
+    auto fresh = [&](const String& Text) {
+      TfrxMemoView twin(nullptr);
+      c.Change(c.OnSource ? &source : &twin);
+      twin.SetText(Text);
+      const String d = twin.Diff(&source);
+      if (c.OnSource) c.Undo(&source);
+      return d;
+    };
+    const String expected3 = fresh(QStringLiteral("row 3"));
+    const String expected4 = fresh(QStringLiteral("row 4"));
+    auto row = [&](const String& Text) {
+      printed.SetText(Text);
+      return printed.Diff(&source);
+    };
+    // Rows that change nothing but the text.
+    EXPECT_EQ(row(QStringLiteral("row 1")), QStringLiteral(" u=\"row 1\""));
+    EXPECT_EQ(row(QStringLiteral("row 2")), QStringLiteral(" u=\"row 2\""));
+    c.Change(c.OnSource ? &source : &printed);
+    const String changed = row(QStringLiteral("row 3"));
+    EXPECT_EQ(changed, expected3);
+    EXPECT_NE(changed, QStringLiteral(" u=\"row 3\"")) << changed.toStdString();
+    // The next row keeps the change.
+    EXPECT_EQ(row(QStringLiteral("row 4")), expected4);
+    // And a row after the change is undone is plain again.
+    c.Undo(c.OnSource ? &source : &printed);
+    EXPECT_EQ(row(QStringLiteral("row 5")), QStringLiteral(" u=\"row 5\""));
+  }
 }

@@ -229,6 +229,49 @@ TEST(EngineOutput, EachRowPrintsTheDesignTextEvenAfterARowChangedIt) {
   EXPECT_EQ(cell->Text().toStdString(), "N[Rows.\"n\"]\r\n\r\nend [Rows.\"n\"]\r\n");
 }
 
+// A row whose handler changes the text object's colour and frame after rows
+// that did not is stored with them, and the rows after it that set them back
+// are stored without them: the part of a difference that rows share is not
+// kept past a change.
+TEST(EngineOutput, ARowsChangedFrameAndColourAreStoredWithThatRow) {
+  TEngineReport r;
+  auto* data = r.Add<TfrxMasterData>(QStringLiteral("Data"), 0, 20);
+  data->SetDataSet(r.Rows(QStringLiteral("Rows"), {QStringLiteral("n")}, Numbers(6)));
+  TfrxMemoView* cell = r.Memo(data, QStringLiteral("[Rows.\"n\"]"), 0, 0, 200, 20);
+  cell->SetName(QStringLiteral("Cell"));
+  r.Report.OnBeforePrint = [&](TfrxReportComponent* Sender) {
+    if (Sender != cell) return;
+    const int n = r.Report.Calc(QStringLiteral("<Rows.\"n\">")).AsInteger();
+    if (n == 3) {
+      cell->SetColor(clRed);
+      cell->Frame()->SetWidth(3);
+    } else if (n == 5) {
+      cell->Frame()->LeftLine()->SetColor(0xFF0000);
+    } else {
+      cell->SetColor(clTransparent);
+      cell->Frame()->SetWidth(1);
+      cell->Frame()->LeftLine()->SetColor(0);
+    }
+  };
+  ASSERT_TRUE(r.Build()) << r.Errors().toStdString();
+  TfrxReportPage* page = r.Pages.GetPage(0);
+  ASSERT_NE(page, nullptr);
+  Lines printed;
+  TList* all = page->AllObjects();
+  for (int i = 0; i < all->Count(); ++i) {
+    auto* memo = dynamic_cast<TfrxCustomMemoView*>(static_cast<TfrxComponent*>(all->Items(i)));
+    if (!memo || memo->Name() != QStringLiteral("Cell")) continue;
+    printed.push_back(QStringLiteral("%1 %2 %3 %4")
+                          .arg(memo->Text().trimmed())
+                          .arg(memo->Color() == clTransparent ? QStringLiteral("none") : QString::number(memo->Color()))
+                          .arg(memo->Frame()->Width())
+                          .arg(memo->Frame()->LeftLine()->Color())
+                          .toStdString());
+  }
+  // clRed is $0000FF, clBlue $FF0000.
+  EXPECT_EQ(printed, (Lines{"1 none 1 0", "2 none 1 0", "3 255 3 0", "4 none 1 0", "5 none 1 16711680", "6 none 1 0"}));
+}
+
 // A row's text has the lines its design text would have with the values in
 // place: one line break at the end makes no line, two make an empty one.
 TEST(EngineOutput, ARowsTextHasTheLinesOfItsDesignText) {
