@@ -44,6 +44,16 @@ std::vector<std::vector<Variant>> Numbers(int N) {
   return rows;
 }
 
+// A master band over rows 1..N of "Rows" with one text object "Cell" of
+// Text as wide as 200 and as high as the band.
+TfrxMemoView* CellOverRows(TEngineReport& R, int N, const String& Text, double Height) {
+  auto* data = R.Add<TfrxMasterData>(QStringLiteral("Data"), 0, Height);
+  data->SetDataSet(R.Rows(QStringLiteral("Rows"), {QStringLiteral("n")}, Numbers(N)));
+  TfrxMemoView* cell = R.Memo(data, Text, 0, 0, 200, Height);
+  cell->SetName(QStringLiteral("Cell"));
+  return cell;
+}
+
 // The objects of a prepared page named Name: "left,top height" each.
 Lines Places(TEngineReport& R, int PageIndex, const String& Name) {
   Lines places;
@@ -215,10 +225,7 @@ TEST(EngineOutput, AShrinkingTextShowsItsWholeValueInItsCell) {
 // that the build put in its place, after which the design text comes back.
 TEST(EngineOutput, EachRowPrintsTheDesignTextEvenAfterARowChangedIt) {
   TEngineReport r;
-  auto* data = r.Add<TfrxMasterData>(QStringLiteral("Data"), 0, 60);
-  data->SetDataSet(r.Rows(QStringLiteral("Rows"), {QStringLiteral("n")}, Numbers(5)));
-  TfrxMemoView* cell = r.Memo(data, QStringLiteral("N[Rows.\"n\"]\r\n\r\nend [Rows.\"n\"]"), 0, 0, 200, 60);
-  cell->SetName(QStringLiteral("Cell"));
+  TfrxMemoView* cell = CellOverRows(r, 5, QStringLiteral("N[Rows.\"n\"]\r\n\r\nend [Rows.\"n\"]"), 60);
   r.Report.OnBeforePrint = [&](TfrxReportComponent* Sender) {
     if (Sender == cell && r.Report.Calc(QStringLiteral("<Rows.\"n\">")).AsInteger() == 3)
       cell->SetText(QStringLiteral("row [Rows.\"n\"]\r\n\r\nchanged"));
@@ -235,10 +242,7 @@ TEST(EngineOutput, EachRowPrintsTheDesignTextEvenAfterARowChangedIt) {
 // kept past a change.
 TEST(EngineOutput, ARowsChangedFrameAndColourAreStoredWithThatRow) {
   TEngineReport r;
-  auto* data = r.Add<TfrxMasterData>(QStringLiteral("Data"), 0, 20);
-  data->SetDataSet(r.Rows(QStringLiteral("Rows"), {QStringLiteral("n")}, Numbers(6)));
-  TfrxMemoView* cell = r.Memo(data, QStringLiteral("[Rows.\"n\"]"), 0, 0, 200, 20);
-  cell->SetName(QStringLiteral("Cell"));
+  TfrxMemoView* cell = CellOverRows(r, 6, QStringLiteral("[Rows.\"n\"]"), 20);
   r.Report.OnBeforePrint = [&](TfrxReportComponent* Sender) {
     if (Sender != cell) return;
     const int n = r.Report.Calc(QStringLiteral("<Rows.\"n\">")).AsInteger();
