@@ -664,6 +664,34 @@ QStringView LineOf(const TStrings* Lines, const TfrxWideStrings* Wide, int Index
 
 }  // namespace
 
+namespace {
+
+// The breaks of a wrapped line whose running widths (from its start) are
+// Arr: a line is cut before the character that does not fit its room (the
+// first line's FirstLineWidth, the others' Width). IsSpace(i) tells a blank
+// the line may break after; Cut(lineBegin, i, lastSpace) makes the line and
+// returns how many characters it keeps. Returns where the rest begins (N:
+// no rest).
+template <class IsSpace, class Cut>
+int WalkWrapBreaks(int N, const std::vector<int>& Arr, int Width, int FirstLineWidth, IsSpace&& isSpace, Cut&& cut) {
+  int lineBegin = 0, lastSpace = 0, offset = 0, limit = FirstLineWidth;
+  int i = 0;
+  while (i < N) {
+    if (isSpace(i)) lastSpace = i;
+    if (Arr[size_t(i)] - offset <= limit) {
+      ++i;
+      continue;
+    }
+    const int next = lineBegin + cut(lineBegin, i, lastSpace);  // where the next line begins
+    offset = Arr[size_t(next - 1)];
+    limit = Width;
+    lineBegin = lastSpace = i = next;
+  }
+  return lineBegin;
+}
+
+}  // namespace
+
 int TfrxDrawText::PlainLineCount(const TStrings* Lines) {
   // As SetText lays plain text out: a line that is one character, or whose
   // running width stays below the first line's room, is one output line
@@ -699,28 +727,15 @@ int TfrxDrawText::WrappedLineCount(QStringView S, int Width, int CharSpacing, in
   if (n <= 1) return 1;
   std::vector<int>& arr = FTempArray;
   if (FillCharSpacingArray(arr, S, true, CharSpacing, -1) < FirstLineWidth) return 1;
-  int lines = 0, lineBegin = 0, lastSpace = 0, offset = 0, limit = FirstLineWidth;
-  int i = 0;
-  while (i < n) {
-    if (S[i] == QLatin1Char(' ')) lastSpace = i;
-    if (arr[size_t(i)] - offset <= limit) {
-      ++i;
-      continue;
-    }
-    int keep;
-    if (lastSpace > lineBegin)
-      keep = lastSpace - lineBegin + 1;
-    else if (i == lineBegin)
-      keep = 1;
-    else
-      keep = i - lineBegin;
-    ++lines;
-    const int next = lineBegin + keep;
-    offset = arr[size_t(next - 1)];
-    limit = Width;
-    lineBegin = lastSpace = i = next;
-  }
-  return lineBegin < n ? lines + 1 : lines;
+  int lines = 0;
+  const int rest = WalkWrapBreaks(
+      n, arr, Width, FirstLineWidth, [&](int I) { return S[I] == QLatin1Char(' '); },
+      [&](int LineBegin, int I, int LastSpace) {
+        ++lines;
+        if (LastSpace > LineBegin) return LastSpace - LineBegin + 1;
+        return I == LineBegin ? 1 : I - LineBegin;
+      });
+  return rest < n ? lines + 1 : lines;
 }
 
 int TfrxDrawText::MeasuredLineCount(const TStrings* Lines) {
@@ -884,53 +899,45 @@ void TfrxDrawText::WrapTextLine(String S, int Width, int CharSpacing, int FirstL
   std::unique_ptr<TWordBreaker> breaker;
   if (FWordBreak) breaker = std::make_unique<TWordBreaker>(S);
   std::vector<TfrxTagsBreak> breaks;
-  int lineBegin = 0, lastSpace = 0, offset = 0, limit = FirstLineWidth;
-  int i = 0;
-  while (i < n) {
-    if (S.at(i) == QLatin1Char(' ')) {
-      const bool dontWrap = tagsAllowed && i < int(sourceTags.size()) && sourceTags[size_t(i)].DontWRAP;
-      if (!dontWrap) lastSpace = i;
-    }
-    if (arr[size_t(i)] - offset <= limit) {
-      ++i;
-      continue;
-    }
+  auto isSpace = [&](int I) {
+    return S.at(I) == QLatin1Char(' ') &&
+           !(tagsAllowed && I < int(sourceTags.size()) && sourceTags[size_t(I)].DontWRAP);
+  };
+  auto cut = [&](int LineBegin, int I, int LastSpace) {
     String line;
     int keep = 0;  // tags that stay with the line
     bool hyphen = false;
-    if (lastSpace > lineBegin) {
+    if (LastSpace > LineBegin) {
       String part;
-      if (breaker) part = breaker->Part(lastSpace + 1, i, n);
+      if (breaker) part = breaker->Part(LastSpace + 1, I, n);
       if (!part.isEmpty()) {
-        line = S.mid(lineBegin, lastSpace - lineBegin + 1) + part + QLatin1Char('-');
-        keep = lastSpace - lineBegin + 1 + int(part.size());
+        line = S.mid(LineBegin, LastSpace - LineBegin + 1) + part + QLatin1Char('-');
+        keep = LastSpace - LineBegin + 1 + int(part.size());
         hyphen = true;
       } else {
-        line = S.mid(lineBegin, lastSpace - lineBegin);
-        keep = lastSpace - lineBegin + 1;
+        line = S.mid(LineBegin, LastSpace - LineBegin);
+        keep = LastSpace - LineBegin + 1;
       }
-    } else if (i == lineBegin) {
-      line = S.mid(i, 1);
+    } else if (I == LineBegin) {
+      line = S.mid(I, 1);
       keep = 1;
     } else {
       String part;
-      if (breaker) part = breaker->Part(lineBegin, i, n);
+      if (breaker) part = breaker->Part(LineBegin, I, n);
       if (!part.isEmpty()) {
         line = part + QLatin1Char('-');
         keep = int(part.size());
         hyphen = true;
       } else {
-        line = S.mid(lineBegin, i - lineBegin);
-        keep = i - lineBegin;
+        line = S.mid(LineBegin, I - LineBegin);
+        keep = I - LineBegin;
       }
     }
     AddLine(line);
     breaks.push_back({keep, hyphen});
-    const int next = lineBegin + keep;  // where the next line begins
-    offset = arr[size_t(next - 1)];
-    limit = Width;
-    lineBegin = lastSpace = i = next;
-  }
+    return keep;
+  };
+  const int lineBegin = WalkWrapBreaks(n, arr, Width, FirstLineWidth, isSpace, cut);
   if (lineBegin < n) AddLine(S.mid(lineBegin));
   // Without a rest the break took everything.
   FHTMLTags.SplitLastLine(breaks, lineBegin < n);
