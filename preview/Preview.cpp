@@ -170,6 +170,16 @@ void TfrxPreview::Init() {
     FZoom = std::max(o->Zoom(), 0.25);
   }
   if (!PreviewForm() && UseRightToLeftAlignment()) FlipChildren(true);
+  if (PageCount() == 0) {
+    // A control shown before (in a window the report kept) without pages
+    // now starts empty as a new one: not with the frames of the last
+    // report's pages, to be drawn away when the build begins.
+    for (TfrxPreviewWorkspace* w : {FWorkspace, FThumbnail}) {
+      w->ClearPageList();
+      w->SetHorzRange(0);
+      w->SetVertRange(0);
+    }
+  }
   UpdatePages();
   UpdateOutline();
   First();

@@ -232,6 +232,15 @@ void TfrxPreviewForm::ShowModeless() {
 // ---- set-up -----------------------------------------------------------------------------
 
 void TfrxPreviewForm::Init() {
+  // A window the report kept from its last preview starts as a new one:
+  // its own caption, nothing in the status bar, the first page, the pages
+  // with the focus.
+  if (WindowState() == wsMinimized) SetWindowState(wsNormal);
+  SetCaption(frxGet(100));
+  for (int i = 0; i < FStatusBar->PanelCount(); ++i) FStatusBar->SetPanelText(i, String());
+  FPageE->SetText(QStringLiteral("1"));
+  FCancelB->SetCaption(ResText("clClose"));
+  SetActiveControl(FPreview);
   FPreview->Init();
   TfrxReport* report = Report();
   if (!report) {
@@ -271,6 +280,8 @@ void TfrxPreviewForm::Init() {
   // Export filters: every registered one but the dot-matrix export (none
   // is registered in this system, so the export buttons stay hidden).
   FExportPopup->Items()->Clear();
+  FPDFExport = nullptr;
+  FEmailExport = nullptr;
   TfrxExportFilterCollection* filters = frxExportFilters();
   for (int i = 0; i < filters->Count(); ++i) {
     auto* filter = dynamic_cast<TfrxCustomExportFilter*>(filters->GetExportFilterItem(i)->Filter);
@@ -294,7 +305,10 @@ void TfrxPreviewForm::Init() {
 
   if (!report->ReportOptions()->Name().isEmpty()) SetCaption(report->ReportOptions()->Name());
   MirrorToolBar();
-  if (UseRightToLeftAlignment()) FlipChildren(true);
+  if (UseRightToLeftAlignment() && !FFlipped) {
+    FlipChildren(true);
+    FFlipped = true;
+  }
   FToolBar->ArrangeButtons();
   UpdateControls();
   SetPopupMenu(FRightMenu);

@@ -49,6 +49,9 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow {
   int ShowModal() override { return TForm::ShowModal(); }
   void ShowModeless() override;
   void Close() override { TForm::Close(); }
+  // The report keeps the window for its next preview (Init sets it back),
+  // unless it was closed in full screen (its frame made again).
+  bool Reusable() const override { return !FFullScreen; }
   // A message to status panel 1, a hint to panel 2.
   void SetMessageText(const String& Value, bool IsHint) override;
 
@@ -174,6 +177,8 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow {
   TBorderStyle FOldBS = bsSizeable;
   TWindowState FOldState = wsNormal;
   bool FFullScreen = false;
+  // The children are laid out right to left (once, however often Init runs).
+  bool FFlipped = false;
   TfrxCustomExportFilter* FPDFExport = nullptr;
   TfrxCustomExportFilter* FEmailExport = nullptr;
 };

@@ -40,6 +40,11 @@ class TfrxPreviewWindow {
   virtual void Close() = 0;
   // A progress message, or with IsHint a hint, for the status bar.
   virtual void SetMessageText(const String& Value, bool IsHint) = 0;
+  // The report may keep the window, hidden, once its modal preview closes,
+  // and show it again for its next preview after Init, which then sets back
+  // what a new window would have. A window of a component says so; the
+  // report then hears of its freeing.
+  virtual bool Reusable() const { return false; }
 };
 
 // The small window shown while a report builds, prints or exports: a

@@ -93,6 +93,7 @@ TfrxReport::TfrxReport(TComponent* AOwner)
 }
 
 TfrxReport::~TfrxReport() {
+  delete TakeKeptPreviewWindow();
   FTimer.reset();
   FProgress.reset();
   // The page store made for the report goes first: it detaches itself.
@@ -153,6 +154,10 @@ void TfrxReport::Notification(TComponent* AComponent, TOperation Operation) {
   // report holds thousands of them); an object that keeps a reference to
   // another asks for FreeNotification.
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+  if (Operation == opRemove && AComponent && AComponent == FKeptPreviewComponent) {
+    FKeptPreviewWindow = nullptr;
+    FKeptPreviewComponent = nullptr;
+  }
   if (Operation == opRemove)
     if (auto* ds = dynamic_cast<TfrxDataSet*>(AComponent)) {
       FDataSets->DataSetRemoved(ds);

@@ -480,6 +480,15 @@ class TfrxReport : public TfrxComponent {
   TfrxXMLSerializer* FXMLSerializer = nullptr;
   TfrxCustomPreview* FPreview = nullptr;
   TfrxPreviewWindow* FPreviewForm = nullptr;
+  // The window of the last modal preview, hidden, for the next one: a new
+  // window's first picture writes megabytes of memory the system maps
+  // afresh. Its component (told of the window's freeing) beside it.
+  TfrxPreviewWindow* FKeptPreviewWindow = nullptr;
+  TComponent* FKeptPreviewComponent = nullptr;
+  // The kept window, no longer kept (nullptr without one).
+  TfrxPreviewWindow* TakeKeptPreviewWindow();
+  // Keeps Window for the next preview, or frees it when it cannot be kept.
+  void KeepPreviewWindow(TfrxPreviewWindow* Window);
   TOwnedPtr<TfrxProgressWindow> FProgress;
   // When the events were last processed for the progress (not on every
   // page of a fast build).

@@ -168,7 +168,8 @@ void TfrxReport::ShowPreparedReport() {
     if (FTimer) FTimer->stop();
     return;
   }
-  TfrxPreviewWindow* window = make(this);
+  TfrxPreviewWindow* window = TakeKeptPreviewWindow();
+  if (!window) window = make(this);
   SetPreview(window->PreviewControl());
   FPreviewForm = window;
   window->Init();
@@ -177,12 +178,33 @@ void TfrxReport::ShowPreparedReport() {
     auto free = ScopeExit([this, window] {
       if (FPreview && FPreview == window->PreviewControl()) SetPreview(nullptr);
       if (FPreviewForm == window) FPreviewForm = nullptr;
-      delete window;
+      KeepPreviewWindow(window);
     });
     window->ShowModal();
   } else {
     window->ShowModeless();
   }
+}
+
+TfrxPreviewWindow* TfrxReport::TakeKeptPreviewWindow() {
+  TfrxPreviewWindow* window = FKeptPreviewWindow;
+  if (FKeptPreviewComponent) FKeptPreviewComponent->RemoveFreeNotification(this);
+  FKeptPreviewWindow = nullptr;
+  FKeptPreviewComponent = nullptr;
+  return window;
+}
+
+void TfrxReport::KeepPreviewWindow(TfrxPreviewWindow* Window) {
+  auto* component = Window->Reusable() ? dynamic_cast<TComponent*>(Window) : nullptr;
+  // One window is kept (a preview opened from within another makes its
+  // own), and none by a report going away.
+  if (!component || FKeptPreviewWindow || ComponentState().Contains(csDestroying)) {
+    delete Window;
+    return;
+  }
+  FKeptPreviewWindow = Window;
+  FKeptPreviewComponent = component;
+  component->FreeNotification(this);
 }
 
 // ---- building ---------------------------------------------------------------------------

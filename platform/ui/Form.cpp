@@ -71,6 +71,10 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 
 void TCustomForm::CreateWnd() {
   TWinControl::CreateWnd();
+  // A new window (another frame) has no place of its own yet; made again
+  // while it is shown modal, it is modal before it shows.
+  FHiddenMaximized = QRect();
+  if (FModalLoop) FWidget->setWindowModality(Qt::ApplicationModal);
   QWidget* w = FWidget;
   Qt::WindowFlags flags = Qt::Window;
   if (FBorderStyle == bsDialog) flags = Qt::Dialog;
@@ -190,9 +194,10 @@ void TCustomForm::SetVisible(bool Value) {
     PlaceOnShow();
     DoShow();
     if (!FVisible) return;
-    if (FWindowState == wsMaximized)
+    if (FWindowState == wsMaximized) {
+      if (FHiddenMaximized.isValid()) FWidget->setGeometry(FHiddenMaximized);
       FWidget->showMaximized();
-    else if (FWindowState == wsMinimized)
+    } else if (FWindowState == wsMinimized)
       FWidget->showMinimized();
     else
       FWidget->show();
@@ -211,6 +216,7 @@ void TCustomForm::SetVisible(bool Value) {
   } else {
     if (FWidget && FWidget->isVisible()) {
       DoHide();
+      FHiddenMaximized = FWindowState == wsMaximized ? FWidget->geometry() : QRect();
       FWidget->hide();
     }
   }
@@ -336,10 +342,12 @@ TModalResult TCustomForm::ShowModal() {
   HandleNeeded();
   FWidget->setWindowModality(Qt::ApplicationModal);
   FModalResult = mrNone;
-  // The loop also ends when the window goes (the form freed or its window recreated).
+  // The loop ends when the form is freed. A window made again (another
+  // frame: full screen) is modal from its start and the loop goes on in it.
   bool destroyed = false;
   QObject watch;
-  QObject::connect(FWidget, &QObject::destroyed, &watch, [&destroyed]() { destroyed = true; });
+  auto watchWindow = [&] { QObject::connect(FWidget, &QObject::destroyed, &watch, [&destroyed]() { destroyed = true; }); };
+  watchWindow();
   // However the loop ends, the window is modeless again.
   auto modeless = ScopeExit([&] {
     if (!destroyed && FWidget) FWidget->setWindowModality(Qt::NonModal);
@@ -353,7 +361,12 @@ TModalResult TCustomForm::ShowModal() {
     Show();
     while (true) {
       if (FModalResult == mrNone) loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-      if (destroyed || ComponentState().Contains(csDestroying)) break;
+      if (ComponentState().Contains(csDestroying)) break;
+      if (destroyed) {
+        if (!FWidget) break;
+        destroyed = false;
+        watchWindow();
+      }
       if (Application && Application->Terminated()) FModalResult = mrCancel;
       if (FModalResult != mrNone) {
         CloseModal();

@@ -151,6 +151,10 @@ class TCustomForm : public TWinControl {
   TWinControl* FFocusedControl = nullptr;
   QEventLoop* FModalLoop = nullptr;
   bool FShownOnce = false;
+  // Where the window stood maximised when it was last hidden: shown again
+  // maximised, it is mapped there at once (the window system forgets the
+  // state of a hidden window, and it would show at its normal size first).
+  QRect FHiddenMaximized;
   bool FActive = false;
   TOwnedPtr<TControlCanvas> FCanvas;
 };

@@ -239,6 +239,126 @@ TEST_F(ReportProgress, DataThatCannotBeMadeClosesThePreviewAndItsErrorComesBack)
   EXPECT_FALSE(cash.Report.WaitingForData());
 }
 
+// The report keeps its preview window, hidden, from one preview to the
+// next: the next opens in it as in a new window. Before the data comes, the
+// window the user sees is the same picture each time, at its maximised size
+// from the start, whatever the user did in it before (the last page shown).
+// Full screen (F11) keeps the window modal until the user closes it; a
+// window closed in full screen is not kept, and the next preview is a new
+// window that looks the same.
+TEST_F(ReportProgress, TheNextPreviewOpensInTheKeptWindowAsInANewOne) {
+  TCashReport cash(300);
+  struct TLook {
+    TfrxPreviewForm* Form = nullptr;
+    WId Window = 0;
+    QSize Size;
+    QImage Picture;
+    bool FullScreen = true;
+    String Page;
+    int Frames = -1;
+    bool ModalAtClose = false;
+  };
+  TLook looks[3];
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::atomic<bool> looked{false};
+    TLook& look = looks[round];
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      TfrxPreviewForm* form = ExposedPreview();
+      if (!form) return;
+      if (!looked && cash.Report.WaitingForData()) {
+        look.Form = form;
+        look.Window = form->Handle()->winId();
+        look.Size = form->Handle()->size();
+        look.Picture = QGuiApplication::primaryScreen()->grabWindow(look.Window).toImage();
+        look.FullScreen = form->FullScreen();
+        look.Page = form->PageE()->Text();
+        look.Frames = form->Preview()->Workspace()->PageList().Count();
+        looked = true;
+      } else if (looked && !cash.Report.WaitingForData() && cash.Pages.Count() > 0 &&
+                 !cash.Report.Engine()->Running()) {
+        // What the user leaves behind: the last page, then full screen.
+        if (form->PageE()->Text() == QStringLiteral("1")) {
+          UiTest::Key(form->Preview(), Qt::Key_End);
+          return;
+        }
+        if (round == 1 && !form->FullScreen()) {
+          UiTest::Key(form, Qt::Key_F11);
+          return;
+        }
+        look.ModalAtClose = form->Modal();
+        user.stop();
+        UiTest::Key(form, Qt::Key_Escape);
+      }
+    });
+    user.start(5);
+    cash.Report.ShowReport(true, [&] {
+      AwaitFlag(looked);
+      cash.Table->Open();
+    });
+    user.stop();
+    cash.Table->Close();
+    EXPECT_EQ(ShownForm<TfrxPreviewForm>(), nullptr);
+    EXPECT_EQ(cash.Report.Errors()->Count(), 0) << cash.Report.Errors()->Text().toStdString();
+  }
+  ASSERT_NE(looks[0].Form, nullptr);
+  for (const TLook& look : looks) {
+    EXPECT_FALSE(look.FullScreen);
+    EXPECT_EQ(look.Page, looks[0].Page);
+    EXPECT_EQ(look.Frames, 0);
+    EXPECT_EQ(look.Size, looks[0].Size);
+    EXPECT_EQ(look.Picture, looks[0].Picture);
+  }
+  for (const TLook& look : looks) EXPECT_TRUE(look.ModalAtClose);
+  // The window itself is kept.
+  EXPECT_EQ(looks[1].Form, looks[0].Form);
+  EXPECT_EQ(looks[1].Window, looks[0].Window);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_GT(looks[0].Size.width(), screen.width() * 9 / 10);
+}
+
+// A kept window the application frees first (as it frees its windows when
+// it ends) is not freed again with the report, and the next preview makes
+// a new one; the report frees the one it keeps.
+TEST_F(ReportProgress, AKeptWindowFreedElsewhereIsLetGo) {
+  auto hiddenPreviews = [] {
+    int n = 0;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (auto* f = dynamic_cast<TfrxPreviewForm*>(Screen->Forms(i)); f && !f->Showing()) ++n;
+    return n;
+  };
+  ASSERT_EQ(hiddenPreviews(), 0);
+  {
+    TCashReport cash(30);
+    auto showOnce = [&] {
+      QTimer user;
+      QObject::connect(&user, &QTimer::timeout, [&] {
+        TfrxPreviewForm* form = ExposedPreview();
+        if (!form || cash.Report.WaitingForData() || cash.Pages.Count() == 0 || cash.Report.Engine()->Running())
+          return;
+        user.stop();
+        UiTest::Key(form, Qt::Key_Escape);
+      });
+      user.start(5);
+      cash.Report.ShowReport(true, [&] { cash.Table->Open(); });
+      cash.Table->Close();
+    };
+    showOnce();
+    ASSERT_EQ(hiddenPreviews(), 1);
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (auto* f = dynamic_cast<TfrxPreviewForm*>(Screen->Forms(i)); f && !f->Showing()) {
+        delete f;
+        break;
+      }
+    EXPECT_EQ(hiddenPreviews(), 0);
+    showOnce();
+    EXPECT_GT(cash.Pages.Count(), 0);
+    EXPECT_EQ(hiddenPreviews(), 1);
+  }
+  EXPECT_EQ(hiddenPreviews(), 0);
+}
+
 TEST_F(ReportProgress, AProtectedReportAsksForItsPasswordMasked) {
   TfrxReport source(nullptr);
   source.ReportOptions()->SetPassword(QStringLiteral("abc"));
