@@ -333,27 +333,35 @@ int Run() {
   std::vector<double> cashBuild, cashBuildWall, cashBuildCpu, cashOpened, cashBegun, cashFirst, cashLast, cashClient, actFirst, actClient;
   std::vector<double> cashFirstPaint, cashFirstPaintCpu, cashBuildPaints, actFirstPaint, actShown;
   int failures = 0;
+  const int server = LocalServerProcess(db);
   for (int r = 0; r < runs; ++r) {
     const bool oursFirst = r % 2 == 0;
     // The client runs on the processor the program's thread is on (a new
     // process would go to the least busy one, and the processors of a
-    // virtual machine need not run alike); the program's own threads stay
-    // free to go where the system puts them.
+    // virtual machine need not run alike).
     auto client = [&](const QStringList& Statements) {
       double ms = -1;
       Bench::OnOneProcessor([&] { ms = RunClient("app_reports_bench", base + Statements, s.Password); });
       return ms;
     };
-    double c1 = oursFirst ? 0 : client({period + kassa + QLatin1Char(';')});
-    Settle();
-    const TTimes cash = Measure(
-        fReport->frxKassaReport, [] { fReport->Button1Click(nullptr); }, fReport->qKassa);
-    if (oursFirst) c1 = client({period + kassa + QLatin1Char(';')});
-    DM->qMain->First();  // the newest order
-    Settle();
-    double c2 = oursFirst ? 0 : client({inReport + QLatin1Char(';') + outReport + QLatin1Char(';')});
-    const TTimes act = Measure(fMain->frxInReport, [] { fMain->N9Click(nullptr); });
-    if (oursFirst) c2 = client({inReport + QLatin1Char(';') + outReport + QLatin1Char(';')});
+    // Both sides are mostly the server's run of the statements, which
+    // takes one of two times with the processor its thread meets: a round
+    // keeps the program and the client on the two quickest processors and
+    // the server on the third, chosen afresh each round.
+    double c1 = 0, c2 = 0;
+    TTimes cash, act;
+    Bench::OnQuickProcessors(server > 0 ? std::vector<int>{server} : std::vector<int>{}, [&] {
+      if (!oursFirst) c1 = client({period + kassa + QLatin1Char(';')});
+      Settle();
+      cash = Measure(
+          fReport->frxKassaReport, [] { fReport->Button1Click(nullptr); }, fReport->qKassa);
+      if (oursFirst) c1 = client({period + kassa + QLatin1Char(';')});
+      DM->qMain->First();  // the newest order
+      Settle();
+      if (!oursFirst) c2 = client({inReport + QLatin1Char(';') + outReport + QLatin1Char(';')});
+      act = Measure(fMain->frxInReport, [] { fMain->N9Click(nullptr); });
+      if (oursFirst) c2 = client({inReport + QLatin1Char(';') + outReport + QLatin1Char(';')});
+    });
     if (cash.LastPage < 0 || act.Shown() < 0 || c1 < 0 || c2 < 0) {
       ++failures;
       continue;

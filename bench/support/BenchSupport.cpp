@@ -114,17 +114,17 @@ double Median(std::vector<double> Values) {
   return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
 }
 
-void OnOneProcessor(const std::function<void()>& Work) {
+namespace {
+
+// Work with the calling thread (and every thread and process it starts
+// meanwhile) kept on the processors Set; its own are given back after.
+void OnProcessors(const cpu_set_t& Set, const std::function<void()>& Work) {
   cpu_set_t before;
-  const int cpu = sched_getcpu();
-  if (cpu < 0 || sched_getaffinity(0, sizeof before, &before) != 0) {
+  if (sched_getaffinity(0, sizeof before, &before) != 0) {
     Work();
     return;
   }
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(cpu, &one);
-  const bool pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+  const bool pinned = sched_setaffinity(0, sizeof Set, &Set) == 0;
   struct TGiveBack {
     bool Pinned;
     cpu_set_t* Before;
@@ -134,8 +134,6 @@ void OnOneProcessor(const std::function<void()>& Work) {
   } giveBack{pinned, &before};
   Work();
 }
-
-namespace {
 
 // The threads of process Pid (their ids), from /proc.
 std::vector<pid_t> ThreadsOf(int Pid) {
@@ -149,16 +147,81 @@ std::vector<pid_t> ThreadsOf(int Pid) {
   return threads;
 }
 
-}  // namespace
+// Every thread of the processes Servers kept on the processors Set while
+// this lives; after, each gets its processors back, and one a server
+// started meanwhile gets its process's first thread's.
+class TKeptThreads {
+ public:
+  TKeptThreads(const std::vector<int>& Servers, const cpu_set_t& Set) : FServers(Servers) {
+    for (int pid : Servers)
+      for (pid_t tid : ThreadsOf(pid)) {
+        TKept k{tid, {}};
+        if (sched_getaffinity(tid, sizeof k.Before, &k.Before) == 0 && sched_setaffinity(tid, sizeof Set, &Set) == 0)
+          FKept.push_back(k);
+      }
+  }
+  ~TKeptThreads() {
+    for (const TKept& k : FKept) sched_setaffinity(k.Thread, sizeof k.Before, &k.Before);
+    for (int pid : FServers) {
+      const auto first = std::find_if(FKept.begin(), FKept.end(), [pid](const TKept& k) { return k.Thread == pid; });
+      if (first == FKept.end()) continue;
+      for (pid_t tid : ThreadsOf(pid))
+        if (std::none_of(FKept.begin(), FKept.end(), [tid](const TKept& k) { return k.Thread == tid; }))
+          sched_setaffinity(tid, sizeof first->Before, &first->Before);
+    }
+  }
+  TKeptThreads(const TKeptThreads&) = delete;
+  TKeptThreads& operator=(const TKeptThreads&) = delete;
+  int Count() const { return int(FKept.size()); }
 
-int WithServersOnAnotherProcessor(const std::vector<int>& Servers, const std::function<void()>& Work) {
+ private:
   struct TKept {
     pid_t Thread;
     cpu_set_t Before;
   };
-  std::vector<TKept> kept;
+  std::vector<int> FServers;
+  std::vector<TKept> FKept;
+};
+
+// The time of one short loop on Cpu, the best of three tries (a try the
+// system interrupted does not count): a chain of multiplications no
+// compiler can shorten.
+double PaceOf(int Cpu) {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(Cpu, &one);
+  double best = -1;
+  OnProcessors(one, [&] {
+    for (int t = 0; t < 3; ++t) {
+      const double start = MonotonicMs();
+      std::uint64_t x = std::uint64_t(t) + 1;
+      for (int i = 0; i < 100000; ++i) x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+      benchmark::DoNotOptimize(x);
+      const double took = MonotonicMs() - start;
+      if (best < 0 || took < best) best = took;
+    }
+  });
+  return best;
+}
+
+}  // namespace
+
+void OnOneProcessor(const std::function<void()>& Work) {
+  const int cpu = sched_getcpu();
+  if (cpu < 0) {
+    Work();
+    return;
+  }
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  OnProcessors(one, Work);
+}
+
+int WithServersOnAnotherProcessor(const std::vector<int>& Servers, const std::function<void()>& Work) {
   cpu_set_t allowed;
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) CPU_ZERO(&allowed);
+  int kept = 0;
   OnOneProcessor([&] {
     // This thread is on its processor now: the servers go to the next one
     // it was allowed.
@@ -166,34 +229,43 @@ int WithServersOnAnotherProcessor(const std::vector<int>& Servers, const std::fu
     int other = -1;
     for (int k = 1; own >= 0 && k < CPU_SETSIZE && other < 0; ++k)
       if (CPU_ISSET((own + k) % CPU_SETSIZE, &allowed)) other = (own + k) % CPU_SETSIZE;
-    if (other >= 0 && other != own) {
-      cpu_set_t one;
-      CPU_ZERO(&one);
-      CPU_SET(other, &one);
-      for (int pid : Servers)
-        for (pid_t tid : ThreadsOf(pid)) {
-          TKept k{tid, {}};
-          if (sched_getaffinity(tid, sizeof k.Before, &k.Before) == 0 && sched_setaffinity(tid, sizeof one, &one) == 0)
-            kept.push_back(k);
-        }
-    }
-    struct TGiveBack {
-      const std::vector<int>& Servers;
-      const std::vector<TKept>& Kept;
-      ~TGiveBack() {
-        for (const TKept& k : Kept) sched_setaffinity(k.Thread, sizeof k.Before, &k.Before);
-        for (int pid : Servers) {
-          const auto first = std::find_if(Kept.begin(), Kept.end(), [pid](const TKept& k) { return k.Thread == pid; });
-          if (first == Kept.end()) continue;
-          for (pid_t tid : ThreadsOf(pid))
-            if (std::none_of(Kept.begin(), Kept.end(), [tid](const TKept& k) { return k.Thread == tid; }))
-              sched_setaffinity(tid, sizeof first->Before, &first->Before);
-        }
-      }
-    } giveBack{Servers, kept};
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    if (other >= 0 && other != own) CPU_SET(other, &one);
+    const TKeptThreads servers(other >= 0 && other != own ? Servers : std::vector<int>{}, one);
+    kept = servers.Count();
     Work();
   });
-  return int(kept.size());
+  return kept;
+}
+
+int OnQuickProcessors(const std::vector<int>& Servers, const std::function<void()>& Work) {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
+    Work();
+    return 0;
+  }
+  std::vector<std::pair<double, int>> paces;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &allowed)) paces.emplace_back(PaceOf(cpu), cpu);
+  if (paces.empty()) {
+    Work();
+    return 0;
+  }
+  std::sort(paces.begin(), paces.end());
+  // The program on the two quickest, the servers on the third.
+  cpu_set_t quick, third;
+  CPU_ZERO(&quick);
+  CPU_ZERO(&third);
+  for (size_t k = 0; k < paces.size() && k < 2; ++k) CPU_SET(paces[k].second, &quick);
+  CPU_SET(paces[std::min<size_t>(2, paces.size() - 1)].second, &third);
+  int kept = 0;
+  OnProcessors(quick, [&] {
+    const TKeptThreads servers(Servers, third);
+    kept = servers.Count();
+    Work();
+  });
+  return kept;
 }
 
 void InTurns(int Round, const std::function<void()>& Ours, const std::function<void()>& Peer) {

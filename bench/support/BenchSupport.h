@@ -126,6 +126,19 @@ void OnOneProcessor(const std::function<void()>& Work);
 // processor).
 int WithServersOnAnotherProcessor(const std::vector<int>& Servers, const std::function<void()>& Work);
 
+// Work with the calling thread (and every thread and process it starts
+// meanwhile) kept on the two quickest processors and every thread of the
+// processes Servers on the third, each processor timed on one short loop
+// afresh at each call. On a virtual machine a processor can run at a third
+// of another's pace for minutes (what shares its host's core is not seen
+// from inside), and a thread the system put there stays: a database
+// server's thread for a connection then runs the same statement in one of
+// two times, and a program's work in one of two, from round to round. The
+// program keeps two processors, so that a thread it starts still runs
+// beside it. Everything gets its processors back after. Returns how many of
+// the servers' threads were kept.
+int OnQuickProcessors(const std::vector<int>& Servers, const std::function<void()>& Work);
+
 // Prints the RATIO line of works measured in rounds, one figure of each side
 // a round, the two run one right after the other (in turns or Bench::InTurns):
 // the median of the rounds' ratios Ours[k] / Peer[k] against Goal, after a
