@@ -10,10 +10,12 @@
 // Before each command the program draws what the step before left (a user
 // gives the next command once the screen shows the last one's outcome).
 // Each run measures ours and the client's one right after the other, the
-// runs alternating which of the two goes first, the client on the processor
-// of the program's thread; a line's ratio is the median of the runs' own
-// ratios (the two sides of a run meet the same load, the same processor and
-// the same server). Each run of the cash report also prints its milestones, the build's
+// runs alternating which of the two goes first, the program and the client
+// on the two processors that run quickest at the run's start, the server
+// on the third (Bench::OnQuickProcessors), the client on the processor of
+// the program's thread; a line's ratio is the median of the runs' own
+// ratios (the two sides of a run meet the same load, the same processors
+// and the same server). Each run of the cash report also prints its milestones, the build's
 // time on the wall and in the program thread's processor, and what the
 // preview's page view drew meanwhile (paints and pixels: the drawing the
 // window system must take in, which the load does not move), how long the
@@ -36,7 +38,7 @@
 // without them it says so and measures nothing. Smoke mode: 1,000 orders,
 // one run.
 //
-//   app_bench_ui --suite=app_reports_bench [runs]          (default 7)
+//   app_bench_ui --suite=app_reports_bench [runs]          (default 11)
 
 #include "app/DataModule.h"
 #include "app/Login.h"
@@ -273,7 +275,7 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show, TDataSet* 
 }
 
 int Run() {
-  const int runs = Runs(int(Bench::Size(7, 1)));
+  const int runs = Runs(int(Bench::Size(11, 1)));
   const long long orders = Bench::Size(100000, 1000);
   String error = Server().Probe();
   if (qEnvironmentVariableIsEmpty("DISPLAY") || Server().Client().isEmpty() || !error.isEmpty()) {
