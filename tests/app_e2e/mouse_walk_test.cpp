@@ -322,6 +322,21 @@ TEST_F(MouseWalk, AShopsDayByTheMouse) {
   In.Click(closeCash.center());
   ASSERT_TRUE(app.WaitGone(QStringLiteral("TfrxPreviewForm")));
   ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Отчеты")));
+  // Made again: it opens in the window the report kept from the first, and
+  // the screen shows what the first preview showed.
+  ASSERT_TRUE(E2EClickFor(In, app, QStringLiteral("fReport.Button1"), QStringLiteral("TfrxPreviewForm")));
+  const E2EPreviewShot shownAgain = E2EStillPreview(app);
+  MouseWalkShot(QStringLiteral("cash-report-again"));
+  ASSERT_FALSE(shownAgain.Screen.isNull());
+  EXPECT_EQ(shownAgain.View, shownCash.View);
+  EXPECT_EQ(shownAgain.Page, shownCash.Page);
+  EXPECT_TRUE(shownAgain.Screen.copy(shownAgain.View) == shownCash.Screen.copy(shownCash.View))
+      << "the second preview shows another picture";
+  const QRect closeAgain = app.WaitItem(QStringLiteral("TfrxPreviewForm.button"), QStringLiteral("Close"));
+  ASSERT_FALSE(closeAgain.isEmpty());
+  In.Click(closeAgain.center());
+  ASSERT_TRUE(app.WaitGone(QStringLiteral("TfrxPreviewForm")));
+  ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Отчеты")));
   // The dialog closed by its frame's close box (it has no other way out).
   ASSERT_TRUE(MouseWalkCloseBox(In, app, QStringLiteral("fReport")));
   ASSERT_TRUE(E2EWaitTitle(In, caption));
