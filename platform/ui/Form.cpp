@@ -7,6 +7,7 @@
 #include "platform/ui/UIConsts.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
@@ -217,6 +218,14 @@ void TCustomForm::SetVisible(bool Value) {
     if (FWidget && FWidget->isVisible()) {
       DoHide();
       FHiddenMaximized = FWindowState == wsMaximized ? FWidget->geometry() : QRect();
+      // The controls under the mouse are left: a form shown again (a window
+      // kept for the next time) would draw the button that closed it hot.
+      QWidget* under = QApplication::widgetAt(QCursor::pos());
+      if (under && (under == FWidget || FWidget->isAncestorOf(under)))
+        for (QWidget* w = under; w; w = w == FWidget ? nullptr : w->parentWidget()) {
+          QEvent leave(QEvent::Leave);
+          QCoreApplication::sendEvent(w, &leave);
+        }
       FWidget->hide();
     }
   }
