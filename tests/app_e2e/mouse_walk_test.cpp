@@ -323,15 +323,16 @@ TEST_F(MouseWalk, AShopsDayByTheMouse) {
   ASSERT_TRUE(app.WaitGone(QStringLiteral("TfrxPreviewForm")));
   ASSERT_TRUE(E2EWaitTitle(In, QStringLiteral("Отчеты")));
   // Made again: it opens in the window the report kept from the first, and
-  // the screen shows what the first preview showed.
+  // the screen shows what the first preview showed (the button that closed
+  // it is not drawn hot).
   ASSERT_TRUE(E2EClickFor(In, app, QStringLiteral("fReport.Button1"), QStringLiteral("TfrxPreviewForm")));
   const E2EPreviewShot shownAgain = E2EStillPreview(app);
   MouseWalkShot(QStringLiteral("cash-report-again"));
   ASSERT_FALSE(shownAgain.Screen.isNull());
   EXPECT_EQ(shownAgain.View, shownCash.View);
   EXPECT_EQ(shownAgain.Page, shownCash.Page);
-  EXPECT_TRUE(shownAgain.Screen.copy(shownAgain.View) == shownCash.Screen.copy(shownCash.View))
-      << "the second preview shows another picture";
+  // The whole screen: the tool bar's buttons too (none drawn hot).
+  EXPECT_TRUE(shownAgain.Screen == shownCash.Screen) << "the second preview shows another picture";
   const QRect closeAgain = app.WaitItem(QStringLiteral("TfrxPreviewForm.button"), QStringLiteral("Close"));
   ASSERT_FALSE(closeAgain.isEmpty());
   In.Click(closeAgain.center());
